@@ -1,0 +1,200 @@
+#include "platform/bytefile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <cstring>
+
+namespace qx {
+
+static QString qPath(const std::filesystem::path &p)
+{
+    return QString::fromStdString(p.string());
+}
+
+ByteFile::ByteFile() = default;
+ByteFile::~ByteFile() { close(); }
+
+bool ByteFile::open(const std::filesystem::path &path, Mode mode)
+{
+    close();
+    m_eof = false;
+    m_file = std::make_unique<QFile>(qPath(path));
+    QIODevice::OpenMode m = QIODevice::ReadOnly;
+    if (mode == Mode::ReadWrite)
+        m = QIODevice::ReadWrite;
+    else if (mode == Mode::Truncate)
+        m = QIODevice::ReadWrite | QIODevice::Truncate;
+    if (mode == Mode::Read && !m_file->exists()) {
+        m_file.reset();
+        return false;
+    }
+    if (!m_file->open(m)) {
+        m_file.reset();
+        return false;
+    }
+    return true;
+}
+
+void ByteFile::close()
+{
+    if (m_file)
+        m_file->close();
+    m_file.reset();
+}
+
+bool ByteFile::isOpen() const { return m_file && m_file->isOpen(); }
+int64_t ByteFile::size() const { return m_file ? m_file->size() : 0; }
+int64_t ByteFile::pos() const { return m_file ? m_file->pos() : 0; }
+
+bool ByteFile::seek(int64_t p)
+{
+    if (!m_file || p < 0)
+        return false;
+    m_eof = false;
+    return m_file->seek(p);
+}
+
+bool ByteFile::read(void *dst, size_t n)
+{
+    std::memset(dst, 0, n);
+    if (!m_file) {
+        m_eof = true;
+        return false;
+    }
+    const qint64 got = m_file->read(static_cast<char *>(dst), static_cast<qint64>(n));
+    if (got < static_cast<qint64>(n)) {
+        m_eof = true;
+        // Keep the position moving as if the bytes were there.
+        m_file->seek(m_file->pos() + static_cast<qint64>(n) - (got > 0 ? got : 0));
+        return false;
+    }
+    return true;
+}
+
+uint8_t ByteFile::readByte()
+{
+    uint8_t b[1];
+    read(b, 1);
+    return b[0];
+}
+
+int16_t ByteFile::readI16()
+{
+    uint8_t b[2];
+    read(b, 2);
+    return static_cast<int16_t>(static_cast<uint16_t>(b[0] | (b[1] << 8)));
+}
+
+int32_t ByteFile::readI32()
+{
+    uint8_t b[4];
+    read(b, 4);
+    return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
+                                (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24));
+}
+
+float ByteFile::readF32()
+{
+    const uint32_t bits = static_cast<uint32_t>(readI32());
+    float f;
+    std::memcpy(&f, &bits, 4);
+    return f;
+}
+
+std::string ByteFile::readBytes(size_t n)
+{
+    std::string s(n, '\0');
+    if (n)
+        read(s.data(), n);
+    return s;
+}
+
+bool ByteFile::writeBytes(const std::string &bytes)
+{
+    if (!m_file)
+        return false;
+    return m_file->write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+}
+
+bool ByteFile::writeByte(uint8_t v) { return writeBytes(std::string(1, static_cast<char>(v))); }
+
+bool ByteFile::writeI16(int16_t v)
+{
+    const uint16_t u = static_cast<uint16_t>(v);
+    const char b[2] = {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
+    return writeBytes(std::string(b, 2));
+}
+
+bool ByteFile::writeI32(int32_t v)
+{
+    const uint32_t u = static_cast<uint32_t>(v);
+    const char b[4] = {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF),
+                       static_cast<char>((u >> 16) & 0xFF), static_cast<char>(u >> 24)};
+    return writeBytes(std::string(b, 4));
+}
+
+bool ByteFile::writeF32(float v)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &v, 4);
+    return writeI32(static_cast<int32_t>(bits));
+}
+
+bool ByteFile::writeFixed(const std::string &text, size_t width)
+{
+    std::string s = text.substr(0, width);
+    s.resize(width, ' ');
+    return writeBytes(s);
+}
+
+bool saveAtomically(const std::filesystem::path &target, const std::function<bool(QIODevice &)> &writer,
+                    std::string *error)
+{
+    QSaveFile f(qPath(target));
+    if (!f.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = f.errorString().toStdString();
+        return false;
+    }
+    bool ok = false;
+    try {
+        ok = writer(f);
+    } catch (...) {
+        ok = false;
+    }
+    if (!ok) {
+        f.cancelWriting();
+        f.commit(); // discards the temporary file
+        if (error)
+            *error = "the new contents could not be written";
+        return false;
+    }
+    if (!f.commit()) {
+        if (error)
+            *error = f.errorString().toStdString();
+        return false;
+    }
+    return true;
+}
+
+bool saveAtomically(const std::filesystem::path &target, const std::string &bytes, std::string *error)
+{
+    return saveAtomically(
+        target,
+        [&](QIODevice &d) {
+            return d.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+        },
+        error);
+}
+
+bool readWholeFile(const std::filesystem::path &path, std::string &bytes)
+{
+    QFile f(qPath(path));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray all = f.readAll();
+    bytes.assign(all.constData(), static_cast<size_t>(all.size()));
+    return true;
+}
+
+} // namespace qx

@@ -1,0 +1,85 @@
+// Message boxes and common dialogs, each behind one function with a seam:
+// a test installs a handler that answers, so nothing ever blocks. Without
+// a handler on a display-less platform the box is not shown and the
+// default answer (Cancel, No, or OK for an OK-only box) is returned.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+class QPrinter;
+class QWidget;
+
+namespace qx::dialogs {
+
+// Button sets and icons, combined by addition.
+enum Style {
+    OkOnly = 0, OkCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5,
+    Critical = 16, Question = 32, Exclamation = 48, Information = 64,
+    DefaultButton2 = 256, DefaultButton3 = 512,
+};
+// Answers.
+enum Answer { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+struct MessageBoxRequest {
+    std::string text;   // Latin-1
+    int style = OkOnly;
+    std::string title;  // empty: the program's title
+};
+using MessageBoxHandler = std::function<int(const MessageBoxRequest &)>;
+void setMessageBoxHandler(MessageBoxHandler handler); // empty: the real box
+int msgBox(const std::string &text, int style = OkOnly, const std::string &title = std::string(),
+           QWidget *parent = nullptr);
+// The answer a box gives when nobody can answer it.
+int defaultAnswer(int style);
+
+struct FileDialogRequest {
+    bool save = false;
+    std::string title;
+    // "Description|*.ext;*.ext2|Description|*.ext"
+    std::string filter;
+    int filterIndex = 1;
+    std::filesystem::path initialDir;
+    std::string fileName;
+    std::string defaultExt;
+    bool overwritePrompt = true;
+};
+using FileDialogHandler = std::function<std::optional<std::filesystem::path>(const FileDialogRequest &)>;
+void setFileDialogHandler(FileDialogHandler handler);
+std::optional<std::filesystem::path> fileDialog(const FileDialogRequest &request, QWidget *parent = nullptr);
+
+using ColorDialogHandler = std::function<std::optional<long>(long initial)>;
+void setColorDialogHandler(ColorDialogHandler handler);
+std::optional<long> chooseColor(long initial, QWidget *parent = nullptr);
+
+struct FontChoice {
+    std::string name = "Arial";
+    double size = 8.25;
+    bool bold = false;
+    bool italic = false;
+};
+using FontDialogHandler = std::function<std::optional<FontChoice>(const FontChoice &)>;
+void setFontDialogHandler(FontDialogHandler handler);
+std::optional<FontChoice> chooseFont(const FontChoice &initial, QWidget *parent = nullptr);
+
+using PrintDialogHandler = std::function<bool(QPrinter &)>;
+void setPrintDialogHandler(PrintDialogHandler handler);
+bool printDialog(QPrinter &printer, QWidget *parent = nullptr);
+
+struct InputRequest {
+    std::string prompt, title, defaultText;
+};
+using InputHandler = std::function<std::optional<std::string>(const InputRequest &)>;
+void setInputHandler(InputHandler handler);
+std::optional<std::string> inputBox(const InputRequest &request, QWidget *parent = nullptr);
+
+// Resets every seam to the real dialogs.
+void resetHandlers();
+
+// The title boxes use when they are given none.
+void setApplicationTitle(const std::string &title);
+const std::string &applicationTitle();
+
+} // namespace qx::dialogs

@@ -1,0 +1,70 @@
+// The program folder and the user folder. Every path the program names
+// ("\Dat\qxcf.dat") is relative to the program folder; reads look in the
+// user folder first, then in the program folder; writes go to the user
+// folder. Each component matches without regard to letter case.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qx {
+
+class Folders {
+public:
+    Folders(std::filesystem::path programRoot, std::filesystem::path userRoot);
+
+    // Program folder: the folder of the running executable; user folder:
+    // $XDG_DATA_HOME/pelmora4 (default ~/.local/share/pelmora4).
+    static Folders fromEnvironment();
+    static std::filesystem::path executableFolder();
+    static std::filesystem::path defaultUserFolder();
+
+    const std::filesystem::path &programRoot() const { return m_program; }
+    const std::filesystem::path &userRoot() const { return m_user; }
+
+    // The components of a program-relative path; "\" and "/" both separate.
+    // Refused (nullopt): "..", a drive ("C:"), a network path ("\\host"),
+    // a NUL character.
+    static std::optional<std::vector<std::string>> split(std::string_view path);
+
+    // dir + "\" + name, where name must be one component (no separator, not
+    // "." or ".."); nullopt when refused.
+    static std::optional<std::string> join(std::string_view dir, std::string_view name);
+
+    // The existing file or folder to read: user folder first, then program folder.
+    std::optional<std::filesystem::path> findExisting(std::string_view path) const;
+    bool exists(std::string_view path) const { return findExisting(path).has_value(); }
+    bool fileExists(std::string_view path) const;
+    bool dirExists(std::string_view path) const;
+
+    // Where a write of this path goes: in the user folder, reusing existing
+    // folders and files whatever their letter case; missing folders are
+    // created when createFolders is set.
+    std::optional<std::filesystem::path> forWrite(std::string_view path, bool createFolders = true) const;
+
+    // Where a file is changed in place: when it exists only in the program
+    // folder it is first copied to the user folder.
+    std::optional<std::filesystem::path> forUpdate(std::string_view path) const;
+
+    // Makes the folder (and its parents) in the user folder.
+    bool makeDir(std::string_view path) const;
+
+    // Removes a file from the user folder (the program folder is read-only).
+    bool removeFile(std::string_view path) const;
+
+    enum class Kind { Files, Folders, All };
+    // Names in the folder, from both roots, user first, without duplicates
+    // that differ only in letter case; sorted without regard to case.
+    std::vector<std::string> list(std::string_view dir, Kind kind) const;
+
+private:
+    static std::optional<std::filesystem::path> match(const std::filesystem::path &root,
+                                                      const std::vector<std::string> &parts);
+    std::filesystem::path m_program;
+    std::filesystem::path m_user;
+};
+
+} // namespace qx

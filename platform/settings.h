@@ -1,0 +1,36 @@
+// The per-user settings store: application, section, key, text value.
+// One INI file per application under $XDG_CONFIG_HOME (default ~/.config).
+// Sections and keys match without regard to letter case, as they do in the
+// store the program was first written for.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qx {
+
+class SettingsStore {
+public:
+    explicit SettingsStore(std::filesystem::path configRoot);
+    // Reads XDG_CONFIG_HOME now, not once per process.
+    static SettingsStore fromEnvironment();
+
+    std::string get(const std::string &app, const std::string &section, const std::string &key,
+                    const std::string &defaultValue = std::string()) const;
+    void save(const std::string &app, const std::string &section, const std::string &key,
+              const std::string &value);
+    bool contains(const std::string &app, const std::string &section, const std::string &key) const;
+    void remove(const std::string &app, const std::string &section, const std::string &key);
+    void removeSection(const std::string &app, const std::string &section);
+    std::vector<std::pair<std::string, std::string>> all(const std::string &app,
+                                                         const std::string &section) const;
+
+    std::filesystem::path fileOf(const std::string &app) const;
+
+private:
+    std::filesystem::path m_root;
+};
+
+} // namespace qx

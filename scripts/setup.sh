@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the tests and the program need,
+# when any is missing (with sudo only when not root).
+set -euo pipefail
+packages=(cmake ninja-build g++ pkgconf libgtest-dev libbenchmark-dev qt6-base-dev
+  libfreeimage-dev librtmidi-dev libfluidsynth-dev timgm6mb-soundfont fonts-dejavu-core
+  poppler-utils sox xvfb xauth imagemagick clang twm x11-utils xfonts-base)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+fi
