@@ -1,19 +1,38 @@
+#include "midi/mididevices.h"
+#include "midi/midiout.h"
 #include "platform/dialogs.h"
+#include "shell/appcontext.h"
+#include "shell/qxmain.h"
+#include "shell/startup.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <memory>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pelmora4"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quexel 4"));
+    // The main window's exit ends the program, not the last window closed.
+    QApplication::setQuitOnLastWindowClosed(false);
     qx::dialogs::setApplicationTitle("Quexel 4");
 
-    QMainWindow main;
-    main.setObjectName(QStringLiteral("fQXMain"));
-    main.setWindowTitle(QStringLiteral("Quexel 4"));
-    main.resize(800, 560);
-    main.show();
-    return app.exec();
+    auto ctx = qx::AppContext::fromEnvironment();
+    ctx->midiApi = std::make_unique<qx::MidiDevices>();
+    ctx->midi = std::make_unique<qx::MidiOut>(ctx->foundation, *ctx->midiApi);
+
+    // The windows and services of the later subsystems register their
+    // loaders and hooks in ctx->hooks here as they land.
+
+    qx::Main(*ctx);
+    int rc = 0;
+    if (!ctx->shell.Exiting)
+        rc = app.exec();
+
+    // Windows still loaded go before the state they use.
+    for (QWidget *w : ctx->windows.list())
+        if (w != ctx->main)
+            delete w;
+    delete ctx->main;
+    return rc;
 }

@@ -44,15 +44,23 @@ int main(int argc, char **argv)
         }
         std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
                                          std::istreambuf_iterator<char>());
-        src << "static const unsigned char res" << i << "[] = {";
-        for (size_t b = 0; b < bytes.size(); ++b) {
-            if (b % 20 == 0)
-                src << "\n";
-            src << static_cast<unsigned>(bytes[b]) << ",";
+        // A string literal compiles far faster than a list of numbers.
+        src << "static const unsigned char res" << i << "[] =";
+        for (size_t b = 0; b < bytes.size() || b == 0; b += 64) {
+            src << "\n\"";
+            for (size_t k = b; k < bytes.size() && k < b + 64; ++k) {
+                const unsigned char c = bytes[k];
+                if (c >= 32 && c < 127 && c != '"' && c != '\\' && c != '?') {
+                    src << static_cast<char>(c);
+                } else {
+                    char esc[8];
+                    std::snprintf(esc, sizeof esc, "\\%03o", c);
+                    src << esc;
+                }
+            }
+            src << "\"";
         }
-        if (bytes.empty())
-            src << "0";
-        src << "\n};\nstatic const unsigned long size" << i << " = " << bytes.size() << ";\n";
+        src << ";\nstatic const unsigned long size" << i << " = " << bytes.size() << ";\n";
     }
     src << "\nstatic const struct QxResourceEntry table[] = {\n";
     for (int i = 0; i < count; ++i)

@@ -1,0 +1,107 @@
+// The stored form of one chord diagram and its 778-byte file record.
+// Every field has a fixed width, so a record is copied whole.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qx {
+
+// A fixed-width text: a shorter assignment is padded with blanks, a longer
+// one cut; a text that was never assigned holds NUL characters.
+template <size_t N>
+class FixedText {
+public:
+    FixedText() { m_chars.fill('\0'); }
+    FixedText(std::string_view s) { assign(s); } // NOLINT: assigned like a text
+    FixedText &operator=(std::string_view s)
+    {
+        assign(s);
+        return *this;
+    }
+    FixedText &operator=(const std::string &s) { return *this = std::string_view(s); }
+    FixedText &operator=(const char *s) { return *this = std::string_view(s); }
+
+    void assign(std::string_view s)
+    {
+        const size_t n = s.size() < N ? s.size() : N;
+        for (size_t i = 0; i < n; ++i)
+            m_chars[i] = s[i];
+        for (size_t i = n; i < N; ++i)
+            m_chars[i] = ' ';
+    }
+    // All N characters, padding included.
+    std::string str() const { return std::string(m_chars.data(), N); }
+    // Without leading and trailing blanks (NUL characters stay).
+    std::string trimmed() const;
+
+    static constexpr size_t size() { return N; }
+    const char *data() const { return m_chars.data(); }
+    char *data() { return m_chars.data(); }
+    bool operator==(const FixedText &) const = default;
+
+private:
+    std::array<char, N> m_chars;
+};
+
+template <size_t N>
+std::string FixedText<N>::trimmed() const
+{
+    size_t b = 0, e = N;
+    while (b < e && m_chars[b] == ' ')
+        ++b;
+    while (e > b && m_chars[e - 1] == ' ')
+        --e;
+    return std::string(m_chars.data() + b, e - b);
+}
+
+using Text50 = FixedText<50>;
+using Text14 = FixedText<14>;
+using StringInts = std::array<int16_t, 13>; // indexed by string number, 0 unused
+
+struct ChordDiagramRecord {
+    Text50 Voicing;
+    Text50 Intervals;
+    Text50 IntervalsShown;
+    Text50 SpareText;
+    Text50 TuningNames;
+    Text50 TuningNotes;
+    Text50 NoteNames;
+    Text50 TuningName;
+    Text50 ChordName;
+    Text50 UserLabel1;
+    Text50 UserLabel2;
+    int16_t StringCount = 0;
+    int16_t FretsShown = 0;
+    int16_t StartFret = 0;
+    int16_t VoicingNumber = 0;
+    int16_t TuningIndex = 0;
+    int16_t InstrumentID = 0;
+    StringInts CapoPerString{};
+    StringInts Capo1{};
+    StringInts Capo2{};
+    StringInts Capo3{};
+    StringInts StringFirstFret{};
+    // Reverse string order: element StringCount + 1 - s holds string s.
+    StringInts StringLineWeight{};
+    std::array<Text14, 2> Fingering; // element 1 holds the fingering
+    std::array<Text14, 2> SpareText14;
+    int16_t SpareInt1 = 0;
+    int16_t SpareInt2 = 0;
+
+    bool operator==(const ChordDiagramRecord &) const = default;
+};
+
+inline constexpr size_t kChordRecordSize = 778;
+
+// The file record: texts one byte per character as held, integers 16-bit
+// little-endian; exactly kChordRecordSize bytes.
+std::string encodeChordRecord(const ChordDiagramRecord &record);
+// Reads a record from the first kChordRecordSize bytes; missing bytes read as
+// zero (a record never written comes back as NUL texts and zero numbers).
+ChordDiagramRecord decodeChordRecord(std::string_view bytes);
+
+} // namespace qx

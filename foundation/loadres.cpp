@@ -1,0 +1,245 @@
+#include "foundation/loadres.h"
+
+#include "foundation/errorlog.h"
+#include "foundation/numbers.h"
+#include "platform/bytefile.h"
+#include "platform/dialogs.h"
+#include "platform/resourcemodule.h"
+#include "platform/text.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace qx {
+
+namespace {
+
+constexpr char kResourceNotFound[] = "The specified resource could not be found.";
+constexpr char kNameNotFoundText[] = "The specified resource name cannot be found in the image file.";
+constexpr char kEmptyResourceText[] = "The resource holds no data.";
+
+LoadRes::WavePlayer &wavePlayer()
+{
+    static LoadRes::WavePlayer player;
+    return player;
+}
+
+std::string exeSource()
+{
+    std::string name = "Quexel 4";
+    if (QCoreApplication::instance())
+        name = fromQ(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+    return name + ".LoadRes";
+}
+
+std::string titleSource()
+{
+    std::string name = "Quexel 4";
+    if (QCoreApplication::instance() && !QCoreApplication::applicationName().isEmpty())
+        name = fromQ(QCoreApplication::applicationName());
+    return name + ".LoadRes";
+}
+
+[[noreturn]] void raise(int32_t number, const std::string &description, bool title = false)
+{
+    throw RuntimeError(number, description, title ? titleSource() : exeSource());
+}
+
+// A number (or a text that reads as one) names a resource "#<number>".
+std::string numberedName(const std::string &id)
+{
+    if (IsNumeric(id))
+        return "#" + NumText(static_cast<long long>(StrictToDouble(id)));
+    return "#" + id;
+}
+
+std::string typeName(const std::string &resType)
+{
+    if (IsNumeric(resType))
+        return "#" + NumText(static_cast<long long>(StrictToDouble(resType)));
+    return resType;
+}
+
+QImage decodeAny(const std::string &bytes)
+{
+    QImage img;
+    img.loadFromData(reinterpret_cast<const uchar *>(bytes.data()), static_cast<int>(bytes.size()));
+    return img;
+}
+
+// Opens the library or raises number with the platform's text.
+void openOr(ResourceModule &lib, const fs::path &path, int32_t number, bool title = false)
+{
+    if (!lib.open(path))
+        raise(number, lib.errorText(), title);
+}
+
+// The resource's bytes for the members that raise 27001 and 27004.
+std::string resourceBytes(const ResourceModule &lib, const std::string &type, const std::string &name)
+{
+    const auto bytes = lib.bytes(type, name);
+    if (!bytes)
+        raise(ErrResCannotOpenOrNotFound, kResourceNotFound);
+    if (bytes->empty())
+        raise(ErrResEmpty, kEmptyResourceText);
+    return *bytes;
+}
+
+} // namespace
+
+void LoadRes::setWavePlayer(WavePlayer player)
+{
+    wavePlayer() = std::move(player);
+}
+
+void LoadRes::CheckDllName() const
+{
+    if (m_dllName.empty())
+        raise(ErrResNoName, "No name provided!");
+    std::error_code ec;
+    const std::string leaf = fsName(m_dllName.filename());
+    if (!fs::is_regular_file(m_dllName, ec) || (!leaf.empty() && leaf[0] == '.'))
+        raise(ErrResNoFile, "Folder \r\n" + fsName(m_dllName) + "\r\n not found!");
+}
+
+std::string LoadRes::LoadStringFromDLL(int32_t lngID) const
+{
+    CheckDllName();
+    ResourceModule lib;
+    openOr(lib, m_dllName, ErrResCannotOpenOrNotFound, true);
+    std::string text = lib.bytes("#6", "#" + std::to_string(lngID)).value_or(std::string());
+    lib.close();
+    if (const size_t nul = text.find('\0'); nul != std::string::npos)
+        text.resize(nul);
+    if (text.size() > 63999)
+        text.resize(63999);
+    return Trim(text);
+}
+
+QImage LoadRes::LoadPictureFromDLL(const std::string &intID, int pic) const
+{
+    CheckDllName();
+    try {
+        ResourceModule lib;
+        openOr(lib, m_dllName, ErrResPicture, true);
+        std::optional<std::string> bytes;
+        switch (pic) {
+        case resIcon:
+            bytes = lib.bytes("#14", "#" + intID);
+            if (!bytes)
+                bytes = lib.bytes("#3", "#" + intID);
+            break;
+        case resCursor:
+            bytes = lib.bytes("#12", "#" + intID);
+            if (!bytes)
+                bytes = lib.bytes("#1", "#" + intID);
+            break;
+        case resBitmap:
+            bytes = lib.bytes("#2", IsNumeric(intID) ? numberedName(intID) : intID);
+            break;
+        case resJPEG:
+            bytes = lib.bytes("JPEG", "#" + intID);
+            break;
+        case resGIF:
+            bytes = lib.bytes("GIF", "#" + intID);
+            break;
+        default:
+            return QImage();
+        }
+        lib.close();
+        if (!bytes)
+            raise(ErrResPicture, kNameNotFoundText, true);
+        const QImage img = pic == resBitmap ? decodeBitmap(*bytes) : decodeAny(*bytes);
+        if (img.isNull())
+            raise(ErrResPicture, ErrorText(ErrInvalidPicture), true);
+        return img;
+    } catch (const RuntimeError &e) {
+        if (e.number() == ErrResPicture)
+            throw;
+        raise(ErrResPicture, e.description(), true);
+    }
+}
+
+std::string LoadRes::LoadHtmlFromDLL(int32_t intID, const std::string &resType) const
+{
+    CheckDllName();
+    ResourceModule lib;
+    openOr(lib, m_dllName, ErrResCannotOpenOrNotFound);
+    std::string bytes = resourceBytes(lib, typeName(resType), "#" + std::to_string(intID));
+    bytes += '\0';
+    return bytes;
+}
+
+bool LoadRes::ResourceExists(const std::string &lngID, const std::string &resType) const
+{
+    CheckDllName();
+    ResourceModule lib;
+    openOr(lib, m_dllName, ErrResCannotOpen);
+    const std::string id = Trim(lngID);
+    const std::string name = IsNumeric(id) ? numberedName(id) : id;
+    const long long type = static_cast<long long>(Val(resType));
+    return lib.contains("#" + std::to_string(type), name);
+}
+
+bool LoadRes::SaveAnyResource(const std::string &lngID, const std::string &resType, const fs::path &strFileName) const
+{
+    CheckDllName();
+    std::string bytes;
+    {
+        ResourceModule lib;
+        openOr(lib, m_dllName, ErrResCannotOpen);
+        bytes = resourceBytes(lib, resType, "#" + lngID);
+    }
+    std::error_code ec;
+    fs::remove(strFileName, ec); // a failure to delete is ignored
+    if (!saveAtomically(strFileName, bytes))
+        raise(ErrPathFileAccess, ErrorText(ErrPathFileAccess));
+    return true;
+}
+
+std::string LoadRes::SaveHtml(int32_t lngID, const fs::path &strFileName, const std::string &resType) const
+{
+    SaveAnyResource(std::to_string(lngID), resType, strFileName);
+    return std::string();
+}
+
+QImage LoadRes::LoadAnyPictureFromDLL(int32_t lngID, const std::string &resType) const
+{
+    CheckDllName();
+    std::string bytes;
+    {
+        ResourceModule lib;
+        openOr(lib, m_dllName, ErrResCannotOpen);
+        bytes = resourceBytes(lib, resType, "#" + std::to_string(lngID));
+    }
+    const QImage img = decodeAny(bytes);
+    if (img.isNull())
+        throw RuntimeError(ErrInvalidPicture);
+    return img;
+}
+
+void LoadRes::About() const
+{
+    dialogs::msgBox("LoadRes 1.0\r\nClass for loading resources from resource-only DLL.", dialogs::Information,
+                    "LoadRes");
+}
+
+void LoadRes::PlayWaveFromDLL(int32_t lngID, const std::string &) const
+{
+    CheckDllName();
+    std::optional<std::string> bytes;
+    {
+        ResourceModule lib;
+        openOr(lib, m_dllName, ErrResCannotOpen);
+        bytes = lib.bytes("WAVE", "#" + std::to_string(lngID));
+    }
+    if (!bytes)
+        raise(ErrResCannotPlay, kNameNotFoundText);
+    if (!wavePlayer() || !wavePlayer()(*bytes))
+        raise(ErrResCannotPlay, "The sound could not be played.");
+}
+
+} // namespace qx

@@ -1,0 +1,182 @@
+#include "midi/mididevices.h"
+
+#include "midi/builtinsynth.h"
+
+#include <fluidsynth.h>
+#include <rtmidi/RtMidi.h>
+
+namespace qx {
+
+int shortMessageLength(uint8_t status)
+{
+    if (status < 0x80)
+        return 0;
+    switch (status & 0xF0) {
+    case 0xC0:
+    case 0xD0: return 2;
+    case 0xF0: break;
+    default: return 3;
+    }
+    switch (status) {
+    case 0xF1:
+    case 0xF3: return 2;
+    case 0xF2: return 3;
+    case 0xF0:
+    case 0xF7: return 0; // system exclusive is no short message
+    default: return 1;
+    }
+}
+
+MidiDevices::MidiDevices() : MidiDevices(Options()) {}
+
+MidiDevices::MidiDevices(Options options) : m_options(std::move(options)) {}
+
+MidiDevices::~MidiDevices()
+{
+    m_open.clear();
+    m_synth.reset();
+}
+
+RtMidiOut *MidiDevices::enumerator()
+{
+    if (!m_options.systemPorts || m_noSequencer)
+        return nullptr;
+    if (!m_enumerator) {
+        // Without an ALSA sequencer the constructor throws: no system ports.
+        try {
+            m_enumerator = std::make_unique<RtMidiOut>(RtMidi::LINUX_ALSA, "Quexel 4");
+        } catch (...) {
+            m_noSequencer = true;
+            return nullptr;
+        }
+    }
+    return m_enumerator.get();
+}
+
+void MidiDevices::refreshPorts()
+{
+    m_portNames.clear();
+    RtMidiOut *out = enumerator();
+    if (!out)
+        return;
+    try {
+        const unsigned n = out->getPortCount();
+        for (unsigned i = 0; i < n; ++i)
+            m_portNames.push_back(out->getPortName(i));
+    } catch (...) {
+        m_portNames.clear();
+    }
+}
+
+int MidiDevices::deviceCount()
+{
+    refreshPorts();
+    return 1 + static_cast<int>(m_portNames.size());
+}
+
+int MidiDevices::capabilities(int device, MidiOutCaps &caps)
+{
+    if (device < 0 || device > static_cast<int>(m_portNames.size()))
+        return MidiErrBadDeviceId;
+    caps = MidiOutCaps();
+    caps.channelMask = 0xFFFF;
+    if (device == 0) {
+        caps.name = SynthName;
+        caps.driverVersion = (FLUIDSYNTH_VERSION_MAJOR << 8) | FLUIDSYNTH_VERSION_MINOR;
+        caps.technology = MidiTechSynth;
+        caps.voices = 256;
+        caps.notes = 256;
+        caps.support = MidiSupportsVolume;
+        return MidiOk;
+    }
+    caps.name = m_portNames[device - 1].substr(0, MidiOutCaps::NameLength);
+    caps.technology = MidiTechOutputPort;
+    return MidiOk;
+}
+
+int MidiDevices::open(int device, int32_t &handle)
+{
+    if (device < 0 || device > static_cast<int>(m_portNames.size()))
+        return MidiErrBadDeviceId;
+    OpenPort port;
+    port.device = device;
+    if (device == 0) {
+        if (m_synth)
+            return MidiErrAllocated;
+        BuiltInSynth::Options o;
+        o.soundFont = m_options.soundFont;
+        o.liveAudio = m_options.liveAudio;
+        o.offlineClock = m_options.offlineClock;
+        o.sampleRate = m_options.sampleRate;
+        m_synth = BuiltInSynth::create(o);
+        if (!m_synth)
+            return MidiErrNoDriver;
+    } else {
+        port.name = m_portNames[device - 1];
+        for (const auto &[h, p] : m_open)
+            if (p.device != 0 && p.name == port.name)
+                return MidiErrAllocated;
+        try {
+            auto out = std::make_unique<RtMidiOut>(RtMidi::LINUX_ALSA, "Quexel 4");
+            // Ports may have come or gone since the list was read: open by name.
+            const unsigned n = out->getPortCount();
+            unsigned index = n;
+            for (unsigned i = 0; i < n && index == n; ++i)
+                if (out->getPortName(i) == port.name)
+                    index = i;
+            if (index == n)
+                return MidiErrBadDeviceId;
+            out->openPort(index, "Quexel 4 Out");
+            if (!out->isPortOpen())
+                return MidiErrUnspecified;
+            port.out = std::move(out);
+        } catch (...) {
+            return MidiErrNoDriver;
+        }
+    }
+    handle = m_nextHandle++;
+    if (device == 0)
+    m_open.emplace(handle, std::move(port));
+    return MidiOk;
+}
+
+int MidiDevices::shortMessage(int32_t handle, uint32_t message)
+{
+    auto it = m_open.find(handle);
+    if (it == m_open.end())
+        return MidiErrInvalidHandle;
+    const uint8_t status = message & 0xFF;
+    const int length = shortMessageLength(status);
+    if (length == 0)
+        return MidiErrInvalidParam;
+    if (it->second.device == 0)
+        return m_synth->send(message);
+    std::vector<unsigned char> bytes;
+    for (int i = 0; i < length; ++i)
+        bytes.push_back(static_cast<unsigned char>((message >> (8 * i)) & 0xFF));
+    try {
+        it->second.out->sendMessage(&bytes);
+    } catch (...) {
+        return MidiErrUnspecified;
+    }
+    return MidiOk;
+}
+
+int MidiDevices::close(int32_t handle)
+{
+    auto it = m_open.find(handle);
+    if (it == m_open.end())
+        return MidiErrInvalidHandle;
+    if (it->second.device == 0) {
+        m_synth.reset();
+    } else {
+        try {
+            it->second.out->closePort();
+        } catch (...) {
+        }
+    }
+    m_open.erase(it);
+    return MidiOk;
+}
+
+} // namespace qx

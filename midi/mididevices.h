@@ -1,0 +1,130 @@
+// MIDI output devices: count, capabilities, open, short message, close.
+// Device 0 is the built-in synthesizer (so there is sound without MIDI
+// hardware); the ALSA sequencer's output ports follow it. Result codes are
+// the multimedia codes the error texts are written for (0 = success).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class RtMidiOut;
+
+namespace qx {
+
+class BuiltInSynth;
+
+// Result codes of the device calls.
+enum MidiResult : int {
+    MidiOk = 0,
+    MidiErrUnspecified = 1,
+    MidiErrBadDeviceId = 2,
+    MidiErrAllocated = 4,
+    MidiErrInvalidHandle = 5,
+    MidiErrNoDriver = 6,
+    MidiErrInvalidParam = 11,
+};
+
+// Technology values of the capabilities record.
+enum MidiTechnology : uint16_t {
+    MidiTechOutputPort = 1,
+    MidiTechSynth = 2,
+    MidiTechSquareWave = 3,
+    MidiTechFm = 4,
+    MidiTechMapper = 5,
+};
+
+// Support flags of the capabilities record.
+enum MidiSupport : uint32_t {
+    MidiSupportsVolume = 1,
+    MidiSupportsLrVolume = 2,
+    MidiSupportsCache = 4,
+};
+
+// The capabilities record of one output device.
+struct MidiOutCaps {
+    static constexpr size_t NameLength = 32;
+    uint16_t manufacturerId = 0;
+    uint16_t productId = 0;
+    uint32_t driverVersion = 0;
+    std::string name; // at most NameLength characters
+    uint16_t technology = 0;
+    uint16_t voices = 0;
+    uint16_t notes = 0;
+    uint16_t channelMask = 0;
+    uint32_t support = 0;
+};
+
+// The calls the MIDI output uses; one implementation talks to the real
+// devices, tests use their own.
+class MidiOutApi {
+public:
+    virtual ~MidiOutApi() = default;
+    virtual int deviceCount() = 0;
+    virtual int capabilities(int device, MidiOutCaps &caps) = 0;
+    // On success handle is a positive number; otherwise it is not changed.
+    virtual int open(int device, int32_t &handle) = 0;
+    // status in bits 0-7, first data byte in bits 8-15, second in 16-23.
+    virtual int shortMessage(int32_t handle, uint32_t message) = 0;
+    virtual int close(int32_t handle) = 0;
+};
+
+// Bytes of a short message (1 to 3) by its status; 0 for no short message.
+int shortMessageLength(uint8_t status);
+
+// The real devices: the built-in synthesizer, then every ALSA output port.
+class MidiDevices : public MidiOutApi {
+public:
+    static constexpr const char *DefaultSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+    static constexpr const char *SynthName = "Built-in GM Synthesizer";
+
+    struct Options {
+        std::filesystem::path soundFont = DefaultSoundFont;
+        // Sound through the machine's audio when a driver works.
+        bool liveAudio = true;
+        // List the ALSA sequencer's output ports.
+        bool systemPorts = true;
+        // When set, the synthesizer renders into memory instead, at the time
+        // this clock gives (milliseconds), for writing a WAV file.
+        std::function<double()> offlineClock;
+        int sampleRate = 44100;
+    };
+
+    MidiDevices();
+    explicit MidiDevices(Options options);
+    ~MidiDevices() override;
+    MidiDevices(const MidiDevices &) = delete;
+    MidiDevices &operator=(const MidiDevices &) = delete;
+
+    int deviceCount() override;
+    int capabilities(int device, MidiOutCaps &caps) override;
+    int open(int device, int32_t &handle) override;
+    int shortMessage(int32_t handle, uint32_t message) override;
+    int close(int32_t handle) override;
+
+    // The synthesizer while it is open (null otherwise).
+    BuiltInSynth *synth() { return m_synth.get(); }
+
+private:
+    struct OpenPort {
+        int device = 0;
+        std::string name;
+        std::unique_ptr<RtMidiOut> out; // null for the synthesizer
+    };
+    void refreshPorts();
+    RtMidiOut *enumerator();
+
+    Options m_options;
+    std::unique_ptr<BuiltInSynth> m_synth;
+    std::unique_ptr<RtMidiOut> m_enumerator;
+    bool m_noSequencer = false;
+    std::vector<std::string> m_portNames; // full RtMidi names, device i + 1
+    std::map<int32_t, OpenPort> m_open;
+    int32_t m_nextHandle = 1;
+};
+
+} // namespace qx

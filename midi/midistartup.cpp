@@ -1,0 +1,112 @@
+#include "midi/midistartup.h"
+
+#include "foundation/context.h"
+#include "foundation/errorlog.h"
+#include "foundation/fields.h"
+#include "foundation/numbers.h"
+#include "midi/midiout.h"
+
+#include <QComboBox>
+
+#include <cmath>
+
+namespace qx {
+
+namespace {
+
+// The stored device name: trimmed, NULs removed, trimmed again.
+std::string storedDeviceName(const std::string &text)
+{
+    return Trim(RemoveChars(Trim(text), std::string(1, '\0')));
+}
+
+double nearestWhole(const std::string &text)
+{
+    return RoundHalfEven(Val(text));
+}
+
+} // namespace
+
+int16_t NoteTailFromSetting(const std::string &text)
+{
+    const double v = nearestWhole(text);
+    if (v <= 0)
+        return 3;
+    if (v > 5)
+        return 5;
+    return static_cast<int16_t>(v);
+}
+
+int SavedPatchIndex(const std::vector<int> &programs, const std::string &setting)
+{
+    const double p = nearestWhole(setting);
+    for (size_t i = 0; i < programs.size(); ++i)
+        if (programs[i] == p)
+            return static_cast<int>(i);
+    return programs.size() > 4 ? 4 : -1;
+}
+
+void ChooseMidiOutput(MidiOut &midi, int32_t &StartupStep)
+{
+    FoundationContext &ctx = midi.context();
+    MidiOutApi &api = midi.api();
+
+    StartupStep = 18;
+    const std::string stored = storedDeviceName(ctx.settings.get(kSettingsApp, kPreferencesSection, "MidiDevName"));
+
+    midi.MidiDeviceOpen = false;
+    midi.MidiDeviceIndex = -1;
+    StartupStep = 19;
+    const int count = api.deviceCount();
+
+    int firstCandidate = -1;
+    int named = -1;
+    for (int d = 0; d < count; ++d) {
+        MidiOutCaps caps;
+        if (api.capabilities(d, caps) != MidiOk)
+            continue;
+        if ((caps.voices != 0 || caps.notes != 0) && firstCandidate < 0)
+            firstCandidate = d;
+        if (!stored.empty() && MidiDeviceName(caps.name) == stored)
+            named = d;
+    }
+
+    StartupStep = 20;
+    std::vector<int> tries;
+    if (named >= 0)
+        tries.push_back(named);
+    if (firstCandidate >= 0 && firstCandidate != named)
+        tries.push_back(firstCandidate);
+    for (int d : tries) {
+        StartupStep = 21;
+        MidiOutCaps caps;
+        api.capabilities(d, caps);
+        StartupStep = 23;
+        const int result = midi.OpenDevice(static_cast<int16_t>(d));
+        if (result == MidiOk) {
+            ctx.settings.save(kSettingsApp, kPreferencesSection, "MidiDevName", MidiDeviceName(caps.name));
+            break;
+        }
+        LogError(ctx, "QXMain", "fMnLoad", result, MidiErrorText(result), std::to_string(StartupStep));
+    }
+
+    StartupStep = 24;
+    midi.NoteTailSeconds =
+        NoteTailFromSetting(ctx.settings.get(kSettingsApp, kPreferencesSection, "NoteTailLength", "3"));
+}
+
+void SelectSavedPatch(MidiOut &midi, QComboBox &Combo11)
+{
+    std::vector<int> programs;
+    for (int i = 0; i < Combo11.count(); ++i)
+        programs.push_back(Combo11.itemData(i).toInt());
+    const int index =
+        SavedPatchIndex(programs, midi.context().settings.get(kSettingsApp, kPreferencesSection, "MidiPatch", "26"));
+    if (index < 0) {
+        Combo11.setCurrentIndex(-1);
+        throw RuntimeError(ErrInvalidPropertyValue);
+    }
+    Combo11.setCurrentIndex(index);
+}
+
+} // namespace qx

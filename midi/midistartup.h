@@ -1,0 +1,38 @@
+// Choosing the MIDI output device and the patch at start-up.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class QComboBox;
+
+namespace qx {
+
+class MidiOut;
+
+inline constexpr char kPreferencesSection[] = "Preferences";
+
+// Chooses the output device, opens it and remembers its name in
+// "MidiDevName", and reads the sustain time into NoteTailSeconds. The device
+// named by "MidiDevName" is taken when there is one (a port the user chose
+// too), else the first synthesizer. MidiDeviceIndex is the device's number.
+// A device that fails to open is logged and not reported open; when the
+// named device fails, the first synthesizer is tried.
+void ChooseMidiOutput(MidiOut &midi, int32_t &StartupStep);
+
+// The sustain time of a "NoteTailLength" text: the nearest whole number;
+// 0 or less gives 3, above 5 gives 5.
+int16_t NoteTailFromSetting(const std::string &text);
+
+// The list position to select for the stored "MidiPatch" text among the
+// program numbers of the patch list: the first equal number, else 4; -1
+// when the list is too short for position 4.
+int SavedPatchIndex(const std::vector<int> &programs, const std::string &setting);
+
+// Selects the remembered patch in the patch list (item data = program
+// number). Throws RuntimeError 380 when neither the number nor position 4
+// can be selected; the list then has no selection.
+void SelectSavedPatch(MidiOut &midi, QComboBox &Combo11);
+
+} // namespace qx

@@ -1,0 +1,96 @@
+#include "shell/arrange.h"
+
+#include "foundation/errorlog.h"
+#include "platform/twips.h"
+#include "shell/appcontext.h"
+
+#include <QWidget>
+
+namespace qx {
+
+namespace {
+
+void SetNormal(QWidget *w)
+{
+    if (w->isVisible())
+        w->showNormal();
+    else
+        w->setWindowState(w->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+}
+
+void SetMinimized(QWidget *w)
+{
+    w->setWindowState((w->windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized);
+}
+
+} // namespace
+
+void RestoreAndFront(QWidget *w, bool front)
+{
+    if (!w)
+        return;
+    if (w->windowState() & Qt::WindowMinimized)
+        SetNormal(w);
+    if (front) {
+        w->raise();
+        w->activateWindow();
+    }
+}
+
+void CascadeWindows(AppContext &ctx)
+{
+    int n = -1;
+    for (QWidget *w : ctx.windows.list()) {
+        if (!w->isVisible())
+            continue;
+        ++n;
+        SetNormal(w);
+        const int offset = twipsToPixels(n * 420.0);
+        w->move(offset, offset);
+        w->raise();
+    }
+}
+
+void MinimizeAllWindows(AppContext &ctx)
+{
+    for (QWidget *w : ctx.windows.list())
+        SetMinimized(w);
+}
+
+void MinimizeOtherWindows(AppContext &ctx)
+{
+    for (QWidget *w : ctx.windows.list())
+        if (WindowName(w) != kMainWindowName)
+            SetMinimized(w);
+}
+
+void RestoreAllWindows(AppContext &ctx)
+{
+    SortDockTableByForms(ctx);
+    for (QWidget *w : ctx.windows.list()) {
+        SetNormal(w);
+        const std::string name = WindowName(w);
+        for (int r = 1; r < kDockRows; ++r) {
+            const DockTableRow &row = ctx.shell.dock.DockTable[static_cast<size_t>(r)];
+            if (!row.DockCode.empty() && row.FormName == name) {
+                MoveDockedWindow(ctx, r);
+                break;
+            }
+        }
+    }
+}
+
+void ShowReverseLookup(AppContext &ctx)
+{
+    if (QWidget *w = ctx.loadWindow("fRevLookup"))
+        w->show();
+}
+
+void CreateShortcut(AppContext &ctx)
+{
+    runLogged(ctx.foundation, "QXMain", "CreateShortcut", [&] {
+        throw RuntimeError(ErrObjectNotSet);
+    });
+}
+
+} // namespace qx

@@ -1,0 +1,522 @@
+// The commands of the main window's menus, toolbar and pictures, and the
+// small window openers they share.
+#include "foundation/errorlog.h"
+#include "foundation/fields.h"
+#include "foundation/instruments.h"
+#include "platform/bytefile.h"
+#include "platform/controls.h"
+#include "platform/dialogs.h"
+#include "platform/text.h"
+#include "platform/twips.h"
+#include "shell/appcontext.h"
+#include "shell/arrange.h"
+#include "shell/branding.h"
+#include "shell/interfaces.h"
+#include "shell/pictures.h"
+#include "shell/qxmain.h"
+#include "shell/startwindows.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QIcon>
+#include <QRadioButton>
+#include <QTextEdit>
+
+namespace qx {
+
+// ---- window openers ----------------------------------------------------------
+
+void QXMain::UpdateSD()
+{
+    QWidget *w = m_ctx.window("frmScaleDiagram");
+    if (!w)
+        return;
+    if (w->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
+        return;
+    auto *sd = dynamic_cast<ScaleDiagramWindow *>(w);
+    if (!sd)
+        return;
+    for (size_t i = 0; i < sd->optFretboardArea.size(); ++i)
+        if (sd->optFretboardArea[i] && sd->optFretboardArea[i]->isChecked()) {
+            sd->optFretboardArea_Click(static_cast<int16_t>(i));
+            return;
+        }
+}
+
+void QXMain::ShowScalesModesChords()
+{
+    if (QWidget *w = m_ctx.loadWindow("frmSMC"))
+        w->show();
+}
+
+void QXMain::ShowScaleDiagram()
+{
+    QWidget *w = m_ctx.loadWindow("frmScaleDiagram");
+    if (!w)
+        return;
+    if (auto *sd = dynamic_cast<ScaleDiagramWindow *>(w)) {
+        if (sd->Option7[0])
+            sd->Option7[0]->setChecked(true);
+        sd->Option7_Click(0);
+        w->setWindowTitle(QStringLiteral("Freboard and Scale Diagrams"));
+        sd->Option7_Click(0);
+    }
+    w->show();
+}
+
+void QXMain::ShowBook()
+{
+    if (m_ctx.shell.BookOpen) {
+        if (QWidget *book = m_ctx.window("fBook")) {
+            book->show();
+            book->activateWindow();
+            book->setFocus();
+        }
+        return;
+    }
+    if (m_ctx.hooks.OpenBookDialog)
+        m_ctx.hooks.OpenBookDialog(m_ctx);
+}
+
+// ---- View menu -------------------------------------------------------------
+
+void QXMain::mnuViewItem_Click(int16_t index)
+{
+    AppContext &c = m_ctx;
+    QWidget *target = nullptr;
+    switch (index) {
+    case 2: {
+        ChordDiagramWindow *cd = c.chordDiagram();
+        if (!cd) {
+            target = c.loadWindow("frmChordDiagram");
+            cd = dynamic_cast<ChordDiagramWindow *>(target);
+        }
+        if (!cd)
+            return;
+        cd->UpdateBassAndLeadToneOptions();
+        cd->UpdateInversionLabels();
+        cd->CreateChords();
+        int32_t first = 0;
+        cd->DisplayChords(first);
+        target = c.window("frmChordDiagram");
+        if (target)
+            target->show();
+        break;
+    }
+    case 4:
+        ShowReverseLookup(c);
+        target = c.window("fRevLookup");
+        break;
+    case 6:
+        ShowScalesModesChords();
+        target = c.window("frmSMC");
+        break;
+    case 8:
+        ShowScaleDiagram();
+        target = c.window("frmScaleDiagram");
+        break;
+    case 10:
+        if (c.hooks.AddChordPage)
+            c.hooks.AddChordPage(c);
+        if (QWidget *dialog = c.window("frmOpen1"))
+            c.windows.unload(dialog);
+        target = c.window("frmChordPage");
+        break;
+    default:
+        return;
+    }
+    RestoreAndFront(target, true);
+}
+
+// ---- Instrument menu -------------------------------------------------------
+
+void QXMain::mnuInstrumentList_Click(int16_t index)
+{
+    AppContext &c = m_ctx;
+    FoundationContext &f = c.foundation;
+    if (index < 0 || static_cast<size_t>(index) >= mnuInstrumentList.size())
+        return;
+    for (QAction *a : mnuInstrumentList)
+        a->setChecked(false);
+    QAction *chosen = mnuInstrumentList[static_cast<size_t>(index)];
+    chosen->setChecked(true);
+    f.CurrentInstrument = fromQ(chosen->data().toString());
+    c.saveSetting("Preferences", "Instrument", f.CurrentInstrument);
+    f.UserTuningCount = 0;
+    InitInstrument(f, this, f.StringFirstFret);
+    if (panels)
+        panels->LoadNewInstrument();
+    for (const char *name : {"fRevLookup", "frmScaleDiagram"})
+        if (QWidget *w = c.window(name))
+            c.windows.unload(w);
+    if (panels && panels->fraInstrument)
+        panels->fraInstrument->setTitle(toQ(f.CurrentInstrument));
+    if (panels)
+        panels->DrawCGW();
+}
+
+// ---- chord pop-up menu -----------------------------------------------------
+
+void QXMain::mnuChordDiagramItem_Click(int16_t index)
+{
+    AppContext &c = m_ctx;
+    ChordDiagramWindow *cd = c.chordDiagram();
+    if (!panels)
+        return;
+    const int16_t hl = cd ? cd->CurChordHL : 0;
+    auto imageAction = [&](int16_t action) {
+        if (c.hooks.ChordImageAction)
+            c.hooks.ChordImageAction(c, action);
+    };
+    switch (index) {
+    case 2:
+        panels->PlayCurrentChord(1);
+        break;
+    case 3:
+        panels->cd2SCD(hl);
+        imageAction(2);
+        if (c.shell.ChordPageOpen && cd)
+            cd->CopyChordToCP();
+        break;
+    case 10: {
+        if (QWidget *old = c.window("frmChordInfo"))
+            c.windows.unload(old);
+        QWidget *w = c.loadWindow("frmChordInfo");
+        auto *info = dynamic_cast<ChordInfoWindow *>(w);
+        if (!info)
+            return;
+        panels->CopyChordToRTB(info->rtbInfo);
+        panels->MatchScales(info->rtbInfo, c.chord.CurrentFormulaRecord[1].Intervals);
+        w->setWindowTitle(QStringLiteral("Chord Information"));
+        try {
+            w->setWindowIcon(ProgramIcon("Pick!32"));
+        } catch (...) {
+        }
+        info->DrawChord2();
+        info->DrawTAB();
+        w->show();
+        break;
+    }
+    case 50:
+    case 52:
+    case 54:
+        panels->cd2SCD(hl);
+        imageAction(static_cast<int16_t>(index == 50 ? 0 : index == 52 ? 1 : 2));
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- Tools, Windows and partner menus --------------------------------------
+
+void QXMain::mnuToolsItem_Click(int16_t index)
+{
+    if (index == 20) {
+        if (QWidget *w = m_ctx.loadWindow("frmSetup"))
+            w->show();
+    } else if (index == 26) {
+        CreateShortcut(m_ctx);
+    }
+}
+
+void QXMain::mnuWindowsItems_Click(int16_t index)
+{
+    switch (index) {
+    case 10: CascadeWindows(m_ctx); break;
+    case 20: MinimizeAllWindows(m_ctx); break;
+    case 25: MinimizeOtherWindows(m_ctx); break;
+    case 30: RestoreAllWindows(m_ctx); break;
+    default: break;
+    }
+}
+
+void QXMain::mnuDynamicItem_Click(int16_t index)
+{
+    if (index < 0 || index > 19)
+        return;
+    const std::string &command = m_ctx.shell.branding.OemMenu[static_cast<size_t>(index + 1)].menu_cmd;
+    LaunchWebBrowser(m_ctx.folders(), PartnerCommandTarget(command, m_ctx.folders().programRoot()));
+}
+
+void QXMain::imgOEM_DblClick()
+{
+    if (m_ctx.shell.branding.OemBrandingPresent)
+        LaunchWebBrowser(m_ctx.folders(), "http://" + m_ctx.shell.branding.OemStrings.logo_link1);
+}
+
+void QXMain::imgOEM2_DblClick()
+{
+    if (m_ctx.shell.branding.OemBrandingPresent)
+        LaunchWebBrowser(m_ctx.folders(), "http://" + m_ctx.shell.branding.OemStrings.logo_link2);
+}
+
+void QXMain::imgBook_DblClick()
+{
+    ShowBook();
+}
+
+void QXMain::imgChord_DblClick()
+{
+    if (!m_ctx.shell.ChordPageOpen)
+        return;
+    if (QWidget *page = m_ctx.window("frmChordPage")) {
+        page->show();
+        page->activateWindow();
+        page->setFocus();
+    }
+}
+
+// ---- Help menu -------------------------------------------------------------
+
+void QXMain::mnuHelpItem_Click(int16_t index)
+{
+    AppContext &c = m_ctx;
+    switch (index) {
+    case 1:
+        // Our help pages, from the program folder whatever the current folder.
+        if (const auto file = c.folders().findExisting(c.shell.HelpFile.empty() ? kHelpFile : c.shell.HelpFile))
+            OpenOwnDocument(*file);
+        break;
+    case 8:
+        if (c.hooks.CheckForUpdate) {
+            bool show = true;
+            c.hooks.CheckForUpdate(c, show);
+        }
+        break;
+    case 11:
+        LaunchWebBrowser(c.folders(), ContactPageAddress(c));
+        break;
+    case 12:
+        LaunchWebBrowser(c.folders(), WebSiteAddress(c));
+        break;
+    case 14:
+        LaunchWebBrowser(c.folders(), "http://" + c.shell.branding.OemStrings.www1);
+        break;
+    case 21: {
+        QWidget *about = c.window("frmAbout");
+        if (!about) {
+            about = new AboutWindow(c);
+            c.windows.add(about);
+        }
+        about->show();
+        about->raise();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// ---- Book menu -------------------------------------------------------------
+
+void QXMain::mnuBookItem_Click(int16_t index)
+{
+    AppContext &c = m_ctx;
+    ShellState &sh = c.shell;
+    Folders &folders = c.folders();
+    auto setBookPicture = [&](const char *icon) {
+        imgBook->hide();
+        imgBook->setPicture(QImage());
+        imgBook->setPicture(ProgramPicture(icon, PictureKind::Icon));
+        imgBook->show();
+    };
+    auto writeNewBook = [&](const std::string &path) {
+        // A new book holds the book file's first line only: the number 1.
+        const auto target = folders.forWrite(path);
+        if (!target)
+            throw RuntimeError(ErrBadFileNameOrNumber);
+        std::string error;
+        if (!saveAtomically(*target, std::string("1\r\n"), &error))
+            throw RuntimeError(ErrPathFileAccess);
+    };
+    runLogged(c.foundation, "QXMain", "mnuBookItem_Click", [&] {
+        switch (index) {
+        case 0: { // New Book
+            const auto answer = dialogs::inputBox({"Book name: ", "Enter New Book Name:", ""}, this);
+            sh.BookFileName = Trim(answer.value_or(std::string()));
+            if (sh.BookFileName.empty())
+                return;
+            if (!IsValidChars(sh.BookFileName)) {
+                dialogs::msgBox("Warning!  Filename is invalid!  :  \"" + sh.BookFileName + "\"", dialogs::OkOnly,
+                                std::string(), this);
+                return;
+            }
+            const std::string ext = ".vzb";
+            if (sh.BookFileName.size() < ext.size() ||
+                sh.BookFileName.compare(sh.BookFileName.size() - ext.size(), ext.size(), ext) != 0)
+                sh.BookFileName += ext;
+            const auto path = Folders::join("\\Books", sh.BookFileName);
+            if (!path)
+                throw RuntimeError(ErrBadFileNameOrNumber);
+            if (FileExists(folders, *path)) {
+                dialogs::msgBox("Warning!  File already exists", dialogs::OkOnly, std::string(), this);
+                return;
+            }
+            writeNewBook(*path);
+            QWidget *book = c.loadWindow("fBook");
+            if (!book)
+                throw RuntimeError(ErrObjectNotSet);
+            book->setWindowTitle(toQ("Book: " + sh.BookFileName));
+            sh.BookOpen = true;
+            sh.BookModified = true;
+            book->show();
+            setBookPicture("OpenBook");
+            break;
+        }
+        case 1: { // Open Book
+            if (sh.BookOpen) {
+                QWidget *book = c.window("fBook");
+                const std::string caption = book ? fromQ(book->windowTitle()) : std::string();
+                dialogs::msgBox(caption + " already opened!\r\n\r\nPlease close current book and try again.",
+                                dialogs::OkOnly, std::string(), this);
+                return;
+            }
+            if (!c.hooks.RunOpenBookDialog)
+                throw RuntimeError(ErrObjectNotSet);
+            std::filesystem::path folder;
+            const std::string typed = c.hooks.RunOpenBookDialog(c, folder);
+            if (typed.empty() || typed == ".vzb")
+                return;
+            std::string name = Trim(typed);
+            if (name.size() < 4 || name.compare(name.size() - 4, 4, ".vzb") != 0)
+                name += ".vzb";
+            sh.BookFileName = name;
+            const auto path = Folders::join(fsName(folder), name);
+            if (!path)
+                throw RuntimeError(ErrBadFileNameOrNumber);
+            QWidget *book = c.loadWindow("fBook");
+            if (!book)
+                throw RuntimeError(ErrObjectNotSet);
+            if (FileExists(folders, *path)) {
+                if (c.hooks.OpenBook)
+                    c.hooks.OpenBook(c, book, *path);
+            } else {
+                writeNewBook(*path);
+            }
+            book->setWindowTitle(toQ("Book: " + sh.BookFileName));
+            book->setWindowIcon(ProgramIcon("OpenBook32"));
+            book->show();
+            sh.BookOpen = true;
+            sh.BookModified = false;
+            imgBook->setPicture(QImage());
+            imgBook->setPicture(ProgramPicture("OpenBook", PictureKind::Icon));
+            setButtonImage(7, "OpenBook16");
+            break;
+        }
+        case 2: { // Close Book
+            QWidget *book = c.window("fBook");
+            auto closeBook = [&] {
+                if (book)
+                    book->hide();
+                sh.BookOpen = false;
+                sh.BookModified = false;
+                if (book)
+                    c.windows.unload(book);
+            };
+            if (sh.BookModified) {
+                const std::string caption = book ? fromQ(book->windowTitle()) : std::string();
+                const int answer = dialogs::msgBox(
+                    "The current Book has been modified.  Do you want to save your changes?", dialogs::YesNoCancel,
+                    "Close Book" + caption, this);
+                if (answer == dialogs::Yes) {
+                    if (c.hooks.SaveBook && book)
+                        c.hooks.SaveBook(c, book);
+                    closeBook();
+                    setBookPicture("ClosedBook16");
+                    imgBook->move(imgBook->pos() + QPoint(twipsToPixels(100), 0));
+                    imgBook->move(imgBook->pos() - QPoint(twipsToPixels(100), 0));
+                    update();
+                } else if (answer == dialogs::No) {
+                    closeBook();
+                    imgBook->setPicture(ProgramPicture("ClosedBook16", PictureKind::Icon));
+                }
+                return;
+            }
+            closeBook();
+            setBookPicture("ClosedBook16");
+            update();
+            break;
+        }
+        default:
+            break;
+        }
+    });
+}
+
+// ---- toolbar ---------------------------------------------------------------
+
+void QXMain::Toolbar1_ButtonClick(const std::string &tag)
+{
+    AppContext &c = m_ctx;
+    StepRunner run(c.foundation, "QXMain", "tb", &c.shell.StartupStep);
+    auto S = [&](const std::function<void()> &body) { run(c.shell.StartupStep, body); };
+    auto restore = [&](const char *name) { RestoreAndFront(c.window(name), false); };
+    auto dots = [&](int16_t chosen) {
+        static const char *full[] = {"Interval", "Note", "NoteInt", "IntNote"};
+        static const char *half[] = {"htInterval", "htNote", "htNoteInt", "htIntNote"};
+        for (int16_t i = 0; i < 4; ++i)
+            S([&] { setButtonImage(13 + i, i == chosen ? full[i] : half[i]); });
+        S([&] {
+            if (!panels)
+                throw RuntimeError(ErrObjectNotSet);
+            panels->optDots_Click(chosen);
+        });
+    };
+    if (tag == "OCD") {
+        ChordDiagramWindow *cd = c.chordDiagram();
+        if (!cd)
+            cd = dynamic_cast<ChordDiagramWindow *>(c.loadWindow("frmChordDiagram"));
+        S([&] { Need(cd); cd->UpdateBassAndLeadToneOptions(); });
+        S([&] { Need(cd); cd->UpdateInversionLabels(); });
+        S([&] { Need(cd); cd->CreateChords(); });
+        S([&] {
+            Need(cd);
+            int32_t first = 0;
+            cd->DisplayChords(first);
+        });
+        S([&] {
+            QWidget *w = c.window("frmChordDiagram");
+            if (!w)
+                throw RuntimeError(ErrObjectNotSet);
+            w->show();
+            restore("frmChordDiagram");
+        });
+    } else if (tag == "ORL") {
+        S([&] { ShowReverseLookup(c); });
+        S([&] { restore("fRevLookup"); });
+    } else if (tag == "OBK") {
+        S([&] { ShowBook(); });
+        S([&] { restore("fBook"); });
+    } else if (tag == "OCS") {
+        S([&] { ShowScalesModesChords(); });
+        S([&] { restore("frmSMC"); });
+    } else if (tag == "FTB") {
+        S([&] { FlipFretboardTB(); });
+    } else if (tag == "FLR") {
+        S([&] { FlipFBLtoR(); });
+    } else if (tag == "OSD") {
+        S([&] { ShowScaleDiagram(); });
+        S([&] { restore("frmScaleDiagram"); });
+    } else if (tag == "OCP") {
+        S([&] {
+            if (c.hooks.AddChordPage)
+                c.hooks.AddChordPage(c);
+        });
+        S([&] {
+            if (QWidget *dialog = c.window("frmOpen1"))
+                c.windows.unload(dialog);
+        });
+        S([&] { restore("frmChordPage"); });
+    } else if (tag == "INT") {
+        dots(0);
+    } else if (tag == "NOTES") {
+        dots(1);
+    } else if (tag == "I&N") {
+        dots(2);
+    } else if (tag == "N&I") {
+        dots(3);
+    }
+}
+
+} // namespace qx

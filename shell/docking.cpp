@@ -1,0 +1,355 @@
+#include "shell/docking.h"
+
+#include "foundation/fields.h"
+#include "foundation/numbers.h"
+#include "foundation/rc4file.h"
+#include "platform/twips.h"
+#include "shell/appcontext.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+
+namespace qx {
+
+namespace {
+
+// A window's handle for the table: the native id when it has one.
+int32_t HandleOf(const QWidget *w)
+{
+    return w && w->internalWinId() ? static_cast<int32_t>(w->internalWinId()) : 0;
+}
+
+const char *const kShownAfterRestore[] = {"fBook",           "fRevLookup",    "frmChordDiagram",
+                                          "frmChordInfo",    "frmChordPage",  "frmScaleDiagram",
+                                          "frmSMC",          "fSglPicBox"};
+
+} // namespace
+
+TwipsGeometry WindowTwips(const QWidget *w)
+{
+    TwipsGeometry g;
+    const QPoint p = w->pos();
+    g.left = pixelsToTwips(p.x());
+    g.top = pixelsToTwips(p.y());
+    g.width = pixelsToTwips(w->width());
+    g.height = pixelsToTwips(w->height());
+    return g;
+}
+
+void SetWindowTwips(QWidget *w, const TwipsGeometry &g)
+{
+    w->move(twipsToPixels(g.left), twipsToPixels(g.top));
+    w->resize(std::max(1, twipsToPixels(g.width)), std::max(1, twipsToPixels(g.height)));
+}
+
+void ClampToScreen(QWidget *w)
+{
+    QScreen *screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QSize frameExtra = w->frameGeometry().size() - w->size();
+    int width = std::min(w->width(), std::max(1, area.width() - frameExtra.width()));
+    int height = std::min(w->height(), std::max(1, area.height() - frameExtra.height()));
+    if (width != w->width() || height != w->height())
+        w->resize(width, height);
+    const int outerW = width + frameExtra.width();
+    const int outerH = height + frameExtra.height();
+    const int x = std::clamp(w->x(), area.left(), std::max(area.left(), area.left() + area.width() - outerW));
+    const int y = std::clamp(w->y(), area.top(), std::max(area.top(), area.top() + area.height() - outerH));
+    if (x != w->x() || y != w->y())
+        w->move(x, y);
+}
+
+bool ParseTruthValue(const std::string &text, bool &value)
+{
+    const std::string t = LowerCase(Trim(text));
+    if (t == "true") {
+        value = true;
+        return true;
+    }
+    if (t == "false") {
+        value = false;
+        return true;
+    }
+    if (IsNumeric(t)) {
+        value = StrictToDouble(t) != 0;
+        return true;
+    }
+    return false;
+}
+
+std::string BuildWindowPositionsText(const WindowTable &table)
+{
+    std::string text;
+    for (int k = 1; k <= table.SavedWindowCount; ++k) {
+        const SavedWindowPosition &e = table.SavedWindows.at(static_cast<size_t>(k));
+        if (e.Width <= 0 || e.Height <= 0)
+            continue;
+        const int32_t top = e.Top < 0 ? k * 400 : e.Top;
+        const int32_t left = e.Left < 0 ? k * 400 : e.Left;
+        text += "<fn>" + e.Name + "</fn>";
+        text += "<top>" + NumText(static_cast<long long>(top)) + "</top>";
+        text += "<left>" + NumText(static_cast<long long>(left)) + "</left>";
+        text += "<wid>" + NumText(static_cast<long long>(e.Width)) + "</wid>";
+        text += "<ht>" + NumText(static_cast<long long>(e.Height)) + "</ht>";
+        text += std::string("<doc>") + (e.Docked ? "True" : "False") + "</doc>";
+        text += "<loc>" + e.DockCode + "</loc>}";
+    }
+    return text;
+}
+
+void ParseWindowPositionsText(const std::string &text, WindowTable &table)
+{
+    table.clearSaved();
+    const int rows = FieldCount(text, "}");
+    for (int i = 1; i <= rows; ++i) {
+        const std::string row = GetField(text, i, "}");
+        const double wid = Val(GetTagValue(row, "wid"));
+        if (!(wid > 0))
+            continue;
+        SavedWindowPosition e;
+        e.Name = Trim(GetTagValue(row, "fn"));
+        const double top = Val(GetTagValue(row, "top"));
+        const double left = Val(GetTagValue(row, "left"));
+        e.Top = top > 1 ? ToInt32(top) : 0;
+        e.Left = left > 1 ? ToInt32(left) : 0;
+        e.Width = ToInt32(wid);
+        e.Height = ToInt32(Val(GetTagValue(row, "ht")));
+        if (!ParseTruthValue(GetTagValue(row, "doc"), e.Docked))
+            return; // the entries read so far stay
+        e.DockCode = Trim(GetTagValue(row, "loc"));
+        table.SavedWindows.push_back(e);
+        table.SavedWindowCount = static_cast<int16_t>(table.SavedWindows.size() - 1);
+    }
+}
+
+std::string WindowPositionsKey(const AppContext &ctx)
+{
+    return ctx.getSetting(kKeysSection, kWindowPositionsKeySetting, kMainWindowName);
+}
+
+int32_t RegisterDockWindow(AppContext &ctx, QWidget *window, const std::string &code)
+{
+    auto &rows = ctx.shell.dock.DockTable;
+    const std::string name = WindowName(window);
+    int row = 0;
+    if (name != kMainWindowName) {
+        for (int r = 1; r < kDockRows; ++r)
+            if (rows[r].FormName.empty() || rows[r].FormName == name) {
+                row = r;
+                break;
+            }
+    }
+    DockTableRow &t = rows[static_cast<size_t>(row)];
+    t.DockCode = code;
+    t.Docked = !code.empty();
+    t.FormName = name;
+    t.hWnd = HandleOf(window);
+    const TwipsGeometry g = WindowTwips(window);
+    t.Left = ToInt32(g.left);
+    t.Top = ToInt32(g.top);
+    QWidget *first = ctx.windows.first();
+    t.MainFormName = WindowName(first);
+    t.MainHwnd = HandleOf(first);
+    // Docking is off: the window keeps its own procedure.
+    if (auto *cd = dynamic_cast<ChordDiagramWindow *>(window))
+        cd->OrigWndProc = t.PrevWndProc;
+    window->setProperty("OrigWndProc", t.PrevWndProc);
+    return t.PrevWndProc;
+}
+
+void UnregisterDockWindow(AppContext &, QWidget *) {}
+
+void RepositionDockedWindows(AppContext &, std::string &name)
+{
+    if (name.empty())
+        name = "ALL";
+}
+
+void MoveDockedWindow(AppContext &ctx, int row)
+{
+    if (row < 0 || row >= kDockRows)
+        return;
+    const DockTableRow &t = ctx.shell.dock.DockTable[static_cast<size_t>(row)];
+    QWidget *w = ctx.windows.find(t.FormName);
+    QWidget *main = ctx.windows.find(kMainWindowName);
+    if (!w || !main || w == main)
+        return;
+    const QRect m = main->frameGeometry();
+    QPoint to;
+    if (t.DockCode == "A")
+        to = QPoint(m.left(), m.bottom() + 1);
+    else if (t.DockCode == "B")
+        to = QPoint(m.right() + 1, m.top());
+    else if (t.DockCode == "C")
+        to = QPoint(m.right() + 1, m.bottom() + 1);
+    else
+        return;
+    w->move(to);
+    w->update();
+}
+
+void SortDockTableByForms(AppContext &ctx)
+{
+    auto &rows = ctx.shell.dock.DockTable;
+    std::array<DockTableRow, kDockRows> sorted{};
+    const auto loaded = ctx.windows.list();
+    for (size_t j = 1; j < loaded.size() && j < static_cast<size_t>(kDockRows); ++j) {
+        const std::string name = WindowName(loaded[j]);
+        for (int r = 1; r < kDockRows; ++r)
+            if (rows[r].FormName == name) {
+                sorted[j] = rows[r];
+                break;
+            }
+    }
+    for (int r = 1; r < kDockRows; ++r)
+        rows[r] = sorted[r];
+}
+
+void RecordWindowPosition(AppContext &ctx, QWidget *window)
+{
+    WindowTable &table = ctx.shell.dock;
+    const std::string name = WindowName(window);
+    size_t k = 0;
+    for (size_t i = 1; i <= static_cast<size_t>(table.SavedWindowCount); ++i)
+        if (table.SavedWindows[i].Name == name) {
+            k = i;
+            break;
+        }
+    if (k == 0) {
+        table.SavedWindows.emplace_back();
+        table.SavedWindowCount = static_cast<int16_t>(table.SavedWindows.size() - 1);
+        k = table.SavedWindows.size() - 1;
+    }
+    SavedWindowPosition &e = table.SavedWindows[k];
+    const TwipsGeometry g = WindowTwips(window);
+    e.Name = name;
+    e.Top = ToInt32(g.top);
+    e.Left = ToInt32(g.left);
+    if (g.width > 0)
+        e.Width = ToInt32(g.width);
+    if (g.height > 0)
+        e.Height = ToInt32(g.height);
+    e.Docked = false;
+    e.DockCode.clear();
+    for (int r = 1; r < kDockRows; ++r)
+        if (table.DockTable[r].FormName == name) {
+            e.Docked = table.DockTable[r].Docked;
+            e.DockCode = table.DockTable[r].DockCode;
+            break;
+        }
+}
+
+void SaveWindowPositions(AppContext &ctx)
+{
+    try {
+        ctx.shell.dock.clearSaved();
+        for (QWidget *w : ctx.windows.list())
+            RecordWindowPosition(ctx, w);
+        // The file is replaced whole through a temporary file: a failure
+        // leaves the positions of the last exit in place.
+        WriteEncryptedFile(ctx.foundation, kWindowPositionFile, BuildWindowPositionsText(ctx.shell.dock),
+                           WindowPositionsKey(ctx));
+    } catch (...) {
+        // Stops at the first error without a message.
+    }
+}
+
+void LoadWindowPositions(AppContext &ctx)
+{
+    try {
+        ctx.shell.dock.clearSaved();
+        if (!FileExists(ctx.folders(), kWindowPositionFile))
+            return;
+        const std::string text = ReadEncryptedFile(ctx.foundation, kWindowPositionFile, WindowPositionsKey(ctx));
+        ParseWindowPositionsText(text, ctx.shell.dock);
+    } catch (...) {
+        // The entries read so far stay.
+    }
+}
+
+void RestoreWindowPositions(AppContext &ctx, std::string &name)
+{
+    if (name.empty())
+        name = "ALL";
+    try {
+        WindowTable &table = ctx.shell.dock;
+        // Reopen the windows of the last run.
+        for (size_t i = 1; i <= static_cast<size_t>(table.SavedWindowCount); ++i) {
+            SavedWindowPosition &e = table.SavedWindows[i];
+            if (ctx.windows.isLoaded(e.Name))
+                continue;
+            int32_t defW = 0, defH = 0;
+            if (e.Name == "fBook") {
+            } else if (e.Name == "fRevLookup") {
+                defH = 6570;
+            } else if (e.Name == "frmChordPage") {
+                defH = 4500;
+                defW = 11685;
+            } else if (e.Name == "frmScaleDiagram") {
+                defW = 9585;
+            } else if (e.Name == "frmSMC") {
+                defH = 5000;
+                defW = 7000;
+            } else {
+                continue;
+            }
+            QWidget *w = ctx.loadWindow(e.Name);
+            if (!w)
+                continue;
+            TwipsGeometry g = WindowTwips(w);
+            if (e.Height == 0 && defH) {
+                e.Height = defH;
+                g.height = defH;
+            }
+            if (e.Width == 0 && defW) {
+                e.Width = defW;
+                g.width = defW;
+            }
+            SetWindowTwips(w, g);
+        }
+        // Put each window of the list (the main window keeps its place) back.
+        if (name == "ALL") {
+            const auto loaded = ctx.windows.list();
+            for (size_t j = 1; j < loaded.size(); ++j) {
+                QWidget *w = loaded[j];
+                const std::string wn = WindowName(w);
+                for (size_t i = 1; i <= static_cast<size_t>(table.SavedWindowCount); ++i) {
+                    const SavedWindowPosition &e = table.SavedWindows[i];
+                    if (e.Name != wn)
+                        continue;
+                    TwipsGeometry g{static_cast<double>(e.Left), static_cast<double>(e.Top),
+                                    static_cast<double>(e.Width), static_cast<double>(e.Height)};
+                    if (g.height < 600)
+                        g.height = 4120;
+                    SetWindowTwips(w, g);
+                    ClampToScreen(w);
+                    w->setWindowState(Qt::WindowNoState);
+                    if (!e.Visible)
+                        w->hide();
+                    if (!e.DockCode.empty()) {
+                        RegisterDockWindow(ctx, w, e.DockCode);
+                        break;
+                    }
+                }
+            }
+        }
+        // Show the windows that belong on the screen.
+        for (QWidget *w : ctx.windows.list()) {
+            const std::string wn = WindowName(w);
+            for (const char *n : kShownAfterRestore)
+                if (wn == n) {
+                    w->show();
+                    break;
+                }
+        }
+    } catch (...) {
+        // The remaining passes are skipped.
+    }
+}
+
+} // namespace qx

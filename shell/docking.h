@@ -1,0 +1,96 @@
+// The window table of the secondary windows and the saved window positions
+// "\dat\wdw.ebf". Docking windows to the main window is off in this program:
+// registering keeps a row per window name and the dock code, which "Restore
+// All Windows" uses to put a window back beside the main window.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace qx {
+
+struct AppContext;
+
+struct DockTableRow {
+    int32_t hWnd = 0;
+    std::string DockCode;
+    std::string FormName;
+    bool Docked = false;
+    std::string MainFormName;
+    int32_t MainHwnd = 0;
+    int32_t PrevWndProc = 0;
+    int32_t Top = 0;  // twips
+    int32_t Left = 0; // twips
+};
+
+struct SavedWindowPosition {
+    std::string Name;
+    int32_t Top = 0;    // twips
+    int32_t Left = 0;   // twips
+    int32_t Width = 0;  // twips, 0 = not recorded
+    int32_t Height = 0; // twips, 0 = not recorded
+    bool Docked = false;
+    std::string DockCode;
+    int16_t WindowState = 0;
+    bool Visible = false;
+};
+
+inline constexpr int kDockRows = 21; // row 0 is the main window's
+inline constexpr char kWindowPositionFile[] = "\\dat\\wdw.ebf";
+inline constexpr char kMainWindowName[] = "fQXMain";
+// The key of the positions file: a setting with the main window's name as
+// its default.
+inline constexpr char kWindowPositionsKeySetting[] = "WindowPositionsKey";
+
+struct WindowTable {
+    std::array<DockTableRow, kDockRows> DockTable{};
+    // Entries 1..SavedWindowCount (entry 0 unused).
+    std::vector<SavedWindowPosition> SavedWindows{1};
+    int16_t SavedWindowCount = 0;
+
+    void clearSaved()
+    {
+        SavedWindows.assign(1, SavedWindowPosition{});
+        SavedWindowCount = 0;
+    }
+};
+
+// The plain text of the positions file for the entries (1..count of the
+// table): one tagged row per entry with a width and a height above 0; a
+// negative top or left becomes k x 400 for entry k.
+std::string BuildWindowPositionsText(const WindowTable &table);
+// Reads the rows of a deciphered positions file into the saved entries
+// (cleared first). Stops at a row whose "doc" value is no truth value.
+void ParseWindowPositionsText(const std::string &text, WindowTable &table);
+// Reads a truth value: "True", "False" (any letter case) or a number (0 for
+// False). Returns false for anything else.
+bool ParseTruthValue(const std::string &text, bool &value);
+
+// The key the positions file is enciphered with.
+std::string WindowPositionsKey(const AppContext &ctx);
+
+int32_t RegisterDockWindow(AppContext &ctx, QWidget *window, const std::string &code);
+void UnregisterDockWindow(AppContext &ctx, QWidget *window);
+void RepositionDockedWindows(AppContext &ctx, std::string &name);
+void MoveDockedWindow(AppContext &ctx, int row);
+void SortDockTableByForms(AppContext &ctx);
+void RecordWindowPosition(AppContext &ctx, QWidget *window);
+void SaveWindowPositions(AppContext &ctx);
+void LoadWindowPositions(AppContext &ctx);
+void RestoreWindowPositions(AppContext &ctx, std::string &name);
+
+// Window geometry in twips: the outer position and the inner size.
+struct TwipsGeometry {
+    double left = 0, top = 0, width = 0, height = 0;
+};
+TwipsGeometry WindowTwips(const QWidget *window);
+void SetWindowTwips(QWidget *window, const TwipsGeometry &g);
+// Moves and, when larger than the screen, shrinks a top-level window so
+// that it lies inside the available area of its screen.
+void ClampToScreen(QWidget *window);
+
+} // namespace qx

@@ -1,0 +1,89 @@
+// The orderly exit: the save prompts (a cancel stops it), the window
+// layout, the other windows, the timer, the MIDI output, then the program
+// ends through the application's own exit so that settings are synced and
+// the devices closed.
+#include "shell/appcontext.h"
+#include "shell/docking.h"
+#include "shell/qxmain.h"
+
+#include <QCoreApplication>
+
+namespace qx {
+
+namespace {
+
+// Each step runs under its own guard: a failing step is skipped silently.
+template <typename F>
+void Guarded(F &&body)
+{
+    try {
+        body();
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+void QXMain::Exit_QX()
+{
+    AppContext &c = m_ctx;
+    ShellState &sh = c.shell;
+    if (sh.Exiting)
+        return;
+    Guarded([&] { sh.CloseCancelled = false; });
+    if (sh.ChordPageOpen) {
+        Guarded([&] {
+            int16_t answer = 0;
+            if (c.hooks.Exit_ChordPage)
+                c.hooks.Exit_ChordPage(c, answer);
+        });
+        if (sh.CloseCancelled)
+            return;
+    }
+    if (sh.BookOpen) {
+        Guarded([&] {
+            if (c.hooks.Exit_Book)
+                c.hooks.Exit_Book(c);
+        });
+        if (sh.CloseCancelled)
+            return;
+    }
+    Guarded([&] {
+        if (c.windows.count() > 1)
+            SaveWindowPositions(c);
+    });
+    Guarded([&] {
+        const int n = c.windows.count();
+        for (int k = 1; k < n; ++k) {
+            const auto loaded = c.windows.list();
+            if (loaded.size() < 2)
+                break;
+            // The second window each time: the windows close in load order;
+            // one that refuses stays and gets the next request again.
+            c.windows.unload(loaded[1]);
+        }
+    });
+    Guarded([&] { UnregisterDockWindow(c, this); });
+    Guarded([&] {
+        if (c.hooks.ApiTimerRunning && c.hooks.ApiTimerRunning(c) && c.hooks.StopApiTimer)
+            c.hooks.StopApiTimer(c);
+    });
+    Guarded([&] {
+        if (c.midi && c.midi->MidiDeviceOpen)
+            for (int16_t channel = 0; channel <= 15; ++channel) {
+                c.midi->MidiControlChange(120, 0, channel);
+                c.midi->MidiControlChange(7, 127, channel);
+            }
+    });
+    Guarded([&] {
+        if (c.midi)
+            c.midi->MidiCloseOutput();
+    });
+    Guarded([&] { c.foundation.InstrumentResources = LoadRes(); });
+    sh.Exiting = true;
+    Guarded([&] { close(); });
+    // The program ends at the end of this event: no further handlers run.
+    QCoreApplication::exit(0);
+}
+
+} // namespace qx

@@ -1,0 +1,580 @@
+// The main window's load routine: every statement runs under one handler
+// that logs a failure with the current start-up step and goes on, so that
+// start-up always reaches the main window.
+#include "foundation/errorlog.h"
+#include "foundation/fields.h"
+#include "foundation/instruments.h"
+#include "foundation/numbers.h"
+#include "platform/bytefile.h"
+#include "platform/controls.h"
+#include "platform/text.h"
+#include "platform/twips.h"
+#include "shell/appcontext.h"
+#include "shell/interfaces.h"
+#include "shell/pictures.h"
+#include "shell/qxmain.h"
+#include "shell/startwindows.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QToolBar>
+
+namespace qx {
+
+namespace {
+
+void Yield()
+{
+    QCoreApplication::processEvents();
+}
+
+QImage Icon16(const std::string &name)
+{
+    return ProgramPicture(name, PictureKind::Icon);
+}
+
+// Adding items to a list selects nothing and runs no handler.
+void AddItemQuietly(QComboBox *box, const QString &text, const QVariant &data = QVariant())
+{
+    const QSignalBlocker quiet(box);
+    const int before = box->currentIndex();
+    box->addItem(text, data);
+    if (before == -1)
+        box->setCurrentIndex(-1);
+}
+
+void ClearQuietly(QComboBox *box)
+{
+    const QSignalBlocker quiet(box);
+    box->clear();
+}
+
+} // namespace
+
+bool QXMain::Step(const std::function<void()> &body)
+{
+    try {
+        body();
+        return true;
+    } catch (...) {
+        const CaughtError e = describeCurrentException();
+        LogError(m_ctx.foundation, "QXMain", "fMnLoad", e.number, e.description,
+                 std::to_string(m_ctx.shell.StartupStep));
+        return false;
+    }
+}
+
+void QXMain::logMissing(const std::string &what)
+{
+    LogError(m_ctx.foundation, "QXMain", "fMnLoad", ErrObjectNotSet,
+             ErrorText(ErrObjectNotSet) + " (" + what + ")", std::to_string(m_ctx.shell.StartupStep));
+}
+
+void QXMain::BuildInstrumentMenu()
+{
+    std::vector<std::string> names;
+    Step([&] { names = InstrumentFolderNames(m_ctx); });
+    for (size_t i = 0; i < names.size(); ++i) {
+        Step([&] {
+            if (i > 0 && i >= mnuInstrumentList.size()) {
+                QAction *a = mnuInstrument->addAction(QString());
+                a->setCheckable(true);
+                const auto index = static_cast<int16_t>(i);
+                connect(a, &QAction::triggered, this, [this, index] { mnuInstrumentList_Click(index); });
+                mnuInstrumentList.push_back(a);
+            }
+        });
+        Step([&] {
+            QAction *a = mnuInstrumentList.at(i);
+            // The caption is the bare folder name; "&" is no access key here.
+            a->setText(toQ(ReplaceAll(names[i], "&", "&&")));
+            a->setData(toQ(names[i]));
+        });
+    }
+}
+
+void QXMain::BuildImageList()
+{
+    Step([&] { ImageList1.clear(); });
+    for (const ImageListEntry &e : ImageListEntries())
+        Step([&] {
+            ImageList1.add(e.key, ProgramPicture(e.resource, e.icon ? PictureKind::Icon : PictureKind::Bitmap));
+        });
+}
+
+void QXMain::SetupToolbarButtons()
+{
+    const auto &specs = ToolbarButtonSpecs();
+    for (int b = 1; b <= 16; ++b) {
+        const ToolbarButtonSpec &s = specs[static_cast<size_t>(b - 1)];
+        QAction *&a = Toolbar1Buttons[static_cast<size_t>(b)];
+        if (std::string(s.tag).empty()) {
+            // Style 3: a separator.
+            Step([&] {
+                QAction *sep = new QAction(Toolbar1);
+                sep->setSeparator(true);
+                Toolbar1->insertAction(a, sep);
+                Toolbar1->removeAction(a);
+                delete a;
+                a = sep;
+            });
+            continue;
+        }
+        Step([&] { setButtonImage(b, s.image); });
+        Step([&] { a->setToolTip(QString::fromLatin1(s.toolTip)); a->setText(QString::fromLatin1(s.toolTip)); });
+        Step([&] { a->setData(QString::fromLatin1(s.tag)); });
+        if (b == 2)
+            Step([&] { a->setVisible(false); });
+    }
+}
+
+void QXMain::LoadCommandButtonPictures()
+{
+    if (!panels) {
+        logMissing("instrument panel");
+        return;
+    }
+    auto picture = [&](QPushButton *button, const char *name) {
+        Step([&] { Need(button)->setIcon(QIcon(QPixmap::fromImage(ProgramPicture(name, PictureKind::Bitmap)))); });
+    };
+    picture(panels->cmdSaveUserTuning, "Diskette16red");
+    picture(panels->cmdDeleteTuning, "Delete");
+    picture(panels->cmdPlayFormula, "PickBlue16");
+    picture(panels->cmdStrumInstrument, "PickBlue16");
+}
+
+void QXMain::Form_Load()
+{
+    AppContext &c = m_ctx;
+    ShellState &sh = c.shell;
+    PanelState &pn = c.panels;
+    FoundationContext &f = c.foundation;
+    MainPanels *p = panels.get();
+    auto progressPlus = [&](int n) {
+        if (m_splash)
+            m_splash->advance(n);
+    };
+    auto needPanels = [&]() {
+        if (!p)
+            logMissing("instrument panel");
+        return p != nullptr;
+    };
+    auto needChordWindow = [&]() -> ChordDiagramWindow * {
+        ChordDiagramWindow *cd = c.chordDiagram();
+        if (!cd)
+            logMissing("frmChordDiagram");
+        return cd;
+    };
+
+    // Window and splash.
+    Step([&] { move(0, 0); });
+    Step([&] { c.saveSetting("Preferences", "Docking", "no"); });
+    Step([&] { sh.DockingEnabled = false; });
+    Step([&] {
+        if (QWidget *init = c.windows.find("frmInit"))
+            c.windows.unload(init);
+    });
+    Step([&] {
+        m_splash = new SplashWindow(c);
+        c.windows.add(m_splash);
+        m_splash->show();
+    });
+    Step([&] { Yield(); });
+    Step([&] { Need(m_splash.data())->ProgressBar1->setMinimum(0); });
+    Step([&] { Need(m_splash.data())->ProgressBar1->setMaximum(1000); });
+    Step([&] { Need(m_splash.data())->ProgressBar1->setVisible(true); });
+    Step([&] { Need(m_splash.data())->ProgressBar1->setValue(1); });
+    Step([&] { Need(m_splash.data())->lblStatus->setText(QStringLiteral("Initializing...")); });
+    // The regeneration gate closes; the window itself loads at step 11.
+    Step([&] {
+        if (ChordDiagramWindow *cd = c.chordDiagram())
+            cd->StartupComplete = false;
+    });
+    Step([&] { setWindowIcon(QIcon(QPixmap::fromImage(Icon16("<1>")))); });
+    Step([&] { sh.ChordPageOpen = false; });
+    if (needPanels()) {
+        Step([&] { Need(p->imgRestore)->setPicture(ProgramPicture("minimize_u")); });
+        Step([&] { Need(p->imgRestore)->setToolTip(QStringLiteral("Hide Chord Information")); });
+    }
+
+    // Menus, toolbar and panel pictures.
+    BuildInstrumentMenu();
+    BuildImageList();
+    SetupToolbarButtons();
+    Step([&] { updateCommandStates(); });
+    LoadCommandButtonPictures();
+    Step([&] { pn.FretboardOrientation = "RU"; });
+    if (needPanels())
+        Step([&] { Need(p->picCapoMenu)->setPicture(ProgramPicture(pn.FretboardOrientation + "cs0.bmp")); });
+    Step([&] { pn.CapoDragging = {false, false, false, false}; });
+    Step([&] { ReadInstrumentList(f); });
+    if (needPanels())
+        Step([&] { Need(p->optDots[0])->setChecked(true); });
+    Step([&] {
+        if (!c.loadWindow("frmChordDiagram"))
+            throw RuntimeError(ErrObjectNotSet, ErrorText(ErrObjectNotSet) + " (frmChordDiagram)");
+    });
+    Step([&] { setWindowTitle(QStringLiteral("Quexel")); });
+
+    // MIDI output.
+    Step([&] {
+        if (!c.hooks.ChooseMidiOutput)
+            throw RuntimeError(ErrObjectNotSet, "No MIDI output device");
+        c.hooks.ChooseMidiOutput(c);
+    });
+    Step([&] { c.diagrams.DiagramColors = {"215", "1418480", "0", "1418480"}; });
+    Step([&] { sh.StartupStep = 26; });
+    Step([&] { Need(m_splash.data())->ProgressBar1->setValue(2); });
+
+    // Instrument.
+    Step([&] { f.CurrentInstrument = c.getSetting("Preferences", "Instrument", kFallbackInstrument); });
+    Step([&] {
+        for (QAction *a : mnuInstrumentList)
+            if (fromQ(a->data().toString()) == f.CurrentInstrument) {
+                a->setChecked(true);
+                break;
+            }
+    });
+    Step([&] { InitInstrument(f, this, f.StringFirstFret); });
+    if (needPanels()) {
+        Step([&] { Need(p->fraInstrument)->setTitle(toQ(f.CurrentInstrument)); });
+        for (int i = 12; i >= f.NumStrings + 1; --i) {
+            const auto s = static_cast<size_t>(i);
+            Step([&] { Need(p->Text1[s])->setVisible(false); });
+            Step([&] { Need(p->cmdTuning[s])->setVisible(false); });
+            Step([&] { Need(p->udFBTuner[s])->setVisible(false); });
+            Step([&] { Need(p->imgUp[s])->setVisible(false); });
+            Step([&] { Need(p->imgDown[s])->setVisible(false); });
+        }
+        Step([&] { Need(p->imgCapo1[0])->setPicture(ProgramPicture(sh.DpiSuffix + "lblCapo1.bmp")); });
+        Step([&] { Need(p->imgCapoHome1[1])->setPicture(ProgramPicture(sh.DpiSuffix + "lblCapo1g")); });
+        Step([&] { pn.CapoHomeLeft[1] = ToInt32(pixelsToTwips(Need(p->imgCapo1[0])->x())); });
+        Step([&] { pn.CapoHomeLeft[2] = ToInt32(pixelsToTwips(Need(p->imgCapo2[0])->x())); });
+        Step([&] { pn.CapoHomeLeft[3] = ToInt32(pixelsToTwips(Need(p->imgCapo3[0])->x())); });
+    }
+    Step([&] { pn.EffectiveCapo.fill(0); });
+    Step([&] { pn.CapoPosition.fill(0); });
+    if (p)
+        for (int i = f.NumStrings + 1; i <= 12; ++i) {
+            const auto s = static_cast<size_t>(i);
+            Step([&] { Need(p->imgCapo1[s])->setVisible(false); });
+            Step([&] { Need(p->imgCapo2[s])->setVisible(false); });
+            Step([&] { Need(p->imgCapo3[s])->setVisible(false); });
+        }
+
+    // Formula table and diagram presets.
+    Step([&] { ReadEFormulaFile(f, c.chord.Formulas, [&] { progressPlus(1); }); });
+    Step([&] { c.chord.CurrentFormulaRecord = {}; });
+    Step([&] { pn.NumFrets = f.DiagramFrets; });
+    Step([&] {
+        c.diagrams.DiagramRows = 1;
+        c.diagrams.DiagramCols = 5;
+        c.diagrams.DiagramOffsetX = 0;
+        c.diagrams.DiagramOffsetY = 0;
+    });
+    ChordDiagramWindow *cd = needChordWindow();
+    if (cd)
+        Step([&] { cd->CurChordHL = -1; });
+    Step([&] {
+        m_chordSize = 0;
+        m_chordSize = StrictToInt16(c.getSetting("Preferences", "ChordSize", "0"));
+        if (m_chordSize > 2)
+            m_chordSize = 0;
+    });
+    if (cd)
+        Step([&] { Need(cd->Option7.at(static_cast<size_t>(m_chordSize)))->setChecked(true); });
+    progressPlus(1);
+    if (needPanels())
+        Step([&] {
+            const ShapeControl *shape = Need(p->shpCGW);
+            pn.CgwHomeHeight = ToInt16(pixelsToTwips(shape->height()));
+            pn.CgwHomeTop = ToInt16(pixelsToTwips(shape->y()));
+        });
+    Step([&] { c.voicings.VoicingCount = 0; });
+    Step([&] { pn.CgwFirstFret = 1; });
+    for (int i = 1; i <= 4; ++i) {
+        if (p)
+            Step([&] {
+                QLabel *l = Need(p->lblFretPos[static_cast<size_t>(i)]);
+                QFont font = l->font();
+                font.setBold(true);
+                l->setFont(font);
+            });
+        progressPlus(1);
+    }
+    for (int i = 0; i < 16; ++i) {
+        progressPlus(1);
+        Yield();
+    }
+    Step([&] { pn.CgwSpan = ValInt16(c.getSetting("Preferences", "NumSliderFrets", "4")); });
+    Step([&] {
+        const std::string mode = c.getSetting("Preferences", "Mode", "Advanced");
+        sh.UserMode = 1;
+        const int16_t index = ModeIndexOf(mode);
+        if (index >= 0)
+            mnuModeItem_Click(index);
+    });
+    if (needPanels()) {
+        auto spin = [&](size_t k) { return Need(p->udCGW[k]); };
+        Step([&] { spin(0)->setValue(pn.CgwSpan); });
+        Step([&] { spin(0)->setRange(sh.CgwSpanLimits[1], spin(0)->max()); });
+        Step([&] { spin(0)->setRange(spin(0)->min(), sh.CgwSpanLimits[0]); });
+        Step([&] { spin(1)->setRange(1, spin(1)->max()); });
+        Step([&] { spin(1)->setRange(spin(1)->min(), f.NumStrings); });
+        Step([&] { spin(1)->setValue(f.NumStrings); });
+        Step([&] { spin(1)->setIncrement(1); });
+        Step([&] { spin(2)->setRange(1, spin(2)->max()); });
+        Step([&] { spin(2)->setRange(spin(2)->min(), f.NumStrings); });
+        Step([&] { spin(2)->setValue(1); });
+        Step([&] { spin(2)->setIncrement(1); });
+    }
+    if (cd)
+        Step([&] {
+            const int v = ValInt16(c.getSetting("Preferences", "Click-to-Play", "1"));
+            Need(cd->chkClickPlay)->setCheckState(v == 1 ? Qt::Checked : v == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+        });
+    Step([&] {
+        std::vector<PatchItem> patches;
+        StepRunner runner(f, "QXMain", "fMnLoad", &sh.StartupStep);
+        ReadPatchList(f.folders, patches, runner);
+        ClearQuietly(Combo11);
+        for (const PatchItem &item : patches)
+            AddItemQuietly(Combo11, toQ(item.Name), item.Number);
+    });
+    Step([&] {
+        if (!c.hooks.SelectSavedPatch)
+            throw RuntimeError(ErrObjectNotSet, ErrorText(ErrObjectNotSet) + " (patch selection)");
+        c.hooks.SelectSavedPatch(c);
+    });
+    Step([&] { pn.AddedBassActive = false; });
+    Step([&] { pn.AddedBassIndex = 0; });
+    progressPlus(1);
+    Yield();
+    progressPlus(1);
+    Yield();
+    if (p) {
+        Step([&] { Need(p->Combo9)->setVisible(false); });
+        Step([&] { Need(p->Combo8)->setVisible(false); });
+    }
+    progressPlus(1);
+    Yield();
+
+    // Tables and lists.
+    Step([&] {
+        for (int block = 0; block < 6; ++block)
+            Yield();
+        BuildSpellingTable(c.chord.Tables);
+    });
+    progressPlus(1);
+    Yield();
+    Step([&] { BuildNoteTable(c.chord.Tables); });
+    progressPlus(1);
+    Yield();
+    if (needPanels()) {
+        Step([&] {
+            for (std::string_view root : RootSpellings())
+                AddItemQuietly(Need(p->Combo4), toQ(root));
+        });
+        Step([&] { AddItemQuietly(Need(p->Combo6), QString()); });
+        Step([&] {
+            QComboBox *roots = Need(p->Combo4);
+            for (int i = 0; i < roots->count(); ++i) {
+                progressPlus(1);
+                Yield();
+                Step([&] { AddItemQuietly(Need(p->Combo6), roots->itemText(i)); });
+            }
+        });
+    }
+    Step([&] { BuildIntervalTable(c.chord.Tables); });
+    progressPlus(1);
+    Yield();
+    if (p) {
+        Step([&] { ClearQuietly(Need(p->Combo5)); });
+        for (int i = 1; i <= c.chord.Formulas.FormulaCount; ++i) {
+            Step([&] {
+                AddItemQuietly(Need(p->Combo5), toQ(c.chord.Formulas.record(i).Names[1]), i);
+            });
+            progressPlus(1);
+            Yield();
+        }
+        Step([&] { Need(p->Combo4)->setCurrentIndex(7); });
+        Step([&] { Need(p->Combo5)->setCurrentIndex(0); });
+    }
+
+    // Instrument panel and first voicings.
+    if (needPanels())
+        Step([&] { p->LoadNewInstrument(); });
+    Step([&] { pn.TunerEditEnabled = false; });
+    if (p)
+        for (int i = 1; i <= f.NumStrings; ++i) {
+            const auto s = static_cast<size_t>(i);
+            progressPlus(1);
+            Yield();
+            Step([&] {
+                const TuningRecord &t = f.TuningTable.at(static_cast<size_t>(Need(p->Combo2)->currentIndex()));
+                Need(p->Text1[s])->setText(toQ(t.NoteNames.at(s)));
+            });
+            Step([&] { Need(p->cmdTuning[s])->setText(Need(p->Text1[s])->text()); });
+            Step([&] {
+                const TuningRecord &t = f.TuningTable.at(static_cast<size_t>(Need(p->Combo2)->currentIndex()));
+                Need(p->udFBTuner[s])->setValue(NoteEntryOfNumber(c.chord.Tables, t.Notes.at(s)));
+            });
+        }
+    if (p)
+        Step([&] {
+            int16_t t = 0;
+            const std::string path = "\\Instruments\\" + f.CurrentInstrument + "\\user.ini";
+            if (const auto file = f.folders.findExisting(path); file && FileExists(f.folders, path)) {
+                ByteFile in;
+                if (!in.open(*file, ByteFile::Mode::Read))
+                    throw RuntimeError(ErrPathFileAccess);
+                t = in.readI16();
+                // A damaged file's index outside the table selects the first tuning.
+                if (t > f.TuningCount || t < 0)
+                    t = 0;
+            }
+            QComboBox *tunings = Need(p->Combo2);
+            if (t >= tunings->count())
+                throw RuntimeError(ErrInvalidPropertyValue);
+            tunings->setCurrentIndex(t);
+        });
+    progressPlus(1);
+    if (cd)
+        Step([&] { cd->CurChordHL = 1; });
+    Step([&] { c.voicings.CurrentChordIndex = 1; });
+    progressPlus(1);
+    Yield();
+    if (cd) {
+        Step([&] { cd->StartupComplete = true; });
+        Step([&] { cd->Option7_Click(m_chordSize); });
+        Step([&] { cd->CreateChords(); });
+        Step([&] {
+            int32_t first = 0;
+            cd->DisplayChords(first);
+        });
+        Step([&] { cd->CurChordHL = 1; });
+    }
+    Step([&] { c.voicings.CurrentChordIndex = 1; });
+    progressPlus(1);
+    Step([&] { Need(m_splash.data())->ProgressBar1->setVisible(false); });
+    Step([&] { c.windows.unload(Need(m_splash.data())); });
+    Step([&] { pn.TunerEditEnabled = true; });
+
+    // The error log of the previous run.
+    Step([&] { sh.StartupStep = 60; });
+    Step([&] { sh.ErrorReportResult = 0; });
+    bool haveLog = false;
+    Step([&] { haveLog = FileExists(f.folders, kErrorLogPath); });
+    if (haveLog) {
+        Step([&] { f.SuppressErrorMessages = true; });
+        Step([&] { sh.StartupStep = 62; });
+        Step([&] {
+            if (!c.hooks.ShowErrorReport)
+                throw RuntimeError(ErrObjectNotSet, ErrorText(ErrObjectNotSet) + " (SndErrRpt)");
+            sh.ErrorReportResult = c.hooks.ShowErrorReport(c);
+        });
+        if (sh.ErrorReportResult == -1) {
+            Step([&] { sh.StartupStep = 63; });
+            Step([&] { f.SuppressErrorMessages = true; });
+            Step([&] {
+                if (!c.hooks.UploadErrorLog)
+                    throw RuntimeError(ErrObjectNotSet, ErrorText(ErrObjectNotSet) + " (UploadErrorLog)");
+                const auto log = f.folders.findExisting(kErrorLogPath);
+                const bool sent = c.hooks.UploadErrorLog(c, log ? *log : std::filesystem::path());
+                if (sent && FileExists(f.folders, kErrorLogPath))
+                    f.folders.removeFile(kErrorLogPath);
+            });
+            Step([&] { sh.StartupStep = 64; });
+            Step([&] { f.SuppressErrorMessages = false; });
+            Step([&] {
+                if (FileExists(f.folders, kErrorLogPath))
+                    f.folders.removeFile(kErrorLogPath);
+            });
+        }
+    }
+
+    // Closing steps.
+    Step([&] { sh.StartupStep = 65; });
+    Step([&] { f.SuppressErrorMessages = false; });
+    Step([&] {
+        if (m_splash)
+            c.windows.unload(m_splash);
+    });
+    if (cd)
+        Step([&] { cd->StartupComplete = true; });
+    const Branding &b = sh.branding;
+    if (b.OemBrandingPresent) {
+        Step([&] { imgOEM->setPicture(LoadPictureFile(f.folders, "\\qxo\\" + b.OemStrings.logo1)); });
+        Step([&] { imgOEM->setVisible(true); });
+        Step([&] { imgOEM->setToolTip(toQ(b.OemStrings.ToolTip1)); });
+        if (!b.OemStrings.logo2.empty()) {
+            Step([&] { imgOEM2->setPicture(LoadPictureFile(f.folders, "\\qxo\\" + b.OemStrings.logo2)); });
+            Step([&] { imgOEM2->setVisible(true); });
+            Step([&] { imgOEM2->setToolTip(toQ(b.OemStrings.ToolTip2)); });
+        }
+        Step([&] { mnuHelpItem[14]->setEnabled(true); });
+        Step([&] { mnuHelpItem[14]->setText(toQ(b.OemStrings.www1_lbl)); });
+        Step([&] { mnuHelpItem[14]->setVisible(true); });
+        Step([&] { mnuDynamicAction->setEnabled(true); });
+        Step([&] { mnuDynamicAction->setVisible(true); });
+        Step([&] { mnuDynamic->setTitle(toQ(b.OemStrings.menu_name)); });
+        for (int i = 0; i <= 19; ++i) {
+            const OemMenuEntry &row = b.OemMenu[static_cast<size_t>(i + 1)];
+            if (Trim(row.menu_item).empty())
+                continue;
+            try {
+                QAction *a = nullptr;
+                if (const auto it = mnuDynamicItem.find(i); it != mnuDynamicItem.end()) {
+                    a = it->second;
+                } else {
+                    // Entries stand in the order of their indexes.
+                    QAction *before = nullptr;
+                    for (const auto &[j, other] : mnuDynamicItem)
+                        if (j > i) {
+                            before = other;
+                            break;
+                        }
+                    a = new QAction(mnuDynamic);
+                    mnuDynamic->insertAction(before, a);
+                    mnuDynamicItem[i] = a;
+                    connect(a, &QAction::triggered, this, [this, i] { mnuDynamicItem_Click(static_cast<int16_t>(i)); });
+                }
+                a->setText(toQ(row.menu_item));
+                a->setEnabled(true);
+                a->setVisible(true);
+            } catch (...) {
+                // Failures of these entries are ignored.
+            }
+        }
+    }
+    if (p)
+        Step([&] { p->DrawCGW(); });
+    Step([&] { show(); });
+    if (cd)
+        Step([&] {
+            QWidget *cdw = Need(dynamic_cast<QWidget *>(cd));
+            const QRect outer = frameGeometry();
+            const int extra = cdw->frameGeometry().width() - cdw->width();
+            cdw->resize(std::max(1, outer.width() - extra), cdw->height());
+            Step([&] { cd->UpdateBassAndLeadToneOptions(); });
+            cdw->move(outer.left(), outer.top() + outer.height());
+            cdw->show();
+        });
+    Step([&] { LoadWindowPositions(c); });
+    Step([&] {
+        std::string all = "ALL";
+        RestoreWindowPositions(c, all);
+    });
+}
+
+} // namespace qx

@@ -1,0 +1,25 @@
+// The program's own pictures by resource name, and picture files of the
+// program folder. Both throw RuntimeError when the picture cannot be had,
+// so that the caller's step handler logs it.
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+#include <string>
+
+namespace qx {
+
+class Folders;
+
+enum class PictureKind { Icon, Bitmap };
+
+// A picture of the program's resources; names match without letter case.
+QImage ProgramPicture(const std::string &name, PictureKind kind = PictureKind::Bitmap);
+QIcon ProgramIcon(const std::string &name, PictureKind kind = PictureKind::Icon);
+bool HasProgramPicture(const std::string &name);
+
+// A picture file by program-relative path (user folder first). A missing
+// file throws 53, a missing folder on the way 76, an unreadable picture 481.
+QImage LoadPictureFile(const Folders &folders, const std::string &path);
+
+} // namespace qx

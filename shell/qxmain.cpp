@@ -1,0 +1,480 @@
+#include "shell/qxmain.h"
+
+#include "foundation/errorlog.h"
+#include "foundation/fields.h"
+#include "platform/controls.h"
+#include "platform/text.h"
+#include "platform/twips.h"
+#include "shell/appcontext.h"
+#include "shell/interfaces.h"
+#include "shell/pictures.h"
+#include "shell/startwindows.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace qx {
+
+// ---- image list ------------------------------------------------------------
+
+void ImageList::add(const std::string &key, const QImage &picture)
+{
+    if (m_images.count(key))
+        throw RuntimeError(35602, "Key is not unique in collection");
+    m_keys.push_back(key);
+    m_images[key] = picture.scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+bool ImageList::contains(const std::string &key) const
+{
+    return m_images.count(key) != 0;
+}
+
+const QImage &ImageList::image(const std::string &key) const
+{
+    const auto it = m_images.find(key);
+    if (it == m_images.end())
+        throw RuntimeError(35601, "Element not found");
+    return it->second;
+}
+
+void ImageList::clear()
+{
+    m_keys.clear();
+    m_images.clear();
+}
+
+const std::array<ImageListEntry, 32> &ImageListEntries()
+{
+    static const std::array<ImageListEntry, 32> entries = {{
+        {"Diskette16red", "Diskette16red", true},
+        {"Diskette16yellow", "Diskette16yellow", true},
+        {"Diskette16black", "Diskette16Black", false},
+        {"Diskette16blue", "Diskette16blue", false},
+        {"Diskette16green", "Diskette16green", true},
+        {"ChordDiagram16", "CD32", true},
+        {"ChordPage16", "ChordPage", false},
+        {"OpenBook16", "OpenBook16", true},
+        {"BookClosed16", "BookClosed16", true},
+        {"PrintPreview16", "PrintPreview16", true},
+        {"PrintPreview", "PrintPreview", false},
+        {"RevLookup16", "ReverseLookup", false},
+        {"FlipTB", "FlipTB", false},
+        {"FlipLR", "FlipLR", false},
+        {"ChordSub16", "Scale16.bmp", false},
+        {"CGW", "CGW", false},
+        {"Copy2Clipboard16", "Copy2Clipboard16.bmp", false},
+        {"Interval", "Dot1.bmp", false},
+        {"Note", "DotC.bmp", false},
+        {"IntNote", "IntNote.bmp", false},
+        {"htIntNote", "htIntNote.bmp", false},
+        {"NoteInt", "NoteInt.bmp", false},
+        {"htNoteInt", "htNoteInt.bmp", false},
+        {"htInterval", "htDot1.bmp", false},
+        {"htNote", "htDotC.bmp", false},
+        {"htIntAndNote", "htIntAndNotes.bmp", false},
+        {"editCD", "editCD", false},
+        {"ResetForm", "ResetForm", true},
+        {"Delete", "Delete", true},
+        {"Print", "Print", false},
+        {"pickinfo", "pickinfo", false},
+        {"Diskette16BlackSA", "Diskette16BlackSA", false},
+    }};
+    return entries;
+}
+
+const std::array<ToolbarButtonSpec, 16> &ToolbarButtonSpecs()
+{
+    static const std::array<ToolbarButtonSpec, 16> specs = {{
+        {"ChordDiagram16", "Open Chord Diagrams", "OCD"},
+        {"editCD", "Open Glimmet - Chord Diagram Editor", "PBM"},
+        {"RevLookup16", "Open Reverse Lookup", "ORL"},
+        {"ChordSub16", "Open Chord and Chord Substitution", "OCS"},
+        {"CGW", "Open Scale Diagram", "OSD"},
+        {"", "", ""},
+        {"BookClosed16", "Open Book", "OBK"},
+        {"ChordPage16", "Open Chord Page", "OCP"},
+        {"", "", ""},
+        {"FlipTB", "Flip Fretboard Top to Bottom", "FTB"},
+        {"FlipLR", "Flip Fretboard Left to Right", "FLR"},
+        {"", "", ""},
+        {"Interval", "Display Fretboard Dots as Intervals", "INT"},
+        {"htNote", "Display Fretboard Dots as Notes", "NOTES"},
+        {"htNoteInt", "Display Fretboard Dots as Both Intervals and Notes", "I&N"},
+        {"htIntNote", "Display Fretboard Dots as Both Notes and Intervals", "N&I"},
+    }};
+    return specs;
+}
+
+std::vector<std::string> InstrumentFolderNames(AppContext &ctx)
+{
+    return ctx.folders().list("\\Instruments", Folders::Kind::Folders);
+}
+
+const char *ModeName(int16_t index)
+{
+    switch (index) {
+    case 0: return "Beginner";
+    case 1: return "Intermediate";
+    case 2: return "Advanced";
+    default: return "";
+    }
+}
+
+int16_t ModeIndexOf(const std::string &mode)
+{
+    for (int16_t i = 0; i < 3; ++i)
+        if (mode == ModeName(i))
+            return i;
+    return -1;
+}
+
+std::string MakerHost(const AppContext &ctx)
+{
+    return ctx.getSetting("Preferences", "MakerHost", "www.pelmora.example");
+}
+
+std::string ContactPageAddress(const AppContext &ctx)
+{
+    return "http://" + MakerHost(ctx) + "/mailpz.php?to=pzl&ap=" + ctx.getSetting("UI", "GUID");
+}
+
+std::string WebSiteAddress(const AppContext &ctx)
+{
+    return "http://" + MakerHost(ctx);
+}
+
+// ---- the window ------------------------------------------------------------
+
+namespace {
+
+// A menu item whose caption uses "&" for its access key.
+QAction *Item(QMenu *menu, std::map<int, QAction *> &items, int index, const char *caption)
+{
+    QAction *a = menu->addAction(QString::fromLatin1(caption));
+    items[index] = a;
+    return a;
+}
+
+} // namespace
+
+QXMain::QXMain(AppContext &ctx) : QMainWindow(nullptr), m_ctx(ctx)
+{
+    setObjectName(QString::fromLatin1(kMainWindowName));
+    setWindowTitle(QStringLiteral("Quexel"));
+    ctx.main = this;
+    ctx.windows.add(this, true);
+    buildMenus();
+    buildPictures();
+
+    Combo11 = new QComboBox(this);
+    Combo11->setObjectName(QStringLiteral("Combo11"));
+    Combo11->setVisible(false);
+
+    if (ctx.hooks.createPanels)
+        panels = ctx.hooks.createPanels(ctx, *this);
+    if (panels && panels->widget()) {
+        setCentralWidget(panels->widget());
+    } else {
+        auto *placeholder = new QWidget(this);
+        placeholder->setMinimumSize(twipsToPixels(12000), twipsToPixels(6000));
+        setCentralWidget(placeholder);
+    }
+    updateCommandStates();
+}
+
+QXMain::~QXMain()
+{
+    if (m_ctx.main == this)
+        m_ctx.main = nullptr;
+}
+
+void QXMain::buildMenus()
+{
+    QMenuBar *bar = menuBar();
+
+    mnuFile = bar->addMenu(QStringLiteral("&File"));
+    mnuFile->addSeparator();
+    mnuExit = mnuFile->addAction(QStringLiteral("&Exit"));
+    connect(mnuExit, &QAction::triggered, this, [this] { Exit_QX(); });
+
+    mnuView = bar->addMenu(QStringLiteral("&View"));
+    Item(mnuView, mnuViewItem, 2, "&Chord Diagram Generation");
+    Item(mnuView, mnuViewItem, 4, "&Reverse Chord Lookup");
+    Item(mnuView, mnuViewItem, 6, "&Scale Modes and Chords");
+    Item(mnuView, mnuViewItem, 8, "Scale and &Fretboard Diagram");
+    Item(mnuView, mnuViewItem, 10, "Chord &Page");
+    for (auto &[i, a] : mnuViewItem)
+        connect(a, &QAction::triggered, this, [this, i = i] { mnuViewItem_Click(static_cast<int16_t>(i)); });
+
+    mnuInstrument = bar->addMenu(QStringLiteral("&Instrument"));
+    // Item 0 exists in the design, with an empty caption.
+    QAction *first = mnuInstrument->addAction(QString());
+    first->setCheckable(true);
+    mnuInstrumentList.push_back(first);
+    connect(first, &QAction::triggered, this, [this] { mnuInstrumentList_Click(0); });
+
+    mnuBook = bar->addMenu(QStringLiteral("&Book"));
+    Item(mnuBook, mnuBookItem, 0, "New Book");
+    Item(mnuBook, mnuBookItem, 1, "Open Book");
+    Item(mnuBook, mnuBookItem, 2, "Close Book");
+    for (auto &[i, a] : mnuBookItem)
+        connect(a, &QAction::triggered, this, [this, i = i] { mnuBookItem_Click(static_cast<int16_t>(i)); });
+
+    mnuChordDiagram = new QMenu(QStringLiteral("&Chord"), this);
+    Item(mnuChordDiagram, mnuChordDiagramItem, 2, "Play Chord");
+    Item(mnuChordDiagram, mnuChordDiagramItem, 3, "Copy to Chord page");
+    Item(mnuChordDiagram, mnuChordDiagramItem, 10, "Chord Information");
+    Item(mnuChordDiagram, mnuChordDiagramItem, 50, "Open Chord Diagram Bitmap Editor");
+    Item(mnuChordDiagram, mnuChordDiagramItem, 52, "Save Chord Diagram as Bitmap (.bmp, .jpg)");
+    Item(mnuChordDiagram, mnuChordDiagramItem, 54, "Copy Chord Diagram to Clipboard");
+    for (auto &[i, a] : mnuChordDiagramItem)
+        connect(a, &QAction::triggered, this,
+                [this, i = i] { mnuChordDiagramItem_Click(static_cast<int16_t>(i)); });
+
+    mnuMode = bar->addMenu(QStringLiteral("&Mode"));
+    const char *modes[] = {"&Beginner", "&Intermediate", "&Advanced"};
+    for (int16_t i = 0; i < 3; ++i) {
+        mnuModeItem[static_cast<size_t>(i)] = mnuMode->addAction(QString::fromLatin1(modes[i]));
+        mnuModeItem[static_cast<size_t>(i)]->setCheckable(true);
+        connect(mnuModeItem[static_cast<size_t>(i)], &QAction::triggered, this, [this, i] { mnuModeItem_Click(i); });
+    }
+
+    mnuTools = bar->addMenu(QStringLiteral("&Tools"));
+    Item(mnuTools, mnuToolsItem, 20, "&Setup");
+    mnuToolsItem[24] = mnuTools->addSeparator();
+    Item(mnuTools, mnuToolsItem, 26, "&Create Desktop Shortcut");
+    for (int i : {20, 26})
+        connect(mnuToolsItem[i], &QAction::triggered, this, [this, i] { mnuToolsItem_Click(static_cast<int16_t>(i)); });
+
+    mnuWindows = bar->addMenu(QStringLiteral("&Windows"));
+    Item(mnuWindows, mnuWindowsItems, 10, "Cascade");
+    Item(mnuWindows, mnuWindowsItems, 20, "Minimize All Windows");
+    Item(mnuWindows, mnuWindowsItems, 25, "Minimize All except Main Lookup");
+    Item(mnuWindows, mnuWindowsItems, 30, "Restore All Windows");
+    for (auto &[i, a] : mnuWindowsItems)
+        connect(a, &QAction::triggered, this, [this, i = i] { mnuWindowsItems_Click(static_cast<int16_t>(i)); });
+
+    // The partner menu: hidden unless partner branding is present; its
+    // designed entry 1 has no caption and is disabled.
+    mnuDynamic = new QMenu(QString(), this);
+    mnuDynamicAction = bar->addMenu(mnuDynamic);
+    mnuDynamicAction->setVisible(false);
+    mnuDynamicAction->setEnabled(false);
+    QAction *designed = mnuDynamic->addAction(QString());
+    designed->setEnabled(false);
+    mnuDynamicItem[1] = designed;
+    connect(designed, &QAction::triggered, this, [this] { mnuDynamicItem_Click(1); });
+
+    mnuHelp = bar->addMenu(QStringLiteral("&Help"));
+    Item(mnuHelp, mnuHelpItem, 1, "Quexel Help")->setShortcut(QKeySequence(Qt::Key_F1));
+    mnuHelpItem[2] = mnuHelp->addSeparator();
+    Item(mnuHelp, mnuHelpItem, 8, "Check for Updates");
+    mnuHelpItem[10] = mnuHelp->addSeparator();
+    Item(mnuHelp, mnuHelpItem, 11, "Contact The Pelmorist");
+    mnuHelpItem[12] = mnuHelp->addAction(toQ("Goto " + MakerHost(m_ctx)));
+    Item(mnuHelp, mnuHelpItem, 14, "");
+    mnuHelpItem[14]->setVisible(false);
+    mnuHelpItem[14]->setEnabled(false);
+    mnuHelpItem[20] = mnuHelp->addSeparator();
+    Item(mnuHelp, mnuHelpItem, 21, "&About Quexel...");
+    for (int i : {1, 8, 11, 12, 14, 21})
+        connect(mnuHelpItem[i], &QAction::triggered, this, [this, i] { mnuHelpItem_Click(static_cast<int16_t>(i)); });
+
+    Toolbar1 = addToolBar(QStringLiteral("Toolbar1"));
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setMovable(false);
+    Toolbar1->setIconSize(QSize(16, 16));
+    for (int b = 1; b <= 16; ++b) {
+        QAction *a = Toolbar1->addAction(QString());
+        Toolbar1Buttons[static_cast<size_t>(b)] = a;
+        connect(a, &QAction::triggered, this, [this, a] { Toolbar1_ButtonClick(fromQ(a->data().toString())); });
+    }
+}
+
+void QXMain::buildPictures()
+{
+    // The book, chord page and song page pictures and the partner logos sit
+    // at the right end of the toolbar row.
+    auto *strip = new QWidget(this);
+    auto *row = new QHBoxLayout(strip);
+    row->setContentsMargins(4, 0, 4, 0);
+    row->setSpacing(4);
+    auto make = [&](const char *name, int w, int h) {
+        auto *c = new ImageControl(strip);
+        c->setObjectName(QString::fromLatin1(name));
+        c->setFixedSize(w, h);
+        c->setStretch(true);
+        row->addWidget(c);
+        return c;
+    };
+    imgBook = make("imgBook", 16, 16);
+    imgChord = make("imgChord", 16, 16);
+    imgSong = make("imgSong", 16, 16);
+    imgOEM = make("imgOEM", twipsToPixels(2025) / 2, 24);
+    imgOEM2 = make("imgOEM2", twipsToPixels(2025) / 2, 24);
+    imgOEM->setVisible(false);
+    imgOEM2->setVisible(false);
+    auto *spacer = new QWidget(this);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    Toolbar1->addWidget(spacer);
+    Toolbar1->addWidget(strip);
+    connect(imgOEM, &ImageControl::doubleClicked, this, [this] { imgOEM_DblClick(); });
+    connect(imgOEM2, &ImageControl::doubleClicked, this, [this] { imgOEM2_DblClick(); });
+    connect(imgBook, &ImageControl::doubleClicked, this, [this] { imgBook_DblClick(); });
+    connect(imgChord, &ImageControl::doubleClicked, this, [this] { imgChord_DblClick(); });
+}
+
+void QXMain::setButtonImage(int button, const std::string &key)
+{
+    QAction *a = Toolbar1Buttons.at(static_cast<size_t>(button));
+    a->setProperty("imageKey", toQ(key));
+    a->setIcon(QIcon(QPixmap::fromImage(ImageList1.image(key))));
+}
+
+void QXMain::updateCommandStates()
+{
+    auto enable = [](QAction *a, bool on) {
+        if (a)
+            a->setEnabled(on);
+    };
+    const AppContext &c = m_ctx;
+    const bool haveBook = c.hasLoader("fBook");
+    enable(mnuViewItem[2], c.hasLoader("frmChordDiagram"));
+    enable(mnuViewItem[4], c.hasLoader("fRevLookup"));
+    enable(mnuViewItem[6], c.hasLoader("frmSMC"));
+    enable(mnuViewItem[8], c.hasLoader("frmScaleDiagram"));
+    enable(mnuViewItem[10], static_cast<bool>(c.hooks.AddChordPage));
+    enable(mnuBookItem[0], haveBook);
+    enable(mnuBookItem[1], haveBook && static_cast<bool>(c.hooks.RunOpenBookDialog));
+    enable(mnuToolsItem[20], c.hasLoader("frmSetup"));
+    enable(mnuHelpItem[8], static_cast<bool>(c.hooks.CheckForUpdate));
+    const bool havePanels = panels != nullptr;
+    enable(mnuChordDiagramItem[2], havePanels);
+    enable(mnuChordDiagramItem[3], havePanels && static_cast<bool>(c.hooks.ChordImageAction));
+    enable(mnuChordDiagramItem[10], havePanels && c.hasLoader("frmChordInfo"));
+    for (int i : {50, 52, 54})
+        enable(mnuChordDiagramItem[i], havePanels && static_cast<bool>(c.hooks.ChordImageAction));
+    for (int b = 1; b <= 16; ++b) {
+        QAction *a = Toolbar1Buttons[static_cast<size_t>(b)];
+        if (!a || a->isSeparator())
+            continue;
+        const std::string tag = fromQ(a->data().toString());
+        bool on = true;
+        if (tag == "OCD")
+            on = c.hasLoader("frmChordDiagram");
+        else if (tag == "ORL")
+            on = c.hasLoader("fRevLookup");
+        else if (tag == "OCS")
+            on = c.hasLoader("frmSMC");
+        else if (tag == "OSD")
+            on = c.hasLoader("frmScaleDiagram");
+        else if (tag == "OBK")
+            on = haveBook && static_cast<bool>(c.hooks.OpenBookDialog);
+        else if (tag == "OCP")
+            on = static_cast<bool>(c.hooks.AddChordPage);
+        else if (tag == "FTB" || tag == "FLR" || tag == "INT" || tag == "NOTES" || tag == "I&N" || tag == "N&I")
+            on = havePanels;
+        a->setEnabled(on);
+    }
+}
+
+// ---- InstrumentView --------------------------------------------------------
+
+std::string QXMain::fretboardOrientation() const
+{
+    return m_ctx.panels.FretboardOrientation;
+}
+
+void QXMain::setFretboardOrientation(const std::string &orientation)
+{
+    m_ctx.panels.FretboardOrientation = orientation;
+}
+
+void QXMain::FlipFretboardTB()
+{
+    if (!panels)
+        throw RuntimeError(ErrObjectNotSet);
+    panels->FlipFretboardTB();
+}
+
+void QXMain::FlipFBLtoR()
+{
+    if (!panels)
+        throw RuntimeError(ErrObjectNotSet);
+    panels->FlipFBLtoR();
+}
+
+std::string QXMain::dpiSuffix() const
+{
+    return m_ctx.shell.DpiSuffix;
+}
+
+int16_t QXMain::cgwSpanLimit() const
+{
+    return m_ctx.shell.CgwSpanLimits[0];
+}
+
+void QXMain::setCgwWidthMax(int16_t max)
+{
+    if (panels && panels->udCGW[0])
+        panels->udCGW[0]->setRange(panels->udCGW[0]->min(), max);
+}
+
+void QXMain::setBassStringSpinnerMax(int16_t max)
+{
+    if (panels && panels->udNumBassStrs)
+        panels->udNumBassStrs->setRange(panels->udNumBassStrs->min(), max);
+}
+
+void QXMain::setBassStringSpinnerValue(int16_t value)
+{
+    if (panels && panels->udNumBassStrs)
+        panels->udNumBassStrs->setValue(value);
+}
+
+void QXMain::setChordDiagramNumFrets(int16_t frets)
+{
+    if (ChordDiagramWindow *cd = m_ctx.chordDiagram())
+        cd->NumFrets = frets;
+}
+
+void QXMain::setChordWindowFullGrid(bool fullGrid)
+{
+    m_ctx.diagrams.ChordWindowParams.FullGrid = fullGrid ? -1 : 0;
+}
+
+void QXMain::clearNoteDoubling()
+{
+    auto &d = m_ctx.chord.Notes.NoteDoubling;
+    for (size_t i = 0; i <= 12 && i < d.size(); ++i)
+        d[i] = 0;
+}
+
+void QXMain::setNeckPicture(const QImage &picture)
+{
+    if (panels)
+        panels->setNeckPicture(picture);
+}
+
+// ---- close -----------------------------------------------------------------
+
+void QXMain::closeEvent(QCloseEvent *event)
+{
+    if (m_ctx.shell.Exiting) {
+        event->accept();
+        return;
+    }
+    Exit_QX();
+    if (m_ctx.shell.CloseCancelled)
+        event->ignore();
+    else
+        event->accept();
+}
+
+} // namespace qx

@@ -1,0 +1,212 @@
+// The main window "fQXMain": its frame, menus, toolbar and image list, the
+// load sequence that builds the running program, the commands of its menus
+// and toolbar, the user modes and the orderly exit. The panels inside it
+// (instrument panel, fretboard, chord lookup) come from the MainPanels
+// interface when that subsystem is present.
+#pragma once
+
+#include "foundation/errorlog.h"
+#include "foundation/instruments.h"
+#include "shell/startwindows.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <functional>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QMenu;
+class QToolBar;
+
+namespace qx {
+
+struct AppContext;
+class ImageControl;
+class MainPanels;
+
+// The toolbar's image list: 16 x 16 pictures by key, in the order added.
+class ImageList {
+public:
+    void add(const std::string &key, const QImage &picture);
+    bool contains(const std::string &key) const;
+    // Throws RuntimeError 35601 "Element not found" for a missing key.
+    const QImage &image(const std::string &key) const;
+    int count() const { return static_cast<int>(m_keys.size()); }
+    const std::vector<std::string> &keys() const { return m_keys; }
+    void clear();
+
+private:
+    std::vector<std::string> m_keys;
+    std::map<std::string, QImage> m_images;
+};
+
+// One row of the image list table: key, resource name, icon or bitmap.
+struct ImageListEntry {
+    const char *key;
+    const char *resource;
+    bool icon;
+};
+const std::array<ImageListEntry, 32> &ImageListEntries();
+
+// One toolbar button: image key, tool tip, tag; an empty tag with no image
+// is a separator.
+struct ToolbarButtonSpec {
+    const char *image;
+    const char *toolTip;
+    const char *tag;
+};
+const std::array<ToolbarButtonSpec, 16> &ToolbarButtonSpecs();
+
+// The folder names under "\Instruments", in the folder list's order.
+std::vector<std::string> InstrumentFolderNames(AppContext &ctx);
+
+// The user mode presets of the Mode menu (index 0 Beginner, 1
+// Intermediate, 2 Advanced) and their setting texts.
+const char *ModeName(int16_t index);
+// The menu index of a stored "Mode" text (exact), -1 for any other text.
+int16_t ModeIndexOf(const std::string &mode);
+
+// The address of the maker's contact page and web site (a setting each,
+// with the built-in host as default), and the help page.
+std::string MakerHost(const AppContext &ctx);
+std::string ContactPageAddress(const AppContext &ctx);
+std::string WebSiteAddress(const AppContext &ctx);
+inline constexpr char kHelpFile[] = "\\help\\index.html";
+
+// A control or window that is not there: an unset object (error 91).
+template <typename T>
+T *Need(T *p)
+{
+    if (!p)
+        throw RuntimeError(ErrObjectNotSet);
+    return p;
+}
+
+class QXMain : public QMainWindow, public InstrumentView {
+    Q_OBJECT
+public:
+    explicit QXMain(AppContext &ctx);
+    ~QXMain() override;
+
+    AppContext &context() { return m_ctx; }
+
+    // The load routine: runs once, from the start routine.
+    void Form_Load();
+    // The orderly exit; returns only when a save prompt was cancelled.
+    void Exit_QX();
+
+    // Menu and toolbar handlers.
+    void mnuModeItem_Click(int16_t index);
+    void mnuInstrumentList_Click(int16_t index);
+    void mnuViewItem_Click(int16_t index);
+    void mnuChordDiagramItem_Click(int16_t index);
+    void mnuToolsItem_Click(int16_t index);
+    void mnuWindowsItems_Click(int16_t index);
+    void mnuDynamicItem_Click(int16_t index);
+    void mnuHelpItem_Click(int16_t index);
+    void mnuBookItem_Click(int16_t index);
+    void Toolbar1_ButtonClick(const std::string &tag);
+    void imgOEM_DblClick();
+    void imgOEM2_DblClick();
+    void imgBook_DblClick();
+    void imgChord_DblClick();
+
+    // Window openers.
+    void UpdateSD();
+    void ShowScalesModesChords();
+    void ShowScaleDiagram();
+    void ShowBook();
+
+    // Steps of the load that build the menus, the image list and the toolbar.
+    void BuildInstrumentMenu();
+    void BuildImageList();
+    void SetupToolbarButtons();
+    void LoadCommandButtonPictures();
+
+    // Enables the menu items and buttons whose windows exist.
+    void updateCommandStates();
+
+    // The splash window while the load runs.
+    SplashWindow *splash() const { return m_splash; }
+
+    // InstrumentView.
+    std::string fretboardOrientation() const override;
+    void setFretboardOrientation(const std::string &orientation) override;
+    void FlipFretboardTB() override;
+    void FlipFBLtoR() override;
+    std::string dpiSuffix() const override;
+    int16_t cgwSpanLimit() const override;
+    void setCgwWidthMax(int16_t max) override;
+    void setBassStringSpinnerMax(int16_t max) override;
+    void setBassStringSpinnerValue(int16_t value) override;
+    void setChordDiagramNumFrets(int16_t frets) override;
+    void setChordWindowFullGrid(bool fullGrid) override;
+    void clearNoteDoubling() override;
+    void setNeckPicture(const QImage &picture) override;
+
+    // Menus (item arrays by the index the handlers receive).
+    QMenu *mnuFile = nullptr;
+    QMenu *mnuView = nullptr;
+    QMenu *mnuInstrument = nullptr;
+    QMenu *mnuBook = nullptr;
+    QMenu *mnuChordDiagram = nullptr; // pop-up only
+    QMenu *mnuMode = nullptr;
+    QMenu *mnuTools = nullptr;
+    QMenu *mnuWindows = nullptr;
+    QMenu *mnuDynamic = nullptr;
+    QMenu *mnuHelp = nullptr;
+    QAction *mnuExit = nullptr;
+    std::map<int, QAction *> mnuViewItem;
+    std::map<int, QAction *> mnuChordDiagramItem;
+    std::map<int, QAction *> mnuToolsItem;
+    std::map<int, QAction *> mnuWindowsItems;
+    std::map<int, QAction *> mnuHelpItem;
+    std::map<int, QAction *> mnuBookItem;
+    std::array<QAction *, 3> mnuModeItem{};
+    std::vector<QAction *> mnuInstrumentList;
+    std::map<int, QAction *> mnuDynamicItem;
+    QAction *mnuDynamicAction = nullptr;
+
+    QToolBar *Toolbar1 = nullptr;
+    // Buttons 1..16 (separators included).
+    std::array<QAction *, 17> Toolbar1Buttons{};
+    ImageList ImageList1;
+
+    // The hidden patch list: item text a patch name, item data its number.
+    QComboBox *Combo11 = nullptr;
+    // Partner logos and the book, chord page and song page pictures.
+    ImageControl *imgOEM = nullptr;
+    ImageControl *imgOEM2 = nullptr;
+    ImageControl *imgBook = nullptr;
+    ImageControl *imgChord = nullptr;
+    ImageControl *imgSong = nullptr;
+
+    // The panels, when that subsystem is present.
+    std::unique_ptr<MainPanels> panels;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+    // Runs one statement of the load under its handler: a failure is logged
+    // ("QXMain", "fMnLoad", StartupStep) and false returned.
+    bool Step(const std::function<void()> &body);
+    // Logs that a step needs a window or panel that does not exist yet.
+    void logMissing(const std::string &what);
+
+private:
+    void buildMenus();
+    void buildPictures();
+    void setButtonImage(int button, const std::string &key);
+    // The chord size setting, as the load reads it.
+    int16_t m_chordSize = 0;
+    AppContext &m_ctx;
+    QPointer<SplashWindow> m_splash;
+};
+
+} // namespace qx

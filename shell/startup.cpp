@@ -1,0 +1,116 @@
+#include "shell/startup.h"
+
+#include "foundation/errorlog.h"
+#include "foundation/fields.h"
+#include "foundation/numbers.h"
+#include "foundation/ranmar.h"
+#include "platform/text.h"
+#include "shell/appcontext.h"
+#include "shell/pictures.h"
+#include "shell/qxmain.h"
+#include "shell/screencheck.h"
+#include "shell/startwindows.h"
+
+#include <QCoreApplication>
+
+namespace qx {
+
+std::string VersionSettingText(int major, int minor, int revision, const std::string &suffix)
+{
+    return std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(revision) + " " + suffix;
+}
+
+void Main(AppContext &ctx)
+{
+    ShellState &sh = ctx.shell;
+    FoundationContext &f = ctx.foundation;
+    // One handler for the whole routine: log with the step and go on.
+    auto S = [&](const std::function<void()> &body) {
+        try {
+            body();
+        } catch (...) {
+            const CaughtError e = describeCurrentException();
+            LogError(f, "mQX_Routines", "Main:" + std::to_string(sh.StartupStep), e.number, e.description);
+        }
+    };
+
+    sh.StartupStep = 990;
+    S([&] { f.SuppressErrorMessages = false; });
+    S([&] { sh.DockingEnabled = false; });
+    S([&] { BuildBrandingKey(f); });
+    sh.StartupStep = 991;
+    S([&] {
+        double width = 0, height = 0;
+        sh.DpiSuffix = CheckScreenSettings(width, height, sh.ScreenDpi);
+    });
+    S([&] { f.VersionSuffix.clear(); });
+    sh.StartupStep = 992;
+    S([&] {
+        if (FileExists(f.folders, kOemBrandingFile)) {
+            sh.branding.OemBrandingPresent = true;
+            LoadOemBranding(f, sh.branding, kOemBrandingFile);
+        } else {
+            sh.branding.OemBrandingPresent = false;
+        }
+    });
+    InitWindow *init = nullptr;
+    S([&] {
+        init = new InitWindow(ctx);
+        ctx.windows.add(init);
+        init->Form_Load();
+    });
+    S([&] {
+        Need(init)->show();
+        QCoreApplication::processEvents();
+    });
+    S([&] { sh.CgwSpanLimits = {6, 1}; });
+    S([&] {
+        if (!ctx.hooks.CheckForUpdate)
+            throw RuntimeError(ErrObjectNotSet, ErrorText(ErrObjectNotSet) + " (update check)");
+        bool show = false;
+        ctx.hooks.CheckForUpdate(ctx, show);
+    });
+    if (sh.Exiting)
+        return; // an installed update ended the program
+    sh.StartupStep = 9921;
+    try {
+        // Only a bare file name inside "\tmp" is ever deleted.
+        if (!sh.UpdaterFileName.empty())
+            if (const auto path = Folders::join("\\tmp", sh.UpdaterFileName); path && FileExists(f.folders, *path))
+                f.folders.removeFile(*path);
+    } catch (...) {
+        // The package's deletion ignores its errors.
+    }
+    sh.StartupStep = 2;
+    S([&] { sh.ChordPageOpen = false; });
+    S([&] { sh.BookOpen = false; });
+    S([&] { f.SuppressErrorMessages = false; });
+    sh.StartupStep = 4;
+    S([&] { VerifyDirStruc(f); });
+    sh.StartupStep = 7;
+    S([&] {
+        const std::string version = VersionSettingText(f.AppMajor, f.AppMinor, f.AppRevision, f.VersionSuffix);
+        const std::string stored = Trim(ctx.getSetting("UI", "Version", ""));
+        if (stored != Trim(version)) {
+            sh.StartupStep = 8;
+            ctx.saveSetting("UI", "Version", version);
+        }
+    });
+    sh.StartupStep = 10;
+    S([&] { ctx.saveSetting("UI", "Path", fsName(f.folders.programRoot())); });
+    sh.StartupStep = 11;
+    S([&] { f.MessageSetNumber = 1; });
+    S([&] { ctx.saveSetting("Preferences", "Language", std::to_string(f.MessageSetNumber)); });
+    sh.StartupStep = 12;
+    S([&] { sh.HelpFile = kHelpFile; });
+    sh.StartupStep = 25;
+    QXMain *main = nullptr;
+    S([&] {
+        main = new QXMain(ctx);
+        main->Form_Load();
+    });
+    S([&] { Need(main)->setWindowIcon(ProgramIcon("<1>old")); });
+    S([&] { Need(main)->show(); });
+}
+
+} // namespace qx

@@ -1,0 +1,100 @@
+// The small windows of start-up: the start-up window "frmInit", the splash
+// window "frmSplash" with its progress bar, and the about box "frmAbout".
+#pragma once
+
+#include <QDialog>
+#include <QWidget>
+#include <string>
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTextEdit;
+
+namespace qx {
+
+struct AppContext;
+class ImageControl;
+
+// Version texts of the windows.
+std::string SplashVersionText(int major, int minor);
+std::string SplashReleaseText(int revision, const std::string &suffix);
+std::string AboutVersionText(int major, int minor, int revision, const std::string &suffix);
+// The maker's notice with its span of years ending in the given year, and
+// under it the trademark notice.
+std::string CopyrightText(int currentYear);
+
+inline constexpr char kApplicationTitle[] = "quexel";
+inline constexpr char kMakerName[] = "Pelmora";
+inline constexpr char kBannerFile[] = "\\quexel_3.bmp";
+inline constexpr char kAboutDescription[] =
+    "Pelmora's Quexel generates and diagrams notes, intervals, chords and scales for guitar and other "
+    "string instruments.";
+
+// "frmInit": a borderless white strip saying that the program starts.
+class InitWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit InitWindow(AppContext &ctx);
+    // The load event: the little fade picture; a failure reaches the caller.
+    void Form_Load();
+    ImageControl *Image1;
+    QLabel *Label1;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+};
+
+// "frmSplash": banner, partner logo, version, maker, status and progress.
+class SplashWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit SplashWindow(AppContext &ctx);
+
+    ImageControl *imgSplash;
+    ImageControl *imgOEM;
+    QLabel *lblVersion;
+    QLabel *lblRelease;
+    QLabel *lblCopyright;
+    QLabel *lblCompany;
+    QLabel *lblStatus;
+    QProgressBar *ProgressBar1;
+
+    // Adds to the bar's value, kept inside its range.
+    void advance(int n = 1);
+
+protected:
+    void keyPressEvent(QKeyEvent *) override;
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    void Form_Load();
+    AppContext &m_ctx;
+};
+
+// "frmAbout".
+class AboutWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit AboutWindow(AppContext &ctx);
+
+    ImageControl *Image1;
+    QLabel *lblTitle;
+    QLabel *lblVersion;
+    QLabel *lblDescription;
+    QTextEdit *txtDisclaimer;
+    QPushButton *cmdOK;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    void Form_Load();
+    AppContext &m_ctx;
+};
+
+// Centres a top-level window on the primary screen.
+void CenterOnScreen(QWidget *w);
+
+} // namespace qx

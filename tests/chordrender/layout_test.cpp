@@ -1,0 +1,205 @@
+// Cell measurement and the page grid, and that what is drawn fits the cell.
+#include "chord/diagrampage.h"
+#include "chord/layout.h"
+#include "chord/render.h"
+#include "rendertest.h"
+
+namespace qx {
+namespace {
+
+using test::th;
+using test::tw;
+
+class Layout : public test::RenderFixture {
+protected:
+    struct Result {
+        float cw = 0, ch = 0, ox = 0, oy = 0;
+        int16_t nameLines = 0;
+    };
+    Result measure(const std::string &name = "", int frets = 5, float ss = 300, float fs = 300,
+                   const std::string &fretText = "1")
+    {
+        Result r;
+        std::string n = name;
+        int16_t l1 = 0, l2 = 0;
+        MeasureChordDiagram(env, surface, n, "X:1:3:5:1:3:", ":E':B:G:D:A,:E,", r.cw, r.ch, r.ox, r.oy, r.nameLines,
+                            fs, ss, static_cast<int16_t>(frets), 5 * ss, params, user1, l1, user2, l2, 6, fretText);
+        return r;
+    }
+    DiagramParams params;
+    std::string user1, user2;
+};
+
+TEST_F(Layout, EverythingOffGivesTheBareCell)
+{
+    for (float ss : {200.f, 300.f, 420.f}) {
+        const Result r = measure("", 5, ss, 360);
+        EXPECT_FLOAT_EQ(r.ox, 66 + 0.325f * ss);
+        EXPECT_FLOAT_EQ(r.oy, 1.5f * 360);
+        EXPECT_FLOAT_EQ(r.ch, (5 + 2.5f) * 360);
+        EXPECT_FLOAT_EQ(r.cw, 5 * ss + r.ox + 0.675f * ss);
+    }
+}
+
+TEST_F(Layout, OnlyExactlyMinusOneSwitchesAddHeight)
+{
+    params.ShowIntervals = 1;
+    params.LabelFontSize = 10;
+    params.ShowUserLabel1 = -1;
+    params.UserLabel1FontSize = 0;
+    user1 = "verse";
+    const Result plain = measure();
+    EXPECT_FLOAT_EQ(plain.ch, 7.5f * 300);
+    EXPECT_FLOAT_EQ(plain.oy, 1.5f * 300);
+    params.ShowIntervals = -1;
+    EXPECT_FLOAT_EQ(measure().ch, 7.5f * 300 + th(10));
+}
+
+TEST_F(Layout, RowsAboveAndBelowAddTheirHeights)
+{
+    params.ShowChordName = -1;
+    params.ChordNameFontSize = 20;
+    params.ShowTuningName = -1;
+    params.ShowCapo = -1;
+    params.TuningFontSize = 10;
+    params.CapoFontSize = 12;
+    params.ShowNotes = -1;
+    params.ShowAsciiTab = -1;
+    params.LabelFontSize = 10;
+    const Result r = measure("C");
+    EXPECT_EQ(r.nameLines, 1);
+    EXPECT_FLOAT_EQ(r.oy, th(20) + th(10) + th(12) + 450);
+    EXPECT_FLOAT_EQ(r.ch, r.oy + 300 + 5 * 300 + 2 * th(10));
+    // An empty name adds no lines.
+    EXPECT_EQ(measure("").nameLines, 0);
+}
+
+TEST_F(Layout, LeftColumnTakesTheWiderOfFretNumberAndLabel)
+{
+    params.ShowFretPosition = -1;
+    params.FretPositionFontSize = 20;
+    Result r = measure("", 5, 300, 300, "12");
+    EXPECT_FLOAT_EQ(r.ox, 1.1f * tw("12", 20) + 0.325f * 300);
+    params.ShowIntervals = -1;
+    params.LabelFontSize = 50;
+    r = measure("", 5, 300, 300, "12");
+    EXPECT_FLOAT_EQ(r.ox, 1.1f * tw("W", 50) + 0.325f * 300);
+}
+
+TEST_F(Layout, RelativeTuningWidthGoesLeftOrRight)
+{
+    params.ShowRelTuning = -1;
+    params.LabelFontSize = 10;
+    // Wider than the left column (60): it becomes the left column.
+    Result r = measure();
+    const float wRel = 300 + tw("E,", 10); // the lowest string's name
+    EXPECT_FLOAT_EQ(r.ox, 1.1f * wRel + 0.325f * 300);
+    EXPECT_FLOAT_EQ(r.cw, 5 * 300 + r.ox + 0.675f * 300);
+    // Mirrored: the left column keeps its width and the room goes right.
+    state.LeftHandedDiagram = true;
+    r = measure();
+    EXPECT_FLOAT_EQ(r.ox, 66 + 0.325f * 300);
+    EXPECT_FLOAT_EQ(r.cw, 5 * 300 + r.ox + 0.675f * 300 + wRel);
+}
+
+TEST_F(Layout, ZeroFontSizesAreRepairedByMeasuring)
+{
+    params.ShowFretPosition = -1;
+    params.FretPositionFontSize = 0;
+    measure();
+    EXPECT_EQ(params.FretPositionFontSize, 10);
+}
+
+TEST_F(Layout, GridOfCellsAndNormalisedIntervals)
+{
+    struct Case {
+        const char *in, *out;
+    };
+    for (const Case c : {Case{":1:3:5", "1:3:5:"}, Case{"1:3:5", "1:3:5:"}, Case{"", ":"}}) {
+        std::string intervals = c.in, name;
+        int16_t rows = 0, cols = 0, l1 = 0, l2 = 0;
+        float gw, gh, cw, ch, ox, oy;
+        CalcDiagramLayout(env, 5, 6, rows, cols, surface, 100, 100, 300, 300, gw, gh, cw, ch, ox, oy, params, intervals,
+                          ":E':B:G:D:A,:E,", name, "", l1, "", l2, "1");
+        EXPECT_EQ(intervals, c.out);
+        EXPECT_EQ(rows, 1); // a surface smaller than a cell still holds one
+        EXPECT_EQ(cols, 1);
+        EXPECT_FLOAT_EQ(gw, 1500);
+        EXPECT_FLOAT_EQ(gh, 1500);
+        EXPECT_FLOAT_EQ(ox, state.DiagramOffsetX);
+    }
+}
+
+// Measures a realistic cell, fits a surface with it and draws the page: every
+// mark and text lies inside its own cell and inside the surface, and one
+// more column or row would not fit.
+TEST_F(Layout, WhatIsDrawnFitsTheMeasuredCells)
+{
+    params = DiagramParams::editorDefaults();
+    params.LabelFontSize = 9;
+    params.ChordNameFontSize = 14;
+    params.FretPositionFontSize = 12;
+    params.ShowIntervals = -1;
+    params.ShowNotes = -1;
+    params.ShowCaptions = 0;
+    params.GridColor = "8421504";
+    env.formulaBar.entries = {{"", "", "E"}, {"1", "1", "C"}, {"3", "1", "E"}, {"5", "1", "G"}};
+    const double W = 12000, H = 11000;
+    std::string intervals = ":X:1:3:5:1:3", name = "C";
+    int16_t rows = 0, cols = 0, l1 = 0, l2 = 0;
+    float gw, gh, cw, ch, ox, oy;
+    CalcDiagramLayout(env, 5, 6, rows, cols, surface, W, H, 300, 300, gw, gh, cw, ch, ox, oy, params, intervals,
+                      current.TuningNames.trimmed(), name, "", l1, "", l2, "1");
+    ASSERT_GT(cw, 0);
+    ASSERT_GE(rows * cols, 4) << cw << " x " << ch;
+    EXPECT_EQ(cols, static_cast<int>(std::floor(std::floor(W - ox) / cw)));
+    EXPECT_EQ(rows, static_cast<int>(std::floor((H - oy) / std::floor(ch))));
+    EXPECT_GT((cols + 1) * cw, W - ox);
+    EXPECT_GT((rows + 1) * std::floor(ch), H - oy);
+
+    std::vector<ChordDiagramRecord> records(1);
+    for (int i = 0; i < rows * cols; ++i) {
+        ChordDiagramRecord r;
+        r.Voicing = ":6-1:53:42:30:21:10";
+        r.IntervalsShown = ":X:1:3:5:1:3";
+        r.ChordName = "C";
+        r.TuningNotes = current.TuningNotes;
+        r.StringCount = 6;
+        r.FretsShown = 5;
+        r.StartFret = 1;
+        records.push_back(r);
+    }
+    ChordBoxTable boxes(static_cast<size_t>(rows * cols + 1));
+    int16_t lastDrawn = 0;
+    surface.ops.clear();
+    gDrawChord(env, boxes, records, surface, lastDrawn, 1, params, 5, cols, 300, 300, gw, gh, cw, ch, false, ox, oy, 1,
+               static_cast<int16_t>(rows * cols));
+    EXPECT_EQ(lastDrawn, rows * cols);
+
+    // The extent of every op, and the cell it belongs to by its grid origin.
+    for (const DrawOp &op : surface.ops) {
+        double l = op.x1, t = op.y1, r = op.x2, b = op.y2;
+        if (op.kind == DrawOp::Circle) {
+            l = op.x1 - op.r, r = op.x1 + op.r, t = op.y1 - op.r, b = op.y1 + op.r;
+        } else if (op.kind == DrawOp::Print) {
+            r = op.x1 + tw(op.text, op.fontSize);
+            b = op.y1 + th(op.fontSize);
+        }
+        if (l > r)
+            std::swap(l, r);
+        if (t > b)
+            std::swap(t, b);
+        EXPECT_GE(l, 0) << op.text;
+        EXPECT_GE(t, 0) << op.text;
+        EXPECT_LE(r, W) << op.text;
+        EXPECT_LE(b, H) << op.text;
+        const double cx = std::floor(((l + r) / 2) / cw), cy = std::floor(((t + b) / 2) / ch);
+        EXPECT_GE(l, cx * cw - 1) << op.text << " " << op.kind;
+        EXPECT_LE(r, (cx + 1) * cw + 1) << op.text << " " << op.kind;
+        EXPECT_GE(t, cy * ch - 1) << op.text << " " << op.kind;
+        EXPECT_LE(b, (cy + 1) * ch + 1) << op.text << " " << op.kind;
+    }
+}
+
+} // namespace
+} // namespace qx

@@ -1,0 +1,330 @@
+#include "tests/shell/shelltest.h"
+
+#include "factory/factorysource.h"
+#include "foundation/numbers.h"
+#include "foundation/tunings.h"
+#include "shell/branding.h"
+#include "shell/docking.h"
+#include "shell/qxmain.h"
+
+#include <QCloseEvent>
+#include <QSignalBlocker>
+#include <QTextEdit>
+#include <algorithm>
+
+namespace fs = std::filesystem;
+
+namespace qx::test {
+
+bool Contains(const CallLog &log, const std::string &call)
+{
+    return std::find(log.begin(), log.end(), call) != log.end();
+}
+
+int IndexOf(const CallLog &log, const std::string &call)
+{
+    const auto it = std::find(log.begin(), log.end(), call);
+    return it == log.end() ? -1 : static_cast<int>(it - log.begin());
+}
+
+void CopyTree(const fs::path &from, const fs::path &to)
+{
+    fs::create_directories(to);
+    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+const fs::path &FactoryProgramFolder()
+{
+    static QTemporaryDir dir;
+    static const fs::path folder = [] {
+        const fs::path p = fs::path(dir.path().toStdString()) / "program";
+        fs::create_directories(p);
+        factory::WriteProgramData(factory::LoadFactorySource(fs::path(QX_SOURCE_DIR) / "factory"), p);
+        return p;
+    }();
+    return folder;
+}
+
+// ---- panels ----------------------------------------------------------------
+
+FakePanels::FakePanels(AppContext &ctx, CallLog &log) : m_ctx(ctx), m_log(log), m_widget(new QWidget)
+{
+    QWidget *w = m_widget;
+    w->setMinimumSize(600, 300);
+    auto combo = [&](const char *name) {
+        auto *c = new QComboBox(w);
+        QObject::connect(c, &QComboBox::currentIndexChanged, w,
+                         [this, name](int) { m_log.push_back(std::string(name) + "_Click"); });
+        return c;
+    };
+    Combo2 = combo("Combo2");
+    Combo4 = combo("Combo4");
+    Combo5 = combo("Combo5");
+    Combo6 = combo("Combo6");
+    Combo8 = combo("Combo8");
+    Combo9 = combo("Combo9");
+    for (size_t k = 0; k < 3; ++k) {
+        udCGW[k] = new UpDown(w);
+        udCGW[k]->setRange(0, 30);
+        QObject::connect(udCGW[k], &UpDown::valueChanged, w,
+                         [this, k](int) { m_log.push_back("udCGW_Change(" + std::to_string(k) + ")"); });
+    }
+    udNumBassStrs = new UpDown(w);
+    auto *dotsBox = new QWidget(w);
+    for (size_t i = 0; i < 4; ++i) {
+        optDots[i] = new QRadioButton(dotsBox);
+        QObject::connect(optDots[i], &QRadioButton::toggled, w, [this, i](bool on) {
+            if (on)
+                optDots_Click(static_cast<int16_t>(i));
+        });
+    }
+    for (size_t i = 0; i < ckbChordFilter.size(); ++i) {
+        ckbChordFilter[i] = new QCheckBox(w);
+        QObject::connect(ckbChordFilter[i], &QCheckBox::toggled, w,
+                         [this, i](bool) { m_log.push_back("ckbChordFilter_Click(" + std::to_string(i) + ")"); });
+    }
+    chkCompleteForm = new QCheckBox(w);
+    for (size_t s = 1; s <= 12; ++s) {
+        Text1[s] = new QLineEdit(w);
+        cmdTuning[s] = new QPushButton(w);
+        udFBTuner[s] = new UpDown(w);
+        udFBTuner[s]->setRange(0, 240);
+        imgUp[s] = new ImageControl(w);
+        imgDown[s] = new ImageControl(w);
+    }
+    for (size_t s = 0; s <= 12; ++s) {
+        imgCapo1[s] = new ImageControl(w);
+        imgCapo2[s] = new ImageControl(w);
+        imgCapo3[s] = new ImageControl(w);
+    }
+    imgCapo1[0]->move(6, 0);
+    imgCapo2[0]->move(30, 0);
+    imgCapo3[0]->move(54, 0);
+    for (size_t i = 1; i <= 3; ++i)
+        imgCapoHome1[i] = new ImageControl(w);
+    picCapoMenu = new ImageControl(w);
+    imgRestore = new ImageControl(w);
+    fraInstrument = new QGroupBox(w);
+    shpCGW = new ShapeControl(w);
+    shpCGW->setGeometry(10, 20, 40, 90);
+    for (size_t i = 0; i < lblFretPos.size(); ++i)
+        lblFretPos[i] = new QLabel(w);
+    cmdSaveUserTuning = new QPushButton(w);
+    cmdDeleteTuning = new QPushButton(w);
+    cmdPlayFormula = new QPushButton(w);
+    cmdStrumInstrument = new QPushButton(w);
+}
+
+FakePanels::~FakePanels()
+{
+    // The widget belongs to the main window once it is placed there.
+    if (!m_widget->parent())
+        delete m_widget;
+}
+
+void FakePanels::optDots_Click(int16_t index)
+{
+    m_ctx.panels.DotLabelMode = index;
+    m_log.push_back("optDots_Click(" + std::to_string(index) + ")");
+}
+
+void FakePanels::FlipFretboardTB() { m_log.push_back("FlipFretboardTB"); }
+void FakePanels::FlipFBLtoR() { m_log.push_back("FlipFBLtoR"); }
+
+void FakePanels::LoadNewInstrument()
+{
+    m_log.push_back("LoadNewInstrument");
+    FoundationContext &f = m_ctx.foundation;
+    ReadETuningFile(f, FactoryTuningPath(f.CurrentInstrument));
+    const QSignalBlocker quiet(Combo2);
+    Combo2->clear();
+    for (int i = 0; i <= f.TuningCount; ++i)
+        Combo2->addItem(QString::fromLatin1(f.TuningTable.at(static_cast<size_t>(i)).Name.c_str()));
+    Combo2->setCurrentIndex(0);
+}
+
+void FakePanels::DrawCGW() { m_log.push_back("DrawCGW"); }
+void FakePanels::LoadFormulasToFormulaList() { m_log.push_back("LoadFormulasToFormulaList"); }
+void FakePanels::cd2SCD(int16_t index) { m_log.push_back("cd2SCD(" + std::to_string(index) + ")"); }
+void FakePanels::CopyChordToRTB(QTextEdit *) { m_log.push_back("CopyChordToRTB"); }
+void FakePanels::MatchScales(QTextEdit *, const std::string &) { m_log.push_back("MatchScales"); }
+void FakePanels::PlayCurrentChord(int16_t v) { m_log.push_back("PlayCurrentChord(" + std::to_string(v) + ")"); }
+void FakePanels::setNeckPicture(const QImage &) { m_log.push_back("setNeckPicture"); }
+
+// ---- chord diagram window --------------------------------------------------
+
+FakeChordDiagram::FakeChordDiagram(AppContext &ctx, CallLog &log) : m_ctx(ctx), m_log(log)
+{
+    setObjectName(QStringLiteral("frmChordDiagram"));
+    resize(300, 200);
+    for (QCheckBox **box : {&chkCompleteChord, &chkCorewise, &chkNoRoot, &chkNo3rd, &chkNo5th, &chkIncompltChord,
+                            &chkMuted, &chkOpen, &chkDispName, &chkIntervals, &chkNotes, &chkClickPlay})
+        *box = new QCheckBox(this);
+    Frame1 = new QGroupBox(this);
+    Frame5 = new QGroupBox(this);
+    for (size_t i = 0; i < 12; ++i) {
+        chkBassRoot[i] = new QCheckBox(Frame1);
+        chkLeadTone[i] = new QCheckBox(Frame5);
+    }
+    auto *sizes = new QWidget(this);
+    for (size_t i = 0; i < 3; ++i) {
+        Option7[i] = new QRadioButton(sizes);
+        QObject::connect(Option7[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                Option7_Click(static_cast<int16_t>(i));
+        });
+    }
+    QObject::connect(chkNoRoot, &QCheckBox::toggled, this, [this](bool) { m_log.push_back("chkNoRoot_Click"); });
+    m_log.push_back("frmChordDiagram.Load");
+    RegisterDockWindow(ctx, this, "A");
+    StartupComplete = true;
+    CreateChords();
+    Option7_Click(ValInt16(ctx.getSetting("Preferences", "ChordSize", "1")));
+}
+
+void FakeChordDiagram::CreateChords()
+{
+    m_log.push_back(StartupComplete ? "CreateChords" : "CreateChords(gate closed)");
+}
+
+void FakeChordDiagram::DisplayChords(int32_t &first) { m_log.push_back("DisplayChords(" + std::to_string(first) + ")"); }
+
+void FakeChordDiagram::Option7_Click(int16_t index)
+{
+    if (!StartupComplete)
+        return;
+    m_ctx.saveSetting("Preferences", "ChordSize", std::to_string(index));
+    m_log.push_back("Option7_Click(" + std::to_string(index) + ")");
+}
+
+void FakeChordDiagram::CopyChordToCP() { m_log.push_back("CopyChordToCP"); }
+void FakeChordDiagram::UpdateBassAndLeadToneOptions() { m_log.push_back("UpdateBassAndLeadToneOptions"); }
+void FakeChordDiagram::UpdateInversionLabels() { m_log.push_back("UpdateInversionLabels"); }
+
+// ---- other windows ---------------------------------------------------------
+
+FakeWindow::FakeWindow(AppContext &ctx, const std::string &name, CallLog &log) : m_log(log)
+{
+    setObjectName(QString::fromStdString(name));
+    resize(200, 150);
+    m_log.push_back(name + ".Load");
+    RegisterDockWindow(ctx, this, "");
+}
+
+void FakeWindow::closeEvent(QCloseEvent *e)
+{
+    if (refuseClose) {
+        m_log.push_back(objectName().toStdString() + ".Refused");
+        e->ignore();
+        return;
+    }
+    m_log.push_back(objectName().toStdString() + ".Unload");
+    e->accept();
+}
+
+// ---- MIDI ------------------------------------------------------------------
+
+int RecordingMidiApi::capabilities(int device, MidiOutCaps &caps)
+{
+    caps = MidiOutCaps{};
+    caps.name = "Recording Synth " + std::to_string(device);
+    caps.voices = 32;
+    caps.notes = 32;
+    return MidiOk;
+}
+
+int RecordingMidiApi::open(int, int32_t &handle)
+{
+    handle = 1;
+    return MidiOk;
+}
+
+int RecordingMidiApi::shortMessage(int32_t, uint32_t message)
+{
+    messages.push_back(message);
+    return MidiOk;
+}
+
+int RecordingMidiApi::close(int32_t)
+{
+    ++closes;
+    return MidiOk;
+}
+
+// ---- fixture ---------------------------------------------------------------
+
+ShellFixture::ShellFixture()
+{
+    CopyTree(FactoryProgramFolder(), folders.program());
+    ctx = std::make_unique<AppContext>(
+        FoundationContext(folders.folders(), SettingsStore(fs::path(config.path().toStdString()))));
+    ctx->foundation.clock = [] { return std::string("2024-03-14 15:09:26"); };
+    auto api = std::make_unique<RecordingMidiApi>();
+    midiApi = api.get();
+    ctx->midiApi = std::move(api);
+    ctx->midi = std::make_unique<MidiOut>(ctx->foundation, *ctx->midiApi);
+    dialogs::setMessageBoxHandler([this](const dialogs::MessageBoxRequest &r) {
+        boxes.push_back(r);
+        if (answers.empty())
+            return dialogs::defaultAnswer(r.style);
+        const int a = answers.front();
+        answers.pop_front();
+        return a;
+    });
+    setUrlOpener([this](const std::string &url) {
+        opened.push_back(url);
+        return true;
+    });
+}
+
+ShellFixture::~ShellFixture()
+{
+    for (QWidget *w : ctx->windows.list())
+        if (w != ctx->main)
+            delete w;
+    delete ctx->main;
+    dialogs::resetHandlers();
+    setUrlOpener(nullptr);
+}
+
+void ShellFixture::addWindowLoader(const std::string &name)
+{
+    ctx->hooks.loaders[name] = [this, name](AppContext &c) -> QWidget * {
+        return new FakeWindow(c, name, calls);
+    };
+}
+
+void ShellFixture::installFakes()
+{
+    ctx->hooks.createPanels = [this](AppContext &c, QXMain &) { return std::make_unique<FakePanels>(c, calls); };
+    ctx->hooks.loaders["frmChordDiagram"] = [this](AppContext &c) -> QWidget * {
+        return new FakeChordDiagram(c, calls);
+    };
+    for (const char *name : {"fBook", "fRevLookup", "frmChordPage", "frmScaleDiagram", "frmSMC", "frmChordInfo",
+                             "fSglPicBox", "frmSetup"})
+        addWindowLoader(name);
+    ctx->hooks.ChooseMidiOutput = [this](AppContext &) { calls.push_back("ChooseMidiOutput"); };
+    ctx->hooks.SelectSavedPatch = [this](AppContext &c) {
+        calls.push_back("SelectSavedPatch");
+        QComboBox *list = c.main->Combo11;
+        for (int i = 0; i < list->count(); ++i)
+            if (list->itemData(i).toInt() == 26)
+                list->setCurrentIndex(i);
+    };
+    ctx->hooks.CheckForUpdate = [this](AppContext &, bool &show) {
+        calls.push_back(show ? "CheckForUpdate(True)" : "CheckForUpdate(False)");
+    };
+}
+
+std::string ShellFixture::log() const
+{
+    const auto p = ctx->folders().findExisting(kErrorLogPath);
+    return p ? readFile(*p) : std::string();
+}
+
+std::string ShellFixture::setting(const std::string &section, const std::string &key) const
+{
+    return ctx->getSetting(section, key, "<none>");
+}
+
+} // namespace qx::test

@@ -1,0 +1,361 @@
+// The start routine and the main window's load sequence on a fixture
+// program folder with the factory data, with stand-ins for the windows of
+// the later subsystems.
+#include "tests/shell/shelltest.h"
+
+#include "chord/notetables.h"
+#include "foundation/fields.h"
+#include "foundation/rc4file.h"
+#include "platform/bytefile.h"
+#include "platform/twips.h"
+#include "shell/qxmain.h"
+#include "shell/startup.h"
+
+#include <QAction>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace qx::test {
+namespace {
+
+class StartupTest : public ::testing::Test, public ShellFixture {
+protected:
+    ChordDiagramWindow *cd() { return ctx->chordDiagram(); }
+    MainPanels *panels() { return ctx->main ? ctx->main->panels.get() : nullptr; }
+    void writeUserIni(const std::string &instrument, int16_t index)
+    {
+        const fs::path p = folders.user() / "Instruments" / instrument / "user.ini";
+        fs::create_directories(p.parent_path());
+        ByteFile f;
+        ASSERT_TRUE(f.open(p, ByteFile::Mode::Truncate));
+        f.writeI16(index);
+    }
+};
+
+// The version text as the settings hold it: major.minor.revision, one
+// blank, then the suffix.
+std::string ExpectedVersion(const FoundationContext &f)
+{
+    return std::to_string(f.AppMajor) + "." + std::to_string(f.AppMinor) + "." + std::to_string(f.AppRevision) +
+           " " + f.VersionSuffix;
+}
+
+TEST_F(StartupTest, FirstStartReachesTheMainWindowWithTheDefaults)
+{
+    installFakes();
+    Main(*ctx);
+    const FoundationContext &f = ctx->foundation;
+    QXMain *main = ctx->main;
+    ASSERT_NE(main, nullptr);
+    MainPanels *p = panels();
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(cd(), nullptr);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(ctx->windows.first(), main);
+    EXPECT_FALSE(ctx->windows.isLoaded("frmInit"));
+    EXPECT_FALSE(ctx->windows.isLoaded("frmSplash"));
+
+    // The Part's list for a first start.
+    EXPECT_EQ(f.CurrentInstrument, "Guitar - 6 String");
+    EXPECT_EQ(f.NumStrings, 6);
+    EXPECT_EQ(setting("Preferences", "Mode"), "Advanced");
+    EXPECT_EQ(ctx->shell.UserMode, 3);
+    EXPECT_TRUE(main->mnuModeItem[2]->isChecked());
+    EXPECT_TRUE(cd()->Option7[1]->isChecked()); // chord size 1, stored by the window's own load
+    EXPECT_EQ(setting("Preferences", "ChordSize"), "1");
+    EXPECT_EQ(ctx->panels.CgwSpan, 4);
+    EXPECT_EQ(p->udCGW[0]->value(), 4);
+    EXPECT_EQ(p->udCGW[0]->min(), 1);
+    EXPECT_EQ(p->udCGW[0]->max(), 6);
+    EXPECT_EQ(p->udCGW[1]->value(), 6);
+    EXPECT_EQ(p->udCGW[1]->max(), 6);
+    EXPECT_EQ(p->udCGW[2]->value(), 1);
+    EXPECT_TRUE(cd()->chkClickPlay->isChecked());
+    ASSERT_GE(main->Combo11->currentIndex(), 0);
+    EXPECT_EQ(main->Combo11->currentData().toInt(), 26);
+    EXPECT_EQ(setting("Preferences", "Docking"), "no");
+    EXPECT_FALSE(ctx->shell.DockingEnabled);
+
+    // Settings of the start routine.
+    EXPECT_EQ(ctx->getSetting("UI", "Version"), ExpectedVersion(f));
+    EXPECT_EQ(ctx->getSetting("UI", "Path"), folders.program().string());
+    EXPECT_EQ(setting("Preferences", "Language"), "1");
+
+    // Lists and the selection of root C and the first formula.
+    ASSERT_EQ(p->Combo4->count(), 21);
+    EXPECT_EQ(p->Combo4->currentIndex(), 7);
+    EXPECT_EQ(p->Combo4->currentText().toStdString(), "C");
+    ASSERT_EQ(p->Combo6->count(), 22);
+    EXPECT_EQ(p->Combo6->itemText(0).toStdString(), "");
+    EXPECT_EQ(p->Combo6->itemText(8).toStdString(), "C");
+    EXPECT_GT(ctx->chord.Formulas.FormulaCount, 0);
+    EXPECT_EQ(p->Combo5->count(), ctx->chord.Formulas.FormulaCount);
+    EXPECT_EQ(p->Combo5->currentIndex(), 0);
+    EXPECT_EQ(p->Combo5->itemData(0).toInt(), 1);
+    EXPECT_EQ(p->Combo2->currentIndex(), 0);
+
+    // Six strings: rows 7 to 12 hidden, their capo pictures too.
+    for (size_t s = 1; s <= 12; ++s) {
+        EXPECT_EQ(p->Text1[s]->isHidden(), s > 6) << s;
+        EXPECT_EQ(p->imgCapo1[s]->isHidden(), s > 6) << s;
+    }
+    // Standard guitar tuning: string 6 is E two octaves below middle C's E
+    // (MIDI 40), string 1 the E two octaves above it (MIDI 64).
+    const NoteTables &t = ctx->chord.Tables;
+    EXPECT_EQ(t.NoteTable.at(static_cast<size_t>(p->udFBTuner[6]->value())).NoteNumber, 40);
+    EXPECT_EQ(t.NoteTable.at(static_cast<size_t>(p->udFBTuner[1]->value())).NoteNumber, 64);
+    EXPECT_EQ(StripOctaveMarks(p->Text1[6]->text().toStdString()), "E");
+    EXPECT_EQ(p->cmdTuning[6]->text(), p->Text1[6]->text());
+    EXPECT_TRUE(ctx->panels.TunerEditEnabled);
+    EXPECT_EQ(ctx->panels.CapoHomeLeft[1], ToInt32(pixelsToTwips(6)));
+    EXPECT_TRUE(p->lblFretPos[1]->font().bold());
+    EXPECT_FALSE(p->lblFretPos[5]->font().bold());
+    EXPECT_TRUE(p->optDots[0]->isChecked());
+
+    // The gate is open, the first voicings were generated in order.
+    EXPECT_TRUE(cd()->StartupComplete);
+    EXPECT_EQ(cd()->CurChordHL, 1);
+    EXPECT_LT(IndexOf(calls, "optDots_Click(0)"), IndexOf(calls, "frmChordDiagram.Load"));
+    EXPECT_LT(IndexOf(calls, "frmChordDiagram.Load"), IndexOf(calls, "ChooseMidiOutput"));
+    EXPECT_LT(IndexOf(calls, "ChooseMidiOutput"), IndexOf(calls, "LoadNewInstrument"));
+    EXPECT_LT(IndexOf(calls, "LoadNewInstrument"), IndexOf(calls, "DisplayChords(0)"));
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "CreateChords"), 2);
+
+    // The chord diagram window stands below the main window, as wide.
+    auto *cdw = dynamic_cast<QWidget *>(cd());
+    EXPECT_TRUE(cdw->isVisible());
+    EXPECT_EQ(cdw->width(), main->frameGeometry().width());
+    EXPECT_EQ(cdw->pos(), QPoint(main->frameGeometry().left(), main->frameGeometry().bottom() + 1));
+
+    // The data folders are made in the user folder.
+    for (const char *d : {"Books", "Books/Pages", "Books/Pages/Chord", "Books/Pages/Song", "tmp", "ob"})
+        EXPECT_TRUE(fs::is_directory(folders.user() / d)) << d;
+}
+
+TEST_F(StartupTest, StoredSettingsAreApplied)
+{
+    installFakes();
+    ctx->saveSetting("Preferences", "Instrument", "Banjo - 5 String");
+    ctx->saveSetting("Preferences", "Mode", "Beginner");
+    ctx->saveSetting("Preferences", "ChordSize", "5");
+    ctx->saveSetting("Preferences", "NumSliderFrets", "2");
+    ctx->saveSetting("Preferences", "Click-to-Play", "0");
+    writeUserIni("Banjo - 5 String", 1);
+    Main(*ctx);
+    MainPanels *p = panels();
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(cd(), nullptr);
+    EXPECT_EQ(ctx->foundation.CurrentInstrument, "Banjo - 5 String");
+    EXPECT_EQ(ctx->foundation.NumStrings, 5);
+    EXPECT_TRUE(p->Text1[6]->isHidden());
+    EXPECT_FALSE(p->Text1[5]->isHidden());
+    EXPECT_EQ(p->fraInstrument->title().toStdString(), "Banjo - 5 String");
+    // The stored mode runs through its menu item.
+    EXPECT_EQ(ctx->shell.UserMode, 1);
+    EXPECT_TRUE(ctx->main->mnuModeItem[0]->isChecked());
+    EXPECT_TRUE(cd()->chkCompleteChord->isHidden());
+    // A chord size above 2 selects size 0.
+    EXPECT_TRUE(cd()->Option7[0]->isChecked());
+    EXPECT_EQ(setting("Preferences", "ChordSize"), "0");
+    EXPECT_EQ(p->udCGW[0]->value(), 2);
+    EXPECT_EQ(p->udCGW[1]->value(), 5);
+    EXPECT_FALSE(cd()->chkClickPlay->isChecked());
+    EXPECT_EQ(p->Combo2->currentIndex(), 1);
+    const MainPanels *q = p;
+    QAction *checked = nullptr;
+    for (QAction *a : ctx->main->mnuInstrumentList)
+        if (a->isChecked())
+            checked = a;
+    ASSERT_NE(checked, nullptr);
+    EXPECT_EQ(checked->data().toString().toStdString(), "Banjo - 5 String");
+    (void)q;
+}
+
+TEST_F(StartupTest, AnUnknownModeLeavesTheBeginnerLevelAndCallsNoModeItem)
+{
+    installFakes();
+    ctx->saveSetting("Preferences", "Mode", "advanced");
+    Main(*ctx);
+    EXPECT_EQ(ctx->shell.UserMode, 1);
+    EXPECT_EQ(setting("Preferences", "Mode"), "advanced");
+    for (QAction *a : ctx->main->mnuModeItem)
+        EXPECT_FALSE(a->isChecked());
+}
+
+// A damaged "user.ini" must not select a tuning that is not there.
+TEST_F(StartupTest, UserIniOutsideTheTuningTableSelectsTheFirstTuning)
+{
+    for (int16_t stored : {int16_t(99), int16_t(-3), int16_t(-1)}) {
+        ShellFixture run;
+        run.installFakes();
+        const fs::path p = run.folders.user() / "Instruments" / "Guitar - 6 String" / "user.ini";
+        fs::create_directories(p.parent_path());
+        {
+            ByteFile f;
+            ASSERT_TRUE(f.open(p, ByteFile::Mode::Truncate));
+            f.writeI16(stored);
+        }
+        Main(*run.ctx);
+        ASSERT_NE(run.ctx->main->panels, nullptr);
+        EXPECT_EQ(run.ctx->main->panels->Combo2->currentIndex(), 0) << stored;
+    }
+}
+
+TEST_F(StartupTest, AMissingFormulaFileIsLoggedAndStartUpGoesOn)
+{
+    installFakes();
+    fs::remove(folders.program() / "Dat" / "qxcf.dat");
+    Main(*ctx);
+    ASSERT_NE(ctx->main, nullptr);
+    EXPECT_TRUE(ctx->main->isVisible());
+    EXPECT_NE(log().find("ReadEFormulaFile"), std::string::npos) << log();
+    EXPECT_EQ(panels()->Combo5->count(), 0);
+    // The rest of the load still ran.
+    EXPECT_EQ(panels()->Combo4->currentIndex(), 7);
+    EXPECT_TRUE(Contains(calls, "DisplayChords(0)"));
+}
+
+TEST_F(StartupTest, WithoutTheLaterWindowsTheMainWindowStillComesUp)
+{
+    Main(*ctx);
+    ASSERT_NE(ctx->main, nullptr);
+    EXPECT_TRUE(ctx->main->isVisible());
+    const std::string text = log();
+    EXPECT_NE(text.find("fMnLoad"), std::string::npos);
+    EXPECT_NE(text.find("(frmChordDiagram)"), std::string::npos);
+    EXPECT_NE(text.find("(instrument panel)"), std::string::npos);
+    // Their commands are disabled.
+    EXPECT_FALSE(ctx->main->mnuViewItem[4]->isEnabled());
+    EXPECT_FALSE(ctx->main->mnuBookItem[0]->isEnabled());
+}
+
+TEST_F(StartupTest, TheVersionIsRewrittenOnlyWhenItDiffersBeyondBlanks)
+{
+    const std::string current = ExpectedVersion(ctx->foundation);
+    struct Case {
+        std::string stored;
+        std::string expected;
+    };
+    const std::string padded = "  " + Trim(current) + "   ";
+    for (const Case &c : {Case{padded, padded}, Case{"3.9.1 ", current}}) {
+        ShellFixture run;
+        run.installFakes();
+        run.ctx->saveSetting("UI", "Version", c.stored);
+        run.ctx->saveSetting("UI", "Path", "elsewhere");
+        Main(*run.ctx);
+        EXPECT_EQ(run.ctx->getSetting("UI", "Version"), c.expected) << c.stored;
+        EXPECT_EQ(run.ctx->getSetting("UI", "Path"), run.folders.program().string());
+    }
+}
+
+TEST_F(StartupTest, AnInstalledUpdateEndsTheStartBeforeFoldersAndSettings)
+{
+    installFakes();
+    ctx->hooks.CheckForUpdate = [](AppContext &c, bool &) { c.shell.Exiting = true; };
+    Main(*ctx);
+    EXPECT_EQ(ctx->main, nullptr);
+    EXPECT_FALSE(fs::exists(folders.user() / "Books"));
+    EXPECT_EQ(setting("UI", "Version"), "<none>");
+}
+
+TEST_F(StartupTest, OnlyABareUpdatePackageNameInTmpIsDeleted)
+{
+    struct Case {
+        std::string name;
+        std::string file; // user-folder relative
+        bool deleted;
+    };
+    for (const Case &c : {Case{"update.pkg", "tmp/update.pkg", true}, Case{"../keep.dat", "keep.dat", false},
+                          Case{"..\\keep.dat", "keep.dat", false}, Case{"sub/x.pkg", "tmp/sub/x.pkg", false}}) {
+        ShellFixture run;
+        run.installFakes();
+        const fs::path victim = run.folders.writeUserFile(c.file, "data");
+        run.ctx->hooks.CheckForUpdate = [&](AppContext &ctx, bool &) { ctx.shell.UpdaterFileName = c.name; };
+        Main(*run.ctx);
+        EXPECT_EQ(!fs::exists(victim), c.deleted) << c.name;
+    }
+}
+
+TEST_F(StartupTest, AnUnsupportedScreenWarnsBeforeTheStartUpWindow)
+{
+    installFakes();
+    setScreenDpiOverride(144);
+    Main(*ctx);
+    setScreenDpiOverride(0);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes[0].title, "Warning! Screen Settings");
+    EXPECT_NE(boxes[0].text.find("     Screen DPI Setting: 144 dpi.\r\n"), std::string::npos);
+    EXPECT_EQ(ctx->shell.DpiSuffix, "");
+    EXPECT_LT(IndexOf(calls, "CheckForUpdate(False)"), IndexOf(calls, "frmChordDiagram.Load"));
+    EXPECT_TRUE(ctx->main->isVisible());
+}
+
+TEST_F(StartupTest, TheErrorLogOfThePreviousRunIsOfferedAndGoneAfterASendDecision)
+{
+    installFakes();
+    struct Case {
+        int16_t result;
+        bool uploaded;
+    };
+    for (const Case &c : {Case{0, false}, Case{-1, true}}) {
+        ShellFixture run;
+        run.installFakes();
+        run.folders.writeUserFile("dat/QXerror.log", "\"\"\r\n\"an old line\"\r\n");
+        bool uploaded = false;
+        std::string offered;
+        run.ctx->hooks.ShowErrorReport = [&](AppContext &ctx) {
+            offered = run.log();
+            EXPECT_TRUE(ctx.foundation.SuppressErrorMessages);
+            return c.result;
+        };
+        run.ctx->hooks.UploadErrorLog = [&](AppContext &, const fs::path &log) {
+            uploaded = fs::exists(log);
+            return false; // the upload fails: the log goes all the same
+        };
+        Main(*run.ctx);
+        EXPECT_NE(offered.find("an old line"), std::string::npos);
+        EXPECT_EQ(uploaded, c.uploaded);
+        EXPECT_EQ(run.ctx->shell.ErrorReportResult, c.result);
+        EXPECT_EQ(run.log().find("an old line") == std::string::npos, c.uploaded);
+        EXPECT_FALSE(run.ctx->foundation.SuppressErrorMessages);
+    }
+}
+
+TEST_F(StartupTest, TheWindowsOfTheLastRunComeBackInTheFilesOrder)
+{
+    installFakes();
+    WindowTable saved;
+    auto entry = [&](const std::string &name, int top, int left, int wid, int ht) {
+        SavedWindowPosition e;
+        e.Name = name;
+        e.Top = top;
+        e.Left = left;
+        e.Width = wid;
+        e.Height = ht;
+        saved.SavedWindows.push_back(e);
+        saved.SavedWindowCount = static_cast<int16_t>(saved.SavedWindows.size() - 1);
+    };
+    entry("fQXMain", 3000, 3000, 9000, 6000);
+    entry("frmSMC", 1500, 600, 4500, 3000);
+    entry("frmChordInfo", 900, 900, 3000, 3000);
+    entry("fRevLookup", 600, 1500, 6000, 4500);
+    folders.writeUserFile("dat/wdw.ebf", EncryptToHexText(BuildWindowPositionsText(saved), "fQXMain"));
+    Main(*ctx);
+    const int smc = IndexOf(calls, "frmSMC.Load");
+    const int rev = IndexOf(calls, "fRevLookup.Load");
+    ASSERT_GE(smc, 0);
+    ASSERT_GE(rev, 0);
+    EXPECT_LT(smc, rev);
+    EXPECT_FALSE(ctx->windows.isLoaded("frmChordInfo"));
+    QWidget *w = ctx->window("frmSMC");
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->pos(), QPoint(twipsToPixels(600), twipsToPixels(1500)));
+    EXPECT_EQ(w->size(), QSize(twipsToPixels(4500), twipsToPixels(3000)));
+    // The main window keeps its own place.
+    EXPECT_EQ(ctx->main->pos(), QPoint(0, 0));
+}
+
+} // namespace
+} // namespace qx::test
