@@ -506,8 +506,10 @@ void gDrawDiagram(DiagramEnv &env, DrawSurface &Surface, std::string &Voicing, s
         R.tuningNoteList = tuningNotes;
         normaliseList(R.tuningNoteList);
         if (Params.ShowNotes) {
+            // A list not in the ":" form (such as a record field never
+            // filled, all NUL) is no note list: the names come from the labels.
             const std::string names = Trim(NoteNames);
-            R.noteList = !names.empty()
+            R.noteList = !names.empty() && names.front() == ':'
                              ? names
                              : VoicingToNoteNames(Intervals, env.formulaBar, env.foundation.NumStrings).substr(0, 50);
         }

@@ -1,6 +1,7 @@
 #include "factory/factorysource.h"
 
 #include "chord/encoding.h"
+#include "foundation/messages.h"
 #include "foundation/numbers.h"
 #include "foundation/rc4file.h"
 #include "foundation/scrambler.h"
@@ -544,6 +545,14 @@ FactorySource LoadFactorySource(const fs::path &dir)
     return src;
 }
 
+fs::path MessageFile(const std::string &programPath)
+{
+    // "\dat\qxmsg_1.bmi" and the like: the program folder's "Dat" folder.
+    fs::path rel("Dat");
+    rel /= programPath.substr(programPath.rfind('\\') + 1);
+    return rel;
+}
+
 std::vector<fs::path> WriteProgramData(const FactorySource &src, const fs::path &programDir)
 {
     std::vector<fs::path> written;
@@ -571,6 +580,22 @@ std::vector<fs::path> WriteProgramData(const FactorySource &src, const fs::path 
     }
     writeBytes(fs::path("Dat") / "qxcf.dat", FormulaFileBytes(FormulaRecords(src)));
     writeBytes(fs::path("Dat") / "mil.txt", PatchListText(src));
+
+    // The message store of message set 1; a text longer than one record goes
+    // to its long-text file, and the store holds "File:" for it.
+    std::vector<MessageEntry> entries;
+    for (const MessageSource &m : src.messages) {
+        MessageEntry e;
+        e.number = std::to_string(m.number);
+        if (m.text.size() > kMessageRecordText) {
+            e.text = kMessageFileMarker;
+            writeBytes(MessageFile(LongTextPath(m.number, kFactoryMessageSet)), BuildLongTextFile(m.text));
+        } else {
+            e.text = m.text;
+        }
+        entries.push_back(e);
+    }
+    writeBytes(MessageFile(MessageStorePath(kFactoryMessageSet)), BuildMessageStore(entries));
     return written;
 }
 

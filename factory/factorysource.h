@@ -112,6 +112,11 @@ std::string FormulaFileBytes(const std::vector<FormulaRecord> &records);
 // The text of "\dat\mil.txt": "number,name" lines ended by CR LF.
 std::string PatchListText(const FactorySource &src);
 
+// The message set the factory store is written for (MessageSetNumber).
+inline constexpr int32_t kFactoryMessageSet = 1;
+// The place in the program folder of a message file's program path.
+std::filesystem::path MessageFile(const std::string &programPath);
+
 // Writes every data file into the program folder; returns the files
 // written, relative to it. Throws on failure.
 std::vector<std::filesystem::path> WriteProgramData(const FactorySource &src,

@@ -89,6 +89,8 @@ class StepRunner {
 public:
     StepRunner(FoundationContext &ctx, std::string objectName, std::string procedureName,
                int32_t *stepCounter = nullptr);
+    StepRunner(const StepRunner &) = delete;
+    StepRunner &operator=(const StepRunner &) = delete;
 
     // Runs one step; returns false when it failed (it was logged).
     bool operator()(int32_t step, const std::function<void()> &body);

@@ -84,6 +84,9 @@ frmSetup::frmSetup(FoundationContext &ctx, MidiOut &midi, SetupHost &host, QWidg
     setWindowTitle(QString::fromLatin1(Caption));
     const QRect r = twipsRect(0, 0, 5220, 6435);
     setFixedSize(r.size());
+    QFont formFont = font();
+    formFont.setPointSizeF(8.25);
+    setFont(formFont);
     buildControls();
     Form_Load();
 }
@@ -171,7 +174,7 @@ void frmSetup::buildControls()
     Label14 = label(f2, "MIDI Instrument Voicing (Patch)", 120, 3840);
     cbxPatches = new QComboBox(f2);
     placeTwips(cbxPatches, 240, 4080, 4455, 315);
-    Label15 = label(f2, "Play Sustain (seconds)", 240, 4500);
+    Label15 = label(f2, "Play Sustain (seconds)", 240, 4500, 0, 195);
     const double optionX[] = {0, 240, 1200, 2040, 3000, 3960};
     for (int i = 1; i <= 5; ++i) {
         Option1[i] = new QRadioButton(QStringLiteral("%1 Sec").arg(i), f2);

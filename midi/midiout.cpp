@@ -132,7 +132,14 @@ int MidiOut::OpenDevice(int16_t device)
     if (capsResult != MidiOk)
         return capsResult;
     const std::string name = MidiDeviceName(caps.name);
-    if (MidiOutHandle > 0 && name == m_openName) {
+    bool inUse = MidiOutHandle > 0 && name == m_openName;
+    if (inUse && device != MidiDeviceIndex) {
+        // Another device of the same name, unless the list has moved and the
+        // open device's old number now names something else.
+        MidiOutCaps atIndex;
+        inUse = m_api.capabilities(MidiDeviceIndex, atIndex) != MidiOk || MidiDeviceName(atIndex.name) != m_openName;
+    }
+    if (inUse) {
         // Already the device in use (its number may have moved).
         MidiDeviceIndex = device;
         MidiDeviceOpen = true;

@@ -45,7 +45,7 @@ void PlayTimer::set(int ms)
         m_timer->stop();
 }
 
-frmPlayChord::frmPlayChord(MidiOut &midi, MTimer &apiTimer, PlayClock &clock, midi::NoteListData &notes,
+frmPlayChord::frmPlayChord(MidiOut &midi, MTimer &apiTimer, PlayClock &clock, NoteListState &notes,
                            QObject *parent)
     : QObject(parent), m_midi(midi), m_api(apiTimer), m_clock(clock), m_notes(notes)
 {
@@ -95,7 +95,7 @@ void frmPlayChord::onTimer1()
 
 int frmPlayChord::noteCount() const
 {
-    return std::clamp<int>(m_notes.NoteCount, 0, midi::NoteListData::Capacity);
+    return std::clamp<int>(m_notes.NoteCount, 0, kNoteListRoom);
 }
 
 void frmPlayChord::playEntry(int k, int16_t velocity)
@@ -106,7 +106,7 @@ void frmPlayChord::playEntry(int k, int16_t velocity)
     const auto channel = static_cast<int16_t>(m_midi.MidiChannel);
     const int32_t note = m_notes.NoteList[k].Note;
     m_midi.MidiNoteOn(static_cast<int16_t>(note), channel, velocity);
-    const int16_t doubling = k < static_cast<int>(m_notes.NoteDoubling.size()) ? m_notes.NoteDoubling[k] : 0;
+    const int16_t doubling = m_notes.NoteDoubling[k];
     if (doubling != 0 && m_midi.context().HasMultiTone)
         m_midi.MidiNoteOn(static_cast<int16_t>(note + doubling), channel, velocity);
 }
@@ -119,11 +119,7 @@ void frmPlayChord::Timer1_Timer()
     // Guard: a tick that finds the flag still raised silences the channel.
     if (blnProcessing.m_value) {
         blnProcessing.m_value = false;
-        const auto channel = static_cast<int16_t>(m_midi.MidiChannel);
-        m_midi.MidiControlChange(CcAllSoundOff, 0, channel);
-        m_midi.MidiControlChange(CcAllNotesOff, 0, channel);
-        m_midi.MidiControlChange(CcResetControllers, 0, channel);
-        m_midi.MidiControlChange(CcVolume, 127, channel);
+        m_midi.SilenceChannel(static_cast<int16_t>(m_midi.MidiChannel), 127);
     } else {
         blnProcessing.m_value = true;
     }

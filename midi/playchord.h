@@ -7,7 +7,7 @@
 
 #include "midi/midiout.h"
 #include "midi/mtimer.h"
-#include "midi/notelist.h"
+#include "chord/chorddata.h"
 #include "midi/playclock.h"
 
 #include <QImage>
@@ -61,7 +61,7 @@ private:
 class frmPlayChord : public QObject {
     Q_OBJECT
 public:
-    frmPlayChord(MidiOut &midi, MTimer &apiTimer, PlayClock &clock, midi::NoteListData &notes,
+    frmPlayChord(MidiOut &midi, MTimer &apiTimer, PlayClock &clock, NoteListState &notes,
                  QObject *parent = nullptr);
     ~frmPlayChord() override;
 
@@ -91,7 +91,7 @@ public:
     // A tick is performing its step (including its pauses and fades).
     bool TickRunning() const { return m_busy; }
 
-    midi::NoteListData &notes() { return m_notes; }
+    NoteListState &notes() { return m_notes; }
 
     // The step waits and volumes of the two fades.
     static int ChordFadeWait(int tailSeconds);
@@ -137,7 +137,7 @@ private:
     MidiOut &m_midi;
     MTimer &m_api;
     PlayClock &m_clock;
-    midi::NoteListData &m_notes;
+    NoteListState &m_notes;
     std::unique_ptr<PlayClock::Timer> m_pauseTimer;
 
     bool m_busy = false;

@@ -124,7 +124,7 @@ QImage programPicture(std::string_view name, int size)
     const Entry *e = find(name);
     if (!e || e->files.empty())
         return {};
-    size_t pick = e->files.size() - 1; // its own size: the largest
+    size_t pick = 0;
     if (size > 0) {
         int best = -1;
         for (size_t i = 0; i < e->files.size(); ++i) {

@@ -29,12 +29,14 @@ const std::vector<ProgramPictureInfo> &programPictures();
 
 bool hasProgramPicture(std::string_view name);
 
-// The picture; a null image when the program has none of that name. An icon comes
-// at its own size (its largest), or at the stored size nearest to `size` when
-// that is given (an image list of 16 x 16 asks for 16).
+// The picture; a null image when the program has none of that name. Without a
+// size it comes at its first size: a bitmap's own, an icon's 16 x 16 image (the
+// size of the image lists and picture buttons that show icons); with a size, at
+// the stored size nearest to it (a window icon asks for 32).
 QImage programPicture(std::string_view name, int size = 0);
 
-// An icon with every stored size; a null icon when the program has none of that name.
+// The picture with every stored size (16, 20 for screens scaled by 1.25, 32, ...),
+// for toolbars and window icons; a null icon when the program has none of that name.
 QIcon programIcon(std::string_view name);
 
 // A cursor's hot spot (the centre for pictures that are not cursors).

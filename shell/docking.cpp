@@ -344,6 +344,8 @@ void RestoreWindowPositions(AppContext &ctx, std::string &name)
             for (const char *n : kShownAfterRestore)
                 if (wn == n) {
                     w->show();
+                    // Its frame is known once it is shown.
+                    ClampToScreen(w);
                     break;
                 }
         }

@@ -1,12 +1,13 @@
 #include "shell/messages.h"
 
+#include "foundation/messages.h"
 #include "shell/appcontext.h"
 
 namespace qx {
 
-std::string MessageText(AppContext &, const std::string &)
+std::string MessageText(AppContext &ctx, const std::string &number)
 {
-    return std::string();
+    return GetEncMsg(ctx.foundation, number);
 }
 
 } // namespace qx

@@ -7,19 +7,29 @@
 
 namespace qx {
 
-QImage ProgramPicture(const std::string &name, PictureKind)
+namespace {
+
+[[noreturn]] void NotFound(const std::string &name)
 {
     throw RuntimeError(326, "Resource with identifier '" + name + "' not found");
 }
 
-QIcon ProgramIcon(const std::string &name, PictureKind kind)
+} // namespace
+
+QImage ProgramPicture(const std::string &name, PictureKind)
 {
-    return QIcon(QPixmap::fromImage(ProgramPicture(name, kind)));
+    QImage image = programPicture(name);
+    if (image.isNull())
+        NotFound(name);
+    return image;
 }
 
-bool HasProgramPicture(const std::string &)
+QIcon ProgramIcon(const std::string &name, PictureKind)
 {
-    return false;
+    QIcon icon = programIcon(name);
+    if (icon.isNull())
+        NotFound(name);
+    return icon;
 }
 
 QImage LoadPictureFile(const Folders &folders, const std::string &path)

@@ -3,6 +3,8 @@
 // so that the caller's step handler logs it.
 #pragma once
 
+#include "resources/pictures.h"
+
 #include <QIcon>
 #include <QImage>
 #include <string>
@@ -11,12 +13,9 @@ namespace qx {
 
 class Folders;
 
-enum class PictureKind { Icon, Bitmap };
-
 // A picture of the program's resources; names match without letter case.
 QImage ProgramPicture(const std::string &name, PictureKind kind = PictureKind::Bitmap);
 QIcon ProgramIcon(const std::string &name, PictureKind kind = PictureKind::Icon);
-bool HasProgramPicture(const std::string &name);
 
 // A picture file by program-relative path (user folder first). A missing
 // file throws 53, a missing folder on the way 76, an unreadable picture 481.

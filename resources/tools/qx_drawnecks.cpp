@@ -693,15 +693,21 @@ QImage render(Board b, const Look &look)
     drawBody(pt, b, look);
     drawHeadstock(pt, b, look);
     drawBoard(pt, b, look);
+    // Single markers in the middle of the board; pairs between the second strings
+    // from each edge, as on most necks.
+    std::vector<double> rows;
+    for (const Board::Str &s : b.strings)
+        rows.push_back(s.centre);
+    std::sort(rows.begin(), rows.end());
+    const int n = static_cast<int>(rows.size());
+    const int k = std::max(1, static_cast<int>(std::lround(n / 4.0)));
     for (const auto &in : b.inlays) {
         const double r = look.inlayRadius96 * b.scale;
-        const double mid = (b.lo + b.hi) / 2;
-        if (qx::isDoubleInlay(in.fret)) {
-            const double d = (b.hi - b.lo) * 0.22;
-            drawInlay(pt, look, in.along, mid - d, r);
-            drawInlay(pt, look, in.along, mid + d, r);
+        if (qx::isDoubleInlay(in.fret) && n >= 3) {
+            drawInlay(pt, look, in.along, (rows[k - 1] + rows[k]) / 2, r);
+            drawInlay(pt, look, in.along, (rows[n - k - 1] + rows[n - k]) / 2, r);
         } else {
-            drawInlay(pt, look, in.along, mid, r);
+            drawInlay(pt, look, in.along, (b.lo + b.hi) / 2, r);
         }
     }
     drawFrets(pt, b, look);

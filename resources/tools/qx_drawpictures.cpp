@@ -78,7 +78,9 @@ const QColor kToneBlack(0, 0, 0);
 QColor pale(const QColor &c)
 {
     // The half-tone dots: the colour taken half way to white, a little darker so
-    // that a white label still reads.
+    // that a white label still reads (orange, light already, goes less far).
+    if (c == kBassOrange)
+        return QColor(226, 168, 92);
     return QColor((c.red() + 235) / 2 - 12, (c.green() + 235) / 2 - 12, (c.blue() + 235) / 2 - 12);
 }
 
@@ -272,15 +274,15 @@ void closedBook(QPainter &p)
 
 void pick(QPainter &p, const QColor &c, QRectF r)
 {
-    // A plectrum: rounded top, point at the bottom.
+    // A plectrum: a rounded triangle, point down.
+    auto X = [&](double u) { return r.left() + r.width() * u; };
+    auto Y = [&](double v) { return r.top() + r.height() * v; };
     QPainterPath s;
-    const double cx = r.center().x();
-    s.moveTo(cx, r.bottom());
-    s.cubicTo(r.left() + r.width() * 0.05, r.top() + r.height() * 0.55, r.left() - r.width() * 0.08,
-              r.top() + r.height() * 0.05, cx, r.top());
-    s.cubicTo(r.right() + r.width() * 0.08, r.top() + r.height() * 0.05,
-              r.right() - r.width() * 0.05, r.top() + r.height() * 0.55, cx, r.bottom());
-    QRadialGradient g(QPointF(cx - r.width() * 0.2, r.top() + r.height() * 0.3), r.width() * 0.9);
+    s.moveTo(X(0.5), Y(1.0));
+    s.cubicTo(X(0.3), Y(0.78), X(0.0), Y(0.42), X(0.02), Y(0.2));
+    s.cubicTo(X(0.05), Y(-0.04), X(0.95), Y(-0.04), X(0.98), Y(0.2));
+    s.cubicTo(X(1.0), Y(0.42), X(0.7), Y(0.78), X(0.5), Y(1.0));
+    QRadialGradient g(QPointF(X(0.35), Y(0.3)), r.width() * 0.9);
     g.setColorAt(0, c.lighter(150));
     g.setColorAt(1, c);
     p.setPen(pen(darker(c, 150), 0.9));
@@ -788,7 +790,9 @@ void addControls()
 
 // ---------------------------------------------------------------- toolbar and window icons
 
-void addIcon(const std::string &name, Kind kind, const Draw &draw, std::vector<int> sizes = {16})
+// Toolbar pictures are 16 x 16; the 20-pixel drawing serves screens scaled by 1.25
+// (120 dpi), so that the toolbars need not be blurred by scaling.
+void addIcon(const std::string &name, Kind kind, const Draw &draw, std::vector<int> sizes = {16, 20})
 {
     std::vector<QImage> images;
     for (int s : sizes)
@@ -798,7 +802,7 @@ void addIcon(const std::string &name, Kind kind, const Draw &draw, std::vector<i
 
 void addIcons()
 {
-    const std::vector<int> both{16, 32};
+    const std::vector<int> both{16, 20, 32};
     struct Disk {
         const char *name;
         QColor c;
@@ -808,7 +812,7 @@ void addIcons()
                           Disk{"Diskette16green", kGreen, Kind::Icon}, Disk{"Diskette16blue", kBlue, Kind::Bitmap},
                           Disk{"Diskette16Black", QColor(44, 44, 48), Kind::Bitmap}}) {
         const QColor c = d.c;
-        addIcon(d.name, d.kind, [c](QPainter &p) { diskette(p, c); }, d.kind == Kind::Icon ? both : std::vector<int>{16});
+        addIcon(d.name, d.kind, [c](QPainter &p) { diskette(p, c); }, d.kind == Kind::Icon ? both : std::vector<int>{16, 20});
     }
     addIcon("Diskette16BlackSA", Kind::Bitmap, [](QPainter &p) {
         diskette(p, QColor(44, 44, 48));
@@ -1032,7 +1036,7 @@ void addIcons()
         const std::string which = m;
         addIcon(which, Kind::Icon, [which](QPainter &p) { mediaShape(p, which); }, both);
     }
-    addIcon("<1>", Kind::Icon, appMark, {16, 32, 48});
+    addIcon("<1>", Kind::Icon, appMark, {16, 20, 32, 48});
     addIcon("<1>old", Kind::Icon, appMark, both);
     addIcon("SMC", Kind::Icon, [](QPainter &p) {
         for (double y : {3.5, 6.5, 9.5, 12.5})

@@ -45,7 +45,7 @@ protected:
         params.LineWeight = 1;
         records.push_back(ChordDiagramRecord{}); // entry 0 unused, as the pages keep it
         records.push_back(record(":6-1:53:42:30:21:10", ":X:1:3:5:1:3", "C"));
-        records.push_back(record(":6-1:50:42:42:42:40", ":X:1:5:1:3:5", "A"));
+        records.push_back(record(":6-1:50:42:32:22:10", ":X:1:5:1:3:5", "A"));
         records.push_back(record(":63:52:40:30:20:13", ":1:3:5:1:3:1", "G"));
         records.push_back(record(":65:57:47:35:25:15", ":1:5:1:b3:5:1", "Am", 5));
         boxes.resize(10);

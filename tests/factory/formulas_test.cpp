@@ -272,12 +272,14 @@ TEST(FactoryFormulas, OptionalTonesAreThoseAPlayerLeavesOut)
         const bool hasSeventh = std::count(names.begin(), names.end(), "b7") ||
                                 std::count(names.begin(), names.end(), "7");
         const bool plainFifth = std::count(names.begin(), names.end(), "5") > 0;
-        if (hasSeventh && plainFifth && f.names[0].find("alt") == std::string::npos)
+        if (hasSeventh && plainFifth && f.names[0].find("alt") == std::string::npos) {
             EXPECT_NE(std::find(optional.begin(), optional.end(), "5"), optional.end())
                 << f.names[0] << ": the fifth of a seventh chord is optional";
-        for (const std::string &o : optional)
+        }
+        for (const std::string &o : optional) {
             EXPECT_TRUE(o == "3" || o == "5" || o == "9" || o == "11" || o == "b5" || o == "#5" || o == "b9")
                 << f.names[0] << ": " << o;
+        }
         // Enough tones stay for a voicing.
         EXPECT_GE(names.size() - optional.size(), 3u) << f.names[0];
     }
@@ -295,13 +297,15 @@ TEST(FactoryFormulas, SymbolsAreUniqueAndReadableAfterARoot)
         EXPECT_NE(f.names[0][0], '#') << f.names[0];
         EXPECT_NE(f.names[0][0], 'b') << f.names[0];
         EXPECT_LE(f.names.size(), 5u);
-        for (const std::string &n : f.names)
+        for (const std::string &n : f.names) {
             EXPECT_EQ(n.find_first_of(",]\""), std::string::npos) << n;
+        }
     }
     // No further symbol of one formula is the first symbol of another.
     for (const FormulaSource &f : formulas())
-        for (size_t i = 1; i < f.names.size(); ++i)
+        for (size_t i = 1; i < f.names.size(); ++i) {
             EXPECT_EQ(first.count(f.names[i]), 0u) << f.names[i] << " of " << f.names[0];
+        }
 }
 
 TEST(FactoryFormulas, IntervalRecordsAreNamedForTheirInterval)
@@ -332,8 +336,9 @@ TEST(FactoryFormulas, IntervalRecordsAreNamedForTheirInterval)
         EXPECT_EQ(names[1], accidental + std::to_string(number)) << sym;
     }
     // Every simple interval and the compound ones up to the 13th.
-    for (int s : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21})
+    for (int s : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21}) {
         EXPECT_EQ(sizes.count(s), 1u) << s << " semitones";
+    }
     const FormulaSource *note = bySymbol("(note)");
     ASSERT_NE(note, nullptr);
     EXPECT_EQ(note->type, 1);
@@ -359,27 +364,37 @@ TEST(FactoryFormulas, ChordCategoriesFollowTheirTones)
         auto in = [&](const char *cat) { return c.count(cat) == 1; };
         const bool noThird = !has("3") && !has("b3");
         const std::string what = f.names[0] + " [" + f.categories + "]";
-        for (const std::string &x : c)
+        for (const std::string &x : c) {
             EXPECT_TRUE(x >= "1" && x <= "8" && x.size() == 1) << what;
-        if (has("b3") && !has("b5"))
+        }
+        if (has("b3") && !has("b5")) {
             EXPECT_TRUE(in("2")) << what << ": minor";
-        if (has("b3") && has("b5"))
+        }
+        if (has("b3") && has("b5")) {
             EXPECT_TRUE(in("5")) << what << ": diminished";
-        if (has("3") && has("b7"))
+        }
+        if (has("3") && has("b7")) {
             EXPECT_TRUE(in("3")) << what << ": dominant";
-        if (noThird && has("b7"))
+        }
+        if (noThird && has("b7")) {
             EXPECT_TRUE(in("3")) << what << ": dominant";
-        if (has("3") && has("#5"))
+        }
+        if (has("3") && has("#5")) {
             EXPECT_TRUE(in("6")) << what << ": augmented";
-        if (has("b3") && has("7") && !has("bb7"))
+        }
+        if (has("b3") && has("7") && !has("bb7")) {
             EXPECT_TRUE(in("8")) << what << ": minor-major";
-        if (has("3") && !has("b7") && !has("#5"))
+        }
+        if (has("3") && !has("b7") && !has("#5")) {
             EXPECT_TRUE(in("1")) << what << ": major";
-        if (noThird && (has("2") || has("4")) && f.type == 4)
+        }
+        if (noThird && (has("2") || has("4")) && f.type == 4) {
             EXPECT_TRUE(in("4")) << what << ": suspended";
+        }
         if ((has("3") || noThird) && has("b7") &&
-            (has("b5") || has("#5") || has("b9") || has("#9") || has("#11") || has("b13")))
+            (has("b5") || has("#5") || has("b9") || has("#9") || has("#11") || has("b13"))) {
             EXPECT_TRUE(in("7")) << what << ": altered dominant";
+        }
     }
 }
 
@@ -408,8 +423,9 @@ TEST(FactoryFormulas, LevelsAndCategoriesOfNotesIntervalsAndScales)
             EXPECT_NE(f.categories, "10") << f.names[0];
             EXPECT_EQ(categoriesOf(f).count("10"), 0u) << f.names[0];
         }
-        if (f.type == 1 || f.type == 2)
+        if (f.type == 1 || f.type == 2) {
             EXPECT_EQ(f.categories, "9") << f.names[0];
+        }
     }
     EXPECT_GE(scales, 90);
     // The beginner's list offers the everyday chords and scales.
@@ -442,8 +458,9 @@ TEST(FactoryFormulas, TheOrderTheProgramReliesOn)
     EXPECT_EQ(last.categories, "99");
     EXPECT_EQ(last.level, 1);
     EXPECT_TRUE(last.type == 1 || last.type == 2 || last.type == 4 || last.type == 10);
-    for (size_t i = 0; i + 1 < all.size(); ++i)
+    for (size_t i = 0; i + 1 < all.size(); ++i) {
         EXPECT_NE(all[i].categories, "99") << all[i].names[0];
+    }
 
     const auto scales = scaleList();
     ASSERT_GE(scales.size(), 7u);
@@ -500,11 +517,13 @@ TEST(FactoryFormulas, ScalesHaveTheToneCountOfTheirKindAndAreSpelledByDegree)
         for (const std::string &n : names)
             degrees.insert(th::degreeOf(n));
         if (names.size() == 7 && name != "Altered scale")
-            for (int d = 1; d <= 7; ++d)
+            for (int d = 1; d <= 7; ++d) {
                 EXPECT_EQ(degrees.count(d), 1u) << name << ": a seven-tone scale names each degree once";
+            }
         if (names.size() == 8)
-            for (int d = 1; d <= 7; ++d)
+            for (int d = 1; d <= 7; ++d) {
                 EXPECT_GE(degrees.count(d), 1u) << name << ": an eight-tone scale names every degree";
+            }
     }
     EXPECT_EQ(chromatic, 1);
     // The altered scale is spelled on its dominant: b9, #9, 3, b5, #5, b7.

@@ -87,15 +87,15 @@ inline std::string joinList(const std::vector<std::string> &items)
 // a slot of its own (13).
 inline std::string encodingOf(const std::vector<std::string> &names)
 {
-    std::set<int> slots;
+    std::set<int> slotSet;
     for (const std::string &n : names) {
         const auto st = semitones(n);
         if (!st)
             continue;
-        slots.insert(n == "#7" ? 13 : *st % 12 + 1);
+        slotSet.insert(n == "#7" ? 13 : *st % 12 + 1);
     }
     std::string out;
-    for (int s : slots)
+    for (int s : slotSet)
         out += std::to_string(s);
     return out;
 }

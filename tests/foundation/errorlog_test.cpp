@@ -7,7 +7,7 @@
 
 using namespace qx;
 
-TEST(ErrorLog, ThePartsOwnExampleLine)
+TEST(ErrorLog, LineLayoutOfALoadStepFailure)
 {
     test::ContextFixture f;
     f.ctx.AppMajor = 4;

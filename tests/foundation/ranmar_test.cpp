@@ -93,8 +93,8 @@ TEST(SeededRandomString, DeterministicAndBlanksAppendNothing)
         EXPECT_EQ(SeededRandomString(g2, 25, 7, b), s);
     }
     EXPECT_TRUE(found);
-    Ranmar g;
-    EXPECT_EQ(SeededRandomString(g, 0, 1, 2).size() <= 1, true); // at least one draw
+    Ranmar g0, g1;
+    EXPECT_EQ(SeededRandomString(g0, 0, 1, 2), SeededRandomString(g1, 1, 1, 2)); // at least one draw
 }
 
 TEST(BrandingKey, BuiltOnceFromTheFixedNumbers)

@@ -4,6 +4,7 @@
 #include "tests/common/testsupport.h"
 
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 using namespace qx;
@@ -48,6 +49,16 @@ TEST(DesktopShortcut, RefusesNamesThatAreNotOneFileName)
 
 TEST(DesktopShortcut, RelativeFolderMeansTheUsersDesktop)
 {
-    EXPECT_FALSE(DesktopFolder().empty());
-    EXPECT_TRUE(DesktopFolder().is_absolute());
+    // The test run's XDG_CONFIG_HOME is a temporary folder: name a desktop there.
+    const char *config = std::getenv("XDG_CONFIG_HOME");
+    ASSERT_NE(config, nullptr);
+    QTemporaryDir dir;
+    const fs::path desk = fs::path(dir.path().toStdString()) / "MyDesktop";
+    const fs::path dirs = fs::path(config) / "user-dirs.dirs";
+    test::writeFile(dirs, "XDG_DESKTOP_DIR=\"" + desk.string() + "\"\n");
+    EXPECT_EQ(DesktopFolder(), desk);
+    std::string group = "$(Programs)";
+    CreateShellShortcut("/opt/quexel/Quexel 4", "..\\..\\Desktop", "", "Quexel", -1, group);
+    fs::remove(dirs);
+    EXPECT_TRUE(fs::exists(desk / "Quexel.desktop"));
 }

@@ -129,7 +129,7 @@ TEST_F(Tunings, SavedTableReadsBackWithTheSameNames)
     f.ctx.UserTuningCount = 1;
     ASSERT_EQ(WriteETuningFile(f.ctx, UserTuningPath("Guitar - 6 String"), 1), TuningSaveResult::Saved);
 
-    // The file as the format says, with names written without marks.
+    // The fields of the file, note names written without marks.
     const std::vector<std::string> fields = {"0,", " 1,", "User: Mine,", " 6,", "D,", "A,", "F#,", "D,", "A,",
                                              "D,", " 62,", " 57,", " 54,", " 50,", " 45,", " 38,"};
     const fs::path userPath = f.folders.user() / "Instruments" / "Guitar - 6 String" / "udTunings.dat";

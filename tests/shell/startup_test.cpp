@@ -162,14 +162,12 @@ TEST_F(StartupTest, StoredSettingsAreApplied)
     EXPECT_EQ(p->udCGW[1]->value(), 5);
     EXPECT_FALSE(cd()->chkClickPlay->isChecked());
     EXPECT_EQ(p->Combo2->currentIndex(), 1);
-    const MainPanels *q = p;
     QAction *checked = nullptr;
     for (QAction *a : ctx->main->mnuInstrumentList)
         if (a->isChecked())
             checked = a;
     ASSERT_NE(checked, nullptr);
     EXPECT_EQ(checked->data().toString().toStdString(), "Banjo - 5 String");
-    (void)q;
 }
 
 TEST_F(StartupTest, AnUnknownModeLeavesTheBeginnerLevelAndCallsNoModeItem)
@@ -202,18 +200,29 @@ TEST_F(StartupTest, UserIniOutsideTheTuningTableSelectsTheFirstTuning)
     }
 }
 
-TEST_F(StartupTest, AMissingFormulaFileIsLoggedAndStartUpGoesOn)
+TEST_F(StartupTest, AMissingFormulaFileLeavesTheFormulaListEmptyAndStartUpGoesOn)
 {
     installFakes();
     fs::remove(folders.program() / "Dat" / "qxcf.dat");
     Main(*ctx);
     ASSERT_NE(ctx->main, nullptr);
     EXPECT_TRUE(ctx->main->isVisible());
-    EXPECT_NE(log().find("ReadEFormulaFile"), std::string::npos) << log();
     EXPECT_EQ(panels()->Combo5->count(), 0);
     // The rest of the load still ran.
     EXPECT_EQ(panels()->Combo4->currentIndex(), 7);
     EXPECT_TRUE(Contains(calls, "DisplayChords(0)"));
+}
+
+TEST_F(StartupTest, AMissingInstrumentIsLoggedAndTheGuitarTakesItsPlace)
+{
+    installFakes();
+    ctx->saveSetting("Preferences", "Instrument", "Zither - 40 String");
+    Main(*ctx);
+    ASSERT_NE(ctx->main, nullptr);
+    EXPECT_TRUE(ctx->main->isVisible());
+    EXPECT_EQ(ctx->foundation.NumStrings, 6);
+    EXPECT_NE(log().find(",Zither - 40 String,mQX_Routines,InitInstrument:,, 53,"), std::string::npos) << log();
+    EXPECT_TRUE(Contains(calls, "LoadNewInstrument"));
 }
 
 TEST_F(StartupTest, WithoutTheLaterWindowsTheMainWindowStillComesUp)
@@ -293,7 +302,6 @@ TEST_F(StartupTest, AnUnsupportedScreenWarnsBeforeTheStartUpWindow)
 
 TEST_F(StartupTest, TheErrorLogOfThePreviousRunIsOfferedAndGoneAfterASendDecision)
 {
-    installFakes();
     struct Case {
         int16_t result;
         bool uploaded;

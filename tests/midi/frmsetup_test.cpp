@@ -1,0 +1,399 @@
+// The preferences window on the offscreen platform: its controls driven,
+// the settings and the program's state checked.
+#include "midi/frmsetup.h"
+
+#include "foundation/context.h"
+#include "midi/devicedisplay.h"
+#include "midi/midiout.h"
+#include "platform/controls.h"
+#include "platform/dialogs.h"
+#include "tests/common/testsupport.h"
+#include "tests/midi/fakemidi.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace qx {
+namespace {
+
+using test::RecordingDevices;
+
+struct FakeHost : SetupHost {
+    int16_t span = 3;
+    std::vector<int16_t> spansSet;
+    QComboBox patches;
+    std::vector<int> instrumentSwitches;
+    std::vector<int> clickPlay;
+    std::vector<std::string> pictures;
+    std::string dpi;
+
+    int16_t CgwSpan() const override { return span; }
+    void SetCgwSpan(int16_t s) override
+    {
+        span = s;
+        spansSet.push_back(s);
+    }
+    std::string DpiSuffix() const override { return dpi; }
+    QComboBox *Combo11() override { return &patches; }
+    void mnuInstrumentList_Click(int index) override { instrumentSwitches.push_back(index); }
+    void SetChordDiagramClickPlay(int value) override { clickPlay.push_back(value); }
+    QImage Picture(const std::string &name) override
+    {
+        pictures.push_back(name);
+        QImage img(8, 8, QImage::Format_RGB32);
+        img.fill(Qt::green);
+        return img;
+    }
+};
+
+struct SetupTest : ::testing::Test {
+    test::TempFolders tf;
+    FoundationContext ctx{tf.folders(), SettingsStore(tf.user() / "config")};
+    RecordingDevices devices{{RecordingDevices::synth("Synth A"), RecordingDevices::port("Port P"),
+                              RecordingDevices::synth("Synth B")}};
+    MidiOut midi{ctx, devices};
+    FakeHost host;
+    std::vector<dialogs::MessageBoxRequest> boxes;
+    std::deque<int> answers;
+    QPointer<frmSetup> window;
+
+    void SetUp() override
+    {
+        for (const char *name : {"Banjo", "Guitar - 6 String", "Mandolin"})
+            std::filesystem::create_directories(tf.program() / "Instruments" / name);
+        const std::pair<int, const char *> patchList[] = {
+            {0, "Acoustic Grand Piano"}, {24, "Nylon Guitar"}, {25, "Steel Guitar"},
+            {26, "Jazz Guitar"}, {40, "Violin"}, {73, "Flute"}};
+        for (const auto &[program, name] : patchList)
+            host.patches.addItem(QString::fromLatin1(name), program);
+        host.patches.setCurrentIndex(3);
+        ctx.NumStrings = 6;
+        ASSERT_EQ(midi.OpenDevice(0), MidiOk);
+        midi.MidiProgram = 26;
+        dialogs::setMessageBoxHandler([this](const dialogs::MessageBoxRequest &r) {
+            boxes.push_back(r);
+            if (answers.empty())
+                return static_cast<int>(dialogs::Ok);
+            const int a = answers.front();
+            answers.pop_front();
+            return a;
+        });
+    }
+    void TearDown() override
+    {
+        dialogs::resetHandlers();
+        delete window.data();
+    }
+    std::string setting(const char *key) { return ctx.settings.get(kSettingsApp, "Preferences", key); }
+    void store(const char *key, const std::string &v) { ctx.settings.save(kSettingsApp, "Preferences", key, v); }
+    frmSetup &open()
+    {
+        window = new frmSetup(ctx, midi, host);
+        return *window;
+    }
+    // Lets the deferred deletion of a closed window happen.
+    void flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+};
+
+TEST_F(SetupTest, OpeningLoadsEveryControlAndLeavesApplyDisabled)
+{
+    store("Instrument", "Mandolin");
+    store("MidiDevName", "Synth A");
+    store("Click-to-Play", "1");
+    midi.NoteTailSeconds = 4;
+    devices.clear();
+    frmSetup &w = open();
+
+    EXPECT_EQ(w.windowTitle(), "Quexel - Configuration and Preferences");
+    EXPECT_EQ(w.TabStrip1->tabText(0), "General");
+    EXPECT_EQ(w.TabStrip1->tabText(1), "Midi Setup");
+    EXPECT_FALSE(w.Frame1[1]->isHidden());
+    EXPECT_TRUE(w.Frame1[2]->isHidden());
+
+    ASSERT_EQ(w.Combo1->count(), 3);
+    EXPECT_EQ(w.Combo1->itemText(1), "Port P");
+    EXPECT_EQ(w.Combo1->currentIndex(), 0);
+    EXPECT_EQ(w.LoadedDeviceIndex, 0);
+    EXPECT_EQ(w.Label1[1]->text(), "Synth A");
+    EXPECT_EQ(w.Label5[1]->text(), "Generic Internal Synth");
+
+    ASSERT_EQ(w.cmbInstruments->count(), 3);
+    EXPECT_EQ(w.cmbInstruments->currentText(), "Mandolin");
+    EXPECT_EQ(ctx.CurrentInstrument, "Mandolin");
+
+    EXPECT_EQ(w.udCGW[0]->value(), 3);
+    EXPECT_EQ(w.udCGW[0]->min(), 1);
+    EXPECT_EQ(w.udCGW[0]->max(), 6);
+    EXPECT_EQ(w.udCGW[1]->value(), 6);
+    EXPECT_EQ(w.udCGW[2]->value(), 1);
+    EXPECT_EQ(host.span, 3);
+    ASSERT_FALSE(host.pictures.empty());
+    EXPECT_EQ(host.pictures.back(), "FretSlider3");
+    EXPECT_TRUE(w.chkClickPlay->isChecked());
+
+    ASSERT_EQ(w.cbxPatches->count(), 6);
+    EXPECT_EQ(w.cbxPatches->currentIndex(), 3);
+    EXPECT_EQ(w.txtPatch->text(), "26");
+    EXPECT_TRUE(w.txtPatch->isHidden());
+    EXPECT_FALSE(w.txtPatch->isEnabled());
+    // The patch is selected on the channel in use as the window opens.
+    EXPECT_EQ(devices.texts(), (std::vector<std::string>{"B0 20 00", "C0 1A 00"}));
+
+    EXPECT_TRUE(w.Option1[4]->isChecked());
+    EXPECT_EQ(setting("NoteTailLength"), "4");
+    EXPECT_FALSE(w.cmdApply[1]->isEnabled());
+    EXPECT_FALSE(w.cmdApply[2]->isEnabled());
+}
+
+TEST_F(SetupTest, LaterOfTwoEqualDeviceNamesIsSelected)
+{
+    devices.devices = {RecordingDevices::synth("Twin"), RecordingDevices::synth("Twin"),
+                       RecordingDevices::synth("Other")};
+    store("MidiDevName", "Twin");
+    frmSetup &w = open();
+    EXPECT_EQ(w.Combo1->currentIndex(), 1);
+}
+
+TEST_F(SetupTest, UnknownInstrumentSelectsTheGuitarElseNothing)
+{
+    store("Instrument", "Lute");
+    frmSetup &w = open();
+    EXPECT_EQ(w.cmbInstruments->currentText(), "Guitar - 6 String");
+    w.close();
+    flush();
+
+    std::filesystem::remove_all(tf.program() / "Instruments" / "Guitar - 6 String");
+    frmSetup &w2 = open();
+    EXPECT_EQ(w2.cmbInstruments->currentIndex(), -1);
+    // Apply with no instrument selected switches nothing.
+    w2.ApplyTab(1);
+    EXPECT_TRUE(host.instrumentSwitches.empty());
+}
+
+TEST_F(SetupTest, SpanStartsFromTheCurrentSpanAndCancelRestoresIt)
+{
+    store("NumSliderFrets", "5");
+    host.span = 2;
+    frmSetup &w = open();
+    EXPECT_EQ(w.udCGW[0]->value(), 2);
+    w.udCGW[0]->stepUp();
+    EXPECT_EQ(host.span, 3); // at once
+    EXPECT_TRUE(w.cmdApply[1]->isEnabled());
+    EXPECT_EQ(host.pictures.back(), "FretSlider3");
+    answers = {dialogs::No};
+    w.cmdCancel[1]->click();
+    flush();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(host.span, 2);
+    EXPECT_EQ(setting("NumSliderFrets"), "5");
+}
+
+TEST_F(SetupTest, SpanIsStoredOnApply)
+{
+    host.dpi = "120";
+    frmSetup &w = open();
+    w.udCGW[0]->setValue(5);
+    EXPECT_EQ(host.pictures.back(), "FretSlider5120");
+    w.cmdApply[1]->click();
+    EXPECT_FALSE(w.cmdApply[1]->isEnabled());
+    EXPECT_EQ(setting("NumSliderFrets"), "5");
+    w.cmdCancel[1]->click();
+    flush();
+    EXPECT_EQ(host.span, 5);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(SetupTest, SpanOutsideTheSpinnerIsClampedAndRestored)
+{
+    host.span = 8;
+    frmSetup &w = open();
+    EXPECT_EQ(w.udCGW[0]->value(), 6);
+    w.close();
+    flush();
+    EXPECT_EQ(host.span, 8);
+}
+
+TEST_F(SetupTest, ApplyGeneralSwitchesInstrumentAndClickPlay)
+{
+    store("Instrument", "Guitar - 6 String");
+    frmSetup &w = open();
+    w.cmbInstruments->setCurrentIndex(2);
+    EXPECT_TRUE(w.cmdApply[1]->isEnabled());
+    w.chkClickPlay->setChecked(true);
+    w.cmdApply[1]->click();
+    EXPECT_EQ(host.instrumentSwitches, (std::vector<int>{2}));
+    EXPECT_EQ(setting("Click-to-Play"), "1");
+    EXPECT_EQ(host.clickPlay, (std::vector<int>{1}));
+    EXPECT_FALSE(w.cmdApply[1]->isEnabled());
+}
+
+TEST_F(SetupTest, PatchChoiceSoundsAtOnceAndApplyStoresIt)
+{
+    midi.MidiChannel = 2;
+    frmSetup &w = open();
+    devices.clear();
+    w.cbxPatches->setCurrentIndex(5);
+    EXPECT_EQ(w.txtPatch->text(), "73");
+    EXPECT_EQ(midi.MidiProgram, 73);
+    EXPECT_EQ(devices.texts(), (std::vector<std::string>{"B2 20 00", "C2 49 00"}));
+    EXPECT_TRUE(w.cmdApply[2]->isEnabled());
+    w.Option1[5]->setChecked(true);
+    devices.clear();
+    w.cmdApply[2]->click();
+    EXPECT_EQ(setting("MidiPatch"), "73");
+    EXPECT_EQ(host.patches.currentIndex(), 5);
+    EXPECT_EQ(devices.texts(), (std::vector<std::string>{"B2 20 00", "C2 49 00"}));
+    EXPECT_EQ(midi.NoteTailSeconds, 5);
+    EXPECT_EQ(setting("NoteTailLength"), "5");
+    EXPECT_FALSE(w.cmdApply[2]->isEnabled());
+    // The device was not changed.
+    EXPECT_EQ(devices.opened, (std::vector<int>{0}));
+}
+
+TEST_F(SetupTest, ApplyOpensTheChosenDeviceAndRemembersItsName)
+{
+    frmSetup &w = open();
+    const int32_t old = midi.MidiOutHandle;
+    w.TabStrip1->setCurrentIndex(1);
+    EXPECT_TRUE(w.Frame1[1]->isHidden());
+    EXPECT_FALSE(w.Frame1[2]->isHidden());
+    w.Combo1->setCurrentIndex(2);
+    EXPECT_EQ(w.Label1[1]->text(), "Synth B");
+    EXPECT_TRUE(w.cmdApply[2]->isEnabled());
+    w.cmdOK[2]->click();
+    flush();
+    EXPECT_EQ(devices.opened, (std::vector<int>{0, 2}));
+    EXPECT_EQ(devices.closed, (std::vector<int32_t>{old}));
+    EXPECT_EQ(midi.MidiDeviceIndex, 2);
+    EXPECT_TRUE(midi.MidiDeviceOpen);
+    EXPECT_EQ(setting("MidiDevName"), "Synth B");
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(SetupTest, DeviceThatFailsToOpenKeepsThePreviousAndTellsTheUser)
+{
+    devices.failOpen = {1};
+    store("MidiDevName", "Synth A");
+    frmSetup &w = open();
+    const int32_t old = midi.MidiOutHandle;
+    w.Combo1->setCurrentIndex(1);
+    w.cmdApply[2]->click();
+    EXPECT_EQ(midi.MidiOutHandle, old);
+    EXPECT_EQ(midi.MidiDeviceIndex, 0);
+    EXPECT_TRUE(midi.MidiDeviceOpen);
+    EXPECT_EQ(setting("MidiDevName"), "Synth A");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find("Port P"), std::string::npos);
+    EXPECT_EQ(w.Combo1->currentIndex(), 0);
+    EXPECT_EQ(w.LoadedDeviceIndex, 0);
+}
+
+TEST_F(SetupTest, ChoosingTheDeviceInUseDisablesApply)
+{
+    frmSetup &w = open();
+    w.cbxPatches->setCurrentIndex(1);
+    w.Option1[2]->setChecked(true);
+    w.Combo1->setCurrentIndex(1);
+    EXPECT_TRUE(w.cmdApply[2]->isEnabled());
+    w.Combo1->setCurrentIndex(0);
+    EXPECT_FALSE(w.cmdApply[2]->isEnabled());
+}
+
+TEST_F(SetupTest, OkOnGeneralAsksAboutMidiSetupBeforeClosing)
+{
+    frmSetup &w = open();
+    w.chkClickPlay->setChecked(true);
+    w.Option1[1]->setChecked(true);
+    answers = {dialogs::Yes};
+    w.cmdOK[1]->click();
+    flush();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(setting("Click-to-Play"), "1");
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text,
+              "Changes made in the \"Midi Setup\" section have not been saved!  Do you want to save them?");
+    EXPECT_EQ(boxes[0].title, "Setup: Changes Not Saved!");
+    EXPECT_EQ(boxes[0].style, dialogs::YesNo);
+    EXPECT_EQ(boxes[1].text, "Changes saved.");
+    EXPECT_EQ(midi.NoteTailSeconds, 1);
+}
+
+TEST_F(SetupTest, CancelWithBothTabsPendingAsksGeneralFirst)
+{
+    frmSetup &w = open();
+    w.chkClickPlay->setChecked(true);
+    w.Option1[2]->setChecked(true);
+    answers = {dialogs::No, dialogs::No};
+    w.cmdCancel[2]->click();
+    flush();
+    ASSERT_EQ(boxes.size(), 4u);
+    EXPECT_EQ(boxes[0].text,
+              "Changes made in the \"General\" section have not been saved!  Do you want to save them?");
+    EXPECT_EQ(boxes[1].text, "Changes not saved.");
+    EXPECT_EQ(boxes[2].text,
+              "Changes made in the \"Midi Setup\" section have not been saved!  Do you want to save them?");
+    EXPECT_EQ(boxes[3].text, "Changes not saved.");
+    EXPECT_EQ(setting("Click-to-Play"), "");
+    EXPECT_EQ(midi.NoteTailSeconds, 3);
+    // The sustain was written on opening all the same.
+    EXPECT_EQ(setting("NoteTailLength"), "3");
+}
+
+TEST_F(SetupTest, NoDevicesLeaveTheListEmptyAndOpenNothing)
+{
+    midi.MidiCloseOutput();
+    devices.devices.clear();
+    frmSetup &w = open();
+    EXPECT_EQ(w.Combo1->count(), 0);
+    EXPECT_EQ(w.Label1[1]->text(), "");
+    EXPECT_EQ(w.LoadedDeviceIndex, -1);
+    w.cmdOK[2]->click();
+    EXPECT_EQ(devices.opened, (std::vector<int>{0}));
+    EXPECT_FALSE(midi.MidiDeviceOpen);
+}
+
+TEST(DeviceDisplay, RowsOfACapabilitiesRecord)
+{
+    MidiOutCaps caps;
+    caps.name = std::string(" Wave Synth \0junk", 17);
+    caps.manufacturerId = 0x1;
+    caps.productId = 0xABCD;
+    caps.driverVersion = 0x50A00;
+    caps.technology = 4;
+    caps.voices = 32;
+    caps.notes = 0;
+    caps.channelMask = 0xFFFF;
+    caps.support = 1 | 4;
+    const auto v = DeviceDisplayValues(caps);
+    EXPECT_EQ(v[0], "Wave Synth");
+    EXPECT_EQ(v[1], "1");
+    EXPECT_EQ(v[2], "ABCD");
+    EXPECT_EQ(v[3], "50A00");
+    EXPECT_EQ(v[4], "FM Internal Synth");
+    EXPECT_EQ(v[5], "20");
+    EXPECT_EQ(v[6], "0");
+    EXPECT_EQ(v[7], "FFFF");
+    EXPECT_EQ(v[8], "Volume control\r\nPatch catching");
+    EXPECT_EQ(MidiSupportText(7), "Volume control\r\nSeparate left-right volume control\r\nPatch catching");
+    EXPECT_EQ(MidiSupportText(2), "Separate left-right volume control\r\n");
+    const char *tech[] = {"", "Output Port", "Generic Internal Synth", "Square Wave Internal Synth",
+                          "FM Internal Synth", "MIDI Mapper", ""};
+    for (int t = 0; t <= 6; ++t)
+        EXPECT_EQ(MidiTechnologyText(t), tech[t]) << t;
+    EXPECT_EQ(DeviceDisplayCaptions()[0], "Name:");
+    EXPECT_EQ(DeviceDisplayCaptions()[8], "Support:");
+}
+
+} // namespace
+} // namespace qx

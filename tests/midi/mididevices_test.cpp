@@ -1,0 +1,111 @@
+// The real device layer: the built-in synthesizer first, the ALSA ports
+// after it, and no failure on a machine without a sequencer or sound.
+#include "midi/builtinsynth.h"
+#include "midi/mididevices.h"
+#include "midi/midiout.h"
+
+#include <gtest/gtest.h>
+
+namespace qx {
+namespace {
+
+MidiDevices::Options quiet()
+{
+    MidiDevices::Options o;
+    o.liveAudio = false;
+    return o;
+}
+
+TEST(MidiDevicesTest, SynthesizerFirstThenPortsWithoutVoices)
+{
+    // With or without an ALSA sequencer on this machine: never a failure.
+    MidiDevices devices(quiet());
+    const int count = devices.deviceCount();
+    ASSERT_GE(count, 1);
+    MidiOutCaps caps;
+    ASSERT_EQ(devices.capabilities(0, caps), MidiOk);
+    EXPECT_EQ(caps.name, MidiDevices::SynthName);
+    EXPECT_EQ(caps.technology, MidiTechSynth);
+    EXPECT_GT(caps.voices, 0);
+    EXPECT_GT(caps.notes, 0);
+    for (int d = 1; d < count; ++d) {
+        ASSERT_EQ(devices.capabilities(d, caps), MidiOk);
+        EXPECT_LE(caps.name.size(), MidiOutCaps::NameLength);
+        EXPECT_EQ(caps.technology, MidiTechOutputPort);
+        EXPECT_EQ(caps.voices, 0);
+        EXPECT_EQ(caps.notes, 0);
+    }
+    EXPECT_EQ(devices.capabilities(count, caps), MidiErrBadDeviceId);
+    EXPECT_EQ(devices.capabilities(-1, caps), MidiErrBadDeviceId);
+}
+
+TEST(MidiDevicesTest, WithoutSystemPortsOnlyTheSynthesizer)
+{
+    MidiDevices::Options o = quiet();
+    o.systemPorts = false;
+    MidiDevices devices(o);
+    EXPECT_EQ(devices.deviceCount(), 1);
+}
+
+TEST(MidiDevicesTest, OpenSendClose)
+{
+    MidiDevices devices(quiet());
+    devices.deviceCount();
+    int32_t handle = 0;
+    ASSERT_EQ(devices.open(0, handle), MidiOk);
+    EXPECT_GT(handle, 0);
+    ASSERT_NE(devices.synth(), nullptr);
+    EXPECT_FALSE(devices.synth()->hasLiveAudio());
+    int32_t second = 0;
+    EXPECT_EQ(devices.open(0, second), MidiErrAllocated);
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(devices.shortMessage(handle, PackShortMessage(0xC0, 0, 25, 0)), MidiOk);
+    EXPECT_EQ(devices.synth()->program(0), 25);
+    EXPECT_EQ(devices.shortMessage(handle, 0x40), MidiErrInvalidParam); // no status byte
+    EXPECT_EQ(devices.shortMessage(handle + 1, PackShortMessage(0xB0, 0, 7, 100)), MidiErrInvalidHandle);
+    EXPECT_EQ(devices.shortMessage(0, PackShortMessage(0xB0, 0, 7, 100)), MidiErrInvalidHandle);
+    EXPECT_EQ(devices.close(handle), MidiOk);
+    EXPECT_EQ(devices.synth(), nullptr);
+    EXPECT_EQ(devices.shortMessage(handle, PackShortMessage(0xB0, 0, 7, 100)), MidiErrInvalidHandle);
+    EXPECT_EQ(devices.close(handle), MidiErrInvalidHandle);
+    ASSERT_EQ(devices.open(0, second), MidiOk);
+    EXPECT_NE(second, handle);
+    devices.close(second);
+}
+
+TEST(MidiDevicesTest, LiveAudioWithoutSoundStillWorks)
+{
+    // On a machine without sound every audio driver fails: the synthesizer
+    // is silent but takes its messages.
+    MidiDevices devices;
+    devices.deviceCount();
+    int32_t handle = 0;
+    ASSERT_EQ(devices.open(0, handle), MidiOk);
+    EXPECT_EQ(devices.shortMessage(handle, PackShortMessage(0xB0, 0, 7, 0)), MidiOk);
+    EXPECT_EQ(devices.close(handle), MidiOk);
+}
+
+TEST(MidiDevicesTest, MissingSoundFontFailsToOpen)
+{
+    MidiDevices::Options o = quiet();
+    o.soundFont = "/nonexistent/none.sf2";
+    MidiDevices devices(o);
+    devices.deviceCount();
+    int32_t handle = 0;
+    EXPECT_EQ(devices.open(0, handle), MidiErrNoDriver);
+    EXPECT_EQ(handle, 0);
+    EXPECT_EQ(devices.synth(), nullptr);
+}
+
+TEST(ShortMessageLength, ByStatus)
+{
+    struct { int status, length; } cases[] = {
+        {0x00, 0}, {0x7F, 0}, {0x80, 3}, {0x9F, 3}, {0xB0, 3}, {0xC5, 2}, {0xD0, 2}, {0xE0, 3},
+        {0xF0, 0}, {0xF1, 2}, {0xF2, 3}, {0xF3, 2}, {0xF6, 1}, {0xF7, 0}, {0xF8, 1}, {0xFF, 1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(shortMessageLength(static_cast<uint8_t>(c.status)), c.length) << c.status;
+}
+
+} // namespace
+} // namespace qx

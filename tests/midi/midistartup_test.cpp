@@ -1,0 +1,182 @@
+// Choosing the MIDI output device and the patch at start-up.
+#include "midi/midistartup.h"
+
+#include "foundation/context.h"
+#include "foundation/errorlog.h"
+#include "midi/midiout.h"
+#include "tests/common/testsupport.h"
+#include "tests/midi/fakemidi.h"
+
+#include <QComboBox>
+#include <gtest/gtest.h>
+
+namespace qx {
+namespace {
+
+using test::RecordingDevices;
+
+struct StartupTest : ::testing::Test {
+    test::TempFolders tf;
+    FoundationContext ctx{tf.folders(), SettingsStore(tf.user() / "config")};
+    RecordingDevices devices;
+    int32_t step = 0;
+
+    std::string setting(const char *key) { return ctx.settings.get(kSettingsApp, "Preferences", key); }
+    void store(const char *key, const std::string &v) { ctx.settings.save(kSettingsApp, "Preferences", key, v); }
+    bool logged() const { return ctx.folders.findExisting(kErrorLogPath).has_value(); }
+};
+
+TEST_F(StartupTest, NoDeviceOpensNothingAndStillReadsTheSustain)
+{
+    store("NoteTailLength", "1");
+    MidiOut midi(ctx, devices);
+    ChooseMidiOutput(midi, step);
+    EXPECT_FALSE(midi.MidiDeviceOpen);
+    EXPECT_EQ(midi.MidiDeviceIndex, -1);
+    EXPECT_EQ(midi.MidiOutHandle, 0);
+    EXPECT_FALSE(ctx.settings.contains(kSettingsApp, "Preferences", "MidiDevName"));
+    EXPECT_EQ(midi.NoteTailSeconds, 1);
+    EXPECT_EQ(step, 24);
+}
+
+TEST_F(StartupTest, FirstSynthesizerOnFirstRunThenTheSameByName)
+{
+    devices.devices = {RecordingDevices::port("Port P"), RecordingDevices::synth("Synth A"),
+                       RecordingDevices::synth("Synth B")};
+    {
+        MidiOut midi(ctx, devices);
+        ChooseMidiOutput(midi, step);
+        EXPECT_TRUE(midi.MidiDeviceOpen);
+        EXPECT_EQ(midi.MidiDeviceIndex, 1); // the device's own number
+        EXPECT_GT(midi.MidiOutHandle, 0);
+        EXPECT_EQ(setting("MidiDevName"), "Synth A");
+    }
+    // The user chose Synth B since; the device list has grown in front.
+    store("MidiDevName", "Synth B");
+    devices.devices.insert(devices.devices.begin(), RecordingDevices::synth("Synth New"));
+    devices.opened.clear();
+    MidiOut midi(ctx, devices);
+    ChooseMidiOutput(midi, step);
+    EXPECT_EQ(devices.opened, (std::vector<int>{3}));
+    EXPECT_EQ(midi.MidiDeviceIndex, 3);
+    EXPECT_EQ(setting("MidiDevName"), "Synth B");
+}
+
+TEST_F(StartupTest, NameMatchIsExactAfterTrimming)
+{
+    struct Case { std::string stored; int opened; } cases[] = {
+        {"Synth B", 1},
+        {"synth b", 0},                          // letter case counts
+        {std::string("  Synth B\0\0 ", 12), 1},  // stored with blanks and NULs
+        {"Synth", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        devices = RecordingDevices({RecordingDevices::synth("Synth A"),
+                                    RecordingDevices::synth(std::string("Synth B \0\0\0", 11))});
+        store("MidiDevName", c.stored);
+        MidiOut midi(ctx, devices);
+        ChooseMidiOutput(midi, step);
+        EXPECT_EQ(devices.opened, (std::vector<int>{c.opened}));
+    }
+}
+
+TEST_F(StartupTest, APortTheUserChoseIsOpenedItself)
+{
+    devices.devices = {RecordingDevices::synth("Synth A"), RecordingDevices::port("Port P")};
+    store("MidiDevName", "Port P");
+    MidiOut midi(ctx, devices);
+    ChooseMidiOutput(midi, step);
+    EXPECT_EQ(devices.opened, (std::vector<int>{1}));
+    EXPECT_TRUE(midi.MidiDeviceOpen);
+    EXPECT_EQ(midi.MidiDeviceIndex, 1);
+}
+
+TEST_F(StartupTest, OnlyPortsAndNoNameOpenNothing)
+{
+    devices.devices = {RecordingDevices::port("Port P")};
+    MidiOut midi(ctx, devices);
+    ChooseMidiOutput(midi, step);
+    EXPECT_TRUE(devices.opened.empty());
+    EXPECT_FALSE(midi.MidiDeviceOpen);
+}
+
+TEST_F(StartupTest, NamedDeviceThatFailsFallsBackToTheFirstSynthesizer)
+{
+    devices.devices = {RecordingDevices::synth("Synth A"), RecordingDevices::port("Port P")};
+    devices.failOpen = {1};
+    store("MidiDevName", "Port P");
+    MidiOut midi(ctx, devices);
+    ChooseMidiOutput(midi, step);
+    EXPECT_EQ(devices.opened, (std::vector<int>{0}));
+    EXPECT_TRUE(midi.MidiDeviceOpen);
+    EXPECT_EQ(midi.MidiDeviceIndex, 0);
+    EXPECT_EQ(setting("MidiDevName"), "Synth A");
+    EXPECT_TRUE(logged());
+}
+
+TEST_F(StartupTest, NoDeviceOpensIsNotReportedOpen)
+{
+    devices.devices = {RecordingDevices::synth("Synth A")};
+    devices.failOpen = {0};
+    store("MidiDevName", "Old");
+    MidiOut midi(ctx, devices);
+    ChooseMidiOutput(midi, step);
+    EXPECT_FALSE(midi.MidiDeviceOpen);
+    EXPECT_EQ(midi.MidiOutHandle, 0);
+    EXPECT_EQ(midi.MidiDeviceIndex, -1);
+    EXPECT_EQ(setting("MidiDevName"), "Old");
+    EXPECT_TRUE(logged());
+}
+
+TEST(NoteTailFromSetting, NearestWholeNumberClamped)
+{
+    struct { const char *text; int16_t want; } cases[] = {
+        {"0", 3}, {"9", 5}, {"1", 1}, {"5", 5}, {"-2", 3}, {"", 3}, {"abc", 3},
+        {"2.5", 2}, {"3.5", 4}, {"4.4", 4}, {"99999999", 5}, {" 2", 2},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(NoteTailFromSetting(c.text), c.want) << c.text;
+}
+
+TEST(SavedPatchIndex, FirstEqualNumberElsePositionFour)
+{
+    const std::vector<int> programs = {0, 24, 25, 26, 40, 26, 73};
+    EXPECT_EQ(SavedPatchIndex(programs, "26"), 3);
+    EXPECT_EQ(SavedPatchIndex(programs, "73"), 6);
+    EXPECT_EQ(SavedPatchIndex(programs, "0"), 0);
+    EXPECT_EQ(SavedPatchIndex(programs, "99"), 4);
+    EXPECT_EQ(SavedPatchIndex(programs, "24.4"), 1);
+    EXPECT_EQ(SavedPatchIndex({1, 2, 3}, "99"), -1);
+}
+
+TEST_F(StartupTest, SelectSavedPatchInTheList)
+{
+    MidiOut midi(ctx, devices);
+    QComboBox combo;
+    const int programs[] = {0, 24, 25, 26, 40, 73};
+    for (int p : programs)
+        combo.addItem(QString("Patch %1").arg(p), p);
+    combo.setCurrentIndex(-1);
+    SelectSavedPatch(midi, combo); // absent: 26
+    EXPECT_EQ(combo.currentIndex(), 3);
+    store("MidiPatch", "73");
+    SelectSavedPatch(midi, combo);
+    EXPECT_EQ(combo.currentIndex(), 5);
+    store("MidiPatch", "12");
+    SelectSavedPatch(midi, combo);
+    EXPECT_EQ(combo.currentIndex(), 4);
+
+    QComboBox shortList;
+    shortList.addItem("One", 1);
+    try {
+        SelectSavedPatch(midi, shortList);
+        FAIL() << "no error";
+    } catch (const RuntimeError &e) {
+        EXPECT_EQ(e.number(), ErrInvalidPropertyValue);
+    }
+    EXPECT_EQ(shortList.currentIndex(), -1);
+}
+
+} // namespace
+} // namespace qx

@@ -1,0 +1,190 @@
+// The device layer and the built-in synthesizer, rendered offline to WAV
+// files and measured.
+#include "midi/builtinsynth.h"
+#include "midi/mididevices.h"
+#include "midi/midiout.h"
+#include "midi/playchord.h"
+
+#include "foundation/context.h"
+#include "tests/common/testsupport.h"
+#include "tests/midi/fakemidi.h"
+#include "tests/midi/wavtools.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace qx {
+namespace {
+
+double frequencyOf(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+
+// The built-in synthesizer rendering at a time the test sets.
+struct OfflineSynth : ::testing::Test {
+    QTemporaryDir dir;
+    double nowMs = 0;
+    MidiDevices devices{[this] {
+        MidiDevices::Options o;
+        o.liveAudio = false;
+        o.systemPorts = false;
+        o.offlineClock = [this] { return nowMs; };
+        return o;
+    }()};
+    int32_t handle = 0;
+
+    void SetUp() override
+    {
+        ASSERT_EQ(devices.deviceCount(), 1);
+        ASSERT_EQ(devices.open(0, handle), MidiOk);
+        ASSERT_GT(handle, 0);
+    }
+    void send(double at, int status, int d1, int d2)
+    {
+        nowMs = at;
+        ASSERT_EQ(devices.shortMessage(handle, PackShortMessage(status & 0xF0, status & 0x0F, d1, d2)), MidiOk);
+    }
+    test::Wav render(double endMs, const char *name)
+    {
+        const auto path = std::filesystem::path(dir.path().toStdString()) / name;
+        EXPECT_TRUE(devices.synth()->writeWav(path, endMs));
+        return test::readWav(path);
+    }
+};
+
+TEST_F(OfflineSynth, NoteOnSoundsAtItsPitch)
+{
+    // Flute: a clear fundamental.
+    send(0, 0xC0, 73, 0);
+    const int notes[] = {57, 69, 76};
+    double t = 0;
+    for (int note : notes) {
+        send(t, 0x90, note, 110);
+        send(t + 600, 0xB0, 123, 0);
+        t += 1000;
+    }
+    const test::Wav w = render(t, "pitch.wav");
+    ASSERT_EQ(w.rate, 44100);
+    ASSERT_EQ(w.channels, 2);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(notes[i]);
+        EXPECT_GT(test::rms(w, i * 1000.0 + 100, i * 1000.0 + 500), 0.01);
+        const double f = test::pitch(w, i * 1000.0 + 150, i * 1000.0 + 450);
+        // Within a quarter tone of the note.
+        EXPECT_NEAR(std::log2(f / frequencyOf(notes[i])) * 12, 0.0, 0.5) << f;
+    }
+}
+
+TEST_F(OfflineSynth, AllSoundOffSilences)
+{
+    send(0, 0xC0, 19, 0); // church organ: it sounds until released
+    send(0, 0x90, 60, 120);
+    send(0, 0x90, 64, 120);
+    send(1000, 0xB0, 120, 0);
+    // The same again without all sound off, to compare.
+    send(2000, 0x90, 60, 120);
+    send(2000, 0x90, 64, 120);
+    const test::Wav w = render(3500, "off.wav");
+    const double before = test::rms(w, 500, 1000);
+    EXPECT_GT(before, 0.02);
+    // Only the reverberation's tail is left.
+    EXPECT_LT(test::rms(w, 1100, 1500), 0.05 * before);
+    EXPECT_GT(test::rms(w, 3100, 3500), 0.5 * test::rms(w, 2500, 3000));
+}
+
+TEST_F(OfflineSynth, ProgramChangeChangesTheSound)
+{
+    // The same note on a piano and on a square lead.
+    send(0, 0xC0, 0, 0);
+    send(0, 0x90, 57, 110);
+    send(800, 0xB0, 120, 0);
+    send(1000, 0xC0, 80, 0);
+    EXPECT_EQ(devices.synth()->program(0), 80);
+    send(1000, 0x90, 57, 110);
+    send(1800, 0xB0, 120, 0);
+    const test::Wav w = render(2000, "programs.wav");
+    const double f = frequencyOf(57);
+    const auto piano = test::harmonics(w, 100, 700, f, 8);
+    const auto square = test::harmonics(w, 1100, 1700, f, 8);
+    double distance = 0;
+    for (size_t i = 0; i < piano.size(); ++i)
+        distance += std::abs(piano[i] - square[i]);
+    EXPECT_GT(distance, 0.3);
+}
+
+} // namespace
+} // namespace qx
+
+namespace qx {
+namespace {
+
+// The player sounding a strummed C major chord on the built-in synthesizer,
+// the synthesizer rendering at the player's (test-driven) clock.
+TEST(StrummedChordOnTheSynth, OnsetsAtTheStrumSpacingAndLevelFallingOverTheSustain)
+{
+    test::TempFolders tf;
+    FoundationContext ctx{tf.folders(), SettingsStore(tf.user() / "config")};
+    test::FakeClock clock;
+    MidiDevices::Options o;
+    o.liveAudio = false;
+    o.systemPorts = false;
+    o.offlineClock = [&] { return clock.now(); };
+    MidiDevices devices(o);
+    MidiOut midi(ctx, devices);
+    ASSERT_EQ(midi.OpenDevice(0), MidiOk);
+    MTimer apiTimer(clock);
+    NoteListState notes;
+    frmPlayChord player(midi, apiTimer, clock, notes);
+
+    // C major, 332010: G2 C3 E3 G3 C4 E4, on a steel-string guitar.
+    const int chord[] = {43, 48, 52, 55, 60, 64};
+    notes.NoteCount = 6;
+    for (int i = 0; i < 6; ++i)
+        notes.NoteList[i + 1] = {chord[i], static_cast<int16_t>(6 - i), 0};
+    midi.MidiChannel = 0;
+    midi.MidiSetInstrument(0, 0, 25);
+    midi.SilenceChannel(0);
+    midi.NoteTailSeconds = 3;
+    player.PlayStyle = 1;
+    player.PlayerFadeDone = false;
+    player.PlayIndex = 0;
+    player.Timer1.setInterval(500);
+    clock.advance(9000);
+    ASSERT_FALSE(player.TickRunning());
+
+    QTemporaryDir dir;
+    const auto path = std::filesystem::path(dir.path().toStdString()) / "cmajor.wav";
+    ASSERT_TRUE(devices.synth()->writeWav(path, 9000));
+    const test::Wav w = test::readWav(path);
+    ASSERT_EQ(w.mono.size(), 9u * 44100);
+
+    // The slow pass: one string every 500 ms from 500 ms on.
+    for (int k = 1; k <= 6; ++k) {
+        const auto one = test::onsets(w, 500.0 * k - 45, 500.0 * k + 45);
+        ASSERT_EQ(one.size(), 1u) << k;
+        EXPECT_NEAR(one[0], 500.0 * k, 6) << k;
+    }
+
+    // The slow pass ends at 3000 ms; the strum starts with the first 80 ms
+    // tick after the 700 ms pause, at 3720 ms, one string every 80 ms.
+    const double strum = 3720;
+    EXPECT_GT(test::rms(w, strum, strum + 500), 0.01);
+    const auto found = test::onsets(w, strum - 60, strum + 5 * 80 + 60);
+    ASSERT_EQ(found.size(), 6u);
+    EXPECT_NEAR(found[0], strum, 6);
+    for (size_t i = 1; i < found.size(); ++i)
+        EXPECT_NEAR(found[i] - found[i - 1], 80, 6) << i;
+
+    // The fade: 700 ms after the last strum note, 16 steps of 200 ms.
+    const double fade = strum + 5 * 80 + 700;
+    std::vector<double> level;
+    for (int i = 0; i < 16; ++i)
+        level.push_back(test::rms(w, fade + 200.0 * i + 20, fade + 200.0 * (i + 1)));
+    for (int i = 1; i < 16; ++i)
+        EXPECT_LT(level[i], level[i - 1] * 1.05) << i;
+    EXPECT_LT(level[15], 0.3 * level[0]);
+    // Silence after the last step (the reverberation's tail aside).
+    EXPECT_LT(test::rms(w, fade + 3200 + 100, fade + 3200 + 400), 0.05 * level[0]);
+}
+
+} // namespace
+} // namespace qx

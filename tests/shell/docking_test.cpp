@@ -1,0 +1,288 @@
+// The window table and the saved window positions.
+#include "tests/shell/shelltest.h"
+
+#include "foundation/rc4file.h"
+#include "platform/twips.h"
+#include "shell/arrange.h"
+#include "shell/docking.h"
+#include "shell/qxmain.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace qx::test {
+namespace {
+
+SavedWindowPosition Entry(const std::string &name, int top, int left, int wid, int ht, bool docked = false,
+                          const std::string &code = "")
+{
+    SavedWindowPosition e;
+    e.Name = name;
+    e.Top = top;
+    e.Left = left;
+    e.Width = wid;
+    e.Height = ht;
+    e.Docked = docked;
+    e.DockCode = code;
+    return e;
+}
+
+WindowTable TableOf(std::vector<SavedWindowPosition> entries)
+{
+    WindowTable t;
+    for (auto &e : entries)
+        t.SavedWindows.push_back(e);
+    t.SavedWindowCount = static_cast<int16_t>(entries.size());
+    return t;
+}
+
+bool SameEntry(const SavedWindowPosition &a, const SavedWindowPosition &b)
+{
+    return a.Name == b.Name && a.Top == b.Top && a.Left == b.Left && a.Width == b.Width && a.Height == b.Height &&
+           a.Docked == b.Docked && a.DockCode == b.DockCode;
+}
+
+TEST(WindowPositionsText, RowsAreWrittenInTheTaggedForm)
+{
+    const WindowTable t = TableOf({Entry("frmChordDiagram", 5235, 0, 9000, 4000, true, "A")});
+    EXPECT_EQ(BuildWindowPositionsText(t), "<fn>frmChordDiagram</fn><top>5235</top><left>0</left><wid>9000</wid>"
+                                           "<ht>4000</ht><doc>True</doc><loc>A</loc>}");
+}
+
+TEST(WindowPositionsText, TheTextRoundTrips)
+{
+    const WindowTable t = TableOf({Entry("fQXMain", 0, 0, 9600, 5235), Entry("frmChordDiagram", 5235, 0, 9600, 4000, true, "A"),
+                                   Entry("frmSMC", 1200, 3000, 7000, 5000)});
+    WindowTable back;
+    ParseWindowPositionsText(BuildWindowPositionsText(t), back);
+    ASSERT_EQ(back.SavedWindowCount, 3);
+    for (size_t i = 1; i <= 3; ++i)
+        EXPECT_TRUE(SameEntry(back.SavedWindows[i], t.SavedWindows[i])) << i;
+}
+
+TEST(WindowPositionsText, UnsizedAndMinimisedEntriesFollowTheRules)
+{
+    // An entry without a size is not written; a negative place (a window
+    // minimised at exit) is written at k x 400 for entry k.
+    const WindowTable t = TableOf({Entry("fQXMain", 0, 0, 9600, 5235), Entry("fBook", 100, 100, 0, 3000),
+                                   Entry("frmSMC", -48000, -48000, 7000, 5000)});
+    WindowTable back;
+    ParseWindowPositionsText(BuildWindowPositionsText(t), back);
+    ASSERT_EQ(back.SavedWindowCount, 2);
+    EXPECT_EQ(back.SavedWindows[2].Name, "frmSMC");
+    EXPECT_EQ(back.SavedWindows[2].Top, 3 * 400);
+    EXPECT_EQ(back.SavedWindows[2].Left, 3 * 400);
+}
+
+TEST(WindowPositionsText, TheReaderSkipsRowsWithoutWidthAndClampsSmallPlaces)
+{
+    const std::string text = "<fn>a</fn><top>1</top><left>1.4</left><wid>100</wid><ht>50</ht><doc>0</doc><loc></loc>}"
+                             "<fn>b</fn><wid>0</wid><doc>True</doc>}"
+                             "<fn>c</fn><doc>True</doc>}"
+                             "<fn>d</fn><wid></wid><doc>True</doc>}"
+                             "<fn> e </fn><top>7.5</top><left>2</left><wid>10.5</wid><ht>9</ht><doc>-1</doc><loc> A </loc>}";
+    WindowTable t;
+    ParseWindowPositionsText(text, t);
+    ASSERT_EQ(t.SavedWindowCount, 2);
+    EXPECT_EQ(t.SavedWindows[1].Name, "a");
+    EXPECT_EQ(t.SavedWindows[1].Top, 0);  // 1 or less restores as 0
+    EXPECT_EQ(t.SavedWindows[1].Left, 1); // 1.4 is above 1: the nearest whole twip
+    EXPECT_FALSE(t.SavedWindows[1].Docked);
+    EXPECT_EQ(t.SavedWindows[2].Name, "e");
+    EXPECT_EQ(t.SavedWindows[2].Top, 8);   // 7.5 to the even neighbour
+    EXPECT_EQ(t.SavedWindows[2].Width, 10); // 10.5 to the even neighbour
+    EXPECT_TRUE(t.SavedWindows[2].Docked);
+    EXPECT_EQ(t.SavedWindows[2].DockCode, "A");
+}
+
+TEST(WindowPositionsText, AnUnreadableTruthValueEndsTheReading)
+{
+    const std::string text = "<fn>a</fn><wid>100</wid><ht>50</ht><doc>False</doc>}"
+                             "<fn>b</fn><wid>100</wid><ht>50</ht><doc>maybe</doc>}"
+                             "<fn>c</fn><wid>100</wid><ht>50</ht><doc>True</doc>}";
+    WindowTable t;
+    ParseWindowPositionsText(text, t);
+    ASSERT_EQ(t.SavedWindowCount, 1);
+    EXPECT_EQ(t.SavedWindows[1].Name, "a");
+}
+
+class DockingTest : public ::testing::Test, public ShellFixture {
+protected:
+    DockingTest()
+    {
+        installFakes();
+        main = new QXMain(*ctx);
+        main->move(0, 0);
+        main->resize(640, 400);
+        main->show();
+    }
+    fs::path positionsFile() const { return folders.user() / "dat" / "wdw.ebf"; }
+    QXMain *main = nullptr;
+};
+
+TEST_F(DockingTest, SavingAndLoadingTheFileRoundTrips)
+{
+    QWidget *smc = ctx->loadWindow("frmSMC");
+    smc->move(twipsToPixels(1500), twipsToPixels(900));
+    smc->resize(twipsToPixels(6000), twipsToPixels(4500));
+    SaveWindowPositions(*ctx);
+    ASSERT_TRUE(fs::exists(positionsFile()));
+    const WindowTable written = ctx->shell.dock;
+    LoadWindowPositions(*ctx);
+    ASSERT_EQ(ctx->shell.dock.SavedWindowCount, 2);
+    for (size_t i = 1; i <= 2; ++i)
+        EXPECT_TRUE(SameEntry(ctx->shell.dock.SavedWindows[i], written.SavedWindows[i])) << i;
+    EXPECT_EQ(ctx->shell.dock.SavedWindows[2].Left, 1500);
+    EXPECT_EQ(ctx->shell.dock.SavedWindows[2].Width, 6000);
+}
+
+TEST_F(DockingTest, TheFileIsEncipheredWithTheKeySetting)
+{
+    ctx->loadWindow("frmSMC");
+    ctx->saveSetting("Keys", "WindowPositionsKey", "another key");
+    SaveWindowPositions(*ctx);
+    WindowTable t;
+    ParseWindowPositionsText(DecryptHexText(readFile(positionsFile()), "another key"), t);
+    EXPECT_EQ(t.SavedWindowCount, 2);
+    // Read with the default key the file gives nothing.
+    ctx->saveSetting("Keys", "WindowPositionsKey", "");
+    LoadWindowPositions(*ctx);
+    EXPECT_EQ(ctx->shell.dock.SavedWindowCount, 0);
+}
+
+TEST_F(DockingTest, AMissingFileRestoresNothing)
+{
+    LoadWindowPositions(*ctx);
+    std::string which;
+    RestoreWindowPositions(*ctx, which);
+    EXPECT_EQ(which, "ALL");
+    EXPECT_EQ(ctx->windows.count(), 1);
+}
+
+TEST_F(DockingTest, RestoreReopensInTheFilesOrderWithTheDefaultSizes)
+{
+    ctx->shell.dock = TableOf({Entry("fQXMain", 3000, 3000, 900, 900), Entry("frmChordPage", 600, 600, 0, 0),
+                               Entry("fSglPicBox", 600, 600, 3000, 3000), Entry("fRevLookup", 300, 900, 4000, 0),
+                               Entry("frmChordInfo", 600, 600, 3000, 3000), Entry("frmSMC", 900, 300, 5000, 300)});
+    calls.clear();
+    std::string all = "ALL";
+    RestoreWindowPositions(*ctx, all);
+    EXPECT_EQ(calls, (CallLog{"frmChordPage.Load", "fRevLookup.Load", "frmSMC.Load"}));
+    const auto twips = [](QWidget *w) { return WindowTwips(w); };
+    // Chord page: 11685 x 4500 by default.
+    QWidget *page = ctx->window("frmChordPage");
+    EXPECT_NEAR(twips(page).width, 11685, 15);
+    EXPECT_NEAR(twips(page).height, 4500, 15);
+    // Reverse lookup: the saved width, a height of 6570 by default.
+    QWidget *rev = ctx->window("fRevLookup");
+    EXPECT_NEAR(twips(rev).width, 4000, 15);
+    EXPECT_NEAR(twips(rev).height, 6570, 15);
+    // A height below 600 twips becomes 4120.
+    EXPECT_NEAR(twips(ctx->window("frmSMC")).height, 4120, 15);
+    EXPECT_NEAR(twips(ctx->window("frmSMC")).left, 300, 15);
+    for (const char *name : {"frmChordPage", "fRevLookup", "frmSMC"})
+        EXPECT_TRUE(ctx->window(name)->isVisible()) << name;
+    // The main window keeps its own place and size.
+    EXPECT_EQ(main->pos(), QPoint(0, 0));
+    EXPECT_EQ(main->size(), QSize(640, 400));
+}
+
+TEST_F(DockingTest, ARestoredWindowIsKeptOnTheScreen)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ctx->shell.dock = TableOf({Entry("frmSMC", 90000, 90000, 5000, 4000)});
+    std::string all = "ALL";
+    RestoreWindowPositions(*ctx, all);
+    QWidget *w = ctx->window("frmSMC");
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(area.contains(w->frameGeometry())) << w->frameGeometry().x() << "," << w->frameGeometry().y() << " " << w->frameGeometry().width() << "x" << w->frameGeometry().height() << " in " << area.width() << "x" << area.height() << "+" << area.x() << "," << area.y();
+}
+
+TEST_F(DockingTest, RegisteringReusesTheRowOfTheName)
+{
+    QWidget *a = ctx->loadWindow("fRevLookup");
+    ctx->loadWindow("frmSMC");
+    const std::string firstName = ctx->shell.dock.DockTable[1].FormName;
+    EXPECT_EQ(firstName, "fRevLookup");
+    EXPECT_EQ(ctx->shell.dock.DockTable[1].MainFormName, "fQXMain");
+    ctx->windows.unload(a);
+    // The row stays after the window unloads and is reused when it comes back.
+    EXPECT_EQ(ctx->shell.dock.DockTable[1].FormName, "fRevLookup");
+    ctx->loadWindow("fRevLookup");
+    EXPECT_EQ(ctx->shell.dock.DockTable[1].FormName, "fRevLookup");
+    EXPECT_EQ(ctx->shell.dock.DockTable[2].FormName, "frmSMC");
+    EXPECT_TRUE(ctx->shell.dock.DockTable[3].FormName.empty());
+    // The previous window procedure is always 0: docking is off.
+    EXPECT_EQ(RegisterDockWindow(*ctx, ctx->window("frmSMC"), "B"), 0);
+    EXPECT_TRUE(ctx->shell.dock.DockTable[2].Docked);
+}
+
+TEST_F(DockingTest, SortingFollowsTheLoadOrderAndDropsUnloadedWindows)
+{
+    QWidget *a = ctx->loadWindow("fRevLookup");
+    ctx->loadWindow("frmSMC");
+    ctx->loadWindow("fBook");
+    ctx->windows.unload(a);
+    SortDockTableByForms(*ctx);
+    EXPECT_EQ(ctx->shell.dock.DockTable[1].FormName, "frmSMC");
+    EXPECT_EQ(ctx->shell.dock.DockTable[2].FormName, "fBook");
+    EXPECT_TRUE(ctx->shell.dock.DockTable[3].FormName.empty());
+}
+
+TEST_F(DockingTest, RestoreAllPutsTheChordDiagramWindowBelowTheMainWindow)
+{
+    auto *cd = dynamic_cast<QWidget *>(ctx->loadWindow("frmChordDiagram"));
+    QWidget *smc = ctx->loadWindow("frmSMC");
+    cd->show();
+    smc->show();
+    cd->move(500, 500);
+    smc->move(300, 200);
+    smc->setWindowState(Qt::WindowMinimized);
+    RestoreAllWindows(*ctx);
+    const QRect m = main->frameGeometry();
+    EXPECT_EQ(cd->pos(), QPoint(m.left(), m.bottom() + 1));
+    EXPECT_EQ(smc->pos(), QPoint(300, 200));
+    EXPECT_FALSE(smc->windowState() & Qt::WindowMinimized);
+}
+
+TEST_F(DockingTest, CascadeStepsTheVisibleWindowsAndSkipsHiddenOnes)
+{
+    QWidget *smc = ctx->loadWindow("frmSMC");
+    QWidget *hidden = ctx->loadWindow("fBook");
+    QWidget *rev = ctx->loadWindow("fRevLookup");
+    smc->show();
+    rev->show();
+    main->move(200, 200);
+    hidden->move(77, 77);
+    CascadeWindows(*ctx);
+    EXPECT_EQ(main->pos(), QPoint(0, 0));
+    EXPECT_EQ(smc->pos(), QPoint(twipsToPixels(420), twipsToPixels(420)));
+    EXPECT_EQ(rev->pos(), QPoint(twipsToPixels(840), twipsToPixels(840)));
+    EXPECT_EQ(hidden->pos(), QPoint(77, 77));
+}
+
+TEST_F(DockingTest, MinimisingAllOrAllButTheMainWindow)
+{
+    for (bool others : {false, true}) {
+        QWidget *smc = ctx->loadWindow("frmSMC");
+        QWidget *hidden = ctx->loadWindow("fBook");
+        smc->show();
+        main->showNormal();
+        if (others)
+            MinimizeOtherWindows(*ctx);
+        else
+            MinimizeAllWindows(*ctx);
+        EXPECT_TRUE(smc->windowState() & Qt::WindowMinimized);
+        EXPECT_TRUE(hidden->windowState() & Qt::WindowMinimized);
+        EXPECT_FALSE(hidden->isVisible());
+        EXPECT_EQ(static_cast<bool>(main->windowState() & Qt::WindowMinimized), !others);
+        ctx->windows.unload(smc);
+        ctx->windows.unload(hidden);
+    }
+}
+
+} // namespace
+} // namespace qx::test

@@ -1,0 +1,178 @@
+// The orderly exit: its prompts, the window layout, the other windows, the
+// timer and the MIDI output.
+#include "tests/shell/shelltest.h"
+
+#include "foundation/rc4file.h"
+#include "shell/qxmain.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace qx::test {
+namespace {
+
+// A main window (without its load) with stand-ins for the prompts.
+struct ExitRig : ShellFixture {
+    ExitRig()
+    {
+        installFakes();
+        main = new QXMain(*ctx);
+        main->show();
+        ctx->hooks.Exit_ChordPage = [this](AppContext &c, int16_t &answer) {
+            calls.push_back("Exit_ChordPage");
+            answer = cancelPage ? dialogs::Cancel : dialogs::No;
+            if (cancelPage)
+                c.shell.CloseCancelled = true;
+            else
+                c.shell.ChordPageOpen = false;
+        };
+        ctx->hooks.Exit_Book = [this](AppContext &c) {
+            calls.push_back("Exit_Book");
+            if (cancelBook)
+                c.shell.CloseCancelled = true;
+            else
+                c.shell.BookOpen = false;
+        };
+    }
+    fs::path positionsFile() const { return folders.user() / "dat" / "wdw.ebf"; }
+
+    QXMain *main = nullptr;
+    bool cancelPage = false;
+    bool cancelBook = false;
+};
+
+class ExitTest : public ::testing::Test, public ExitRig {};
+
+TEST_F(ExitTest, ThePromptsRunInOrderAndACancelStopsTheExit)
+{
+    struct Case {
+        bool cancelPage, cancelBook;
+        std::vector<std::string> prompts;
+        bool exits;
+    };
+    const Case cases[] = {
+        {true, false, {"Exit_ChordPage"}, false},
+        {false, true, {"Exit_ChordPage", "Exit_Book"}, false},
+        {false, false, {"Exit_ChordPage", "Exit_Book"}, true},
+    };
+    for (const Case &c : cases) {
+        ExitRig run;
+        run.cancelPage = c.cancelPage;
+        run.cancelBook = c.cancelBook;
+        run.ctx->loadWindow("fRevLookup");
+        run.ctx->loadWindow("frmSMC");
+        run.ctx->shell.ChordPageOpen = true;
+        run.ctx->shell.BookOpen = true;
+        run.calls.clear();
+        // A close request on the main window runs the exit.
+        const bool closed = run.main->close();
+        std::vector<std::string> prompts;
+        for (const std::string &call : run.calls)
+            if (call.rfind("Exit_", 0) == 0)
+                prompts.push_back(call);
+        EXPECT_EQ(prompts, c.prompts);
+        EXPECT_EQ(closed, c.exits);
+        EXPECT_EQ(run.ctx->shell.Exiting, c.exits);
+        EXPECT_EQ(run.ctx->shell.CloseCancelled, !c.exits);
+        EXPECT_EQ(run.ctx->windows.isLoaded("fRevLookup"), !c.exits);
+        EXPECT_EQ(run.ctx->windows.isLoaded("frmSMC"), !c.exits);
+        EXPECT_EQ(run.main->isVisible(), !c.exits);
+        EXPECT_EQ(fs::exists(run.positionsFile()), c.exits);
+    }
+}
+
+TEST_F(ExitTest, OtherWindowsCloseInLoadOrderAfterTheLayoutIsSaved)
+{
+    ctx->loadWindow("frmSMC");
+    ctx->loadWindow("fRevLookup");
+    calls.clear();
+    main->Exit_QX();
+    EXPECT_EQ(calls, (CallLog{"frmSMC.Unload", "fRevLookup.Unload"}));
+    ASSERT_TRUE(fs::exists(positionsFile()));
+    WindowTable read;
+    ParseWindowPositionsText(DecryptHexText(readFile(positionsFile()), "fQXMain"), read);
+    ASSERT_EQ(read.SavedWindowCount, 3);
+    EXPECT_EQ(read.SavedWindows[1].Name, "fQXMain");
+    EXPECT_EQ(read.SavedWindows[2].Name, "frmSMC");
+    EXPECT_EQ(read.SavedWindows[3].Name, "fRevLookup");
+    EXPECT_EQ(ctx->windows.list(), std::vector<QWidget *>{main});
+}
+
+TEST_F(ExitTest, WithOnlyTheMainWindowThePositionsFileKeepsItsContent)
+{
+    const fs::path file = folders.writeUserFile("dat/wdw.ebf", "0A1B2C");
+    main->Exit_QX();
+    EXPECT_TRUE(ctx->shell.Exiting);
+    EXPECT_EQ(readFile(file), "0A1B2C");
+}
+
+TEST_F(ExitTest, AWindowThatRefusesToCloseDoesNotStopTheExit)
+{
+    ctx->hooks.loaders["fBook"] = [this](AppContext &c) -> QWidget * {
+        auto *w = new FakeWindow(c, "fBook", calls);
+        w->refuseClose = true;
+        return w;
+    };
+    ctx->loadWindow("fBook");
+    ctx->loadWindow("frmSMC");
+    ctx->midi->MidiDeviceOpen = true;
+    ctx->midi->MidiOutHandle = 1;
+    calls.clear();
+    main->Exit_QX();
+    // Both requests go to the second window, which refuses each time.
+    EXPECT_EQ(calls, (CallLog{"fBook.Refused", "fBook.Refused"}));
+    EXPECT_TRUE(ctx->windows.isLoaded("frmSMC"));
+    EXPECT_TRUE(ctx->shell.Exiting);
+    EXPECT_FALSE(midiApi->messages.empty());
+}
+
+TEST_F(ExitTest, AnOpenMidiDeviceIsSilencedOnEveryChannelAndClosed)
+{
+    bool timerStopped = false;
+    ctx->hooks.ApiTimerRunning = [](AppContext &) { return true; };
+    ctx->hooks.StopApiTimer = [&](AppContext &) {
+        // The timer stops before anything is sent.
+        EXPECT_TRUE(midiApi->messages.empty());
+        timerStopped = true;
+    };
+    ctx->midi->MidiDeviceOpen = true;
+    ctx->midi->MidiOutHandle = 1;
+    main->Exit_QX();
+    EXPECT_TRUE(timerStopped);
+    // Control change: status 176 + channel, controller, value.
+    std::vector<uint32_t> expected;
+    for (uint32_t channel = 0; channel < 16; ++channel) {
+        expected.push_back((176 + channel) | (120u << 8) | (0u << 16));
+        expected.push_back((176 + channel) | (7u << 8) | (127u << 16));
+    }
+    EXPECT_EQ(midiApi->messages, expected);
+    EXPECT_EQ(midiApi->closes, 1);
+}
+
+TEST_F(ExitTest, WithoutAnOpenDeviceNothingIsSent)
+{
+    main->Exit_QX();
+    EXPECT_TRUE(midiApi->messages.empty());
+    EXPECT_EQ(midiApi->closes, 0);
+    EXPECT_TRUE(ctx->shell.Exiting);
+}
+
+TEST_F(ExitTest, MenuExitAndClosingTheWindowAskTheSamePrompts)
+{
+    for (bool byMenu : {true, false}) {
+        ExitRig run;
+        run.cancelPage = true;
+        run.ctx->shell.ChordPageOpen = true;
+        if (byMenu)
+            run.main->mnuExit->trigger();
+        else
+            run.main->close();
+        EXPECT_EQ(run.calls.back(), "Exit_ChordPage") << byMenu;
+        EXPECT_TRUE(run.main->isVisible()) << byMenu;
+        EXPECT_FALSE(run.ctx->shell.Exiting) << byMenu;
+    }
+}
+
+} // namespace
+} // namespace qx::test
