@@ -1,3 +1,4 @@
+#include "app/wiring.h"
 #include "midi/mididevices.h"
 #include "midi/midiout.h"
 #include "platform/dialogs.h"
@@ -21,8 +22,9 @@ int main(int argc, char **argv)
     ctx->midiApi = std::make_unique<qx::MidiDevices>();
     ctx->midi = std::make_unique<qx::MidiOut>(ctx->foundation, *ctx->midiApi);
 
-    // The windows and services of the later subsystems register their
-    // loaders and hooks in ctx->hooks here as they land.
+    wireMidi(*ctx);
+    wireMainWindow(*ctx);
+    wireVoicings(*ctx);
 
     qx::Main(*ctx);
     int rc = 0;

@@ -1,0 +1,11 @@
+#include "app/wiring.h"
+
+#include "shell/appcontext.h"
+
+namespace qx {
+
+void wireVoicings(AppContext &)
+{
+}
+
+} // namespace qx
