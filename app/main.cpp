@@ -13,7 +13,6 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pelmora4"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Quexel 4"));
     // The main window's exit ends the program, not the last window closed.
     QApplication::setQuitOnLastWindowClosed(false);
     qx::dialogs::setApplicationTitle("Quexel 4");
@@ -22,9 +21,9 @@ int main(int argc, char **argv)
     ctx->midiApi = std::make_unique<qx::MidiDevices>();
     ctx->midi = std::make_unique<qx::MidiOut>(ctx->foundation, *ctx->midiApi);
 
-    wireMidi(*ctx);
-    wireMainWindow(*ctx);
-    wireVoicings(*ctx);
+    qx::wireMidi(*ctx);
+    qx::wireMainWindow(*ctx);
+    qx::wireVoicings(*ctx);
 
     qx::Main(*ctx);
     int rc = 0;

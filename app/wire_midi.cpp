@@ -1,11 +1,115 @@
+// MIDI into the shell: the device and patch choice at start-up, the player
+// window and its interval timer, and the preferences window.
 #include "app/wiring.h"
 
+#include "midi/frmsetup.h"
+#include "midi/midistartup.h"
+#include "midi/playchord.h"
+#include "midi/playclock.h"
+#include "platform/controls.h"
 #include "shell/appcontext.h"
+#include "shell/interfaces.h"
+#include "shell/pictures.h"
+#include "shell/qxmain.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+
+#include <memory>
 
 namespace qx {
 
-void wireMidi(AppContext &)
+namespace {
+
+QImage pictureOrNull(const std::string &name)
 {
+    try {
+        return ProgramPicture(name);
+    } catch (...) {
+        return QImage();
+    }
+}
+
+// What the preferences window reads and changes of the running program.
+class AppSetupHost : public SetupHost {
+public:
+    explicit AppSetupHost(AppContext &ctx) : m_ctx(ctx) {}
+
+    int16_t CgwSpan() const override { return m_ctx.panels.CgwSpan; }
+
+    void SetCgwSpan(int16_t span) override
+    {
+        // Through the main window's own spinner when it has one, so that
+        // the chord generation window, its slider and the voicings follow.
+        if (UpDown *spinner = mainSpinner()) {
+            spinner->setValue(span);
+            return;
+        }
+        m_ctx.panels.CgwSpan = span;
+    }
+
+    std::array<int16_t, 2> CgwSpanLimits() const override { return m_ctx.shell.CgwSpanLimits; }
+    std::string DpiSuffix() const override { return m_ctx.shell.DpiSuffix; }
+    QComboBox *Combo11() override { return m_ctx.main ? m_ctx.main->Combo11 : nullptr; }
+
+    void mnuInstrumentList_Click(int index) override
+    {
+        if (m_ctx.main)
+            m_ctx.main->mnuInstrumentList_Click(static_cast<int16_t>(index));
+    }
+
+    void SetChordDiagramClickPlay(int value) override
+    {
+        if (ChordDiagramWindow *cd = m_ctx.chordDiagram())
+            if (cd->chkClickPlay)
+                cd->chkClickPlay->setChecked(value != 0);
+    }
+
+    QImage Picture(const std::string &name) override { return pictureOrNull(name); }
+
+private:
+    UpDown *mainSpinner() const
+    {
+        if (!m_ctx.main || !m_ctx.main->panels)
+            return nullptr;
+        return m_ctx.main->panels->udCGW[0];
+    }
+    AppContext &m_ctx;
+};
+
+} // namespace
+
+void wireMidi(AppContext &ctx)
+{
+    // The player module outlives every player window; the hooks own it.
+    auto player = std::make_shared<PlayerModule>(std::make_unique<QtPlayClock>());
+    auto setupHost = std::make_shared<AppSetupHost>(ctx);
+
+    ctx.hooks.ChooseMidiOutput = [](AppContext &c) {
+        if (!c.midi)
+            throw RuntimeError(ErrObjectNotSet, "No MIDI output");
+        ChooseMidiOutput(*c.midi, c.shell.StartupStep);
+    };
+    ctx.hooks.SelectSavedPatch = [](AppContext &c) {
+        if (!c.midi || !c.main || !c.main->Combo11)
+            throw RuntimeError(ErrObjectNotSet, "No patch list");
+        SelectSavedPatch(*c.midi, *c.main->Combo11);
+    };
+    ctx.hooks.ApiTimerRunning = [player](AppContext &) { return player->apiTimer.ApiTimerRunning(); };
+    ctx.hooks.StopApiTimer = [player](AppContext &) { player->apiTimer.StopApiTimer(); };
+
+    ctx.hooks.loaders[frmPlayChord::WindowName] = [player](AppContext &c) -> QWidget * {
+        if (!c.midi)
+            return nullptr;
+        auto *w = new frmPlayChord(*c.midi, player->apiTimer, *player->clock, c.chord.Notes);
+        w->Pictures = pictureOrNull;
+        return w;
+    };
+    ctx.hooks.loaders["frmSetup"] = [setupHost](AppContext &c) -> QWidget * {
+        if (!c.midi)
+            return nullptr;
+        return new frmSetup(c.foundation, *c.midi, *setupHost);
+    };
 }
 
 } // namespace qx

@@ -1,5 +1,12 @@
 #include "chord/chordrecord.h"
 
+#include "chord/voicingtext.h"
+#include "foundation/fields.h"
+#include "foundation/instruments.h"
+#include "foundation/tunings.h"
+
+#include <algorithm>
+
 namespace qx {
 
 namespace {
@@ -83,6 +90,58 @@ ChordDiagramRecord decodeChordRecord(std::string_view bytes)
     In in{bytes.substr(0, kChordRecordSize)};
     visitRecord(r, in);
     return r;
+}
+
+} // namespace qx
+
+namespace qx {
+
+char VoicingStringDigit(int string)
+{
+    return HexDigitOf(string);
+}
+
+std::string VoicingStringToken(int string, std::string_view fret)
+{
+    std::string t{':', VoicingStringDigit(string)};
+    t.append(fret);
+    return t;
+}
+
+std::string VoicingStringFret(std::string_view voicing, int string)
+{
+    const char key[2] = {':', VoicingStringDigit(string)};
+    const size_t at = voicing.find(std::string_view(key, 2));
+    if (at == std::string_view::npos)
+        return {};
+    const size_t from = at + 2;
+    const size_t end = voicing.find(':', from);
+    return std::string(voicing.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from));
+}
+
+std::string IntervalStringLabel(std::string_view intervals, int numStrings, int string)
+{
+    return GetField(intervals, numStrings - string + 2, ":");
+}
+
+std::string TuningNamesText(const TuningRecord &tuning, int numStrings)
+{
+    std::string t;
+    for (int s = 1; s <= numStrings && s <= kMaxStrings; ++s) {
+        t.push_back(':');
+        t += Trim(tuning.NoteNames[static_cast<size_t>(s)]);
+    }
+    return t;
+}
+
+std::string TuningNotesText(const TuningRecord &tuning, int numStrings)
+{
+    std::string t;
+    for (int s = std::min(numStrings, kMaxStrings); s >= 1; --s) {
+        t += std::to_string(tuning.Notes[static_cast<size_t>(s)]);
+        t.push_back(':');
+    }
+    return t;
 }
 
 } // namespace qx

@@ -104,4 +104,28 @@ std::string encodeChordRecord(const ChordDiagramRecord &record);
 // zero (a record never written comes back as NUL texts and zero numbers).
 ChordDiagramRecord decodeChordRecord(std::string_view bytes);
 
+// ---- Voicing texts ----------------------------------------------------------
+// A VoicingString holds one token per string, string N first: ":", the string
+// number as one upper-case hexadecimal digit and the fret ("-1" not played,
+// "0" open, at the capo or at a shortened string's first fret). Its
+// IntervalString holds, token for token, ":" and the label ("X" not played).
+
+struct TuningRecord;
+
+// The digit of a string number: "1".."9", "A", "B", "C".
+char VoicingStringDigit(int string);
+// One token: ":", the string's digit, the fret text.
+std::string VoicingStringToken(int string, std::string_view fret);
+// The fret text of a string's token; empty when the text has no such token.
+std::string VoicingStringFret(std::string_view voicing, int string);
+// The label of a string in an IntervalString of numStrings strings (its
+// field numStrings - string + 2 when split at ":"); empty when missing.
+std::string IntervalStringLabel(std::string_view intervals, int numStrings, int string);
+
+// The open-string names of a tuning, strings 1..numStrings, each trimmed and
+// preceded by ":" (the CurrentTuningNames text).
+std::string TuningNamesText(const TuningRecord &tuning, int numStrings);
+// The open-string MIDI notes, strings numStrings down to 1, each followed by ":".
+std::string TuningNotesText(const TuningRecord &tuning, int numStrings);
+
 } // namespace qx

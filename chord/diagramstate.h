@@ -13,12 +13,31 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 
 namespace qx {
 
 struct FoundationContext;
 class FormulaTable;
+
+// The dot pictures of the whole-neck diagram, loaded once by name (letter
+// case ignored), misses included. Without a loader of its own the cache
+// holds the program's own pictures.
+class DotPictureCache {
+public:
+    using Loader = std::function<QImage(const std::string &name)>;
+    DotPictureCache() = default;
+    explicit DotPictureCache(Loader loader) : m_loader(std::move(loader)) {}
+    // The picture, or null when there is none. firstMiss, when given, tells
+    // whether this call is the first to find the name missing.
+    const QImage *find(const std::string &name, bool *firstMiss = nullptr);
+    void clear() { m_pictures.clear(); }
+
+private:
+    Loader m_loader;
+    std::map<std::string, QImage> m_pictures;
+};
 
 // Module data of the chord diagrams (one instance, in the application context).
 struct DiagramState {
@@ -34,10 +53,13 @@ struct DiagramState {
     int16_t DotRadius = 0;
     DiagramParams ChordWindowParams;
     DiagramParams ScaleWindowParams;
+    // The pictures the whole-neck diagram paints its tones with; they take
+    // the place of the hidden picture holder the dots were painted through.
+    DotPictureCache DotPictures;
 };
 
-// The dot pictures of the whole-neck diagram, by resource name (matched
-// without regard to letter case); null when there is no such picture.
+// A lookup of dot pictures by name that stands in for the state's cache
+// (tests); null when there is no such picture.
 using DotPictureLookup = std::function<const QImage *(const std::string &name)>;
 
 // The generated voicings of the chord diagram window, for the page routines.
@@ -83,6 +105,7 @@ struct DiagramEnv {
 
     // The fretboard and scale window's mirrored view.
     bool ScaleDiagramFlipped = false;
+    // Empty: the pictures come from state.DotPictures.
     DotPictureLookup dotPictures;
     // Shows the fretboard and scale window (loading it when needed); the
     // whole-neck grid asks for it at every call.

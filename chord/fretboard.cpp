@@ -11,6 +11,7 @@
 #include "foundation/numbers.h"
 #include "platform/surface.h"
 #include "platform/text.h"
+#include "resources/pictures.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -26,6 +27,7 @@ constexpr long kPanel = 15794175;  // ivory
 constexpr long kShared = 49152;    // green rings of the shared tones
 constexpr long kCapoColor = 8388736;
 constexpr double kPictureSide = 16; // pixels of a dot picture
+constexpr int32_t kResourceNotFound = 326;
 
 // Thrown to end the drawing quietly (a fret that is no number).
 struct QuietEnd {};
@@ -114,12 +116,15 @@ std::string DotPictureName(int style, const std::string &rawLabel, const Formula
     return std::string();
 }
 
-const QImage *DotPictureCache::find(const std::string &name)
+const QImage *DotPictureCache::find(const std::string &name, bool *firstMiss)
 {
     const std::string key = LowerCase(name);
     auto it = m_pictures.find(key);
-    if (it == m_pictures.end())
-        it = m_pictures.emplace(key, m_loader ? m_loader(name) : QImage()).first;
+    const bool fresh = it == m_pictures.end();
+    if (fresh)
+        it = m_pictures.emplace(key, m_loader ? m_loader(name) : programPicture(name)).first;
+    if (firstMiss)
+        *firstMiss = fresh && it->second.isNull();
     return it->second.isNull() ? nullptr : &it->second;
 }
 
@@ -258,10 +263,17 @@ void gDrawFretboardDiagram(DiagramEnv &env, DrawSurface &Surface, std::string &V
                 if (style == 1 || style == 2 || style == 4 || style == 5) {
                     const double px = lineX - A, py = y - 127.5;
                     const std::string name = DotPictureName(style, label, env.formulaBar);
-                    const QImage *picture = name.empty() || !env.dotPictures ? nullptr : env.dotPictures(name);
+                    const QImage *picture = nullptr;
+                    bool firstMiss = false;
+                    if (!name.empty())
+                        picture = env.dotPictures ? env.dotPictures(name)
+                                                  : env.state.DotPictures.find(name, &firstMiss);
                     if (picture) {
                         s.paintPicture(*picture, px, py);
                     } else {
+                        if (firstMiss)
+                            LogError(env.foundation, "mQX_Routines", "gDrawFretboardDiagram", kResourceNotFound,
+                                     "Resource with identifier '" + name + "' not found", std::string(), false);
                         // No such picture: a plain disc in the label's colour.
                         s.setFillStyle(FillSolid);
                         s.setDrawWidth(1);

@@ -5,9 +5,6 @@
 
 #include "chord/diagramstate.h"
 
-#include <QImage>
-#include <functional>
-#include <map>
 #include <string>
 
 namespace qx {
@@ -25,9 +22,11 @@ void gDrawFretboardGrid(DiagramEnv &env, DrawSurface &Surface, std::string &Voic
 // Draws the tones of Voicing / Intervals (normalised in place) in the dot
 // style Params.ShowDots (0 dots, 1 half-tone interval pictures, 2 bold
 // interval pictures, 3 circles, 4 bold note pictures, 5 half-tone note
-// pictures, 99 green rings), then the name line and the capo marks. A
-// picture that does not exist draws a plain disc in the label's colour.
-// Failures are logged under "mQX_Routines" / "gDrawFretboardDiagram".
+// pictures, 99 green rings), then the name line and the capo marks. The
+// pictures come from env.dotPictures, or else from env.state.DotPictures. A
+// picture that does not exist draws a plain disc in the label's colour and
+// the drawing goes on; the first miss of a name is logged. Failures are
+// logged under "mQX_Routines" / "gDrawFretboardDiagram".
 void gDrawFretboardDiagram(DiagramEnv &env, DrawSurface &Surface, std::string &Voicing, std::string &Intervals,
                            std::string &ChordName, int16_t VoicingNumber, int16_t StartFret, int16_t RangeTopString,
                            int16_t RangeBottomString, DiagramParams &Params, int16_t FretsShown, int16_t StringCount,
@@ -37,23 +36,5 @@ void gDrawFretboardDiagram(DiagramEnv &env, DrawSurface &Surface, std::string &V
 // The picture name of a tone in a picture style (1, 2, 4, 5); empty when
 // the style names none (a note style with no note for the label).
 std::string DotPictureName(int style, const std::string &label, const FormulaBarView &formulaBar);
-
-// Dot pictures loaded once by name (letter case ignored), misses included.
-class DotPictureCache {
-public:
-    using Loader = std::function<QImage(const std::string &name)>;
-    explicit DotPictureCache(Loader loader) : m_loader(std::move(loader)) {}
-    // The picture, or null when the loader gives a null image.
-    const QImage *find(const std::string &name);
-    DotPictureLookup lookup()
-    {
-        return [this](const std::string &name) { return find(name); };
-    }
-    void clear() { m_pictures.clear(); }
-
-private:
-    Loader m_loader;
-    std::map<std::string, QImage> m_pictures;
-};
 
 } // namespace qx

@@ -77,7 +77,10 @@ void MeasureChordDiagram(DiagramEnv &env, DrawSurface &Surface, std::string &Cho
     const float hNotes = height(P.ShowNotes, P.LabelFontSize);
     const float hAscii = height(P.ShowAsciiTab, P.LabelFontSize);
     const float hInstrument = height(P.ShowInstrumentName, P.LabelFontSize);
-    const float hFingering = height(P.ShowFingering, P.LabelFontSize);
+    // The fingering row under the grid is the fingering line's; the digits
+    // in the dots need no row, but keep the one they were given.
+    const float hFingering =
+        height(P.ShowFingeringLine == kTrue ? kTrue : P.ShowFingering, P.LabelFontSize);
 
     const NamingContext naming = env.naming();
     step([&] {

@@ -279,9 +279,15 @@ void frmSetup::Form_Load()
     cmbInstruments->setCurrentIndex(current >= 0 ? current : guitar);
 
     // 5, 6. Spinners; the span starts from the current span.
+    //    Setting the spinners up is no change of the span: the main window
+    //    must not see it pass through the spinner's minimum.
     m_appliedSpan = m_host.CgwSpan();
     const auto limits = m_host.CgwSpanLimits();
-    InitSpinners(udCGW, limits, std::clamp<int16_t>(m_appliedSpan, limits[1], limits[0]), m_ctx.NumStrings);
+    {
+        const QSignalBlocker b0(udCGW[0]), b1(udCGW[1]), b2(udCGW[2]);
+        InitSpinners(udCGW, limits, std::clamp<int16_t>(m_appliedSpan, limits[1], limits[0]),
+                     m_ctx.NumStrings);
+    }
     showSpanPicture(udCGW[0]->value());
 
     // 7. Click & Play.

@@ -7,6 +7,10 @@
 
 namespace qx {
 
+namespace {
+constexpr const char *kSequencerDevice = "/dev/snd/seq";
+} // namespace
+
 int shortMessageLength(uint8_t status)
 {
     if (status < 0x80)
@@ -42,7 +46,13 @@ RtMidiOut *MidiDevices::enumerator()
     if (!m_options.systemPorts || m_noSequencer)
         return nullptr;
     if (!m_enumerator) {
-        // Without an ALSA sequencer the constructor throws: no system ports.
+        // Without an ALSA sequencer there are no system ports; RtMidi would
+        // say so on the console and throw.
+        std::error_code ec;
+        if (!std::filesystem::exists(kSequencerDevice, ec)) {
+            m_noSequencer = true;
+            return nullptr;
+        }
         try {
             m_enumerator = std::make_unique<RtMidiOut>(RtMidi::LINUX_ALSA, "Quexel 4");
         } catch (...) {
@@ -135,7 +145,6 @@ int MidiDevices::open(int device, int32_t &handle)
         }
     }
     handle = m_nextHandle++;
-    if (device == 0)
     m_open.emplace(handle, std::move(port));
     return MidiOk;
 }

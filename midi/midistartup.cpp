@@ -5,6 +5,7 @@
 #include "foundation/fields.h"
 #include "foundation/numbers.h"
 #include "midi/midiout.h"
+#include "platform/dialogs.h"
 
 #include <QComboBox>
 
@@ -77,6 +78,8 @@ void ChooseMidiOutput(MidiOut &midi, int32_t &StartupStep)
         tries.push_back(named);
     if (firstCandidate >= 0 && firstCandidate != named)
         tries.push_back(firstCandidate);
+    std::string failed;
+    int failure = MidiOk;
     for (int d : tries) {
         StartupStep = 21;
         MidiOutCaps caps;
@@ -88,6 +91,22 @@ void ChooseMidiOutput(MidiOut &midi, int32_t &StartupStep)
             break;
         }
         LogError(ctx, "QXMain", "fMnLoad", result, MidiErrorText(result), std::to_string(StartupStep));
+        if (failed.empty()) {
+            failed = MidiDeviceName(caps.name);
+            failure = result;
+        }
+    }
+    // A device that would not open is no silent failure: say which one, and
+    // what sounds instead.
+    if (!failed.empty()) {
+        std::string text = "The MIDI output device \"" + failed + "\" could not be opened";
+        const std::string reason = MidiErrorText(failure);
+        text += reason.empty() ? "." : ": " + reason;
+        if (midi.MidiDeviceOpen)
+            text += "  Sound goes to \"" + midi.OpenDeviceName() + "\" instead.";
+        else
+            text += "  The program runs without sound; choose a device under Tools, Setup.";
+        dialogs::msgBox(text, dialogs::OkOnly | dialogs::Exclamation);
     }
 
     StartupStep = 24;

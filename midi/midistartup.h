@@ -18,7 +18,8 @@ inline constexpr char kPreferencesSection[] = "Preferences";
 // named by "MidiDevName" is taken when there is one (a port the user chose
 // too), else the first synthesizer. MidiDeviceIndex is the device's number.
 // A device that fails to open is logged and not reported open; when the
-// named device fails, the first synthesizer is tried.
+// named device fails, the first synthesizer is tried. The user is told of
+// a device that would not open.
 void ChooseMidiOutput(MidiOut &midi, int32_t &StartupStep);
 
 // The sustain time of a "NoteTailLength" text: the nearest whole number;

@@ -25,8 +25,22 @@ void MTimer::StopApiTimer()
 void MTimer::ApiTimerProc()
 {
     ApiTimerElapsed = true;
-    if (onElapsed)
-        onElapsed();
+    if (m_listener)
+        m_listener();
+}
+
+void MTimer::setListener(const void *owner, std::function<void()> listener)
+{
+    m_owner = owner;
+    m_listener = std::move(listener);
+}
+
+void MTimer::clearListener(const void *owner)
+{
+    if (m_owner != owner)
+        return;
+    m_owner = nullptr;
+    m_listener = nullptr;
 }
 
 } // namespace qx

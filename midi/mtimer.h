@@ -23,10 +23,15 @@ public:
     // The timer's callback.
     void ApiTimerProc();
 
-    // Told after each callback: the fade that waits for the flag.
-    std::function<void()> onElapsed;
+    // Who is told after each callback: the player whose fade waits for the
+    // flag. A player that goes clears only its own listener, so a player
+    // created in its place keeps hearing the timer.
+    void setListener(const void *owner, std::function<void()> listener);
+    void clearListener(const void *owner);
 
 private:
+    const void *m_owner = nullptr;
+    std::function<void()> m_listener;
     std::unique_ptr<PlayClock::Timer> m_timer;
     int32_t m_lastId = 0;
 };

@@ -5,6 +5,8 @@
 #include "platform/controls.h"
 
 #include <QAbstractButton>
+#include <QCloseEvent>
+#include <QSignalBlocker>
 #include <QIcon>
 #include <QLabel>
 #include <QPixmap>
@@ -46,18 +48,67 @@ void PlayTimer::set(int ms)
 }
 
 frmPlayChord::frmPlayChord(MidiOut &midi, MTimer &apiTimer, PlayClock &clock, NoteListState &notes,
-                           QObject *parent)
-    : QObject(parent), m_midi(midi), m_api(apiTimer), m_clock(clock), m_notes(notes)
+                           QWidget *parent)
+    : QWidget(parent, Qt::Window), m_midi(midi), m_api(apiTimer), m_clock(clock), m_notes(notes)
 {
+    setObjectName(QString::fromLatin1(WindowName));
+    setAttribute(Qt::WA_DontShowOnScreen);
     Timer1.m_timer = clock.createTimer([this] { onTimer1(); });
     m_pauseTimer = clock.createTimer([this] { onPauseElapsed(); });
-    m_api.onElapsed = [this] { onApiTimer(); };
+    m_api.setListener(this, [this] { onApiTimer(); });
 }
 
 frmPlayChord::~frmPlayChord()
 {
-    m_api.onElapsed = nullptr;
+    // A player discarded in the middle of a tick ends it now.
+    if (m_busy) {
+        const QSignalBlocker quiet(this);
+        Unload();
+    }
+    m_api.clearListener(this);
+}
+
+void frmPlayChord::closeEvent(QCloseEvent *event)
+{
+    Unload();
+    event->accept();
+}
+
+void frmPlayChord::StopPlay()
+{
+    blnProcessing = false;
+    Timer1.setInterval(0);
     m_api.StopApiTimer();
+}
+
+void frmPlayChord::PlayChord()
+{
+    StopPlay();
+    m_midi.MidiChannel = 0;
+    m_midi.SilenceChannel(0, 127);
+    PlayStyle = 1;
+    PlayerFadeDone = false;
+    PlayIndex = 0;
+    Timer1.setInterval(kNoteIntervalMs);
+}
+
+void frmPlayChord::PlayNoteRun()
+{
+    StopPlay();
+    m_midi.SilenceChannel(static_cast<int16_t>(m_midi.MidiChannel), 127);
+    PlayStyle = 3;
+    PlayerFadeDone = false;
+    PlayIndex = 0;
+    Timer1.setInterval(kNoteIntervalMs);
+}
+
+void frmPlayChord::PlaySingleNote(int32_t note, int intervalMs)
+{
+    StopPlay();
+    m_midi.SilenceChannel(static_cast<int16_t>(m_midi.MidiChannel), 127);
+    PlayStyle = 10;
+    SingleNote = note;
+    Timer1.setInterval(intervalMs > 0 ? intervalMs : 10);
 }
 
 int frmPlayChord::ChordFadeWait(int tailSeconds)

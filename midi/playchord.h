@@ -3,6 +3,11 @@
 // sustain time. It is a state machine on timers of the user-interface
 // thread: a tick that pauses or fades returns to the event loop and goes on
 // when its timer fires, so the windows stay responsive and nothing nests.
+//
+// The player window is loaded by its name, "frmPlayChord", through the
+// program's window loaders and never shown; the windows that play reach it
+// there. The interval timer and the clock belong to the player module
+// (PlayerModule), which outlives any one player window.
 #pragma once
 
 #include "midi/midiout.h"
@@ -11,14 +16,12 @@
 #include "midi/playclock.h"
 
 #include <QImage>
-#include <QObject>
+#include <QWidget>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-
-class QWidget;
 
 namespace qx {
 
@@ -58,11 +61,22 @@ private:
     int m_interval = 0;
 };
 
-class frmPlayChord : public QObject {
+// The module values of the player that outlive its window: the clock its
+// timers run on and the one interval timer.
+struct PlayerModule {
+    explicit PlayerModule(std::unique_ptr<PlayClock> clock)
+        : clock(std::move(clock)), apiTimer(*this->clock) {}
+    std::unique_ptr<PlayClock> clock;
+    MTimer apiTimer;
+};
+
+class frmPlayChord : public QWidget {
     Q_OBJECT
 public:
+    static constexpr const char *WindowName = "frmPlayChord";
+
     frmPlayChord(MidiOut &midi, MTimer &apiTimer, PlayClock &clock, NoteListState &notes,
-                 QObject *parent = nullptr);
+                 QWidget *parent = nullptr);
     ~frmPlayChord() override;
 
     // Public values.
@@ -88,6 +102,19 @@ public:
     // Stops the player as discarding the player window does: the running
     // tick is asked to stop and Timer1 is stopped; the values keep theirs.
     void Unload();
+
+    // The calling protocol of the windows that play. StopPlay: the running
+    // play is asked to stop, Timer1 and the interval timer are stopped.
+    void StopPlay();
+    // Each of these stops any play, silences the channel (all sound off,
+    // all notes off, reset controllers, volume 127) and starts the play.
+    // A chord plays the note list on channel 0; a note run plays it on
+    // MidiChannel. The caller fills the note list first.
+    void PlayChord();
+    void PlayNoteRun();
+    // One note on MidiChannel; intervalMs 10 for a string click, 30 for the
+    // tuning-note repeat (which re-arms Timer1 on tickEnded).
+    void PlaySingleNote(int32_t note, int intervalMs = 10);
     // A tick is performing its step (including its pauses and fades).
     bool TickRunning() const { return m_busy; }
 
@@ -102,6 +129,10 @@ public:
 signals:
     // A tick has ended; the tuning-note repeat re-arms Timer1 on it.
     void tickEnded();
+
+protected:
+    // Discarding the window stops its play.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     friend class ProcessingFlag;

@@ -10,7 +10,7 @@ namespace {
 // The window layout turns each twips value into whole pixels on its own.
 int px(double twips, double dpi) { return static_cast<int>(std::lround(twips * dpi / 1440.0)); }
 
-constexpr double kUsualGap = 360 - kCellSize; // between two fret cells
+constexpr double kPitch = 360; // twips from one fret cell (or ruler row) to the next
 
 } // namespace
 
@@ -29,7 +29,7 @@ NeckPixels::NeckPixels(int strings, int frets, Hand hand, Order order, double dp
     m_width = px(kNeckWidth, dpi);
     m_height = px(kNeckHeight, dpi);
     const int cell = px(kCellSize, dpi);
-    m_gap = kUsualGap * dpi / 1440.0;
+    m_pitch = kPitch * dpi / 1440.0;
     for (int f = 0; f <= m_frets; ++f) {
         // The left/right flip swaps columns f and frets - f.
         const int column = hand == Hand::Right ? f : m_frets - f;
@@ -38,7 +38,8 @@ NeckPixels::NeckPixels(int strings, int frets, Hand hand, Order order, double dp
     m_rows.push_back({}); // no string 0
     for (int s = 1; s <= m_strings; ++s) {
         const int row = order == Order::Up ? s : m_strings + 1 - s;
-        m_rows.push_back({px(designRowTop(row) + kCellBelowRow, dpi) - top, cell});
+        const double below = order == Order::Up ? kCellBelowRow : 0;
+        m_rows.push_back({px(designRowTop(row) + below, dpi) - top, cell});
     }
 }
 
@@ -48,15 +49,11 @@ Span NeckPixels::stringRow(int string) const { return m_rows.at(static_cast<size
 
 double NeckPixels::wireCentre(int wire) const
 {
-    const Span here = cellColumn(wire);
-    if (m_hand == Hand::Right) {
-        if (wire < m_frets)
-            return (here.end() + cellColumn(wire + 1).start) / 2.0;
-        return here.end() + m_gap / 2;
-    }
+    const double here = cellColumn(wire).markCentre();
+    const double toward = m_hand == Hand::Right ? 1 : -1; // where the frets rise
     if (wire < m_frets)
-        return (cellColumn(wire + 1).end() + here.start) / 2.0;
-    return here.start - m_gap / 2;
+        return (here + cellColumn(wire + 1).markCentre()) / 2.0;
+    return here + toward * m_pitch / 2;
 }
 
 RulerPixels::RulerPixels(int strings, Hand hand, double dpi)
@@ -67,7 +64,7 @@ RulerPixels::RulerPixels(int strings, Hand hand, double dpi)
     m_width = px(kRulerLeft + rulerWidth(m_strings), dpi) - left;
     m_height = px(kRulerHeight, dpi);
     const int cell = px(kCellSize, dpi);
-    m_gap = kUsualGap * dpi / 1440.0;
+    m_pitch = kPitch * dpi / 1440.0;
     m_columns.push_back({});
     for (int s = 1; s <= m_strings; ++s) {
         // Right-handed: the last string leftmost; the Lefty layout mirrors the columns.
@@ -87,8 +84,8 @@ Span RulerPixels::row(int row) const { return m_rows.at(static_cast<size_t>(row)
 double RulerPixels::lineCentre(int line) const
 {
     if (line < kRulerRows)
-        return (row(line).end() + row(line + 1).start) / 2.0;
-    return row(kRulerRows).end() + m_gap / 2;
+        return (row(line).markCentre() + row(line + 1).markCentre()) / 2.0;
+    return row(kRulerRows).markCentre() + m_pitch / 2;
 }
 
 } // namespace qx::neck

@@ -17,7 +17,9 @@ constexpr int kMaxFrets = 24;
 // The neck picture (the main window's Image7) in twips of the panel.
 constexpr double kNeckLeft = 2370, kNeckTop = 780, kNeckWidth = 9120, kNeckHeight = 4440;
 // Fret cells: column 0 (open string) at 2430, column j at 2850 + 360 (j - 1); rows 360
-// apart from 870, each cell 20 twips below its row; cells 255 twips square.
+// apart from 870; cells 255 twips square. The panel lays the cells out 20 twips below
+// their row; the top/bottom flip puts them on the tops of the string boxes, that is on
+// the rows themselves, so the "D" pictures are drawn for cells without that offset.
 double designColumnLeft(int column);
 double designRowTop(int row);
 constexpr double kCellSize = 255, kCellBelowRow = 20;
@@ -30,10 +32,16 @@ constexpr double kRulerNutCellTop = 2040, kRulerFirstRowTop = 2460;
 constexpr int kRulerRows = 6;
 double rulerWidth(int strings); // twips
 
+// The dot and marker pictures are 16 x 16 pixels at both resolutions and show at
+// the top left of their cell (an image control that does not stretch), so a
+// 120-dpi cell of 21 pixels holds its picture 2.5 pixels off its middle. Strings,
+// frets and inlays are drawn for where the pictures show, not for the cells' middles.
+constexpr int kMarkSize = 16;
+
 struct Span {
     int start = 0; // first pixel
     int size = 0;
-    double centre() const { return start + size / 2.0; }
+    double markCentre() const { return start + kMarkSize / 2.0; } // middle of the picture shown
     int end() const { return start + size; }
 };
 
@@ -49,11 +57,9 @@ public:
     Hand hand() const { return m_hand; }
     Span cellColumn(int fret) const;   // 0 .. frets
     Span stringRow(int string) const;  // 1 .. strings
-    // Centre of the nut (wire 0) or of fret wire k (1 .. frets): halfway across the
-    // gap between the cells of frets k and k + 1 (half a usual gap past the last).
+    // Centre of the nut (wire 0) or of fret wire k (1 .. frets): halfway between the
+    // pictures of frets k and k + 1 (half a fret's pitch past the last).
     double wireCentre(int wire) const;
-    // The usual gap between two neighbouring cells.
-    double cellGap() const { return m_gap; }
 
 private:
     int m_strings, m_frets;
@@ -62,7 +68,7 @@ private:
     int m_width, m_height;
     std::vector<Span> m_columns; // by fret
     std::vector<Span> m_rows;    // by string
-    double m_gap;
+    double m_pitch;              // from one fret's cell to the next
 };
 
 // The reverse lookup's ruler: strings as columns (right-handed: string 1 at the
@@ -75,16 +81,16 @@ public:
     int strings() const { return m_strings; }
     Span stringColumn(int string) const; // 1 .. strings
     Span row(int row) const;             // 0 = nut cell, 1 .. 6 fret rows
-    // Line 0 lies between the nut cell and row 1; line r (1 .. 6) below row r.
+    // Line 0 lies between the pictures of the nut cell and row 1; line r (1 .. 6)
+    // between those of rows r and r + 1 (half a row's pitch below the last).
     double lineCentre(int line) const;
-    double cellGap() const { return m_gap; }
 
 private:
     int m_strings;
     int m_width, m_height;
     std::vector<Span> m_columns;
     std::vector<Span> m_rows;
-    double m_gap;
+    double m_pitch;
 };
 
 } // namespace qx::neck

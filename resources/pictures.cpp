@@ -1,5 +1,6 @@
 #include "resources/pictures.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QHash>
 #include <QPainter>
@@ -167,6 +168,8 @@ QImage programPictureOr(std::string_view name, MissingPicture standIn,
         return img;
     if (reportMissing)
         reportMissing(name);
+    else
+        qWarning("No picture named \"%.*s\"", static_cast<int>(name.size()), name.data());
     return standIn == MissingPicture::Disc ? standInDisc() : QImage();
 }
 

@@ -43,7 +43,8 @@ QIcon programIcon(std::string_view name);
 QPoint programCursorHotSpot(std::string_view name);
 
 // A missing picture must not stop a drawing: the caller gets a stand-in and the
-// missing name is reported (the windows log it).
+// missing name is reported (the windows log it); without a report function the
+// name goes to Qt's warning output.
 enum class MissingPicture {
     Disc,  // a plain black 16 x 16 disc, as the dot pictures are
     Empty, // a null image: the control shows nothing

@@ -1,6 +1,9 @@
 #include "shell/arrange.h"
 
 #include "foundation/errorlog.h"
+#include "foundation/shortcut.h"
+#include "platform/folders.h"
+#include "platform/text.h"
 #include "platform/twips.h"
 #include "shell/appcontext.h"
 
@@ -24,6 +27,26 @@ void SetMinimized(QWidget *w)
 }
 
 } // namespace
+
+void LogNotAvailable(AppContext &ctx, const std::string &what, const std::string &procedure)
+{
+    LogError(ctx.foundation, "QXMain", procedure, ErrObjectNotSet, what + " is " + kNotAvailable);
+}
+
+QWidget *OpenWindow(AppContext &ctx, const std::string &name, const std::string &procedure)
+{
+    if (QWidget *w = ctx.window(name))
+        return w;
+    if (!ctx.hasLoader(name)) {
+        LogNotAvailable(ctx, "The window " + name, procedure);
+        return nullptr;
+    }
+    QWidget *w = ctx.loadWindow(name);
+    if (!w)
+        LogError(ctx.foundation, "QXMain", procedure, ErrObjectNotSet,
+                 ErrorText(ErrObjectNotSet) + " (" + name + ")");
+    return w;
+}
 
 void RestoreAndFront(QWidget *w, bool front)
 {
@@ -82,14 +105,18 @@ void RestoreAllWindows(AppContext &ctx)
 
 void ShowReverseLookup(AppContext &ctx)
 {
-    if (QWidget *w = ctx.loadWindow("fRevLookup"))
+    if (QWidget *w = OpenWindow(ctx, "fRevLookup", "ShowReverseLookup"))
         w->show();
 }
 
 void CreateShortcut(AppContext &ctx)
 {
     runLogged(ctx.foundation, "QXMain", "CreateShortcut", [&] {
-        throw RuntimeError(ErrObjectNotSet);
+        // The program's executable in the program folder; the relative
+        // folder puts the launcher on the user's desktop.
+        const std::string target = fsName(ctx.folders().programRoot() / kProgramFileName);
+        std::string parent = "$(Programs)";
+        CreateShellShortcut(target, "..\\..\\Desktop", std::string(), "Quexel", -1, parent);
     });
 }
 

@@ -2,6 +2,8 @@
 // the desktop shortcut.
 #pragma once
 
+#include <string>
+
 class QWidget;
 
 namespace qx {
@@ -14,6 +16,19 @@ void MinimizeOtherWindows(AppContext &ctx);
 void RestoreAllWindows(AppContext &ctx);
 void ShowReverseLookup(AppContext &ctx);
 void CreateShortcut(AppContext &ctx);
+
+// The program file in the program folder, which the desktop shortcut starts.
+inline constexpr char kProgramFileName[] = "quexel4";
+
+// What a command says of a window or service this build does not have yet.
+inline constexpr char kNotAvailable[] = "not available in this version";
+// Logs (object "QXMain", the caller's procedure) that a command needs a
+// window or service that does not exist yet.
+void LogNotAvailable(AppContext &ctx, const std::string &what, const std::string &procedure);
+// The loaded window of that name, loading it first when needed; null, and
+// logged as above, when the window does not exist in this build or its
+// loading failed.
+QWidget *OpenWindow(AppContext &ctx, const std::string &name, const std::string &procedure);
 
 // Puts a minimised window back to normal (only a loaded one) and, when
 // front is set, brings it to the front.

@@ -2,6 +2,8 @@
 
 #include "foundation/context.h"
 #include "foundation/fields.h"
+#include "foundation/numbers.h"
+#include "foundation/ranmar.h"
 #include "foundation/rc4file.h"
 #include "platform/folders.h"
 #include "platform/text.h"
@@ -58,6 +60,14 @@ bool IsInside(const fs::path &file, const fs::path &folder)
 }
 
 } // namespace
+
+std::string BuildBrandingKeyFromSettings(FoundationContext &ctx)
+{
+    const int32_t a = ValInt32(ctx.setting(kKeysSection, kBrandingSeedASetting, std::to_string(kBrandingSeedA)));
+    const int32_t b = ValInt32(ctx.setting(kKeysSection, kBrandingSeedBSetting, std::to_string(kBrandingSeedB)));
+    ctx.BrandingKey = SeededRandomString(ctx, kBrandingKeyLength, a, b);
+    return ctx.BrandingKey;
+}
 
 void ReadBrandingValues(const std::string &text, Branding &b)
 {

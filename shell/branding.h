@@ -15,6 +15,10 @@ struct FoundationContext;
 
 inline constexpr char kOemBrandingFile[] = "\\qxo\\qxo.dat";
 inline constexpr char kOemFolder[] = "\\qxo";
+// The two numbers the branding key is built from: settings (section
+// "Keys") with the built-in numbers as defaults.
+inline constexpr char kBrandingSeedASetting[] = "BrandingSeedA";
+inline constexpr char kBrandingSeedBSetting[] = "BrandingSeedB";
 
 struct OemStringsRecord {
     std::string menu_name, www1, www1_lbl, www2, www2_lbl, name;
@@ -32,6 +36,10 @@ struct Branding {
     OemStringsRecord OemStrings;
     std::array<OemMenuEntry, 21> OemMenu{}; // rows 1..20
 };
+
+// Builds the branding key from the two numbers of the settings and keeps
+// it in ctx.BrandingKey.
+std::string BuildBrandingKeyFromSettings(FoundationContext &ctx);
 
 // Reads the values of a deciphered branding text into b (exactly as read).
 void ReadBrandingValues(const std::string &text, Branding &b);

@@ -45,22 +45,25 @@ void QXMain::UpdateSD()
 
 void QXMain::ShowScalesModesChords()
 {
-    if (QWidget *w = m_ctx.loadWindow("frmSMC"))
+    if (QWidget *w = OpenWindow(m_ctx, "frmSMC", "ShowScalesModesChords"))
         w->show();
 }
 
 void QXMain::ShowScaleDiagram()
 {
-    QWidget *w = m_ctx.loadWindow("frmScaleDiagram");
+    QWidget *w = OpenWindow(m_ctx, "frmScaleDiagram", "ShowScaleDiagram");
     if (!w)
         return;
-    if (auto *sd = dynamic_cast<ScaleDiagramWindow *>(w)) {
+    // Every call resets the window to its large size.
+    auto *sd = dynamic_cast<ScaleDiagramWindow *>(w);
+    if (sd) {
         if (sd->Option7[0])
             sd->Option7[0]->setChecked(true);
         sd->Option7_Click(0);
-        w->setWindowTitle(QStringLiteral("Freboard and Scale Diagrams"));
-        sd->Option7_Click(0);
     }
+    w->setWindowTitle(QStringLiteral("Freboard and Scale Diagrams"));
+    if (sd)
+        sd->Option7_Click(0);
     w->show();
 }
 
@@ -76,6 +79,8 @@ void QXMain::ShowBook()
     }
     if (m_ctx.hooks.OpenBookDialog)
         m_ctx.hooks.OpenBookDialog(m_ctx);
+    else
+        LogNotAvailable(m_ctx, "The chord book", "ShowBook");
 }
 
 // ---- View menu -------------------------------------------------------------
@@ -86,11 +91,7 @@ void QXMain::mnuViewItem_Click(int16_t index)
     QWidget *target = nullptr;
     switch (index) {
     case 2: {
-        ChordDiagramWindow *cd = c.chordDiagram();
-        if (!cd) {
-            target = c.loadWindow("frmChordDiagram");
-            cd = dynamic_cast<ChordDiagramWindow *>(target);
-        }
+        auto *cd = dynamic_cast<ChordDiagramWindow *>(OpenWindow(c, "frmChordDiagram", "mnuViewItem_Click"));
         if (!cd)
             return;
         cd->UpdateBassAndLeadToneOptions();
@@ -118,6 +119,8 @@ void QXMain::mnuViewItem_Click(int16_t index)
     case 10:
         if (c.hooks.AddChordPage)
             c.hooks.AddChordPage(c);
+        else
+            LogNotAvailable(c, "The chord page", "mnuViewItem_Click");
         if (QWidget *dialog = c.window("frmOpen1"))
             c.windows.unload(dialog);
         target = c.window("frmChordPage");
@@ -167,6 +170,8 @@ void QXMain::mnuChordDiagramItem_Click(int16_t index)
     auto imageAction = [&](int16_t action) {
         if (c.hooks.ChordImageAction)
             c.hooks.ChordImageAction(c, action);
+        else
+            LogNotAvailable(c, "The diagram image action", "mnuChordDiagramItem_Click");
     };
     switch (index) {
     case 2:
@@ -181,7 +186,7 @@ void QXMain::mnuChordDiagramItem_Click(int16_t index)
     case 10: {
         if (QWidget *old = c.window("frmChordInfo"))
             c.windows.unload(old);
-        QWidget *w = c.loadWindow("frmChordInfo");
+        QWidget *w = OpenWindow(c, "frmChordInfo", "mnuChordDiagramItem_Click");
         auto *info = dynamic_cast<ChordInfoWindow *>(w);
         if (!info)
             return;
@@ -213,7 +218,7 @@ void QXMain::mnuChordDiagramItem_Click(int16_t index)
 void QXMain::mnuToolsItem_Click(int16_t index)
 {
     if (index == 20) {
-        if (QWidget *w = m_ctx.loadWindow("frmSetup"))
+        if (QWidget *w = OpenWindow(m_ctx, "frmSetup", "mnuToolsItem_Click"))
             w->show();
     } else if (index == 26) {
         CreateShortcut(m_ctx);
@@ -282,6 +287,8 @@ void QXMain::mnuHelpItem_Click(int16_t index)
         if (c.hooks.CheckForUpdate) {
             bool show = true;
             c.hooks.CheckForUpdate(c, show);
+        } else {
+            LogNotAvailable(c, "The update check", "mnuHelpItem_Click");
         }
         break;
     case 11:
@@ -464,14 +471,13 @@ void QXMain::Toolbar1_ButtonClick(const std::string &tag)
         });
     };
     if (tag == "OCD") {
-        ChordDiagramWindow *cd = c.chordDiagram();
+        auto *cd = dynamic_cast<ChordDiagramWindow *>(OpenWindow(c, "frmChordDiagram", "tb"));
         if (!cd)
-            cd = dynamic_cast<ChordDiagramWindow *>(c.loadWindow("frmChordDiagram"));
-        S([&] { Need(cd); cd->UpdateBassAndLeadToneOptions(); });
-        S([&] { Need(cd); cd->UpdateInversionLabels(); });
-        S([&] { Need(cd); cd->CreateChords(); });
+            return;
+        S([&] { cd->UpdateBassAndLeadToneOptions(); });
+        S([&] { cd->UpdateInversionLabels(); });
+        S([&] { cd->CreateChords(); });
         S([&] {
-            Need(cd);
             int32_t first = 0;
             cd->DisplayChords(first);
         });
@@ -500,8 +506,9 @@ void QXMain::Toolbar1_ButtonClick(const std::string &tag)
         S([&] { restore("frmScaleDiagram"); });
     } else if (tag == "OCP") {
         S([&] {
-            if (c.hooks.AddChordPage)
-                c.hooks.AddChordPage(c);
+            if (!c.hooks.AddChordPage)
+                throw RuntimeError(ErrObjectNotSet, std::string("The chord page is ") + kNotAvailable);
+            c.hooks.AddChordPage(c);
         });
         S([&] {
             if (QWidget *dialog = c.window("frmOpen1"))

@@ -5,6 +5,7 @@
 #include "foundation/rc4file.h"
 #include "platform/twips.h"
 #include "shell/appcontext.h"
+#include "shell/arrange.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -41,8 +42,10 @@ TwipsGeometry WindowTwips(const QWidget *w)
 
 void SetWindowTwips(QWidget *w, const TwipsGeometry &g)
 {
-    w->move(twipsToPixels(g.left), twipsToPixels(g.top));
+    // Sized before it is placed and shown: a window whose size the platform
+    // still has to work out when it shows is placed by its inside, not its frame.
     w->resize(std::max(1, twipsToPixels(g.width)), std::max(1, twipsToPixels(g.height)));
+    w->move(twipsToPixels(g.left), twipsToPixels(g.top));
 }
 
 void ClampToScreen(QWidget *w)
@@ -298,7 +301,7 @@ void RestoreWindowPositions(AppContext &ctx, std::string &name)
             } else {
                 continue;
             }
-            QWidget *w = ctx.loadWindow(e.Name);
+            QWidget *w = OpenWindow(ctx, e.Name, "RestoreWindowPositions");
             if (!w)
                 continue;
             TwipsGeometry g = WindowTwips(w);

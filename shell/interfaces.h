@@ -5,6 +5,9 @@
 // skips a null control (and its start-up step logs it).
 #pragma once
 
+#include "chord/chordrecord.h"
+#include "chord/voicingtext.h"
+
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -21,6 +24,7 @@ class QTextEdit;
 
 namespace qx {
 
+class frmPlayChord;
 class ImageControl;
 class PictureBox;
 class ShapeControl;
@@ -84,6 +88,33 @@ public:
     virtual void PlayCurrentChord(int16_t value) = 0;
     // The neck picture "Image7" (applying an instrument definition).
     virtual void setNeckPicture(const QImage &picture) = 0;
+
+    // The chord lookup frame, the formula bar (interval cells Label8 and
+    // note cells Label2, 0..23; cell 0 the added bass) and the information
+    // strip.
+    QGroupBox *frmChordLookup = nullptr;
+    std::array<QLabel *, 24> Label8{};
+    std::array<QLabel *, 24> Label2{};
+    QTextEdit *rtbMatches = nullptr;
+    // Capo labels 1..12 of capo 1 (the sounding note at the capo).
+    std::array<QLabel *, 13> lblCapo1{};
+
+    // Public operations that other windows call (a stand-in may leave them out).
+    virtual void GetMajorScale(const std::string &root) {}
+    virtual void GetFormulaScale() {}
+    virtual void UpdateFormulaBar(int16_t index) {}
+    virtual void DrawFretBoard(int16_t fromFret, int16_t toFret) {}
+    virtual void CollapseCapo() {}
+    // Moves capo n (1..3) to the fret under x (twips, relative to its handle).
+    virtual void MoveCapo(int16_t capo, double x) {}
+    // The label of string s of capo n.
+    virtual void UpdateTransposeLabel(int16_t capo, int16_t string) {}
+    virtual void CreateLow2HiList(int16_t tuning) {}
+    virtual void cmdTuning_Click(int16_t index) {}
+    // The formula bar as the voicing texts read it (entries 0..23).
+    virtual FormulaBarView formulaBar() const { return {}; }
+    // The player window "frmPlayChord" (never shown), loaded on reference.
+    virtual frmPlayChord *PlayChord() { return nullptr; }
 };
 
 // The chord diagram window "frmChordDiagram": its public variables, the
@@ -116,6 +147,35 @@ public:
     QCheckBox *chkNotes = nullptr;
     QCheckBox *chkClickPlay = nullptr;
     std::array<QRadioButton *, 3> Option7{};
+
+    // The title over the diagrams (root, symbol, slash bass, subtitle), the
+    // "Lefty" box and the chord page's drop icon.
+    QLabel *Label25 = nullptr;
+    QCheckBox *chkLeftHandCD = nullptr;
+    ImageControl *imgChord = nullptr;
+    // A pending request of the reverse lookup to show one voicing: set
+    // FindChordMatch and FindChordMatchStr, generate, then DisplayChords
+    // with FindChordMatchIndex.
+    bool FindChordMatch = false;
+    std::string FindChordMatchStr;
+    int32_t FindChordMatchIndex = 0;
+    // The generator's stop request and its estimate of combinations.
+    bool CancelCG = false;
+    int64_t Estimate = 0;
+    // How many voicings the last generation left in VoicingList, and the
+    // open-string names of its tuning (":" before each, strings 1..N).
+    int16_t VoicingCacheCount = 0;
+    std::string CurrentTuningNames;
+    // The record the diagram image action draws from: a whole copy of
+    // CurrentChordRecord taken by FillCurrentChordRecord.
+    ChordDiagramRecord ImageChordRecord;
+    // Public values nothing reads.
+    bool UpdateDisplay = false;
+    bool vsFocus = false;
+    int16_t NumCRows = 0;
+    int16_t NumCCols = 0;
+    // Fills CurrentChordRecord (and ImageChordRecord) from the highlighted voicing.
+    virtual void FillCurrentChordRecord() {}
 
     virtual void CreateChords() = 0;
     virtual void DisplayChords(int32_t &first) = 0;

@@ -10,6 +10,7 @@
 #include "platform/text.h"
 #include "platform/twips.h"
 #include "shell/appcontext.h"
+#include "shell/arrange.h"
 #include "shell/interfaces.h"
 #include "shell/pictures.h"
 #include "shell/qxmain.h"
@@ -19,6 +20,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QWindow>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,6 +56,16 @@ void AddItemQuietly(QComboBox *box, const QString &text, const QVariant &data = 
         box->setCurrentIndex(-1);
 }
 
+// Lets the window system put a shown window on the screen (at most a
+// second; the load goes on either way).
+void WaitUntilExposed(QWidget *w)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!(w->windowHandle() && w->windowHandle()->isExposed()) && waited.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+}
+
 void ClearQuietly(QComboBox *box)
 {
     const QSignalBlocker quiet(box);
@@ -77,7 +90,7 @@ bool QXMain::Step(const std::function<void()> &body)
 void QXMain::logMissing(const std::string &what)
 {
     LogError(m_ctx.foundation, "QXMain", "fMnLoad", ErrObjectNotSet,
-             ErrorText(ErrObjectNotSet) + " (" + what + ")", std::to_string(m_ctx.shell.StartupStep));
+             what + " is " + kNotAvailable, std::to_string(m_ctx.shell.StartupStep));
 }
 
 void QXMain::BuildInstrumentMenu()
@@ -90,7 +103,7 @@ void QXMain::BuildInstrumentMenu()
                 QAction *a = mnuInstrument->addAction(QString());
                 a->setCheckable(true);
                 const auto index = static_cast<int16_t>(i);
-                connect(a, &QAction::triggered, this, [this, index] { mnuInstrumentList_Click(index); });
+                onTriggered(a, "mnuInstrumentList_Click", [this, index] { mnuInstrumentList_Click(index); });
                 mnuInstrumentList.push_back(a);
             }
         });
@@ -141,7 +154,7 @@ void QXMain::SetupToolbarButtons()
 void QXMain::LoadCommandButtonPictures()
 {
     if (!panels) {
-        logMissing("instrument panel");
+        logMissing("The instrument panel");
         return;
     }
     auto picture = [&](QPushButton *button, const char *name) {
@@ -166,13 +179,13 @@ void QXMain::Form_Load()
     };
     auto needPanels = [&]() {
         if (!p)
-            logMissing("instrument panel");
+            logMissing("The instrument panel");
         return p != nullptr;
     };
     auto needChordWindow = [&]() -> ChordDiagramWindow * {
         ChordDiagramWindow *cd = c.chordDiagram();
         if (!cd)
-            logMissing("frmChordDiagram");
+            logMissing("The window frmChordDiagram");
         return cd;
     };
 
@@ -221,6 +234,8 @@ void QXMain::Form_Load()
     if (needPanels())
         Step([&] { Need(p->optDots[0])->setChecked(true); });
     Step([&] {
+        if (!c.hasLoader("frmChordDiagram"))
+            throw RuntimeError(ErrObjectNotSet, std::string("The window frmChordDiagram is ") + kNotAvailable);
         if (!c.loadWindow("frmChordDiagram"))
             throw RuntimeError(ErrObjectNotSet, ErrorText(ErrObjectNotSet) + " (frmChordDiagram)");
     });
@@ -229,7 +244,8 @@ void QXMain::Form_Load()
     // MIDI output.
     Step([&] {
         if (!c.hooks.ChooseMidiOutput)
-            throw RuntimeError(ErrObjectNotSet, "No MIDI output device");
+            throw RuntimeError(ErrObjectNotSet, std::string("No MIDI output device: the MIDI output is ") +
+                                                    kNotAvailable);
         c.hooks.ChooseMidiOutput(c);
     });
     Step([&] { c.diagrams.DiagramColors = {"215", "1418480", "0", "1418480"}; });
@@ -274,6 +290,12 @@ void QXMain::Form_Load()
 
     // Formula table and diagram presets.
     Step([&] { ReadEFormulaFile(f, c.chord.Formulas, [&] { progressPlus(1); }); });
+    // The reader takes a missing file for an empty table; the log says why
+    // the formula list is empty.
+    Step([&] {
+        if (!FileExists(f.folders, FormulaFile))
+            throw RuntimeError(ErrFileNotFound, ErrorText(ErrFileNotFound) + " (" + FormulaFile + ")");
+    });
     Step([&] { c.chord.CurrentFormulaRecord = {}; });
     Step([&] { pn.NumFrets = f.DiagramFrets; });
     Step([&] {
@@ -353,7 +375,7 @@ void QXMain::Form_Load()
     });
     Step([&] {
         if (!c.hooks.SelectSavedPatch)
-            throw RuntimeError(ErrObjectNotSet, ErrorText(ErrObjectNotSet) + " (patch selection)");
+            throw RuntimeError(ErrObjectNotSet, std::string("The patch selection is ") + kNotAvailable);
         c.hooks.SelectSavedPatch(c);
     });
     Step([&] { pn.AddedBassActive = false; });
@@ -480,7 +502,7 @@ void QXMain::Form_Load()
         Step([&] { sh.StartupStep = 62; });
         Step([&] {
             if (!c.hooks.ShowErrorReport)
-                throw RuntimeError(ErrObjectNotSet, ErrorText(ErrObjectNotSet) + " (SndErrRpt)");
+                throw RuntimeError(ErrObjectNotSet, std::string("The window SndErrRpt is ") + kNotAvailable);
             sh.ErrorReportResult = c.hooks.ShowErrorReport(c);
         });
         if (sh.ErrorReportResult == -1) {
@@ -488,7 +510,7 @@ void QXMain::Form_Load()
             Step([&] { f.SuppressErrorMessages = true; });
             Step([&] {
                 if (!c.hooks.UploadErrorLog)
-                    throw RuntimeError(ErrObjectNotSet, ErrorText(ErrObjectNotSet) + " (UploadErrorLog)");
+                    throw RuntimeError(ErrObjectNotSet, std::string("The error report upload is ") + kNotAvailable);
                 const auto log = f.folders.findExisting(kErrorLogPath);
                 const bool sent = c.hooks.UploadErrorLog(c, log ? *log : std::filesystem::path());
                 if (sent && FileExists(f.folders, kErrorLogPath))
@@ -547,7 +569,8 @@ void QXMain::Form_Load()
                     a = new QAction(mnuDynamic);
                     mnuDynamic->insertAction(before, a);
                     mnuDynamicItem[i] = a;
-                    connect(a, &QAction::triggered, this, [this, i] { mnuDynamicItem_Click(static_cast<int16_t>(i)); });
+                    onTriggered(a, "mnuDynamicItem_Click",
+                                [this, i] { mnuDynamicItem_Click(static_cast<int16_t>(i)); });
                 }
                 a->setText(toQ(row.menu_item));
                 a->setEnabled(true);
@@ -559,7 +582,16 @@ void QXMain::Form_Load()
     }
     if (p)
         Step([&] { p->DrawCGW(); });
+    // Sized before it shows, so that the window system places it by its
+    // frame's corner.
+    Step([&] {
+        if (!testAttribute(Qt::WA_Resized))
+            resize(sizeHint());
+    });
     Step([&] { show(); });
+    // Its frame, below which the chord diagram window goes, is known once
+    // the window is on the screen.
+    Step([&] { WaitUntilExposed(this); });
     if (cd)
         Step([&] {
             QWidget *cdw = Need(dynamic_cast<QWidget *>(cd));

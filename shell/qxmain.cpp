@@ -201,7 +201,7 @@ void QXMain::buildMenus()
     mnuFile = bar->addMenu(QStringLiteral("&File"));
     mnuFile->addSeparator();
     mnuExit = mnuFile->addAction(QStringLiteral("&Exit"));
-    connect(mnuExit, &QAction::triggered, this, [this] { Exit_QX(); });
+    onTriggered(mnuExit, "Exit_QX", [this] { Exit_QX(); });
 
     mnuView = bar->addMenu(QStringLiteral("&View"));
     Item(mnuView, mnuViewItem, 2, "&Chord Diagram Generation");
@@ -210,21 +210,21 @@ void QXMain::buildMenus()
     Item(mnuView, mnuViewItem, 8, "Scale and &Fretboard Diagram");
     Item(mnuView, mnuViewItem, 10, "Chord &Page");
     for (auto &[i, a] : mnuViewItem)
-        connect(a, &QAction::triggered, this, [this, i = i] { mnuViewItem_Click(static_cast<int16_t>(i)); });
+        onTriggered(a, "mnuViewItem_Click", [this, i = i] { mnuViewItem_Click(static_cast<int16_t>(i)); });
 
     mnuInstrument = bar->addMenu(QStringLiteral("&Instrument"));
     // Item 0 exists in the design, with an empty caption.
     QAction *first = mnuInstrument->addAction(QString());
     first->setCheckable(true);
     mnuInstrumentList.push_back(first);
-    connect(first, &QAction::triggered, this, [this] { mnuInstrumentList_Click(0); });
+    onTriggered(first, "mnuInstrumentList_Click", [this] { mnuInstrumentList_Click(0); });
 
     mnuBook = bar->addMenu(QStringLiteral("&Book"));
     Item(mnuBook, mnuBookItem, 0, "New Book");
     Item(mnuBook, mnuBookItem, 1, "Open Book");
     Item(mnuBook, mnuBookItem, 2, "Close Book");
     for (auto &[i, a] : mnuBookItem)
-        connect(a, &QAction::triggered, this, [this, i = i] { mnuBookItem_Click(static_cast<int16_t>(i)); });
+        onTriggered(a, "mnuBookItem_Click", [this, i = i] { mnuBookItem_Click(static_cast<int16_t>(i)); });
 
     mnuChordDiagram = new QMenu(QStringLiteral("&Chord"), this);
     Item(mnuChordDiagram, mnuChordDiagramItem, 2, "Play Chord");
@@ -234,15 +234,15 @@ void QXMain::buildMenus()
     Item(mnuChordDiagram, mnuChordDiagramItem, 52, "Save Chord Diagram as Bitmap (.bmp, .jpg)");
     Item(mnuChordDiagram, mnuChordDiagramItem, 54, "Copy Chord Diagram to Clipboard");
     for (auto &[i, a] : mnuChordDiagramItem)
-        connect(a, &QAction::triggered, this,
-                [this, i = i] { mnuChordDiagramItem_Click(static_cast<int16_t>(i)); });
+        onTriggered(a, "mnuChordDiagramItem_Click",
+                    [this, i = i] { mnuChordDiagramItem_Click(static_cast<int16_t>(i)); });
 
     mnuMode = bar->addMenu(QStringLiteral("&Mode"));
     const char *modes[] = {"&Beginner", "&Intermediate", "&Advanced"};
     for (int16_t i = 0; i < 3; ++i) {
         mnuModeItem[static_cast<size_t>(i)] = mnuMode->addAction(QString::fromLatin1(modes[i]));
         mnuModeItem[static_cast<size_t>(i)]->setCheckable(true);
-        connect(mnuModeItem[static_cast<size_t>(i)], &QAction::triggered, this, [this, i] { mnuModeItem_Click(i); });
+        onTriggered(mnuModeItem[static_cast<size_t>(i)], "mnuModeItem_Click", [this, i] { mnuModeItem_Click(i); });
     }
 
     mnuTools = bar->addMenu(QStringLiteral("&Tools"));
@@ -250,7 +250,7 @@ void QXMain::buildMenus()
     mnuToolsItem[24] = mnuTools->addSeparator();
     Item(mnuTools, mnuToolsItem, 26, "&Create Desktop Shortcut");
     for (int i : {20, 26})
-        connect(mnuToolsItem[i], &QAction::triggered, this, [this, i] { mnuToolsItem_Click(static_cast<int16_t>(i)); });
+        onTriggered(mnuToolsItem[i], "mnuToolsItem_Click", [this, i] { mnuToolsItem_Click(static_cast<int16_t>(i)); });
 
     mnuWindows = bar->addMenu(QStringLiteral("&Windows"));
     Item(mnuWindows, mnuWindowsItems, 10, "Cascade");
@@ -258,7 +258,7 @@ void QXMain::buildMenus()
     Item(mnuWindows, mnuWindowsItems, 25, "Minimize All except Main Lookup");
     Item(mnuWindows, mnuWindowsItems, 30, "Restore All Windows");
     for (auto &[i, a] : mnuWindowsItems)
-        connect(a, &QAction::triggered, this, [this, i = i] { mnuWindowsItems_Click(static_cast<int16_t>(i)); });
+        onTriggered(a, "mnuWindowsItems_Click", [this, i = i] { mnuWindowsItems_Click(static_cast<int16_t>(i)); });
 
     // The partner menu: hidden unless partner branding is present; its
     // designed entry 1 has no caption and is disabled.
@@ -269,9 +269,11 @@ void QXMain::buildMenus()
     QAction *designed = mnuDynamic->addAction(QString());
     designed->setEnabled(false);
     mnuDynamicItem[1] = designed;
-    connect(designed, &QAction::triggered, this, [this] { mnuDynamicItem_Click(1); });
+    onTriggered(designed, "mnuDynamicItem_Click", [this] { mnuDynamicItem_Click(1); });
 
     mnuHelp = bar->addMenu(QStringLiteral("&Help"));
+    for (QMenu *m : {mnuFile, mnuView, mnuInstrument, mnuBook, mnuChordDiagram, mnuMode, mnuTools, mnuWindows, mnuHelp})
+        m->setToolTipsVisible(true);
     Item(mnuHelp, mnuHelpItem, 1, "Quexel Help")->setShortcut(QKeySequence(Qt::Key_F1));
     mnuHelpItem[2] = mnuHelp->addSeparator();
     Item(mnuHelp, mnuHelpItem, 8, "Check for Updates");
@@ -284,7 +286,7 @@ void QXMain::buildMenus()
     mnuHelpItem[20] = mnuHelp->addSeparator();
     Item(mnuHelp, mnuHelpItem, 21, "&About Quexel...");
     for (int i : {1, 8, 11, 12, 14, 21})
-        connect(mnuHelpItem[i], &QAction::triggered, this, [this, i] { mnuHelpItem_Click(static_cast<int16_t>(i)); });
+        onTriggered(mnuHelpItem[i], "mnuHelpItem_Click", [this, i] { mnuHelpItem_Click(static_cast<int16_t>(i)); });
 
     Toolbar1 = addToolBar(QStringLiteral("Toolbar1"));
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
@@ -293,7 +295,7 @@ void QXMain::buildMenus()
     for (int b = 1; b <= 16; ++b) {
         QAction *a = Toolbar1->addAction(QString());
         Toolbar1Buttons[static_cast<size_t>(b)] = a;
-        connect(a, &QAction::triggered, this, [this, a] { Toolbar1_ButtonClick(fromQ(a->data().toString())); });
+        onTriggered(a, "Toolbar1_ButtonClick", [this, a] { Toolbar1_ButtonClick(fromQ(a->data().toString())); });
     }
 }
 
@@ -320,14 +322,31 @@ void QXMain::buildPictures()
     imgOEM2 = make("imgOEM2", twipsToPixels(2025) / 2, 24);
     imgOEM->setVisible(false);
     imgOEM2->setVisible(false);
+    // No book is open at start.
+    imgBook->setPicture(programPicture("ClosedBook16"));
     auto *spacer = new QWidget(this);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     Toolbar1->addWidget(spacer);
     Toolbar1->addWidget(strip);
-    connect(imgOEM, &ImageControl::doubleClicked, this, [this] { imgOEM_DblClick(); });
-    connect(imgOEM2, &ImageControl::doubleClicked, this, [this] { imgOEM2_DblClick(); });
-    connect(imgBook, &ImageControl::doubleClicked, this, [this] { imgBook_DblClick(); });
-    connect(imgChord, &ImageControl::doubleClicked, this, [this] { imgChord_DblClick(); });
+    connect(imgOEM, &ImageControl::doubleClicked, this,
+            [this] { Handler("imgOEM_DblClick", [this] { imgOEM_DblClick(); }); });
+    connect(imgOEM2, &ImageControl::doubleClicked, this,
+            [this] { Handler("imgOEM2_DblClick", [this] { imgOEM2_DblClick(); }); });
+    connect(imgBook, &ImageControl::doubleClicked, this,
+            [this] { Handler("imgBook_DblClick", [this] { imgBook_DblClick(); }); });
+    connect(imgChord, &ImageControl::doubleClicked, this,
+            [this] { Handler("imgChord_DblClick", [this] { imgChord_DblClick(); }); });
+}
+
+void QXMain::Handler(const char *procedure, const std::function<void()> &handler)
+{
+    runLogged(m_ctx.foundation, "QXMain", procedure, handler);
+}
+
+void QXMain::onTriggered(QAction *action, const char *procedure, std::function<void()> handler)
+{
+    connect(action, &QAction::triggered, this,
+            [this, procedure, handler = std::move(handler)] { Handler(procedure, handler); });
 }
 
 void QXMain::setButtonImage(int button, const std::string &key)
@@ -339,9 +358,13 @@ void QXMain::setButtonImage(int button, const std::string &key)
 
 void QXMain::updateCommandStates()
 {
-    auto enable = [](QAction *a, bool on) {
-        if (a)
-            a->setEnabled(on);
+    // An item whose window or service does not exist yet says so.
+    const QString missing = QStringLiteral("Not available in this version");
+    auto enable = [&](QAction *a, bool on) {
+        if (!a)
+            return;
+        a->setEnabled(on);
+        a->setToolTip(on ? QString() : missing);
     };
     const AppContext &c = m_ctx;
     const bool haveBook = c.hasLoader("fBook");
@@ -381,6 +404,8 @@ void QXMain::updateCommandStates()
         else if (tag == "FTB" || tag == "FLR" || tag == "INT" || tag == "NOTES" || tag == "I&N" || tag == "N&I")
             on = havePanels;
         a->setEnabled(on);
+        const QString tip = QString::fromLatin1(ToolbarButtonSpecs()[static_cast<size_t>(b - 1)].toolTip);
+        a->setToolTip(on ? tip : tip + QStringLiteral(" (") + missing.toLower() + QStringLiteral(")"));
     }
 }
 

@@ -198,6 +198,11 @@ protected:
     bool Step(const std::function<void()> &body);
     // Logs that a step needs a window or panel that does not exist yet.
     void logMissing(const std::string &what);
+    // Runs a menu, toolbar or picture handler: a failure that reaches it is
+    // logged under its procedure name and goes no further.
+    void Handler(const char *procedure, const std::function<void()> &handler);
+    // Runs the handler under Handler() whenever the action is triggered.
+    void onTriggered(QAction *action, const char *procedure, std::function<void()> handler);
 
 private:
     void buildMenus();

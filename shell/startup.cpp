@@ -6,6 +6,7 @@
 #include "foundation/ranmar.h"
 #include "platform/text.h"
 #include "shell/appcontext.h"
+#include "shell/arrange.h"
 #include "shell/pictures.h"
 #include "shell/qxmain.h"
 #include "shell/screencheck.h"
@@ -37,7 +38,7 @@ void Main(AppContext &ctx)
     sh.StartupStep = 990;
     S([&] { f.SuppressErrorMessages = false; });
     S([&] { sh.DockingEnabled = false; });
-    S([&] { BuildBrandingKey(f); });
+    S([&] { BuildBrandingKeyFromSettings(f); });
     sh.StartupStep = 991;
     S([&] {
         double width = 0, height = 0;
@@ -66,7 +67,7 @@ void Main(AppContext &ctx)
     S([&] { sh.CgwSpanLimits = {6, 1}; });
     S([&] {
         if (!ctx.hooks.CheckForUpdate)
-            throw RuntimeError(ErrObjectNotSet, ErrorText(ErrObjectNotSet) + " (update check)");
+            throw RuntimeError(ErrObjectNotSet, std::string("The update check is ") + kNotAvailable);
         bool show = false;
         ctx.hooks.CheckForUpdate(ctx, show);
     });

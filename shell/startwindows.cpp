@@ -37,12 +37,23 @@ QLabel *MakeLabel(QWidget *parent, double l, double t, double w, double h)
 {
     auto *label = new QLabel(parent);
     placeTwips(label, l, t, w, h);
+    // A label's text stands at its top left unless a window says otherwise.
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setAutoFillBackground(true);
     QPalette p = label->palette();
     p.setColor(QPalette::Window, Qt::white);
     p.setColor(QPalette::WindowText, Qt::black);
     label->setPalette(p);
     return label;
+}
+
+// A label at least one text line high: the fonts of this platform may be
+// taller than the ones the places were measured for.
+void OneLineHigh(QLabel *label)
+{
+    const int line = label->fontMetrics().height();
+    if (label->height() < line)
+        label->resize(label->width(), line);
 }
 
 void WhiteBackground(QWidget *w)
@@ -167,6 +178,8 @@ SplashWindow::SplashWindow(AppContext &ctx)
     lblCompany->setFont(MakeFont("Arial", 8.25, false));
     lblCompany->setAlignment(Qt::AlignRight | Qt::AlignTop);
     lblStatus = MakeLabel(this, 60, 1920, 3795, 255);
+    for (QLabel *l : {lblVersion, lblRelease, lblCopyright, lblCompany, lblStatus})
+        OneLineHigh(l);
     ProgressBar1 = new QProgressBar(this);
     placeTwips(ProgressBar1, 60, 2160, 6135, 270);
     ProgressBar1->setTextVisible(false);

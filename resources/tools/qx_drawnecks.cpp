@@ -754,8 +754,8 @@ QImage drawNeck(const InstrumentFamily &f, neck::Hand hand, neck::Order order, d
     const double margin = kBoardMargin * dpi / 1440.0;
     double first = 1e9, last = -1e9;
     for (int s = 1; s <= f.strings; ++s) {
-        first = std::min(first, g.stringRow(s).centre());
-        last = std::max(last, g.stringRow(s).centre());
+        first = std::min(first, g.stringRow(s).markCentre());
+        last = std::max(last, g.stringRow(s).markCentre());
     }
     b.lo = first - margin;
     b.hi = last + margin;
@@ -774,11 +774,11 @@ QImage drawNeck(const InstrumentFamily &f, neck::Hand hand, neck::Order order, d
         b.openCellsEnd = {static_cast<double>(g.cellColumn(0).end())};
     }
     for (int fret : f.inlayFrets)
-        b.inlays.push_back({g.cellColumn(fret).centre(), fret});
+        b.inlays.push_back({g.cellColumn(fret).markCentre(), fret});
     const double farEnd = right ? b.lenAlong : 0;
     const double nearEnd = right ? 0 : b.lenAlong;
     for (int s = 1; s <= f.strings; ++s) {
-        Board::Str str{g.stringRow(s).centre(), s, std::min(nearEnd, farEnd), std::max(nearEnd, farEnd)};
+        Board::Str str{g.stringRow(s).markCentre(), s, std::min(nearEnd, farEnd), std::max(nearEnd, farEnd)};
         if (s == f.shortString) {
             // The short string starts at a post beside its first cell and rests on a pip.
             const double post = g.wireCentre(f.shortStringFirstFret - 1);
@@ -809,8 +809,8 @@ QImage drawRuler(const InstrumentFamily &f, neck::Hand hand, double dpi, int sta
     const double margin = 170 * dpi / 1440.0;
     double first = 1e9, last = -1e9;
     for (int s = 1; s <= f.strings; ++s) {
-        first = std::min(first, g.stringColumn(s).centre());
-        last = std::max(last, g.stringColumn(s).centre());
+        first = std::min(first, g.stringColumn(s).markCentre());
+        last = std::max(last, g.stringColumn(s).markCentre());
     }
     b.lo = first - margin;
     b.hi = last + margin;
@@ -829,11 +829,11 @@ QImage drawRuler(const InstrumentFamily &f, neck::Hand hand, double dpi, int sta
         for (int r = 1; r <= neck::kRulerRows; ++r) {
             const int fret = startFret + r - 1;
             if (std::find(f.inlayFrets.begin(), f.inlayFrets.end(), fret) != f.inlayFrets.end())
-                b.inlays.push_back({g.row(r).centre(), fret});
+                b.inlays.push_back({g.row(r).markCentre(), fret});
         }
     }
     for (int s = 1; s <= f.strings; ++s) {
-        Board::Str str{g.stringColumn(s).centre(), s, 0, static_cast<double>(b.lenAlong)};
+        Board::Str str{g.stringColumn(s).markCentre(), s, 0, static_cast<double>(b.lenAlong)};
         if (s == f.shortString && startFret > 0) {
             // Lines are wires startFret - 1 .. startFret + 5.
             const int postLine = f.shortStringFirstFret - 1 - (startFret - 1);

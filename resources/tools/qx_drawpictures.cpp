@@ -24,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -437,10 +438,11 @@ QImage dotPicture(const QColor &fill, const std::string &label)
 
 const std::vector<std::string> &intervalLabels()
 {
-    // Every interval name of the formula bar except "8", which is drawn as "1".
+    // Every interval name of the formula bar, the octave too: a formula that lists
+    // "8" must not leave a tone undrawn.
     static const std::vector<std::string> labels{
         "1", "#1", "b2", "2", "#2", "b3", "3", "#3", "b4", "4", "#4", "b5", "5", "#5", "b6", "6",
-        "#6", "bb7", "b7", "7", "#7", "b9", "9", "#9", "b10", "10", "#10", "b11", "11", "#11",
+        "#6", "bb7", "b7", "7", "#7", "8", "b9", "9", "#9", "b10", "10", "#10", "b11", "11", "#11",
         "b12", "12", "#12", "b13", "13", "#13"};
     return labels;
 }
@@ -472,23 +474,31 @@ void addDots()
     add("Dot.bmp", Kind::Bitmap, {dotPicture(kToneBlack, "")});
     add("htDot.bmp", Kind::Bitmap, {dotPicture(pale(kToneBlack), "")});
 
-    // The reverse lookup's string markers: muted and open.
+    // The reverse lookup's string markers: muted and open. They sit on the wood
+    // above the nut, dark or pale, so a light rim keeps the dark stroke readable.
+    const QColor markInk(30, 30, 34);
+    const QColor rim(255, 255, 255, 230);
     QImage x = blank(16, 16);
     {
         QPainter p(&x);
         p.setRenderHint(QPainter::Antialiasing, true);
-        p.setPen(pen(QColor(40, 40, 44), 2.2));
-        p.drawLine(QPointF(3.5, 3.5), QPointF(12.5, 12.5));
-        p.drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
+        for (const auto &[c, w] : {std::pair{rim, 4.6}, std::pair{markInk, 2.2}}) {
+            p.setPen(pen(c, w));
+            p.drawLine(QPointF(3.5, 3.5), QPointF(12.5, 12.5));
+            p.drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
+        }
     }
     add("X.bmp", Kind::Bitmap, {x});
     QImage o = blank(16, 16);
     {
         QPainter p(&o);
         p.setRenderHint(QPainter::Antialiasing, true);
-        p.setPen(pen(QColor(40, 40, 44), 1.8));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(QPointF(8, 8), 5.6, 5.6);
+        // Filled pale, so the string under it does not cross the ring.
+        p.setBrush(rim);
+        for (const auto &[c, w] : {std::pair{rim, 4.2}, std::pair{markInk, 1.8}}) {
+            p.setPen(pen(c, w));
+            p.drawEllipse(QPointF(8, 8), 5.4, 5.4);
+        }
     }
     add("O.bmp", Kind::Bitmap, {o});
 }

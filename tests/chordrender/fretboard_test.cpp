@@ -2,6 +2,7 @@
 #include "chord/encoding.h"
 #include "chord/fretboard.h"
 #include "foundation/numbers.h"
+#include "resources/pictures.h"
 #include "rendertest.h"
 
 namespace qx {
@@ -255,7 +256,11 @@ TEST_F(Neck, CapoBarOverTheFirstFretShown)
     for (int s = 1; s <= 6; ++s)
         env.CapoFretOffset[static_cast<size_t>(s)] = 1;
     params.ShowCapoGraphic = -1;
-    tones(":53", ":1");
+    // The name line moves the origin up; the bar stays on the strings.
+    params.ShowChordName = -1;
+    params.ScaleFactor2 = 1.0f;
+    tones(":53", ":1", 12, 1, "C");
+    ASSERT_NE(surface.findText("C"), nullptr);
     std::vector<DrawOp> bar;
     for (const DrawOp &op : surface.of(DrawOp::FilledBox))
         if (op.fillColor == 8388736)
@@ -316,6 +321,40 @@ TEST_F(Neck, PictureCacheLoadsEachNameOnce)
     EXPECT_EQ(cache.find("missing.bmp"), nullptr);
     EXPECT_EQ(cache.find("missing.bmp"), nullptr);
     EXPECT_EQ(loads, 2);
+}
+
+// Without a lookup of the caller's own the tones are painted with the
+// program's pictures, each loaded once; a label the program has no picture
+// for (an interval no formula has) gets a disc in its colour,
+// and its name goes to the log once however often it is drawn.
+TEST_F(Neck, ProgramPicturesAndAMissingOneLoggedOnce)
+{
+    ASSERT_TRUE(hasProgramPicture("Dot1.bmp"));
+    ASSERT_FALSE(hasProgramPicture("Dotbb9.bmp"));
+    env.dotPictures = nullptr;
+    state.DiagramColors[2] = "16711680";
+    params.ShowDots = 2;
+    for (int pass = 0; pass < 2; ++pass)
+        tones(":53:42:31", ":1:bb9:3");
+    const auto pics = surface.of(DrawOp::Picture);
+    ASSERT_EQ(pics.size(), 4u); // Dot1 and Dot3, twice
+    EXPECT_EQ(pics[0].pictureWidth, 16);
+    EXPECT_EQ(pics[0].pictureHeight, 16);
+    EXPECT_DOUBLE_EQ(pics[0].x1, OX + 3 * FS - 275);
+    const auto discs = surface.of(DrawOp::Circle);
+    ASSERT_EQ(discs.size(), 2u);
+    for (const DrawOp &d : discs) {
+        EXPECT_EQ(d.fillColor, 16711680);
+        EXPECT_EQ(d.foreColor, 16711680);
+        EXPECT_EQ(d.fillStyle, FillSolid);
+        EXPECT_DOUBLE_EQ(d.x1, OX + 2 * FS - 275 + 120);
+    }
+    const std::string text = log();
+    const size_t first = text.find("'Dotbb9.bmp'");
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(text.find("Dotbb9.bmp", first + 12), std::string::npos) << text;
+    EXPECT_NE(text.find("gDrawFretboardDiagram"), std::string::npos);
+    EXPECT_NE(text.find(" 326,"), std::string::npos) << text;
 }
 
 } // namespace

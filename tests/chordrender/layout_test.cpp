@@ -74,6 +74,20 @@ TEST_F(Layout, RowsAboveAndBelowAddTheirHeights)
     EXPECT_EQ(measure("").nameLines, 0);
 }
 
+// The fingering line is a label row of its own and gets its height; the
+// finger digits drawn in the dots keep the row they always had.
+TEST_F(Layout, FingeringRowIsReservedOnce)
+{
+    params.LabelFontSize = 10;
+    const float bare = measure().ch;
+    params.ShowFingeringLine = -1;
+    EXPECT_FLOAT_EQ(measure().ch, bare + th(10));
+    params.ShowFingering = -1;
+    EXPECT_FLOAT_EQ(measure().ch, bare + th(10));
+    params.ShowFingeringLine = 0;
+    EXPECT_FLOAT_EQ(measure().ch, bare + th(10));
+}
+
 TEST_F(Layout, LeftColumnTakesTheWiderOfFretNumberAndLabel)
 {
     params.ShowFretPosition = -1;
@@ -132,72 +146,88 @@ TEST_F(Layout, GridOfCellsAndNormalisedIntervals)
 
 // Measures a realistic cell, fits a surface with it and draws the page: every
 // mark and text lies inside its own cell and inside the surface, and one
-// more column or row would not fit.
+// more column or row would not fit. The second set shows every per-string
+// row under the grid, the fingering line included, in a large label font.
 TEST_F(Layout, WhatIsDrawnFitsTheMeasuredCells)
 {
-    params = DiagramParams::editorDefaults();
-    params.LabelFontSize = 9;
-    params.ChordNameFontSize = 14;
-    params.FretPositionFontSize = 12;
-    params.ShowIntervals = -1;
-    params.ShowNotes = -1;
-    params.ShowCaptions = 0;
-    params.GridColor = "8421504";
-    env.formulaBar.entries = {{"", "", "E"}, {"1", "1", "C"}, {"3", "1", "E"}, {"5", "1", "G"}};
-    const double W = 12000, H = 11000;
-    std::string intervals = ":X:1:3:5:1:3", name = "C";
-    int16_t rows = 0, cols = 0, l1 = 0, l2 = 0;
-    float gw, gh, cw, ch, ox, oy;
-    CalcDiagramLayout(env, 5, 6, rows, cols, surface, W, H, 300, 300, gw, gh, cw, ch, ox, oy, params, intervals,
-                      current.TuningNames.trimmed(), name, "", l1, "", l2, "1");
-    ASSERT_GT(cw, 0);
-    ASSERT_GE(rows * cols, 4) << cw << " x " << ch;
-    EXPECT_EQ(cols, static_cast<int>(std::floor(std::floor(W - ox) / cw)));
-    EXPECT_EQ(rows, static_cast<int>(std::floor((H - oy) / std::floor(ch))));
-    EXPECT_GT((cols + 1) * cw, W - ox);
-    EXPECT_GT((rows + 1) * std::floor(ch), H - oy);
-
-    std::vector<ChordDiagramRecord> records(1);
-    for (int i = 0; i < rows * cols; ++i) {
-        ChordDiagramRecord r;
-        r.Voicing = ":6-1:53:42:30:21:10";
-        r.IntervalsShown = ":X:1:3:5:1:3";
-        r.ChordName = "C";
-        r.TuningNotes = current.TuningNotes;
-        r.StringCount = 6;
-        r.FretsShown = 5;
-        r.StartFret = 1;
-        records.push_back(r);
-    }
-    ChordBoxTable boxes(static_cast<size_t>(rows * cols + 1));
-    int16_t lastDrawn = 0;
-    surface.ops.clear();
-    gDrawChord(env, boxes, records, surface, lastDrawn, 1, params, 5, cols, 300, 300, gw, gh, cw, ch, false, ox, oy, 1,
-               static_cast<int16_t>(rows * cols));
-    EXPECT_EQ(lastDrawn, rows * cols);
-
-    // The extent of every op, and the cell it belongs to by its grid origin.
-    for (const DrawOp &op : surface.ops) {
-        double l = op.x1, t = op.y1, r = op.x2, b = op.y2;
-        if (op.kind == DrawOp::Circle) {
-            l = op.x1 - op.r, r = op.x1 + op.r, t = op.y1 - op.r, b = op.y1 + op.r;
-        } else if (op.kind == DrawOp::Print) {
-            r = op.x1 + tw(op.text, op.fontSize);
-            b = op.y1 + th(op.fontSize);
+    for (int set = 0; set < 2; ++set) {
+        SCOPED_TRACE(set);
+        params = DiagramParams::editorDefaults();
+        params.LabelFontSize = set == 0 ? 9 : 18;
+        params.ChordNameFontSize = 14;
+        params.FretPositionFontSize = 12;
+        params.ShowIntervals = -1;
+        params.ShowNotes = -1;
+        params.ShowCaptions = 0;
+        params.GridColor = "8421504";
+        if (set == 1) {
+            params.ShowAsciiTab = -1;
+            params.ShowFingeringLine = -1;
+            params.AutoFingering = -1;
         }
-        if (l > r)
-            std::swap(l, r);
-        if (t > b)
-            std::swap(t, b);
-        EXPECT_GE(l, 0) << op.text;
-        EXPECT_GE(t, 0) << op.text;
-        EXPECT_LE(r, W) << op.text;
-        EXPECT_LE(b, H) << op.text;
-        const double cx = std::floor(((l + r) / 2) / cw), cy = std::floor(((t + b) / 2) / ch);
-        EXPECT_GE(l, cx * cw - 1) << op.text << " " << op.kind;
-        EXPECT_LE(r, (cx + 1) * cw + 1) << op.text << " " << op.kind;
-        EXPECT_GE(t, cy * ch - 1) << op.text << " " << op.kind;
-        EXPECT_LE(b, (cy + 1) * ch + 1) << op.text << " " << op.kind;
+        env.formulaBar.entries = {{"", "", "E"}, {"1", "1", "C"}, {"3", "1", "E"}, {"5", "1", "G"}};
+        const double W = 12000, H = 11000;
+        std::string intervals = ":X:1:3:5:1:3", name = "C";
+        int16_t rows = 0, cols = 0, l1 = 0, l2 = 0;
+        float gw, gh, cw, ch, ox, oy;
+        CalcDiagramLayout(env, 5, 6, rows, cols, surface, W, H, 300, 300, gw, gh, cw, ch, ox, oy, params, intervals,
+                          current.TuningNames.trimmed(), name, "", l1, "", l2, "1");
+        ASSERT_GT(cw, 0);
+        ASSERT_GE(rows * cols, 4) << cw << " x " << ch;
+        EXPECT_EQ(cols, static_cast<int>(std::floor(std::floor(W - ox) / cw)));
+        EXPECT_EQ(rows, static_cast<int>(std::floor((H - oy) / std::floor(ch))));
+        EXPECT_GT((cols + 1) * cw, W - ox);
+        EXPECT_GT((rows + 1) * std::floor(ch), H - oy);
+
+        std::vector<ChordDiagramRecord> records(1);
+        for (int i = 0; i < rows * cols; ++i) {
+            ChordDiagramRecord r;
+            r.Voicing = ":6-1:53:42:30:21:10";
+            r.IntervalsShown = ":X:1:3:5:1:3";
+            r.ChordName = "C";
+            r.TuningNotes = current.TuningNotes;
+            r.StringCount = 6;
+            r.FretsShown = 5;
+            r.StartFret = 1;
+            records.push_back(r);
+        }
+        ChordBoxTable boxes(static_cast<size_t>(rows * cols + 1));
+        int16_t lastDrawn = 0;
+        surface.ops.clear();
+        gDrawChord(env, boxes, records, surface, lastDrawn, 1, params, 5, cols, 300, 300, gw, gh, cw, ch, false, ox,
+                   oy, 1, static_cast<int16_t>(rows * cols));
+        EXPECT_EQ(lastDrawn, rows * cols);
+        if (set == 1) {
+            // The first cell's fingering line: the fourth row under its grid.
+            int fingers = 0;
+            for (const DrawOp &op : surface.of(DrawOp::Print))
+                fingers += op.y1 == oy + 1500 + 3 * th(18) && op.x1 < ox + gw + 300;
+            EXPECT_EQ(fingers, 6);
+        }
+
+        // The extent of every op, and the cell it belongs to by its middle.
+        for (const DrawOp &op : surface.ops) {
+            double l = op.x1, t = op.y1, r = op.x2, b = op.y2;
+            if (op.kind == DrawOp::Circle) {
+                l = op.x1 - op.r, r = op.x1 + op.r, t = op.y1 - op.r, b = op.y1 + op.r;
+            } else if (op.kind == DrawOp::Print) {
+                r = op.x1 + tw(op.text, op.fontSize);
+                b = op.y1 + th(op.fontSize);
+            }
+            if (l > r)
+                std::swap(l, r);
+            if (t > b)
+                std::swap(t, b);
+            EXPECT_GE(l, 0) << op.text;
+            EXPECT_GE(t, 0) << op.text;
+            EXPECT_LE(r, W) << op.text;
+            EXPECT_LE(b, H) << op.text;
+            const double cx = std::floor(((l + r) / 2) / cw), cy = std::floor(((t + b) / 2) / ch);
+            EXPECT_GE(l, cx * cw - 1) << op.text << " " << op.kind;
+            EXPECT_LE(r, (cx + 1) * cw + 1) << op.text << " " << op.kind;
+            EXPECT_GE(t, cy * ch - 1) << op.text << " " << op.kind;
+            EXPECT_LE(b, (cy + 1) * ch + 1) << op.text << " " << op.kind;
+        }
     }
 }
 

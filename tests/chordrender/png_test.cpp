@@ -1,6 +1,7 @@
 // The example chords drawn through the painter surface into PNG files (in
 // the test binary folder, "chordpng/") and checked for what a player sees:
 // the root dots red, the grid inside the picture, nothing drawn outside.
+#include "chord/chordbox.h"
 #include "chord/diagrampage.h"
 #include "chord/fretboard.h"
 #include "chord/layout.h"
@@ -34,7 +35,20 @@ protected:
         env.formulaBar.entries = {{"", "", "E"}, {"1", "1", "C"}, {"3", "1", "E"}, {"5", "1", "G"}};
     }
 
-    // Draws one record into a picture sized by the cell measurement.
+    // A picture of w x h twips at the fixture's resolution, white.
+    QImage blankPicture(double w, double h) const
+    {
+        QImage img(static_cast<int>(std::ceil(w * dpi / 1440)), static_cast<int>(std::ceil(h * dpi / 1440)),
+                   QImage::Format_RGB32);
+        const int dpm = static_cast<int>(std::lround(dpi / 0.0254));
+        img.setDotsPerMeterX(dpm);
+        img.setDotsPerMeterY(dpm);
+        img.fill(Qt::white);
+        return img;
+    }
+
+    // Draws one record into a picture sized by the cell measurement. At a
+    // printer's resolution pens and pictures grow with it, as on paper.
     QImage drawRecord(ChordDiagramRecord r, const QString &file, float ss = 300, float fs = 330)
     {
         std::string intervals = r.IntervalsShown.trimmed(), name = r.ChordName.trimmed();
@@ -42,21 +56,15 @@ protected:
         float gw, gh, cw, ch, ox, oy;
         {
             // Measured with the metrics of the picture it is drawn on.
-            QImage scratch(8, 8, QImage::Format_RGB32);
-            scratch.setDotsPerMeterX(3780);
-            scratch.setDotsPerMeterY(3780);
-            PainterSurface measure(&scratch);
+            QImage scratch = blankPicture(120, 120);
+            PainterSurface measure(&scratch, dpi / 96.0);
             CalcDiagramLayout(env, r.FretsShown, r.StringCount, rows, cols, measure, 1e6, 1e6, ss, fs, gw, gh, cw, ch,
-                              ox, oy, params, intervals, r.TuningNames.trimmed(), name, "", l1, "", l2,
-                              std::to_string(r.StartFret));
+                              ox, oy, params, intervals, r.TuningNames.trimmed(), name, r.UserLabel1.trimmed(), l1,
+                              r.UserLabel2.trimmed(), l2, std::to_string(r.StartFret));
         }
-        QImage img(static_cast<int>(std::ceil(cw * 96 / 1440)), static_cast<int>(std::ceil(ch * 96 / 1440)),
-                   QImage::Format_RGB32);
-        img.setDotsPerMeterX(3780);
-        img.setDotsPerMeterY(3780);
-        img.fill(Qt::white);
+        QImage img = blankPicture(cw, ch);
         {
-            PainterSurface ps(&img);
+            PainterSurface ps(&img, dpi / 96.0);
             std::vector<ChordDiagramRecord> records{ChordDiagramRecord{}, r};
             ChordBoxTable boxes(2);
             boxes[1] = ChordBox{ox, oy, ox + gw, oy + gh, 1};
@@ -70,16 +78,20 @@ protected:
     }
 
     // Whether a reddish pixel lies near a point given in twips.
-    static bool redNear(const QImage &img, double xTw, double yTw, int radiusPx = 3)
+    bool redNear(const QImage &img, double xTw, double yTw, int radiusPx = 3) const
     {
-        const int cx = static_cast<int>(std::lround(xTw * 96 / 1440)), cy = static_cast<int>(std::lround(yTw * 96 / 1440));
+        return colourNear(img, xTw, yTw, [](const QColor &c) { return c.red() > 150 && c.green() < 80 && c.blue() < 80; },
+                          radiusPx);
+    }
+
+    template <class Test>
+    bool colourNear(const QImage &img, double xTw, double yTw, Test test, int radiusPx = 3) const
+    {
+        const int cx = static_cast<int>(std::lround(xTw * dpi / 1440)), cy = static_cast<int>(std::lround(yTw * dpi / 1440));
         for (int y = cy - radiusPx; y <= cy + radiusPx; ++y)
             for (int x = cx - radiusPx; x <= cx + radiusPx; ++x)
-                if (img.valid(x, y)) {
-                    const QColor c = img.pixelColor(x, y);
-                    if (c.red() > 150 && c.green() < 80 && c.blue() < 80)
-                        return true;
-                }
+                if (img.valid(x, y) && test(img.pixelColor(x, y)))
+                    return true;
         return false;
     }
 
@@ -112,26 +124,64 @@ protected:
     }
 
     DiagramParams params;
+    double dpi = 96;
     float originX = 0, originY = 0;
 };
 
 TEST_F(Png, OpenCMajor)
 {
-    const QImage img = drawRecord(guitar(":6-1:53:42:30:21:10", ":X:1:3:5:1:3", "C"), "open-c.png");
-    // Root dots: string 5 at fret 3 and string 2 at fret 1 (row height 330, r 90, lift 18).
-    const double h = 330, r = 90;
-    EXPECT_TRUE(redNear(img, originX + 1 * 300, originY - 18 + 3 * h - 1.3 * r));
-    EXPECT_TRUE(redNear(img, originX + 4 * 300, originY - 18 + 1 * h - 1.3 * r));
-    EXPECT_FALSE(redNear(img, originX + 2 * 300, originY - 18 + 2 * h - 1.3 * r)); // the third is black
-    EXPECT_TRUE(bordersBlank(img));
+    // On screen, and at a printer's 300 dpi: the same diagram, the same places.
+    for (double res : {96.0, 300.0}) {
+        dpi = res;
+        const QImage img = drawRecord(guitar(":6-1:53:42:30:21:10", ":X:1:3:5:1:3", "C"),
+                                      res == 96 ? "open-c.png" : "open-c-300dpi.png");
+        // Root dots: string 5 at fret 3 and string 2 at fret 1 (row height 330, r 90, lift 18).
+        const double h = 330, r = 90;
+        EXPECT_TRUE(redNear(img, originX + 1 * 300, originY - 18 + 3 * h - 1.3 * r)) << res;
+        EXPECT_TRUE(redNear(img, originX + 4 * 300, originY - 18 + 1 * h - 1.3 * r)) << res;
+        EXPECT_FALSE(redNear(img, originX + 2 * 300, originY - 18 + 2 * h - 1.3 * r)) << res; // the third is black
+        EXPECT_TRUE(bordersBlank(img)) << res;
+    }
 }
 
 TEST_F(Png, BarreChordAtTheFifthFret)
 {
+    params.ShowNotes = 0;
+    const ChordDiagramRecord am = guitar(":65:57:47:35:25:15", ":1:5:1:b3:5:1", "Am", 5);
+    QImage img = drawRecord(am, "barre-am5.png");
+    // Three red roots: strings 6 and 1 on the first row, string 4 on the third.
+    const double h = 330, r = 90;
+    EXPECT_TRUE(redNear(img, originX, originY - 18 + h - 1.3 * r));
+    EXPECT_TRUE(redNear(img, originX + 5 * 300, originY - 18 + h - 1.3 * r));
+    EXPECT_TRUE(redNear(img, originX + 2 * 300, originY - 18 + 3 * h - 1.3 * r));
+    EXPECT_TRUE(bordersBlank(img));
+    // The same chord with the fingers in place of the dots.
     params.ShowFingering = -1;
     params.AutoFingering = -1;
+    img = drawRecord(am, "barre-am5-fingers.png");
+    EXPECT_TRUE(bordersBlank(img));
+}
+
+TEST_F(Png, BanjoAtTheFifthPosition)
+{
+    foundation.NumStrings = 5;
+    foundation.CurrentInstrument = "Banjo - 5 String";
     params.ShowNotes = 0;
-    const QImage img = drawRecord(guitar(":65:57:47:35:25:15", ":1:5:1:b3:5:1", "Am", 5), "barre-am5.png");
+    params.ShowInstrumentName = -1;
+    env.formulaBar.entries = {{"", "", "F#"}, {"1", "1", "D"}, {"3", "1", "F#"}, {"5", "1", "A"}};
+    ChordDiagramRecord r;
+    r.Voicing = ":57:47:37:27:17";
+    r.IntervalsShown = ":5:5:1:3:5";
+    r.ChordName = "D";
+    r.TuningNotes = "67:50:55:59:62:";
+    r.TuningNames = ":D':B:G:D:G'";
+    r.StringCount = 5;
+    r.FretsShown = 5;
+    r.StartFret = 5;
+    r.StringFirstFret[5] = 5;
+    const QImage img = drawRecord(r, "banjo-d5.png");
+    // The root on string 3, third row.
+    EXPECT_TRUE(redNear(img, originX + 2 * 300, originY - 18 + 3 * 330 - 1.3 * 90));
     EXPECT_TRUE(bordersBlank(img));
 }
 
@@ -184,6 +234,126 @@ TEST_F(Png, CapoAndTuningRows)
             magenta = img.pixelColor(x, y) == QColor(128, 0, 128);
     EXPECT_TRUE(magenta);
     EXPECT_TRUE(bordersBlank(img));
+}
+
+// Every row a diagram can carry, above and below the grid: the measured
+// cell holds them all.
+TEST_F(Png, EveryRowShown)
+{
+    params.ShowCapo = -1;
+    params.ShowTuning = -1;
+    params.ShowRelTuning = -1;
+    params.ShowTuningName = -1;
+    params.ShowFormId = -1;
+    params.ShowAsciiTab = -1;
+    params.ShowFingeringLine = -1;
+    params.AutoFingering = -1;
+    params.ShowInstrumentName = -1;
+    params.ShowUserLabel1 = -1;
+    params.ShowUserLabel2 = -1;
+    params.UserLabel1FontSize = 9;
+    params.UserLabel2FontSize = 9;
+    params.UserLabel2Bold = -1;
+    params.FormIdFontSize = 8;
+    ChordDiagramRecord r = guitar(":6-1:53:42:30:21:10", ":X:1:3:5:1:3", "C");
+    r.UserLabel1 = "Verse";
+    r.UserLabel2 = "Bar 12";
+    r.VoicingNumber = 4;
+    for (double res : {96.0, 300.0}) {
+        dpi = res;
+        const QImage img = drawRecord(r, res == 96 ? "every-row.png" : "every-row-300dpi.png");
+        EXPECT_TRUE(bordersBlank(img)) << res;
+    }
+    EXPECT_TRUE(log().empty()) << log();
+}
+
+// A chord page as the page window shows it: cells measured for the page,
+// drawn row by row, the selected cell framed in blue.
+TEST_F(Png, ChordPageWithASelection)
+{
+    params.ShowFormId = -1;
+    params.FormIdFontSize = 8;
+    struct Shape {
+        const char *voicing, *intervals, *name, *notes;
+        int start;
+    };
+    const Shape shapes[] = {{":6-1:53:42:30:21:10", ":X:1:3:5:1:3", "C", ":-:C:E:G:C:E", 1},
+                            {":6-1:50:42:32:22:10", ":X:1:5:1:3:5", "A", ":-:A:E:A:C#:E", 1},
+                            {":63:52:40:30:20:13", ":1:3:5:1:3:1", "G", ":G:B:D:G:B:G", 1},
+                            {":60:52:42:31:20:10", ":1:5:1:3:5:1", "E", ":E:B:E:G#:B:E", 1},
+                            {":6-1:5-1:40:32:23:12", ":X:X:1:5:1:3", "D", ":-:-:D:A:D:F#", 1},
+                            {":65:57:47:35:25:15", ":1:5:1:b3:5:1", "Am", ":A:E:A:C:E:A", 5},
+                            {":6-1:53:45:35:25:13", ":X:1:5:1:3:5", "C", ":-:C:G:C:E:G", 3},
+                            {":6-1:50:42:32:21:10", ":X:1:5:1:b3:5", "Am", ":-:A:E:A:C:E", 1}};
+    std::vector<ChordDiagramRecord> records(1);
+    for (const Shape &sh : shapes) {
+        records.push_back(guitar(sh.voicing, sh.intervals, sh.name, sh.start));
+        records.back().NoteNames = sh.notes;
+        records.back().VoicingNumber = static_cast<int16_t>(records.size() - 1);
+    }
+    const float ss = 240, fs = 270;
+    std::string intervals = ":X:1:3:5:1:3", name = "Am";
+    int16_t rows = 0, cols = 0, l1 = 0, l2 = 0;
+    float gw, gh, cw, ch, ox, oy;
+    const double pageW = 8000, pageH = 7600;
+    QImage img = blankPicture(pageW, pageH);
+    PainterSurface ps(&img);
+    CalcDiagramLayout(env, 5, 6, rows, cols, ps, pageW, pageH, ss, fs, gw, gh, cw, ch, ox, oy, params, intervals,
+                      ":E':B:G:D:A,:E,", name, "", l1, "", l2, "5");
+    ASSERT_GE(rows * cols, 8) << cols << " x " << rows << " cells of " << cw << " x " << ch;
+    ChordBoxTable boxes(static_cast<size_t>(rows * cols + 1));
+    int16_t last = 0;
+    gDrawChord(env, boxes, records, ps, last, 1, params, 5, cols, ss, fs, gw, gh, cw, ch, false, ox, oy, 1, 8);
+    EXPECT_EQ(last, 8);
+    // A press just inside the bottom right corner of the sixth cell's grid.
+    int16_t highlight = 1, entry = 0;
+    const ChordBox six = boxes[6];
+    gDrawChordBox2(env, boxes, records, ps, cols, rows, highlight, entry, params, 5, 6, 1, gw, gh, ss, fs, false,
+                   six.Right, six.Bottom);
+    EXPECT_EQ(highlight, 6);
+    EXPECT_EQ(entry, 6);
+    ps.flush();
+    EXPECT_TRUE(img.save(kOutDir + "/page.png"));
+    auto blue = [](const QColor &c) { return c.blue() > 200 && c.red() < 60 && c.green() < 60; };
+    EXPECT_TRUE(colourNear(img, (six.Left + six.Right) / 2, six.Top, blue, 1));
+    EXPECT_TRUE(colourNear(img, six.Left, (six.Top + six.Bottom) / 2, blue, 1));
+    EXPECT_FALSE(colourNear(img, (boxes[1].Left + boxes[1].Right) / 2, boxes[1].Top, blue, 1));
+    EXPECT_TRUE(log().empty()) << log();
+}
+
+// The whole neck in the picture styles, with the program's own pictures.
+TEST_F(Png, WholeNeckPictureStyles)
+{
+    DiagramParams neck;
+    neck.NutColor = "0";
+    neck.GridColor = "0";
+    neck.SpareValue1 = -1;
+    const int frets = 7;
+    // C major triad tones on strings 6..1 within the first seven frets.
+    const std::string v = ":60:63:53:57:42:45:30:35:21:25:10:13:";
+    const std::string iv = ":3:5:1:3:3:5:5:1:1:3:3:5:";
+    struct Style {
+        int style;
+        const char *file;
+    };
+    for (const Style st : {Style{2, "neck-intervals.png"}, Style{4, "neck-notes.png"}, Style{1, "neck-pale.png"}}) {
+        neck.ShowDots = static_cast<int16_t>(st.style);
+        QImage img = blankPicture((frets + 2) * 340, 8 * 355);
+        {
+            PainterSurface ps(&img);
+            std::string gridVoicing, vv = v, ii = iv, name;
+            float ox = 500, oy = 100;
+            gDrawFretboardGrid(env, ps, gridVoicing, neck, frets, 1, 6, 340, 355, 5 * 340, 6 * 355, ox, oy);
+            gDrawFretboardDiagram(env, ps, vv, ii, name, 0, 1, 6, 1, neck, frets, 6, 340, 355, 5 * 340, 6 * 355,
+                                  false, ox, oy);
+        }
+        EXPECT_TRUE(img.save(kOutDir + "/" + st.file));
+        // The root on string 5, fret 3: its picture starts 275 twips left of the fret line.
+        if (st.style != 1) {
+            EXPECT_TRUE(redNear(img, 500 + 3 * 340 - 275 + 120, 100 + 5 * 355 - 127.5 + 120)) << st.file;
+        }
+    }
+    EXPECT_TRUE(log().empty()) << log();
 }
 
 TEST_F(Png, WholeNeckScale)

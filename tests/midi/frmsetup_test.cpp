@@ -138,6 +138,8 @@ TEST_F(SetupTest, OpeningLoadsEveryControlAndLeavesApplyDisabled)
     EXPECT_EQ(w.udCGW[1]->value(), 6);
     EXPECT_EQ(w.udCGW[2]->value(), 1);
     EXPECT_EQ(host.span, 3);
+    // Opening sets the span nowhere (not even through the spinner's minimum).
+    EXPECT_TRUE(host.spansSet.empty());
     ASSERT_FALSE(host.pictures.empty());
     EXPECT_EQ(host.pictures.back(), "FretSlider3");
     EXPECT_TRUE(w.chkClickPlay->isChecked());

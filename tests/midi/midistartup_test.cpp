@@ -6,6 +6,7 @@
 #include "midi/midiout.h"
 #include "tests/common/testsupport.h"
 #include "tests/midi/fakemidi.h"
+#include "platform/dialogs.h"
 
 #include <QComboBox>
 #include <gtest/gtest.h>
@@ -20,6 +21,16 @@ struct StartupTest : ::testing::Test {
     FoundationContext ctx{tf.folders(), SettingsStore(tf.user() / "config")};
     RecordingDevices devices;
     int32_t step = 0;
+    std::vector<std::string> boxes;
+
+    void SetUp() override
+    {
+        dialogs::setMessageBoxHandler([this](const dialogs::MessageBoxRequest &r) {
+            boxes.push_back(r.text);
+            return static_cast<int>(dialogs::Ok);
+        });
+    }
+    void TearDown() override { dialogs::resetHandlers(); }
 
     std::string setting(const char *key) { return ctx.settings.get(kSettingsApp, "Preferences", key); }
     void store(const char *key, const std::string &v) { ctx.settings.save(kSettingsApp, "Preferences", key, v); }
@@ -60,6 +71,7 @@ TEST_F(StartupTest, FirstSynthesizerOnFirstRunThenTheSameByName)
     EXPECT_EQ(devices.opened, (std::vector<int>{3}));
     EXPECT_EQ(midi.MidiDeviceIndex, 3);
     EXPECT_EQ(setting("MidiDevName"), "Synth B");
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(StartupTest, NameMatchIsExactAfterTrimming)
@@ -113,6 +125,9 @@ TEST_F(StartupTest, NamedDeviceThatFailsFallsBackToTheFirstSynthesizer)
     EXPECT_EQ(midi.MidiDeviceIndex, 0);
     EXPECT_EQ(setting("MidiDevName"), "Synth A");
     EXPECT_TRUE(logged());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("\"Port P\" could not be opened"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("\"Synth A\" instead"), std::string::npos) << boxes[0];
 }
 
 TEST_F(StartupTest, NoDeviceOpensIsNotReportedOpen)
@@ -127,6 +142,8 @@ TEST_F(StartupTest, NoDeviceOpensIsNotReportedOpen)
     EXPECT_EQ(midi.MidiDeviceIndex, -1);
     EXPECT_EQ(setting("MidiDevName"), "Old");
     EXPECT_TRUE(logged());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("without sound"), std::string::npos) << boxes[0];
 }
 
 TEST(NoteTailFromSetting, NearestWholeNumberClamped)

@@ -7,7 +7,9 @@
 #include "tests/common/testsupport.h"
 #include "tests/midi/fakemidi.h"
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -57,37 +59,17 @@ struct PlayerTest : ::testing::Test {
             notes.NoteList[i + 1] = {list[i], static_cast<int16_t>(list.size() - i), 0};
     }
 
-    // What every window does before it plays: stop, silence, volume 127.
-    void stopAndSilence(int16_t channel)
-    {
-        player.blnProcessing = false;
-        player.Timer1.setInterval(0);
-        apiTimer.StopApiTimer();
-        midi.MidiControlChange(120, 0, channel);
-        midi.MidiControlChange(123, 0, channel);
-        midi.MidiControlChange(121, 0, channel);
-        midi.MidiControlChange(7, 127, channel);
-    }
-
+    // The windows start their plays through the player's calling protocol.
     void startChord(const std::vector<int> &list)
     {
-        stopAndSilence(0);
-        midi.MidiChannel = 0;
         setNotes(list);
-        player.PlayStyle = 1;
-        player.PlayerFadeDone = false;
-        player.PlayIndex = 0;
-        player.Timer1.setInterval(500);
+        player.PlayChord();
     }
 
     void startNoteRun(const std::vector<int> &list)
     {
-        stopAndSilence(static_cast<int16_t>(midi.MidiChannel));
         setNotes(list);
-        player.PlayStyle = 3;
-        player.PlayerFadeDone = false;
-        player.PlayIndex = 0;
-        player.Timer1.setInterval(500);
+        player.PlayNoteRun();
     }
 
     // Messages sent from time t0 on, with times relative to t0.
@@ -191,6 +173,19 @@ TEST_F(PlayerTest, ChordTimelineMatchesTheDescribedFigures)
     EXPECT_NEAR(silence - ons[11], 3900, 1);
 }
 
+TEST_F(PlayerTest, ChordPlaysOnChannelZeroWhateverChannelWasInUse)
+{
+    midi.MidiChannel = 7;
+    midi.NoteTailSeconds = 1;
+    startChord({60, 64});
+    devices.clear();
+    clock.advance(10000);
+    EXPECT_EQ(midi.MidiChannel, 0);
+    ASSERT_FALSE(devices.sent.empty());
+    for (const SentMessage &m : devices.sent)
+        EXPECT_EQ(m.status() & 0x0F, 0) << test::messageText(m.message);
+}
+
 TEST_F(PlayerTest, OneNoteChordSoundsTwiceThenFades)
 {
     midi.NoteTailSeconds = 1;
@@ -277,14 +272,12 @@ TEST_F(PlayerTest, SingleNoteSetsVolumeOnChannelZeroAndFadesOnItsChannel)
     player.FadeTarget = &button;
     player.FadeTargetSet = true;
 
-    stopAndSilence(4);
-    player.PlayStyle = 10;
-    player.SingleNote = 52;
-    player.Timer1.setInterval(10);
     devices.clear();
+    player.PlaySingleNote(52, 10);
     clock.advance(5000);
 
-    std::vector<Msg> want = {{10, "B0 07 7F"}, {10, "94 34 7F"}};
+    std::vector<Msg> want = {{0, "B4 78 00"}, {0, "B4 7B 00"}, {0, "B4 79 00"}, {0, "B4 07 7F"},
+                             {10, "B0 07 7F"}, {10, "94 34 7F"}};
     const int volumes[16] = {127, 120, 112, 104, 96, 88, 80, 72, 64, 56, 48, 40, 32, 24, 16, 8};
     for (int i = 0; i < 16; ++i)
         want.push_back({10 + 125.0 * (i + 1), bytes3(0xB4, 7, volumes[i])});
@@ -469,6 +462,33 @@ TEST_F(PlayerTest, UnloadStopsTimersAndKeepsValues)
     devices.clear();
     clock.advance(5000);
     EXPECT_TRUE(devices.sent.empty());
+}
+
+TEST_F(PlayerTest, ADiscardedPlayerStopsAndItsSuccessorKeepsTheIntervalTimer)
+{
+    // Callers may stop a play by discarding the player window and loading
+    // a new one; the old window goes later, in the event loop.
+    midi.NoteTailSeconds = 2;
+    player.Unload();
+    auto *first = new frmPlayChord(midi, apiTimer, clock, notes);
+    first->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<frmPlayChord> watch(first);
+    setNotes({60});
+    first->PlayNoteRun();
+    clock.advanceTo(700); // the note at 500, fading
+    ASSERT_TRUE(first->TickRunning());
+    EXPECT_TRUE(first->close());
+    EXPECT_FALSE(first->TickRunning());
+
+    frmPlayChord second(midi, apiTimer, clock, notes);
+    setNotes({62});
+    second.PlayNoteRun();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watch.isNull());
+    const double t0 = clock.now();
+    devices.clear();
+    clock.advance(10000);
+    EXPECT_EQ(sentFrom(t0), expectedRun({62}, 2, 0));
 }
 
 TEST(PlayerFades, StepWaitsAndVolumes)

@@ -1,6 +1,8 @@
 // Lays every picture out with its name on contact sheets, to look at:
 // <test build folder>/contact/pictures.png, dots.png and library_<code>.png.
-// The necks carry dot pictures in their cells, as the fretboard shows them.
+// The necks carry dot pictures and the rulers markers where the windows show
+// them (placement.h), so a neck drawn off its cells shows at a glance.
+#include "placement.h"
 #include "platform/resourcemodule.h"
 #include "resources/instrumentfamilies.h"
 #include "resources/neckgeometry.h"
@@ -20,6 +22,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Light compression: the sheets are for looking at, and the suite stays quick.
+constexpr int kQuickPng = 80;
 
 QString sheetFolder()
 {
@@ -86,8 +91,9 @@ QImage layOut(const std::vector<Tile> &tiles, int width, const QString &title)
         checkerboard(p, img);
         p.drawImage(img, t.image.scaled(s, Qt::IgnoreAspectRatio, Qt::FastTransformation));
         p.setPen(QColor(60, 60, 60));
-        p.drawText(QRect(pl.box.left(), img.bottom() + 3, pl.box.width(), fm.height()), Qt::AlignHCenter,
-                   t.label);
+        // Unclipped, or the underscores of "fade_1" fall below the box.
+        p.drawText(QRect(pl.box.left(), img.bottom() + 3, pl.box.width(), fm.height() + 2),
+                   Qt::AlignHCenter | Qt::TextDontClip, t.label);
     }
     return sheet;
 }
@@ -108,12 +114,11 @@ QImage bitmapOf(const qx::ResourceModule &lib, const std::string &name)
     return bytes ? qx::decodeBitmap(*bytes) : QImage();
 }
 
-// The neck with dot pictures in some of its cells, centred as the fretboard shows them.
+// The neck with dot pictures in some of its cells, where the fretboard shows them.
 QImage neckWithDots(const QImage &neckImage, const qx::InstrumentFamily &f, qx::neck::Hand hand,
                     qx::neck::Order order, double dpi)
 {
     QImage out = neckImage.convertToFormat(QImage::Format_RGB32);
-    const qx::neck::NeckPixels g(f.strings, f.frets, hand, order, dpi);
     QPainter p(&out);
     const char *labels[] = {"1", "3", "5", "b7", "9", "#11"};
     int i = 0;
@@ -122,13 +127,21 @@ QImage neckWithDots(const QImage &neckImage, const qx::InstrumentFamily &f, qx::
         for (int fret : {first, first + 2, 7, 12, f.frets}) {
             const bool bold = fret >= 5 && fret <= 9;
             const std::string name = std::string(bold ? "Dot" : "htDot") + labels[i++ % 6] + ".bmp";
-            const QImage dot = qx::programPicture(name);
-            const auto col = g.cellColumn(fret);
-            const auto row = g.stringRow(s);
-            p.drawImage(QPoint(static_cast<int>(col.centre() - dot.width() / 2.0),
-                               static_cast<int>(row.centre() - dot.height() / 2.0)),
-                        dot);
+            p.drawImage(placement::dotTopLeft(f, s, fret, hand, order, dpi), qx::programPicture(name));
         }
+    }
+    return out;
+}
+
+// The ruler with a shape marked: string 1 open, the last muted, the others fretted.
+QImage rulerWithMarkers(const QImage &ruler, const qx::InstrumentFamily &f, qx::neck::Hand hand, double dpi)
+{
+    QImage out = ruler.convertToFormat(QImage::Format_RGB32);
+    QPainter p(&out);
+    for (int s = 1; s <= f.strings; ++s) {
+        const int cell = s == 1 ? 0 : s == f.strings ? 0 : 1 + (s * 2) % 6;
+        const char *picture = s == 1 ? "O.bmp" : s == f.strings ? "X.bmp" : "Dot.bmp";
+        p.drawImage(placement::markerTopLeft(f.strings, s, cell, hand, dpi), qx::programPicture(picture));
     }
     return out;
 }
@@ -149,13 +162,13 @@ TEST(ContactSheet, ProgramPictures)
     }
     const QString dir = sheetFolder();
     ASSERT_TRUE(layOut(dots, 1500, QStringLiteral("Dot pictures (shown twice their size)"))
-                    .save(dir + QStringLiteral("/dots.png")));
+                    .save(dir + QStringLiteral("/dots.png"), "PNG", kQuickPng));
     const QImage banner(QStringLiteral(QX_PROGRAM_DIR) + QStringLiteral("/quexel_3.bmp"));
     ASSERT_FALSE(banner.isNull()) << "the banner in the program folder";
     EXPECT_EQ(banner.size(), QSize(248, 41)); // 3720 x 615 twips
     others.push_back({QStringLiteral("\\quexel_3.bmp (program folder)"), banner, 2});
     ASSERT_TRUE(layOut(others, 1500, QStringLiteral("The program's pictures (small ones three times their size)"))
-                    .save(dir + QStringLiteral("/pictures.png")));
+                    .save(dir + QStringLiteral("/pictures.png"), "PNG", kQuickPng));
     EXPECT_GT(dots.size(), 200u);
 }
 
@@ -185,13 +198,15 @@ TEST(ContactSheet, InstrumentLibraries)
                 continue;
             const QImage img = bitmapOf(lib, name);
             ASSERT_FALSE(img.isNull()) << f.code << " " << name;
-            tiles.push_back({QString::fromStdString(name), img, 1});
+            const double dpi = name.find("120") != std::string::npos ? 120 : 96;
+            const Hand hand = name.find("RL_RH") != std::string::npos ? Hand::Right : Hand::Left;
+            tiles.push_back({QString::fromStdString(name), rulerWithMarkers(img, f, hand, dpi), 1});
         }
         const QString title = QStringLiteral("qxidf%1.dll: %2 (%3 strings, %4 frets)")
                                   .arg(QString::fromStdString(f.code), QString::fromStdString(f.name))
                                   .arg(f.strings)
                                   .arg(f.frets);
         ASSERT_TRUE(layOut(tiles, 1600, title)
-                        .save(sheetFolder() + QStringLiteral("/library_%1.png").arg(QString::fromStdString(f.code))));
+                        .save(sheetFolder() + QStringLiteral("/library_%1.png").arg(QString::fromStdString(f.code)), "PNG", kQuickPng));
     }
 }

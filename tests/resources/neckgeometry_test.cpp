@@ -52,10 +52,19 @@ TEST(NeckGeometry, FlipsMirrorColumnsAndSwapRows)
     const NeckPixels left(6, 22, Hand::Left, Order::Up, 96);
     for (int f = 0; f <= 22; ++f)
         EXPECT_EQ(left.cellColumn(f).start, right.cellColumn(22 - f).start) << f;
-    // Reversed order: string 1 on the bottom row of the instrument's strings.
-    const NeckPixels down(6, 22, Hand::Right, Order::Down, 96);
-    for (int s = 1; s <= 6; ++s)
-        EXPECT_EQ(down.stringRow(s).start, right.stringRow(7 - s).start) << s;
+    // Reversed order: string 1 on the bottom row of the instrument's strings. The flip
+    // puts each cell on the top of its string's note box, 20 twips above where the
+    // panel's own layout has it.
+    for (double dpi : {96.0, 120.0}) {
+        const NeckPixels up(6, 22, Hand::Right, Order::Up, dpi);
+        const NeckPixels down(6, 22, Hand::Right, Order::Down, dpi);
+        const auto px = [dpi](double t) { return static_cast<int>(std::lround(t * dpi / 1440)); };
+        for (int s = 1; s <= 6; ++s) {
+            const double boxTop = 870 + 360.0 * (6 - s); // the row of string 7 - s
+            EXPECT_EQ(down.stringRow(s).start, px(boxTop) - px(780)) << s;
+            EXPECT_EQ(up.stringRow(7 - s).start, px(boxTop + 20) - px(780)) << s;
+        }
+    }
     // Twelve strings reach the bottom of the picture.
     const NeckPixels twelve(12, 24, Hand::Right, Order::Up, 96);
     EXPECT_EQ(twelve.stringRow(12).start, px96(870 + 360 * 11 + 20) - px96(780));
@@ -63,34 +72,36 @@ TEST(NeckGeometry, FlipsMirrorColumnsAndSwapRows)
     EXPECT_LE(twelve.cellColumn(24).end(), twelve.width());
 }
 
-TEST(NeckGeometry, WiresLieInTheGapsBetweenCells)
+TEST(NeckGeometry, WiresLieBetweenTheDotPictures)
 {
+    // A 16-pixel dot shows at the top left of its cell; a fret wire must clear the
+    // dots on both sides of it, at both resolutions and for both hands.
     for (Hand hand : {Hand::Right, Hand::Left}) {
         for (double dpi : {96.0, 120.0}) {
             const NeckPixels n(6, 22, hand, Order::Up, dpi);
             for (int k = 0; k <= 22; ++k) {
                 const double wire = n.wireCentre(k);
-                // Not inside any cell, and between the cells of frets k and k + 1.
-                for (int f = 0; f <= 22; ++f)
-                    EXPECT_FALSE(wire > n.cellColumn(f).start && wire < n.cellColumn(f).end())
-                        << k << " in cell " << f;
+                for (int f = 0; f <= 22; ++f) {
+                    const int dot = n.cellColumn(f).start;
+                    EXPECT_FALSE(wire > dot - 2 && wire < dot + 16 + 2) << k << " on the dot of fret " << f;
+                }
                 if (k < 22) {
-                    const double a = n.cellColumn(k).centre(), b = n.cellColumn(k + 1).centre();
-                    EXPECT_GT(wire, std::min(a, b)) << k;
-                    EXPECT_LT(wire, std::max(a, b)) << k;
+                    // Between the dots of frets k and k + 1, with as much room on either side.
+                    const double a = n.cellColumn(k).start + 8.0, b = n.cellColumn(k + 1).start + 8.0;
+                    EXPECT_DOUBLE_EQ(wire, (a + b) / 2) << k;
                 }
             }
-            // The last fret's wire lies on the far side of its cell.
+            // The last fret's wire lies on the far side of its dot, half a fret on.
             const double last = n.wireCentre(22);
-            if (hand == Hand::Right)
-                EXPECT_GT(last, n.cellColumn(22).end());
-            else
-                EXPECT_LT(last, n.cellColumn(22).start);
+            const double pitch = 360 * dpi / 1440;
+            const double lastDot = n.cellColumn(22).start + 8.0;
+            EXPECT_DOUBLE_EQ(last, hand == Hand::Right ? lastDot + pitch / 2 : lastDot - pitch / 2);
         }
     }
-    // Right-handed, the nut lies in the wider gap after the open-string cell (2685 to 2850).
+    // Right-handed at 96 dpi, the nut lies halfway between the open-string dot (cell at
+    // 2430 twips) and the first fret's (2850), the picture's left edge at 2370.
     const NeckPixels n(6, 22, Hand::Right, Order::Up, 96);
-    EXPECT_DOUBLE_EQ(n.wireCentre(0), (px96(2685) + px96(2850)) / 2.0 - px96(2370));
+    EXPECT_DOUBLE_EQ(n.wireCentre(0), (px96(2430) + px96(2850)) / 2.0 + 8 - px96(2370));
 }
 
 TEST(NeckGeometry, RulerColumnsRowsAndLines)
@@ -109,9 +120,10 @@ TEST(NeckGeometry, RulerColumnsRowsAndLines)
     EXPECT_EQ(r.row(0).start, px96(2040) - px96(1920));
     for (int a = 1; a <= 6; ++a)
         EXPECT_EQ(r.row(a).start, px96(2460 + 360.0 * (a - 1)) - px96(1920)) << a;
+    // Lines clear the 16-pixel markers at the top left of the cells.
     for (int line = 0; line < 6; ++line) {
-        EXPECT_GT(r.lineCentre(line), r.row(line).end()) << line;
-        EXPECT_LT(r.lineCentre(line), r.row(line + 1).start) << line;
+        EXPECT_GT(r.lineCentre(line), r.row(line).start + 16 + 1) << line;
+        EXPECT_LT(r.lineCentre(line), r.row(line + 1).start - 1) << line;
     }
     EXPECT_LT(r.lineCentre(6), r.height());
     const RulerPixels twelve(12, Hand::Right, 120);

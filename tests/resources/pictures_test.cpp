@@ -3,9 +3,6 @@
 #include "resources/pictures.h"
 
 #include <QColor>
-#include <QDirIterator>
-#include <QFile>
-#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -21,10 +18,10 @@ struct Named {
     int height;
 };
 
-// The interval names of the formula bar; "8" is shown as "1" and has no dot.
+// The 37 interval names of the formula bar, unison to sharp thirteenth.
 const std::vector<std::string> kIntervals{
-    "1",  "#1", "b2",  "2",   "#2", "b3",  "3",  "#3", "b4",  "4",  "#4",  "b5",
-    "5",  "#5", "b6",  "6",   "#6", "bb7", "b7", "7",  "#7",  "b9", "9",   "#9",
+    "1",  "#1", "b2",  "2",   "#2", "b3",  "3",  "#3", "b4",  "4",  "#4",  "b5", "5",
+    "#5", "b6", "6",   "#6",  "bb7", "b7", "7",  "#7", "8",   "b9", "9",   "#9",
     "b10", "10", "#10", "b11", "11", "#11", "b12", "12", "#12", "b13", "13", "#13"};
 
 std::vector<std::string> noteNames()
@@ -127,18 +124,12 @@ TEST(ProgramPictures, EveryDotPictureExistsInAnyLetterCase)
             EXPECT_EQ(img.size(), QSize(d.width, d.height)) << spelling;
         }
     }
-    // The names the Parts spell out in capitals.
+    EXPECT_EQ(kIntervals.size(), 37u);
+    // The names the windows spell out in capitals.
     for (const char *n : {"DOT1.BMP", "DOTB3.BMP", "DOT#11.BMP", "HTDOTBB7.BMP", "DOTC.BMP",
                           "DOTF#.BMP", "DOTEBB.BMP", "RDOTC.BMP", "RHTDOTG#.BMP", "dotAddB.bmp",
                           "htdotAddB.bmp", "dot1.bmp", "htdot1.bmp"})
         EXPECT_TRUE(qx::hasProgramPicture(n)) << n;
-}
-
-TEST(ProgramPictures, NoDotForTheOctave)
-{
-    // "8" folds onto "1" on the fretboard; a drawing that asks for it meets a missing picture.
-    EXPECT_FALSE(qx::hasProgramPicture("Dot8.bmp"));
-    EXPECT_FALSE(qx::hasProgramPicture("htDot8.bmp"));
 }
 
 TEST(ProgramPictures, DotsAreDiscsInTheDiagramColours)
@@ -235,6 +226,44 @@ TEST(ProgramPictures, ToolbarPicturesAndIcons)
     }
 }
 
+TEST(ProgramPictures, EveryPictureTheWindowsNameExists)
+{
+    // By window, as the windows name them, also those of windows still to come.
+    struct Window {
+        const char *window;
+        std::vector<std::string> names;
+    };
+    const Window windows[] = {
+        {"main window, toolbar and image list",
+         {"<1>", "<1>old", "BookClosed16", "CD32", "CGW", "ChordPage", "ClosedBook16", "Copy2Clipboard16.bmp",
+          "Delete", "Diskette16Black", "Diskette16black", "Diskette16BlackSA", "Diskette16blue", "Diskette16green",
+          "Diskette16red", "Diskette16yellow", "Dot1.bmp", "DotC.bmp", "FlipLR", "FlipTB", "IntNote.bmp",
+          "NoteInt.bmp", "OpenBook", "OpenBook16", "OpenBook32", "Pick!32", "PickBlue16", "Print", "PrintPreview",
+          "PrintPreview16", "ResetForm", "ReverseLookup", "Scale16.bmp", "editCD", "htDot1.bmp", "htDotC.bmp",
+          "htIntAndNotes.bmp", "htIntNote.bmp", "htNoteInt.bmp", "pickinfo", "minimize_u"}},
+        {"instrument panel",
+         {"Capo2.bmp", "120CAPO2.BMP", "RUCS0.BMP", "RDCS0.BMP", "LUCS0.BMP", "LDCS0.BMP", "FretSlider1",
+          "FretSlider4", "FretSlider6", "FRETSLIDER4120", "FRETSLIDER6120", "^TBv", "<LE>", "capo1icon", "up",
+          "down", "up_o", "down_o", "up_d", "down_d", "hlCapo1", "lblCapo1.bmp", "lblCapo1g", "lblCapo3.bmp",
+          "lblCapo3g", "120lblCapo1.bmp", "120lblCapo1g", "fade_1", "fade_16", "minimize_u", "minimize_o",
+          "restore_u", "restore_o", "DOT#11.BMP", "RDOTC.BMP", "RHTDOTG#.BMP", "dotAddB.bmp", "htdotAddB.bmp"}},
+        {"reverse lookup",
+         {"ReverseLookup32", "FindChord16", "Diskette16green", "Eraser16", "X.bmp", "O.bmp", "Dot.bmp", "Capo.bmp",
+          "120Capo.bmp", "lblCapo1.bmp", "RDcsNull.bmp1", "LDcsNull.bmp1", "RUcsNull.bmp1", "LUcsNull.bmp1"}},
+        {"chord diagrams and the player",
+         {"CD32", "editCD", "pickinfo", "PickBLue16", "SmallChord", "Diskette16blue", "dot1.bmp", "htdot1.bmp"}},
+        {"fretboard and scale diagrams, harmony, chord pages and books",
+         {"Diskette16blue", "Copy2Clipboard16.bmp", "SetOverLay.bmp", "OverlayOn.bmp", "OverlayOff.bmp",
+          "SwapOverlay.bmp", "limit_on", "limit_off", "reset_markers", "FlipLR", "Scale2Lookup", "SMC",
+          "ChordPage32", "Play2", "Pause2", "Stop2", "Start2", "End2", "popup3_o", "DOTB3.BMP", "DotAddB.bmp",
+          "htDotAddB.bmp"}},
+        {"image editor", {"NextOrange", "PrevOrange", "close2_u", "close2_o", "up.bmp", "down.bmp", "popup3_o"}},
+    };
+    for (const Window &w : windows)
+        for (const std::string &n : w.names)
+            EXPECT_TRUE(qx::hasProgramPicture(n)) << w.window << ": " << n;
+}
+
 TEST(ProgramPictures, AMissingPictureGivesAStandInAndIsReported)
 {
     std::vector<std::string> reported;
@@ -251,6 +280,26 @@ TEST(ProgramPictures, AMissingPictureGivesAStandInAndIsReported)
     EXPECT_TRUE(qx::programIcon("no such icon").isNull());
 }
 
+namespace {
+std::vector<QString> g_warnings;
+void keepWarning(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type == QtWarningMsg)
+        g_warnings.push_back(text);
+}
+} // namespace
+
+TEST(ProgramPictures, AMissingPictureWithNoReportIsStillLogged)
+{
+    g_warnings.clear();
+    const QtMessageHandler before = qInstallMessageHandler(keepWarning);
+    const QImage disc = qx::programPictureOr("DotX#.bmp", qx::MissingPicture::Disc);
+    qInstallMessageHandler(before);
+    EXPECT_EQ(disc.size(), QSize(16, 16));
+    ASSERT_EQ(g_warnings.size(), 1u);
+    EXPECT_TRUE(g_warnings.front().contains(QStringLiteral("DotX#.bmp"))) << g_warnings.front().toStdString();
+}
+
 TEST(ProgramPictures, EveryStoredPictureDecodesAtItsListedSize)
 {
     std::set<std::string> names;
@@ -264,30 +313,4 @@ TEST(ProgramPictures, EveryStoredPictureDecodesAtItsListedSize)
         }
     }
     EXPECT_GT(names.size(), 300u);
-}
-
-TEST(ProgramPictures, EveryNameTheCodeAsksForResolves)
-{
-    // Literal names handed to the lookup anywhere in the program's sources.
-    const QRegularExpression call(
-        QStringLiteral(R"(program(?:Picture|PictureOr|Icon|CursorHotSpot)\s*\(\s*"([^"]+)\")"));
-    int found = 0;
-    QDirIterator it(QStringLiteral(QX_SOURCE_DIR), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
-                    QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (path.contains(QLatin1String("/build")) || path.contains(QLatin1String("/tests/")) ||
-            path.contains(QLatin1String("/resources/")))
-            continue;
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
-        const QString text = QString::fromUtf8(f.readAll());
-        for (auto m = call.globalMatch(text); m.hasNext();) {
-            const std::string name = m.next().captured(1).toStdString();
-            ++found;
-            EXPECT_TRUE(qx::hasProgramPicture(name)) << name << " in " << path.toStdString();
-        }
-    }
-    RecordProperty("literal_names", found);
 }

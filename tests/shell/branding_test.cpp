@@ -180,5 +180,30 @@ TEST_F(BrandingStartTest, AGarbledFileShowsTheEntriesEmptyAndStartUpGoesOn)
     EXPECT_NE(log().find("QXMain,fMnLoad:65,65,"), std::string::npos) << log();
 }
 
+TEST_F(BrandingStartTest, TheBrandingKeyIsBuiltFromTheNumbersInTheSettings)
+{
+    Ranmar gen;
+    const std::string otherKey = SeededRandomString(gen, kBrandingKeyLength, 11, 22);
+    ASSERT_NE(otherKey, BrandingKeyText());
+    struct Case {
+        bool setNumbers;       // settings hold 11 and 22
+        bool fileWithOtherKey; // the file is written with their key
+        std::string bid;
+    };
+    const Case cases[] = {{false, false, "P-1"}, {true, true, "P-1"}, {true, false, ""}, {false, true, ""}};
+    for (const Case &c : cases) {
+        ShellFixture run;
+        run.installFakes();
+        if (c.setNumbers) {
+            run.ctx->saveSetting("Keys", "BrandingSeedA", "11");
+            run.ctx->saveSetting("Keys", "BrandingSeedB", "22");
+        }
+        const std::string key = c.fileWithOtherKey ? otherKey : BrandingKeyText();
+        run.folders.writeProgramFile("qxo/qxo.dat", EncryptToHexText("<bid>P-1</bid>", key));
+        Main(*run.ctx);
+        EXPECT_EQ(run.ctx->shell.branding.OemId, c.bid) << c.setNumbers << c.fileWithOtherKey;
+    }
+}
+
 } // namespace
 } // namespace qx::test

@@ -198,7 +198,9 @@ TEST_F(DockingTest, ARestoredWindowIsKeptOnTheScreen)
     RestoreWindowPositions(*ctx, all);
     QWidget *w = ctx->window("frmSMC");
     ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(area.contains(w->frameGeometry())) << w->frameGeometry().x() << "," << w->frameGeometry().y() << " " << w->frameGeometry().width() << "x" << w->frameGeometry().height() << " in " << area.width() << "x" << area.height() << "+" << area.x() << "," << area.y();
+    const QRect frame = w->frameGeometry();
+    EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                      << frame.height() << " in " << area.width() << "x" << area.height();
 }
 
 TEST_F(DockingTest, RegisteringReusesTheRowOfTheName)

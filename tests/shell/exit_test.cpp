@@ -5,6 +5,8 @@
 #include "foundation/rc4file.h"
 #include "shell/qxmain.h"
 
+#include <QCoreApplication>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
@@ -156,6 +158,25 @@ TEST_F(ExitTest, WithoutAnOpenDeviceNothingIsSent)
     EXPECT_TRUE(midiApi->messages.empty());
     EXPECT_EQ(midiApi->closes, 0);
     EXPECT_TRUE(ctx->shell.Exiting);
+}
+
+// The exit ends the program through the application's own loop, so that
+// main() goes on to close what is open, rather than ending the process.
+TEST_F(ExitTest, TheExitEndsTheApplicationsEventLoop)
+{
+    QTimer::singleShot(0, main, [this] { main->mnuExit->trigger(); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    bool guardFired = false;
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        guardFired = true;
+        QCoreApplication::exit(7);
+    });
+    guard.start(10000);
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_FALSE(guardFired);
+    EXPECT_TRUE(ctx->shell.Exiting);
+    EXPECT_FALSE(main->isVisible());
 }
 
 TEST_F(ExitTest, MenuExitAndClosingTheWindowAskTheSamePrompts)

@@ -148,7 +148,12 @@ void FakePanels::LoadFormulasToFormulaList() { m_log.push_back("LoadFormulasToFo
 void FakePanels::cd2SCD(int16_t index) { m_log.push_back("cd2SCD(" + std::to_string(index) + ")"); }
 void FakePanels::CopyChordToRTB(QTextEdit *) { m_log.push_back("CopyChordToRTB"); }
 void FakePanels::MatchScales(QTextEdit *, const std::string &) { m_log.push_back("MatchScales"); }
-void FakePanels::PlayCurrentChord(int16_t v) { m_log.push_back("PlayCurrentChord(" + std::to_string(v) + ")"); }
+void FakePanels::PlayCurrentChord(int16_t v)
+{
+    m_log.push_back("PlayCurrentChord(" + std::to_string(v) + ")");
+    if (playFails)
+        throw RuntimeError(ErrSubscript);
+}
 void FakePanels::setNeckPicture(const QImage &) { m_log.push_back("setNeckPicture"); }
 
 // ---- chord diagram window --------------------------------------------------

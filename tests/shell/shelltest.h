@@ -54,6 +54,9 @@ public:
     void PlayCurrentChord(int16_t value) override;
     void setNeckPicture(const QImage &picture) override;
 
+    // Playing fails with "Subscript out of range" (a fault inside a handler).
+    bool playFails = false;
+
 private:
     AppContext &m_ctx;
     CallLog &m_log;

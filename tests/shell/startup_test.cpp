@@ -4,6 +4,7 @@
 #include "tests/shell/shelltest.h"
 
 #include "chord/notetables.h"
+#include "midi/midistartup.h"
 #include "foundation/fields.h"
 #include "foundation/rc4file.h"
 #include "platform/bytefile.h"
@@ -41,9 +42,19 @@ std::string ExpectedVersion(const FoundationContext &f)
            " " + f.VersionSuffix;
 }
 
+// The MIDI output's own start-up choice on the recording devices.
+void UseRealMidiChoice(AppContext &ctx, CallLog &calls)
+{
+    ctx.hooks.ChooseMidiOutput = [&calls](AppContext &c) {
+        calls.push_back("ChooseMidiOutput");
+        ChooseMidiOutput(*c.midi, c.shell.StartupStep);
+    };
+}
+
 TEST_F(StartupTest, FirstStartReachesTheMainWindowWithTheDefaults)
 {
     installFakes();
+    UseRealMidiChoice(*ctx, calls);
     Main(*ctx);
     const FoundationContext &f = ctx->foundation;
     QXMain *main = ctx->main;
@@ -76,6 +87,10 @@ TEST_F(StartupTest, FirstStartReachesTheMainWindowWithTheDefaults)
     EXPECT_EQ(main->Combo11->currentData().toInt(), 26);
     EXPECT_EQ(setting("Preferences", "Docking"), "no");
     EXPECT_FALSE(ctx->shell.DockingEnabled);
+    // The first synthesizer opens and is remembered; the sustain is 3 seconds.
+    EXPECT_TRUE(ctx->midi->MidiDeviceOpen);
+    EXPECT_EQ(setting("Preferences", "MidiDevName"), "Recording Synth 0");
+    EXPECT_EQ(ctx->midi->NoteTailSeconds, 3);
 
     // Settings of the start routine.
     EXPECT_EQ(ctx->getSetting("UI", "Version"), ExpectedVersion(f));
@@ -141,8 +156,11 @@ TEST_F(StartupTest, StoredSettingsAreApplied)
     ctx->saveSetting("Preferences", "ChordSize", "5");
     ctx->saveSetting("Preferences", "NumSliderFrets", "2");
     ctx->saveSetting("Preferences", "Click-to-Play", "0");
+    ctx->saveSetting("Preferences", "NoteTailLength", "1");
     writeUserIni("Banjo - 5 String", 1);
+    UseRealMidiChoice(*ctx, calls);
     Main(*ctx);
+    EXPECT_EQ(ctx->midi->NoteTailSeconds, 1);
     MainPanels *p = panels();
     ASSERT_NE(p, nullptr);
     ASSERT_NE(cd(), nullptr);
@@ -200,17 +218,32 @@ TEST_F(StartupTest, UserIniOutsideTheTuningTableSelectsTheFirstTuning)
     }
 }
 
-TEST_F(StartupTest, AMissingFormulaFileLeavesTheFormulaListEmptyAndStartUpGoesOn)
+// The formula file and the patch list: each one missing is logged with the
+// load's step and leaves its list empty; the rest of the load still runs.
+TEST_F(StartupTest, AMissingDataFileIsLoggedAndStartUpGoesOn)
 {
-    installFakes();
-    fs::remove(folders.program() / "Dat" / "qxcf.dat");
-    Main(*ctx);
-    ASSERT_NE(ctx->main, nullptr);
-    EXPECT_TRUE(ctx->main->isVisible());
-    EXPECT_EQ(panels()->Combo5->count(), 0);
-    // The rest of the load still ran.
-    EXPECT_EQ(panels()->Combo4->currentIndex(), 7);
-    EXPECT_TRUE(Contains(calls, "DisplayChords(0)"));
+    struct Case {
+        const char *file;
+        std::function<QComboBox *(AppContext &)> list;
+    };
+    const Case cases[] = {
+        {"Dat/qxcf.dat", [](AppContext &c) { return c.main->panels->Combo5; }},
+        {"Dat/mil.txt", [](AppContext &c) { return c.main->Combo11; }},
+    };
+    for (const Case &c : cases) {
+        ShellFixture run;
+        run.installFakes();
+        ASSERT_TRUE(fs::remove(run.folders.program() / c.file));
+        Main(*run.ctx);
+        ASSERT_NE(run.ctx->main, nullptr);
+        EXPECT_TRUE(run.ctx->main->isVisible()) << c.file;
+        EXPECT_NE(run.log().find(",QXMain,fMnLoad:26,26, 53,"), std::string::npos) << c.file << run.log();
+        EXPECT_EQ(c.list(*run.ctx)->count(), 0) << c.file;
+        // The rest of the load still ran.
+        EXPECT_EQ(run.ctx->main->panels->Combo4->currentIndex(), 7) << c.file;
+        EXPECT_TRUE(Contains(run.calls, "DisplayChords(0)")) << c.file;
+        EXPECT_TRUE(run.ctx->window("frmChordDiagram")->isVisible()) << c.file;
+    }
 }
 
 TEST_F(StartupTest, AMissingInstrumentIsLoggedAndTheGuitarTakesItsPlace)
@@ -232,8 +265,10 @@ TEST_F(StartupTest, WithoutTheLaterWindowsTheMainWindowStillComesUp)
     EXPECT_TRUE(ctx->main->isVisible());
     const std::string text = log();
     EXPECT_NE(text.find("fMnLoad"), std::string::npos);
-    EXPECT_NE(text.find("(frmChordDiagram)"), std::string::npos);
-    EXPECT_NE(text.find("(instrument panel)"), std::string::npos);
+    EXPECT_NE(text.find(",QXMain,fMnLoad:999,999, 91,The window frmChordDiagram is not available in this version"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("The instrument panel is not available in this version"), std::string::npos);
     // Their commands are disabled.
     EXPECT_FALSE(ctx->main->mnuViewItem[4]->isEnabled());
     EXPECT_FALSE(ctx->main->mnuBookItem[0]->isEnabled());

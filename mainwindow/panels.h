@@ -1,0 +1,196 @@
+// The main window's panels: the instrument panel (tunings, string rows,
+// capo, fretboard with its dots, the chord generation window and its fret
+// slider) and the chord lookup panel (root, formula, added bass, filters,
+// formula bar, information strip). Controls stand at the twips of the
+// original form; every handler runs when its control's value changes, from
+// a user or from code, as the rest of the program relies on.
+#pragma once
+
+#include "mainwindow/layout.h"
+#include "mainwindow/lookup.h"
+#include "shell/interfaces.h"
+
+#include <QObject>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QComboBox;
+class QFrame;
+class QProgressBar;
+
+namespace qx {
+
+struct AppContext;
+class QXMain;
+
+class QXPanels : public QObject, public MainPanels {
+    Q_OBJECT
+public:
+    QXPanels(AppContext &ctx, QXMain &main);
+    ~QXPanels() override;
+
+    QWidget *widget() override { return m_widget; }
+
+    // MainPanels.
+    void optDots_Click(int16_t index) override;
+    void FlipFretboardTB() override;
+    void FlipFBLtoR() override;
+    void LoadNewInstrument() override;
+    void DrawCGW() override;
+    void LoadFormulasToFormulaList() override;
+    void cd2SCD(int16_t index) override;
+    void CopyChordToRTB(QTextEdit *box) override;
+    void MatchScales(QTextEdit *box, const std::string &intervals) override;
+    void PlayCurrentChord(int16_t value) override;
+    void setNeckPicture(const QImage &picture) override;
+    void GetMajorScale(const std::string &root) override;
+    void GetFormulaScale() override;
+    void UpdateFormulaBar(int16_t index) override;
+    void DrawFretBoard(int16_t fromFret, int16_t toFret) override;
+    void CollapseCapo() override;
+    void MoveCapo(int16_t capo, double x) override;
+    void UpdateTransposeLabel(int16_t capo, int16_t string) override;
+    void CreateLow2HiList(int16_t tuning) override;
+    void cmdTuning_Click(int16_t index) override;
+    FormulaBarView formulaBar() const override;
+    frmPlayChord *PlayChord() override;
+
+    // Handlers the controls run (public so that other windows and the
+    // tests can run them as a click would).
+    void Combo4_click();
+    void Combo5_Click();
+    void Combo6_Click();
+    void Combo2_Click();
+    void udCGW_Change(int index);
+    void udNumBassStrs_Change();
+    void udFBTuner_Change(int index);
+    void Label8_Click(int index);
+    void Label2_Click(int index);
+    void ckbChordFilter_Click(int index);
+    void chkCompleteForm_Click();
+    void cmdSaveUserTuning_Click();
+    void cmdDeleteTuning_Click();
+    void cmdStrumInstrument_Click();
+    void cmdPlayFormula_Click();
+    void Text1_Click(int index);
+    void Text1_KeyDown(int index, int key);
+    void imgUp_Click(int index);
+    void imgDown_Click(int index);
+    void imgRestore_Click();
+    void RedrawFretboardAndChords();
+    // The chord generation window's mouse (positions in twips relative to
+    // the control).
+    void Image9_MouseMove(int button, double x, double y);
+    void Image9_MouseUp(int button, double x, double y);
+    void Image8_MouseMove(int button, double x, double y);
+    void Image8_MouseUp(int button, double x, double y);
+    // The capo handle and segments: index 0 the handle.
+    void imgCapo1_MouseDown(int index, int button, double x, double y);
+    void imgCapo1_MouseMove(int index, int button, double x, double y);
+    void imgCapo1_MouseUp(int index, int button, double x, double y);
+
+    // The geometry the controls stand at.
+    const PanelLayout &layout() const { return m_layout; }
+    const FormulaBar &bar() const { return m_bar; }
+    const std::string &cgwDragMode() const { return m_cgwDragMode; }
+    // The covering tag of capo k's segment over string s.
+    bool capoCovers(int capo, int string) const;
+    // Fret cell picture names as last loaded ("" for a hidden cell).
+    const std::string &cellPicture(int string, int fret) const;
+    bool cellVisible(int string, int fret) const;
+    bool tuningRepeatRunning() const { return m_repeatString != 0; }
+    // A text box of the instrument panel and its dpi suffix at work.
+    QLabel *lblTuning = nullptr;
+    QProgressBar *pbTunings = nullptr;
+    ImageControl *Image7 = nullptr;
+    ImageControl *Image8 = nullptr;
+    ImageControl *Image9 = nullptr;
+    std::array<ShapeControl *, 4> shpCapo{};
+    std::array<std::array<ImageControl *, 25>, 13> imgStr{};
+    std::array<QLabel *, 13> lblCapo2{};
+    std::array<QLabel *, 13> lblCapo3{};
+    QLabel *Label11 = nullptr;
+    QLabel *lblNumBassStrs = nullptr;
+    QLabel *lblBassCount = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void build();
+    void buildInstrumentPanel();
+    void buildLookupPanel();
+    void connectHandlers();
+    void applyLayout();
+    void placeFrames();
+    void showBar();
+    void renderMatches(const std::vector<MatchLine> &lines);
+    void ShowChordSummary();
+    void ShowFormulaMatches(const std::string &encoding);
+    void FillAddBassList();
+    void DrawStringDots(int string, int fromFret, int toFret);
+    void LoadNeckPicture();
+    void loadCapoMenuPicture();
+    void markFretLabels();
+    void setFretLabelBold(int fret, bool bold);
+    void writeTuningIndex();
+    void fillTuningList();
+    void applyTuningRows(int tuning);
+    void playSingleNote(int note);
+    void startTuningRepeat(int string);
+    void finishTuningRepeat();
+    void onPlayerTickEnded();
+    void silenceForRetune();
+    void stopApiTimer();
+    void capoRelease(int index, int button, double x, double y);
+    void setArrowPicture(ImageControl *arrow, bool up, const char *suffix);
+    void resetArrows();
+    void resetCapoHandle();
+    void refreshBoundCount();
+    std::string tuningNoteNames() const;
+
+    // The regeneration gate of the chord diagram window (a stand-in while
+    // that window does not exist).
+    bool &gate();
+    ChordDiagramWindow *chordWindow() const;
+    void generate();   // CreateChords and DisplayChords(0)
+    void updateSD();
+    void updateChordWindowOptions(); // lead-note and inversion options
+    void logError(const std::string &procedure, const std::string &step = "0");
+    int16_t patch() const;
+    int tuningIndex() const;
+
+    AppContext &m_ctx;
+    QXMain &m_main;
+    QWidget *m_widget = nullptr;
+    PanelLayout m_layout;
+    FormulaBar m_bar;
+    bool m_noGate = false;
+
+    // Controls that no other window reaches.
+    std::array<QLabel *, 4> m_lookupLabels{}; // Label14, Label15, Label16
+    std::array<QFrame *, 4> m_barLines{};
+    std::array<std::array<std::string, 25>, 13> m_cellPictures{};
+    std::array<std::array<bool, 13>, 4> m_capoCovers{};
+
+    // Chord generation window.
+    std::string m_cgwDragMode;
+    int16_t m_lastSliderFirstFret = 0;
+    bool m_sliderPressed = false;
+    bool m_surfacePressed = false;
+
+    // Keys.
+    int m_formulaKeyState = 0;
+
+    // Tuning notes.
+    int16_t m_lastTuningString = 0;
+    int16_t m_repeatString = 0;
+    int16_t m_savedTail = 0;
+    int m_retuneNote = -1; // ended after its fade
+    QObject *m_connectedPlayer = nullptr;
+};
+
+} // namespace qx

@@ -1,0 +1,163 @@
+// The current chord record and the chord information text.
+#include "chord/naming.h"
+#include "chord/voicingtext.h"
+#include "foundation/errorlog.h"
+#include "foundation/fields.h"
+#include "mainwindow/chordinfo.h"
+#include "mainwindow/panels.h"
+#include "mainwindow/panelutil.h"
+#include "platform/controls.h"
+#include "platform/text.h"
+#include "shell/appcontext.h"
+#include "shell/qxmain.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTextCursor>
+#include <QTextEdit>
+
+namespace qx {
+
+std::string QXPanels::tuningNoteNames() const
+{
+    const FoundationContext &f = m_ctx.foundation;
+    const int t = tuningIndex();
+    std::string names;
+    if (t < 0 || static_cast<size_t>(t) >= f.TuningTable.size())
+        return names;
+    for (int s = 1; s <= f.NumStrings && s <= 12; ++s)
+        names += ":" + TrimText(f.TuningTable[static_cast<size_t>(t)].NoteNames[static_cast<size_t>(s)]);
+    return names;
+}
+
+namespace {
+
+// The chord diagram window's title as it names the chord in hand.
+std::string ChordTitle(const AppContext &c)
+{
+    if (!c.voicings.CurrentChordName.empty())
+        return c.voicings.CurrentChordName;
+    const PanelState &p = c.panels;
+    return p.CurrentRoot + p.CurrentChordSymbol + p.SlashText + p.AddedBassNote;
+}
+
+} // namespace
+
+void QXPanels::cd2SCD(int16_t index)
+{
+    AppContext &c = m_ctx;
+    const FoundationContext &f = c.foundation;
+    const PanelState &p = c.panels;
+    if (index < 0 || static_cast<size_t>(index) >= c.voicings.VoicingList.size()) {
+        LogError(m_ctx.foundation, "QXMain", "cd2SCD", ErrSubscript, ErrorText(ErrSubscript));
+        return;
+    }
+    ChordDiagramRecord &r = c.CurrentChordRecord;
+    const auto i = static_cast<size_t>(index);
+    r.Voicing = c.voicings.VoicingList[i];
+    r.IntervalsShown = c.voicings.VoicingIntervals[i];
+    r.Intervals = c.voicings.VoicingIntervals[i];
+    r.TuningNames = tuningNoteNames();
+    r.SpareText = "";
+    const int t = tuningIndex();
+    if (t >= 0 && static_cast<size_t>(t) < f.TuningTable.size())
+        r.TuningNotes = TuningNotesText(f.TuningTable[static_cast<size_t>(t)], f.NumStrings);
+    r.NoteNames = VoicingToNoteNames(r.IntervalsShown.str(), formulaBar(), f.NumStrings);
+    ChordDiagramWindow *cd = chordWindow();
+    const bool incomplete = cd && cd->chkIncompltChord && cd->chkIncompltChord->isChecked();
+    std::string title = ChordTitle(c);
+    std::string name;
+    ChordLabelText2(NamingContext{c.chord.Formulas, ChordWindowView{title, false, incomplete}, 0}, title, name,
+                    c.voicings.VoicingIntervals[i], incomplete);
+    r.ChordName = name;
+    RecordFrame frame;
+    frame.cgwFirstFret = p.CgwFirstFret;
+    frame.diagramFrets = f.DiagramFrets;
+    frame.cgwWidth = static_cast<int16_t>(udCGW[0]->value());
+    frame.numStrings = f.NumStrings;
+    frame.tuningName = fromQ(Combo2->currentText());
+    frame.tuningIndex = static_cast<int16_t>(t);
+    frame.instrumentId = f.InstrumentID;
+    frame.capo1 = p.CapoFrets1;
+    frame.capo2 = p.CapoFrets2;
+    frame.capo3 = p.CapoFrets3;
+    frame.effectiveCapo = p.EffectiveCapo;
+    frame.stringFirstFret = f.StringFirstFret;
+    FillRecordFrame(r, frame);
+}
+
+void QXPanels::CopyChordToRTB(QTextEdit *box)
+{
+    AppContext &c = m_ctx;
+    const FoundationContext &f = c.foundation;
+    const PanelState &p = c.panels;
+    const int index = c.voicings.CurrentChordIndex;
+    if (!box || index < 1 || static_cast<size_t>(index) >= c.voicings.VoicingList.size())
+        return;
+    ChordDiagramRecord &r = c.CurrentChordRecord;
+    const auto i = static_cast<size_t>(index);
+    r.Voicing = c.voicings.VoicingList[i];
+    r.IntervalsShown = c.voicings.VoicingIntervals[i];
+    r.Intervals = c.voicings.VoicingIntervals[i];
+    r.TuningNames = tuningNoteNames();
+    r.SpareText = c.chord.CurrentFormulaRecord[1].Intervals;
+    const int t = tuningIndex();
+    if (t >= 0 && static_cast<size_t>(t) < f.TuningTable.size())
+        r.TuningNotes = TuningNotesText(f.TuningTable[static_cast<size_t>(t)], f.NumStrings);
+    ChordDiagramWindow *cd = chordWindow();
+    std::string name;
+    if (cd && cd->chkIncompltChord && cd->chkIncompltChord->isChecked()) {
+        std::string title = p.CurrentRoot;
+        ChordLabelText2(NamingContext{c.chord.Formulas, ChordWindowView{title, false, true}, 0}, title, name,
+                        r.IntervalsShown.str(), true);
+    } else {
+        name = TrimText(ChordTitle(c));
+    }
+    name = ReplaceAll(ReplaceAll(name, "(all varients)", ""), "user modified", "");
+    r.ChordName = name;
+    RecordFrame frame;
+    frame.cgwFirstFret = p.CgwFirstFret;
+    frame.diagramFrets = f.DiagramFrets;
+    frame.cgwWidth = static_cast<int16_t>(udCGW[0]->value());
+    frame.numStrings = f.NumStrings;
+    frame.tuningName = fromQ(Combo2->currentText());
+    frame.tuningIndex = static_cast<int16_t>(t);
+    frame.instrumentId = 0;
+    frame.capo1 = p.CapoFrets1;
+    frame.capo2 = p.CapoFrets2;
+    frame.capo3 = p.CapoFrets3;
+    frame.effectiveCapo = p.EffectiveCapo;
+    frame.stringFirstFret = f.StringFirstFret;
+    FillRecordFrame(r, frame);
+    box->setPlainText(toQ(ReplaceAll(ChordInformationText(r, f.NumStrings), "\r\n", "\n")));
+}
+
+void QXPanels::MatchScales(QTextEdit *box, const std::string &intervals)
+{
+    if (!box)
+        return;
+    const std::string formula = NormaliseFormulaText(intervals);
+    const std::vector<std::string> items = ScaleMatchItems(formula);
+    const std::string added = DerivedScalesText(MatchingScaleNames(m_ctx.chord.Formulas, items));
+    QTextCursor end(box->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(toQ(ReplaceAll(added, "\r\n", "\n")), QTextCharFormat());
+    // The chord information window appends its poly-chord analysis.
+    if (QWidget *info = m_ctx.window("frmChordInfo"))
+        if (info->metaObject()->indexOfMethod("ListPolyChords(QTextEdit*)") >= 0)
+            QMetaObject::invokeMethod(info, "ListPolyChords", Qt::DirectConnection, Q_ARG(QTextEdit *, box));
+    const std::string text = fromQ(box->toPlainText());
+    for (const TextRun &run : ChordInformationFormats(text)) {
+        QTextCursor cur(box->document());
+        cur.setPosition(run.start);
+        cur.setPosition(run.start + run.length, QTextCursor::KeepAnchor);
+        QTextCharFormat fmt;
+        if (run.setBold)
+            fmt.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
+        if (run.color >= 0)
+            fmt.setForeground(QColor((run.color >> 16) & 0xFF, (run.color >> 8) & 0xFF, run.color & 0xFF));
+        cur.mergeCharFormat(fmt);
+    }
+}
+
+} // namespace qx

@@ -1,0 +1,160 @@
+// The main window's panels over a temporary program folder: instruments
+// with their tuning files, a small formula table written from theory, a
+// chord diagram window that records what the panels ask of it, a MIDI
+// device that records every message, and a clock the tests move by hand.
+#pragma once
+
+#include "chord/formula.h"
+#include "chord/notetables.h"
+#include "foundation/tunings.h"
+#include "mainwindow/panels.h"
+#include "midi/mididevices.h"
+#include "midi/mtimer.h"
+#include "midi/playclock.h"
+#include "platform/dialogs.h"
+#include "shell/appcontext.h"
+#include "shell/interfaces.h"
+#include "tests/common/testsupport.h"
+
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qx::test {
+
+// Note tables as start-up builds them.
+NoteTables BuiltTables();
+
+// One formula record: type, level, categories, names (";"-separated),
+// long name, intervals, optional intervals.
+struct FormulaSpec {
+    int16_t type;
+    int16_t level;
+    const char *categories;
+    const char *names;
+    const char *longName;
+    const char *intervals;
+    const char *optional;
+};
+FormulaTable MakeFormulas(const std::vector<FormulaSpec> &specs);
+// Major, minor, 7, add9, 9, power chord, major scale, chromatic scale and
+// "User Modified", in that order (records 1..9).
+FormulaTable TestFormulas();
+
+// The open strings of a tuning, string 1 first, as MIDI numbers; the names
+// carry the octave marks of the note tables.
+TuningRecord MakeTuning(const std::string &name, const std::vector<int> &notes);
+std::string NoteNameOf(int midi, bool flat = false);
+
+struct InstrumentSpec {
+    std::string name;
+    int16_t strings = 6;
+    int16_t frets = 22;
+    int16_t bassStrings = 2;
+    int16_t id = 1;
+    std::array<int16_t, 13> firstFret{};
+    std::vector<TuningRecord> tunings;
+};
+InstrumentSpec Guitar6();
+InstrumentSpec Guitar12();
+InstrumentSpec Banjo5();
+
+class ManualClock : public PlayClock {
+public:
+    double now() const override { return m_now; }
+    std::unique_ptr<Timer> createTimer(std::function<void()> callback) override;
+    void advance(double ms);
+
+private:
+    struct Entry {
+        std::function<void()> callback;
+        bool active = false;
+        bool periodic = false;
+        int period = 1;
+        double due = 0;
+        uint64_t order = 0;
+    };
+    class ManualTimer;
+    double m_now = 0;
+    uint64_t m_order = 0;
+    std::vector<std::shared_ptr<Entry>> m_entries;
+};
+
+struct Sent {
+    uint32_t message = 0;
+    int status() const { return message & 0xFF; }
+    int data1() const { return (message >> 8) & 0xFF; }
+    int data2() const { return (message >> 16) & 0xFF; }
+    bool isNoteOn() const { return (status() & 0xF0) == 0x90 && data2() > 0; }
+    bool isControl(int cc) const { return (status() & 0xF0) == 0xB0 && data1() == cc; }
+    int channel() const { return status() & 0x0F; }
+};
+
+class RecordingMidiApi : public MidiOutApi {
+public:
+    std::vector<Sent> sent;
+    int deviceCount() override { return 1; }
+    int capabilities(int, MidiOutCaps &caps) override;
+    int open(int, int32_t &handle) override;
+    int shortMessage(int32_t, uint32_t message) override;
+    int close(int32_t) override { return MidiOk; }
+    std::vector<int> noteOns() const;
+};
+
+// The chord diagram window as the panels see it: its gate, its highlight,
+// and a log of the calls with the gate's state at each.
+class StubChordWindow : public QWidget, public ChordDiagramWindow {
+public:
+    explicit StubChordWindow(std::vector<std::string> &log);
+    void CreateChords() override;
+    void DisplayChords(int32_t &first) override;
+    void Option7_Click(int16_t) override {}
+    void CopyChordToCP() override {}
+    void UpdateBassAndLeadToneOptions() override;
+    void UpdateInversionLabels() override;
+
+private:
+    std::vector<std::string> &m_log;
+};
+
+class PanelFixture {
+public:
+    explicit PanelFixture(bool withChordWindow = true);
+    ~PanelFixture();
+
+    // Writes an instrument's tuning file into the program folder.
+    void install(const InstrumentSpec &spec);
+    // Applies the instrument's values as its definition would and lays
+    // the panel out for it (LoadNewInstrument).
+    void switchTo(const InstrumentSpec &spec);
+    // The first load of the window: lists, spinners, then the instrument.
+    void start(const InstrumentSpec &spec);
+
+    int count(const std::string &call) const;
+    void clearCalls() { calls.clear(); }
+    bool &gate();
+    // A root or formula list item by its text; -1 when absent.
+    int rootIndex(const std::string &root) const;
+    int formulaIndex(const std::string &symbol) const;
+
+    TempFolders folders;
+    QTemporaryDir config;
+    std::unique_ptr<AppContext> ctx;
+    std::vector<std::string> calls;
+    RecordingMidiApi *midi = nullptr;
+    ManualClock clock;
+    MTimer apiTimer{clock};
+    QXMain *main = nullptr;
+    QXPanels *panels = nullptr;
+    StubChordWindow *chordWindow = nullptr;
+    std::vector<dialogs::MessageBoxRequest> boxes;
+    std::deque<int> answers;
+    std::deque<std::optional<std::string>> inputs;
+};
+
+} // namespace qx::test

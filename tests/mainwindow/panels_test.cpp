@@ -1,0 +1,714 @@
+// The panels as a window: the handlers that the controls run, what they
+// draw, store and ask of the chord diagram window, on the offscreen platform.
+#include "chord/chorddata.h"
+#include "foundation/errorlog.h"
+#include "midi/midiout.h"
+#include "midi/playchord.h"
+#include "platform/controls.h"
+#include "platform/folders.h"
+#include "platform/text.h"
+#include "platform/twips.h"
+#include "shell/qxmain.h"
+#include "tests/mainwindow/fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+namespace qx::test {
+namespace {
+
+std::string Text(QWidget *w)
+{
+    if (auto *l = qobject_cast<QLabel *>(w))
+        return fromQ(l->text());
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        return fromQ(e->text());
+    if (auto *b = qobject_cast<QPushButton *>(w))
+        return fromQ(b->text());
+    if (auto *c = qobject_cast<QComboBox *>(w))
+        return fromQ(c->currentText());
+    if (auto *g = qobject_cast<QGroupBox *>(w))
+        return fromQ(g->title());
+    return {};
+}
+
+// The frets of a string's chord-tone records, with their labels.
+std::vector<std::pair<int, std::string>> Records(const AppContext &c, int s)
+{
+    std::vector<std::pair<int, std::string>> out;
+    const ChordDataTables &d = c.chord.ChordData;
+    for (int k = 1; k <= d.ChordDataCount[static_cast<size_t>(s)]; ++k)
+        out.emplace_back(std::stoi(d.ChordDataFret[static_cast<size_t>(s)][static_cast<size_t>(k)]),
+                         d.ChordDataLabel[static_cast<size_t>(s)][static_cast<size_t>(k)]);
+    return out;
+}
+
+class Panels : public ::testing::Test {
+protected:
+    PanelFixture fx;
+    QXPanels &p = *fx.panels;
+    AppContext &c = *fx.ctx;
+    void startGuitar() { fx.start(Guitar6()); }
+    std::string userFile(const std::string &instrument, const std::string &name) const
+    {
+        return readFile(fx.folders.user() / "Instruments" / instrument / name);
+    }
+};
+
+TEST_F(Panels, InstrumentSwitchLaysOutAndGeneratesOnce)
+{
+    startGuitar();
+    EXPECT_EQ(Text(p.fraInstrument), "Guitar - 6 String");
+    EXPECT_DOUBLE_EQ(p.layout().fraInstrument.Height, 3610);
+    for (size_t s = 1; s <= 12; ++s) {
+        EXPECT_EQ(!p.Text1[s]->isHidden(), s <= 6) << s;
+        EXPECT_EQ(!p.udFBTuner[s]->isHidden(), s <= 6) << s;
+        EXPECT_EQ(!p.cmdTuning[s]->isHidden(), s <= 6) << s;
+    }
+    // Root C, the first formula, the first tuning, the window over all strings.
+    EXPECT_EQ(Text(p.Combo4), "C");
+    EXPECT_EQ(p.Combo5->currentIndex(), 0);
+    EXPECT_EQ(Text(p.Combo2), "Standard");
+    EXPECT_EQ(p.udCGW[1]->value(), 6);
+    EXPECT_EQ(p.udCGW[2]->value(), 1);
+    EXPECT_EQ(c.panels.FretboardOrientation, "RU");
+    EXPECT_EQ(fx.count("CreateChords"), 1);
+    EXPECT_EQ(fx.count("CreateChords(gate closed)"), 0);
+    EXPECT_TRUE(fx.gate());
+    EXPECT_EQ(fx.chordWindow->CurChordHL, 1);
+
+    fx.clearCalls();
+    fx.switchTo(Guitar12());
+    EXPECT_DOUBLE_EQ(p.layout().fraInstrument.Height, 5770);
+    EXPECT_DOUBLE_EQ(p.layout().WindowHeight, 9430);
+    EXPECT_FALSE(p.Text1[12]->isHidden());
+    EXPECT_EQ(p.udCGW[1]->value(), 12);
+    EXPECT_EQ(fx.count("CreateChords"), 1);
+    EXPECT_EQ(fx.count("CreateChords(gate closed)"), 0);
+}
+
+TEST_F(Panels, CMajorOnAStandardGuitar)
+{
+    startGuitar();
+    // The string boxes show the tuning.
+    const std::vector<std::string> names{"", "E'", "B", "G", "D", "A,", "E,"};
+    for (size_t s = 1; s <= 6; ++s)
+        EXPECT_EQ(Text(p.Text1[s]), names[s]);
+    // The formula bar: C E G on rows 1, 5, 8.
+    EXPECT_EQ(Text(p.Label2[1]), "C");
+    EXPECT_EQ(Text(p.Label2[5]), "E");
+    EXPECT_EQ(Text(p.Label2[8]), "G");
+    EXPECT_EQ(p.Label8[5]->property("Tag").toString().toStdString(), "1");
+    EXPECT_EQ(p.Label8[3]->property("Tag").toString().toStdString(), "");
+    // Every string's records: the chord tones over the whole neck.
+    EXPECT_EQ(Records(c, 1), (std::vector<std::pair<int, std::string>>{
+                                 {0, "3"}, {3, "5"}, {8, "1"}, {12, "3"}, {15, "5"}, {20, "1"}}));
+    EXPECT_EQ(Records(c, 2).front(), (std::pair<int, std::string>{1, "1"}));
+    // The dots: the B string's C on fret 1 inside the window, its octave outside.
+    EXPECT_EQ(p.cellPicture(2, 1), "dot1.bmp");
+    EXPECT_TRUE(p.cellVisible(2, 1));
+    EXPECT_EQ(p.cellPicture(2, 13), "htdot1.bmp");
+    EXPECT_FALSE(p.cellVisible(2, 2));
+    EXPECT_EQ(c.panels.ChordIntervalCount, 3);
+    EXPECT_EQ(c.panels.ChordIntervalList[2], "3");
+    // The summary.
+    EXPECT_EQ(fromQ(p.rtbMatches->toPlainText()), "C Major\nCmaj\nCM");
+}
+
+TEST_F(Panels, LabelModesRedrawTheDots)
+{
+    startGuitar();
+    p.optDots_Click(1);
+    EXPECT_EQ(p.cellPicture(2, 1), "rdotC.bmp");
+    EXPECT_EQ(p.cellPicture(1, 0), "dotE.bmp");
+    p.optDots_Click(2);
+    EXPECT_EQ(p.cellPicture(2, 1), "dot1.bmp");
+    EXPECT_EQ(p.cellPicture(2, 13), "rhtdotC.bmp");
+    p.optDots_Click(3);
+    EXPECT_EQ(p.cellPicture(2, 1), "rdotC.bmp");
+    EXPECT_EQ(p.cellPicture(2, 13), "htdot1.bmp");
+    EXPECT_EQ(c.panels.DotLabelMode, 3);
+}
+
+TEST_F(Panels, RootChoiceRegeneratesOnlyWithTheGateOpen)
+{
+    startGuitar();
+    fx.gate() = false;
+    fx.clearCalls();
+    p.Combo4->setCurrentIndex(fx.rootIndex("G"));
+    EXPECT_EQ(fx.count("CreateChords"), 0);
+    EXPECT_EQ(Text(p.Label2[1]), "G");
+    EXPECT_EQ(Text(p.Label2[5]), "B");
+    // The high E string: G (the root) on fret 3 is its lowest tone of G major.
+    EXPECT_EQ(Records(c, 1).front(), (std::pair<int, std::string>{3, "1"}));
+    fx.gate() = true;
+    p.Combo4->setCurrentIndex(fx.rootIndex("Ab"));
+    EXPECT_EQ(fx.count("CreateChords"), 1);
+    EXPECT_EQ(Text(p.Label2[5]), "C");
+    EXPECT_TRUE(fx.gate()); // a root choice leaves the gate as it was
+    // The Add Bass list offers the notes above the new root.
+    EXPECT_EQ(p.Combo6->currentIndex(), -1);
+    EXPECT_EQ(fromQ(p.Combo6->itemText(2)), "Bb");
+}
+
+TEST_F(Panels, FormulaChoiceClosesTheGate)
+{
+    startGuitar();
+    fx.clearCalls();
+    p.Combo5->setCurrentIndex(fx.formulaIndex("7"));
+    EXPECT_EQ(fx.count("CreateChords"), 1);
+    EXPECT_FALSE(fx.gate());
+    EXPECT_EQ(c.panels.CurrentChordSymbol, "7");
+    EXPECT_EQ(Text(p.Label2[11]), "Bb");
+    EXPECT_EQ(c.panels.ChordToneCount, 4);
+    EXPECT_GE(fx.count("UpdateInversionLabels"), 1);
+}
+
+TEST_F(Panels, FormulaListFollowsFiltersWhileTheGateIsOpen)
+{
+    startGuitar();
+    fx.gate() = false;
+    p.ckbChordFilter[2]->setChecked(true); // set by code: no reload
+    EXPECT_EQ(p.Combo5->count(), 9);
+    // A user's click: the box's focus or mouse opens the gate, the reload closes it.
+    fx.gate() = true;
+    p.ckbChordFilter[2]->setChecked(false);
+    EXPECT_FALSE(fx.gate());
+    EXPECT_EQ(p.Combo5->count(), 9);
+    fx.gate() = true;
+    p.ckbChordFilter[3]->setChecked(true);
+    // Category 3 (7 and 9), and the "99" record; the gate closed by the reload.
+    std::vector<std::string> items;
+    for (int i = 0; i < p.Combo5->count(); ++i)
+        items.push_back(fromQ(p.Combo5->itemText(i)));
+    EXPECT_EQ(items, (std::vector<std::string>{"7", "9", "User Modified"}));
+    EXPECT_EQ(p.Combo5->currentIndex(), 0);
+    EXPECT_EQ(c.panels.CurrentChordSymbol, "7");
+}
+
+TEST_F(Panels, FormulaBarToggleBuildsTheUserFormula)
+{
+    startGuitar();
+    fx.clearCalls();
+    p.Label8_Click(15); // add the ninth to C major
+    const FormulaRecord &user = c.chord.Formulas.record(c.chord.Formulas.FormulaCount);
+    EXPECT_EQ(user.Intervals, "1:3:5:9");
+    EXPECT_EQ(Text(p.Combo5), "User Modified");
+    EXPECT_EQ(c.chord.CurrentFormulaRecord[1].Intervals, "1:3:5:9");
+    EXPECT_EQ(Text(p.Label2[15]), "D");
+    // The formulas with the same pitch content are listed.
+    EXPECT_EQ(fromQ(p.rtbMatches->toPlainText()), "C add9   :   C Added 9th   [1:3:5:9]\n");
+    // A second toggle with the user formula current regenerates directly.
+    fx.clearCalls();
+    p.Label8_Click(11);
+    EXPECT_EQ(c.chord.Formulas.record(c.chord.Formulas.FormulaCount).Intervals, "1:3:5:b7:9");
+    EXPECT_EQ(fx.count("CreateChords"), 1);
+    EXPECT_TRUE(fx.gate());
+}
+
+TEST_F(Panels, TheLastIntervalCannotBeSwitchedOff)
+{
+    startGuitar();
+    p.Combo5->setCurrentIndex(fx.formulaIndex("User Modified"));
+    p.Label8_Click(5);
+    p.Label8_Click(8);
+    ASSERT_EQ(c.chord.Formulas.record(c.chord.Formulas.FormulaCount).Intervals, "1");
+    // A formula with the root alone: the root row is never toggled, so the
+    // formula keeps an interval. Build one without the root to try.
+    c.chord.CurrentFormulaRecord[1].Intervals = "3";
+    p.UpdateFormulaBar(1);
+    const std::string before = p.Label8[5]->property("Tag").toString().toStdString();
+    p.Label8_Click(5);
+    EXPECT_EQ(p.Label8[5]->property("Tag").toString().toStdString(), before);
+    EXPECT_EQ(c.chord.Formulas.record(c.chord.Formulas.FormulaCount).Intervals, "1");
+    EXPECT_FALSE(fx.folders.folders().exists(kErrorLogPath));
+}
+
+TEST_F(Panels, AddedBassNote)
+{
+    startGuitar();
+    fx.clearCalls();
+    fx.gate() = true;
+    p.Combo6->setCurrentIndex(p.Combo6->findText("E"));
+    EXPECT_EQ(c.panels.AddedBassNote, "E");
+    EXPECT_TRUE(c.panels.AddedBassActive);
+    EXPECT_EQ(Text(p.Label8[0]), "/B");
+    EXPECT_EQ(Text(p.Label2[0]), "E");
+    EXPECT_EQ(c.panels.ChordTones[static_cast<size_t>(c.panels.ChordToneCount)], "E");
+    EXPECT_TRUE(c.panels.BassIsChordTone);
+    EXPECT_EQ(fromQ(p.rtbMatches->toPlainText()).substr(0, 17), "C Major w/ E Bass");
+    EXPECT_EQ(fx.count("CreateChords"), 1);
+    EXPECT_FALSE(fx.gate());
+    for (QCheckBox *box : fx.chordWindow->chkBassRoot)
+        EXPECT_FALSE(box->isEnabled());
+    // The bass strings (6 and 5) carry the bass dots, with "/" records.
+    EXPECT_EQ(p.cellPicture(6, 12), "htdotAddB.bmp");
+    EXPECT_EQ(Records(c, 6).front(), (std::pair<int, std::string>{0, "/3"}));
+    EXPECT_EQ(p.cellPicture(1, 12), "htdot3.bmp");
+    // A root change keeps the bass note; item 0 removes it.
+    p.Combo4->setCurrentIndex(fx.rootIndex("D"));
+    EXPECT_EQ(Text(p.Label2[0]), "E");
+    EXPECT_EQ(p.Combo6->currentIndex(), -1);
+    p.Combo6->setCurrentIndex(0);
+    EXPECT_EQ(Text(p.Label8[0]), "");
+    EXPECT_FALSE(c.panels.AddedBassActive);
+}
+
+TEST_F(Panels, BassStringCountRecomputesTheOrder)
+{
+    startGuitar();
+    EXPECT_EQ(std::vector<int>(c.panels.LowToHighStrings.begin() + 1, c.panels.LowToHighStrings.begin() + 7),
+              (std::vector<int>{6, 5, 4, 3, 2, 1}));
+    p.udNumBassStrs->setValue(3);
+    EXPECT_EQ(c.foundation.BassStringCount, 3);
+    EXPECT_EQ(c.panels.BassStrings[3], 4);
+    EXPECT_EQ(c.panels.BassStrings[4], 0);
+    // A tuning applied reorders the strings (Open G: strings 5 and 6 lowest, 6 first).
+    fx.switchTo(Banjo5());
+    EXPECT_EQ(std::vector<int>(c.panels.LowToHighStrings.begin() + 1, c.panels.LowToHighStrings.begin() + 6),
+              (std::vector<int>{4, 3, 2, 1, 5}));
+}
+
+TEST_F(Panels, TuningsAppliedAndRememberedPerInstrument)
+{
+    startGuitar();
+    fx.gate() = false;
+    fx.clearCalls();
+    p.Combo2->setCurrentIndex(1); // Drop D
+    EXPECT_EQ(Text(p.Text1[6]), "D,");
+    EXPECT_EQ(Text(p.cmdTuning[6]), "D,");
+    EXPECT_EQ(p.udFBTuner[6]->value(), NoteEntryOfNumber(c.chord.Tables, 38));
+    EXPECT_EQ(fx.count("CreateChords"), 0); // by code, gate closed: no regeneration
+    EXPECT_EQ(userFile("Guitar - 6 String", "user.ini"), std::string("\x01\x00", 2));
+    p.Combo2->setCurrentIndex(3);
+    EXPECT_EQ(userFile("Guitar - 6 String", "user.ini"), std::string("\x03\x00", 2));
+    EXPECT_FALSE(p.cmdDeleteTuning->isVisibleTo(p.fraInstrument));
+    // Another instrument keeps its own choice; coming back restores this one.
+    fx.switchTo(Banjo5());
+    EXPECT_EQ(Text(p.Combo2), "Standard (Open G)");
+    p.Combo2->setCurrentIndex(1);
+    fx.switchTo(Guitar6());
+    EXPECT_EQ(Text(p.Combo2), "DADGAD");
+    EXPECT_EQ(Text(p.Text1[1]), "D'");
+    fx.switchTo(Banjo5());
+    EXPECT_EQ(Text(p.Combo2), "Double C");
+}
+
+TEST_F(Panels, SaveAndDeleteUserTunings)
+{
+    startGuitar();
+    // Retune string 6 down: the scratch tuning "User Modified".
+    p.imgDown_Click(6);
+    EXPECT_EQ(Text(p.Combo2), "User Modified");
+    EXPECT_FALSE(p.cmdSaveUserTuning->isHidden());
+    const std::string retuned = Text(p.Text1[6]);
+    // A name holding a field separator is refused; so is Cancel.
+    for (std::optional<std::string> answer : {std::optional<std::string>("Low, C"), std::optional<std::string>()}) {
+        fx.boxes.clear();
+        fx.inputs.push_back(answer);
+        p.cmdSaveUserTuning_Click();
+        ASSERT_EQ(fx.boxes.size(), 1u);
+        EXPECT_EQ(fx.boxes[0].text, "Tuning not saved!");
+        EXPECT_EQ(fx.boxes[0].title, "Save Custom Tuning");
+        EXPECT_EQ(p.Combo2->count(), 5);
+    }
+    EXPECT_FALSE(std::filesystem::exists(fx.folders.user() / "Instruments" / "Guitar - 6 String" / "udTunings.dat"));
+
+    fx.boxes.clear();
+    fx.inputs.push_back(std::string("Low Drop"));
+    p.cmdSaveUserTuning_Click();
+    EXPECT_EQ(p.Combo2->count(), 6);
+    EXPECT_EQ(Text(p.Combo2), "User: Low Drop");
+    EXPECT_EQ(fromQ(p.Combo2->itemText(5)), "User Modified");
+    EXPECT_EQ(c.foundation.TuningTable[5].Notes[6], 40); // the scratch entry: the first tuning's notes
+    EXPECT_EQ(Text(p.Text1[6]), retuned);
+    EXPECT_TRUE(p.cmdSaveUserTuning->isHidden());
+    ASSERT_EQ(fx.boxes.size(), 1u);
+    EXPECT_EQ(fx.boxes[0].text, "Saved Tuning: Low Drop");
+    EXPECT_TRUE(std::filesystem::exists(fx.folders.user() / "Instruments" / "Guitar - 6 String" / "udTunings.dat"));
+    EXPECT_FALSE(p.cmdDeleteTuning->isHidden());
+
+    // Reading the instrument again brings it back.
+    fx.switchTo(Guitar6());
+    EXPECT_EQ(Text(p.Combo2), "User: Low Drop");
+    EXPECT_EQ(c.foundation.UserTuningCount, 1);
+
+    fx.answers.push_back(dialogs::Yes);
+    fx.boxes.clear();
+    p.cmdDeleteTuning_Click();
+    ASSERT_EQ(fx.boxes.size(), 1u);
+    EXPECT_EQ(fx.boxes[0].text, "Are you sure you want to delete tuning  \r\nUSER: LOW DROP");
+    EXPECT_EQ(Text(p.Combo2), "User Modified");
+    EXPECT_EQ(p.Combo2->count(), 5);
+    EXPECT_EQ(Text(p.lblTuning), "Deleted USER: LOW DROP");
+    fx.switchTo(Guitar6());
+    EXPECT_EQ(c.foundation.UserTuningCount, 0);
+}
+
+TEST_F(Panels, RetuneStepsThroughTheNoteNames)
+{
+    startGuitar();
+    fx.midi->sent.clear();
+    // String 3 is G; one step up is G#.
+    p.imgUp_Click(3);
+    EXPECT_EQ(Text(p.Text1[3]), "G#");
+    EXPECT_EQ(c.foundation.TuningTable[static_cast<size_t>(c.foundation.TuningCount)].Notes[3], 56);
+    // Every other string kept its note.
+    EXPECT_EQ(Text(p.Text1[2]), "B");
+    // C# up is Db: the same pitch, another name.
+    fx.clock.advance(5000);
+    EXPECT_EQ(fx.midi->noteOns(), (std::vector<int>{56}));
+    // The dots follow the new note: G# is no tone of C major, A (fret 1) neither.
+    EXPECT_EQ(Records(c, 3).front().first, 4); // C at the fourth fret
+    EXPECT_TRUE(fx.gate());
+}
+
+TEST_F(Panels, RetunedNoteFadesAndIsNotLeftHanging)
+{
+    startGuitar();
+    fx.midi->sent.clear();
+    p.imgDown_Click(1);
+    fx.clock.advance(10000);
+    // The note sounded, faded in steps and was ended.
+    ASSERT_EQ(fx.midi->noteOns().size(), 1u);
+    const int note = fx.midi->noteOns().front();
+    std::vector<int> volumes;
+    bool ended = false;
+    for (const Sent &s : fx.midi->sent) {
+        if (s.isControl(7))
+            volumes.push_back(s.data2());
+        if (((s.status() & 0xF0) == 0x80 || ((s.status() & 0xF0) == 0x90 && s.data2() == 0)) && s.data1() == note)
+            ended = true;
+    }
+    ASSERT_GE(volumes.size(), 16u);
+    EXPECT_LT(volumes.back(), 16);
+    // The last sixteen volume steps fall.
+    EXPECT_TRUE(std::is_sorted(volumes.rbegin(), volumes.rbegin() + 16))
+        << ::testing::PrintToString(volumes);
+    EXPECT_TRUE(ended);
+}
+
+TEST_F(Panels, TuningButtonRepeatsUntilClickedAgain)
+{
+    startGuitar();
+    fx.midi->sent.clear();
+    p.cmdTuning_Click(2);
+    EXPECT_TRUE(p.tuningRepeatRunning());
+    fx.clock.advance(9000);
+    const std::vector<int> notes = fx.midi->noteOns();
+    EXPECT_GE(notes.size(), 3u);
+    for (int n : notes)
+        EXPECT_EQ(n, 59);
+    EXPECT_EQ(Text(p.cmdTuning[2]), "");
+    // Another string's button stops this one and starts its own.
+    p.cmdTuning_Click(5);
+    EXPECT_EQ(Text(p.cmdTuning[2]), "B");
+    EXPECT_EQ(p.cmdTuning[2]->property("Tag").toString().toStdString(), "");
+    fx.midi->sent.clear();
+    fx.clock.advance(5000);
+    EXPECT_EQ(fx.midi->noteOns().front(), 45);
+    // The same button again stops it with volume 0.
+    p.cmdTuning_Click(5);
+    EXPECT_FALSE(p.tuningRepeatRunning());
+    EXPECT_EQ(Text(p.cmdTuning[5]), "A,");
+    fx.midi->sent.clear();
+    fx.clock.advance(10000);
+    EXPECT_TRUE(fx.midi->noteOns().empty());
+    EXPECT_EQ(c.midi->NoteTailSeconds, 3);
+}
+
+TEST_F(Panels, StrumAndFormula)
+{
+    startGuitar();
+    fx.midi->sent.clear();
+    p.cmdStrumInstrument_Click();
+    fx.clock.advance(20000);
+    EXPECT_EQ(fx.midi->noteOns(), (std::vector<int>{40, 45, 50, 55, 59, 64}));
+    // C major from the first C at or above the lowest open string: C3 E3 G3.
+    fx.midi->sent.clear();
+    p.cmdPlayFormula_Click();
+    fx.clock.advance(20000);
+    EXPECT_EQ(fx.midi->noteOns(), (std::vector<int>{48, 52, 55}));
+    // A root the note names cannot match plays nothing.
+    p.Label2[1]->setText(QStringLiteral("H"));
+    fx.midi->sent.clear();
+    p.cmdPlayFormula_Click();
+    fx.clock.advance(20000);
+    EXPECT_TRUE(fx.midi->noteOns().empty());
+}
+
+TEST_F(Panels, PlayCurrentChordWithoutAVoicingLeavesChannelZero)
+{
+    startGuitar();
+    c.voicings.CurrentChordIndex = -1;
+    fx.midi->sent.clear();
+    p.PlayCurrentChord(1);
+    EXPECT_EQ(c.midi->MidiChannel, 0);
+    fx.clock.advance(20000);
+    EXPECT_TRUE(fx.midi->noteOns().empty());
+    // With one: the voicing's notes, on the channels of the strings.
+    c.voicings.VoicingList[1] = ":6-1:53:42:30:21:10";
+    c.voicings.VoicingIntervals[1] = ":X:1:3:5:1:3";
+    c.voicings.CurrentChordIndex = 1;
+    fx.midi->sent.clear();
+    p.PlayCurrentChord(1);
+    fx.clock.advance(20000);
+    std::vector<int> notes = fx.midi->noteOns();
+    std::sort(notes.begin(), notes.end());
+    notes.erase(std::unique(notes.begin(), notes.end()), notes.end());
+    EXPECT_EQ(notes, (std::vector<int>{48, 52, 55, 60, 64}));
+}
+
+TEST_F(Panels, CapoOnAFret)
+{
+    startGuitar();
+    fx.clearCalls();
+    const TwipsRect label = p.layout().lblFretPos[3];
+    const double x = label.Left + 50 - p.layout().imgCapo[1][0].Left;
+    p.imgCapo1_MouseMove(0, 1, x, 10);
+    EXPECT_TRUE(c.panels.CapoDragging[1]);
+    p.imgCapo1_MouseUp(0, 1, x, 10);
+    EXPECT_EQ(c.panels.CapoFrets1[0], 3);
+    EXPECT_FALSE(c.panels.CapoDragging[1]);
+    for (size_t s = 1; s <= 6; ++s) {
+        EXPECT_EQ(c.panels.CapoFrets1[s], 3);
+        EXPECT_EQ(c.panels.EffectiveCapo[s], 3);
+        EXPECT_EQ(c.panels.CapoFretOffset[s], 3);
+    }
+    EXPECT_EQ(c.panels.CapoPosition[1], 3);
+    // The high E sounds G at the capo; no tone below it.
+    EXPECT_EQ(Text(p.lblCapo1[1]), "G");
+    EXPECT_EQ(Text(p.lblCapo1[2]), "D");
+    EXPECT_EQ(Records(c, 1).front(), (std::pair<int, std::string>{3, "5"}));
+    EXPECT_EQ(p.cellPicture(1, 3), "dot5.bmp");
+    EXPECT_EQ(fx.count("CreateChords"), 1);
+    // Home again: a drop that takes it off the fret regenerates too.
+    p.imgCapo1_MouseMove(0, 1, p.layout().lblFretPos[1].Left - 200 - p.layout().imgCapo[1][0].Left, 10);
+    p.imgCapo1_MouseUp(0, 1, 0, 10);
+    EXPECT_EQ(c.panels.CapoFrets1[0], 0);
+    EXPECT_EQ(c.panels.EffectiveCapo[1], 0);
+    EXPECT_TRUE(p.lblCapo1[1]->isHidden());
+    EXPECT_EQ(fx.count("CreateChords"), 2);
+    // A release at home with the capo home before regenerates nothing.
+    p.imgCapo1_MouseUp(0, 1, 0, 10);
+    EXPECT_EQ(fx.count("CreateChords"), 2);
+}
+
+TEST_F(Panels, PartialCapoFromTheHandleMenu)
+{
+    startGuitar();
+    // The right button on the handle shows the choices beside it.
+    p.imgCapo1_MouseDown(0, 2, 10, 10);
+    EXPECT_FALSE(p.picCapoMenu->isHidden());
+    const TwipsRect handle = p.layout().imgCapo[1][0];
+    const double menuTop = p.layout().picCapoMenu.Top - handle.Top;
+    p.imgCapo1_MouseUp(0, 2, handle.Width + 3 * 255 + 20, menuTop + 300); // item 3
+    EXPECT_TRUE(p.picCapoMenu->isHidden());
+    EXPECT_FALSE(p.capoCovers(1, 1));
+    EXPECT_TRUE(p.capoCovers(1, 2));
+    EXPECT_FALSE(p.capoCovers(1, 6));
+    const double x = p.layout().lblFretPos[2].Left + 50 - p.layout().imgCapo[1][0].Left;
+    p.imgCapo1_MouseMove(0, 1, x, 10);
+    p.imgCapo1_MouseUp(0, 1, x, 10);
+    EXPECT_EQ(c.panels.EffectiveCapo[1], 0);
+    EXPECT_EQ(c.panels.EffectiveCapo[3], 2);
+    EXPECT_EQ(c.panels.EffectiveCapo[6], 0);
+    // An instrument switch covers every string again and takes the capo home.
+    fx.switchTo(Guitar6());
+    EXPECT_TRUE(p.capoCovers(1, 1));
+    EXPECT_EQ(c.panels.CapoFrets1[0], 0);
+    EXPECT_EQ(c.panels.EffectiveCapo[3], 0);
+}
+
+TEST_F(Panels, WindowSpinnersPushBackAndWidthSetsDiagramFrets)
+{
+    startGuitar();
+    p.udCGW[2]->setValue(3);
+    fx.gate() = false;
+    fx.clearCalls();
+    // Lowering the from-string below the to-string is pushed back and generates.
+    p.udCGW[1]->setValue(2);
+    EXPECT_EQ(p.udCGW[1]->value(), 3);
+    EXPECT_EQ(fx.count("CreateChords"), 1);
+    EXPECT_TRUE(fx.gate());
+    // Width 6: diagrams of 6 frets; others keep the instrument's.
+    p.udCGW[0]->setValue(6);
+    EXPECT_EQ(c.panels.NumFrets, 6);
+    EXPECT_EQ(c.panels.CgwSpan, 6);
+    p.udCGW[0]->setValue(3);
+    EXPECT_EQ(c.panels.NumFrets, 5);
+    for (int j = 1; j <= 24; ++j)
+        EXPECT_EQ(p.lblFretPos[static_cast<size_t>(j)]->font().bold(), j >= 1 && j <= 3) << j;
+    // The window never runs past the neck.
+    c.panels.CgwFirstFret = 20;
+    p.udCGW[0]->setValue(5);
+    EXPECT_EQ(c.panels.CgwFirstFret + c.panels.CgwSpan - 1, 22);
+}
+
+TEST_F(Panels, DraggingTheWindowSnapsAndGenerates)
+{
+    startGuitar();
+    p.DrawCGW();
+    const TwipsRect surface = p.layout().Image9;
+    // Hover the right band, drag to just past the middle of fret 6, release.
+    p.Image9_MouseMove(0, surface.Width - 30, surface.Height / 2);
+    EXPECT_EQ(p.cgwDragMode(), "LE");
+    const TwipsRect d6 = p.layout().imgStr[1][6];
+    const double x = d6.Left + d6.Width / 2 + 10 - p.layout().Image9.Left;
+    p.Image9_MouseMove(1, x, surface.Height / 2);
+    fx.clearCalls();
+    p.Image9_MouseUp(1, x, surface.Height / 2);
+    EXPECT_EQ(c.panels.CgwFirstFret, 1);
+    EXPECT_EQ(c.panels.CgwSpan, 6);
+    EXPECT_EQ(c.panels.NumFrets, 6);
+    EXPECT_EQ(fx.chordWindow->NumFrets, 6);
+    EXPECT_EQ(fx.count("CreateChords"), 1);
+    EXPECT_FALSE(fx.gate());
+    // The top edge to string 3's row.
+    p.Image9_MouseMove(0, surface.Width / 2, 20);
+    EXPECT_EQ(p.cgwDragMode(), "T");
+    const double row3 = p.layout().Text1[3].Top - p.layout().Image9.Top;
+    p.Image9_MouseMove(1, surface.Width / 2, row3);
+    p.Image9_MouseUp(1, surface.Width / 2, row3);
+    EXPECT_EQ(p.udCGW[2]->value(), 3);
+    EXPECT_DOUBLE_EQ(p.layout().shpCGW.Top, p.layout().Text1[3].Top - 142.5);
+}
+
+TEST_F(Panels, FretSliderMovesTheWindowFretByFret)
+{
+    startGuitar();
+    fx.clearCalls();
+    const double width = c.panels.CgwSliderWidth;
+    EXPECT_DOUBLE_EQ(width, 1440); // FretSlider4 at 96 dpi
+    // Pressed and pulled at its right end: one fret per move.
+    emit p.Image8->mouseDown(1, 0, 100, 10);
+    for (int i = 0; i < 3; ++i)
+        p.Image8_MouseMove(1, width - 10, 10);
+    EXPECT_EQ(c.panels.CgwFirstFret, 4);
+    EXPECT_FALSE(p.lblFretPos[1]->font().bold());
+    EXPECT_TRUE(p.lblFretPos[7]->font().bold());
+    EXPECT_EQ(fx.count("CreateChords"), 0);
+    p.Image8_MouseUp(1, width - 10, 10);
+    EXPECT_EQ(fx.count("CreateChords"), 1);
+    // Released again without a move: nothing new.
+    p.Image8_MouseUp(1, width - 10, 10);
+    EXPECT_EQ(fx.count("CreateChords"), 1);
+}
+
+TEST_F(Panels, FlipsMoveRowsAndColumnsAndReportAMissingNeck)
+{
+    startGuitar();
+    const double top1 = p.layout().Text1[1].Top;
+    const double top6 = p.layout().Text1[6].Top;
+    // No resource library here: the neck picture fails after the rows moved.
+    EXPECT_THROW(p.FlipFretboardTB(), RuntimeError);
+    EXPECT_EQ(c.panels.FretboardOrientation, "RD");
+    EXPECT_DOUBLE_EQ(p.layout().Text1[1].Top, top6);
+    EXPECT_DOUBLE_EQ(p.layout().Text1[6].Top, top1);
+    EXPECT_EQ(p.Text1[1]->geometry().top(), qx::twipsToPixels(top6));
+    const double left0 = p.layout().imgStr[1][0].Left;
+    EXPECT_THROW(p.FlipFBLtoR(), RuntimeError);
+    EXPECT_EQ(c.panels.FretboardOrientation, "LD");
+    EXPECT_DOUBLE_EQ(p.layout().imgStr[1][22].Left, left0);
+    // The switch brings the standard orientation back.
+    fx.switchTo(Guitar6());
+    EXPECT_EQ(c.panels.FretboardOrientation, "RU");
+}
+
+TEST_F(Panels, AFailedSwitchKeepsTheInstrumentsName)
+{
+    startGuitar();
+    InstrumentSpec lost = Guitar6();
+    lost.name = "Lost Lute";
+    // No tuning file for it: the guitar's tunings, but its own name and folder.
+    fx.switchTo(lost);
+    EXPECT_EQ(c.foundation.CurrentInstrument, "Lost Lute");
+    EXPECT_EQ(Text(p.fraInstrument), "Lost Lute");
+    EXPECT_EQ(Text(p.Combo2), "Standard");
+    p.Combo2->setCurrentIndex(2);
+    EXPECT_TRUE(std::filesystem::exists(fx.folders.user() / "Instruments" / "Lost Lute" / "user.ini"));
+    EXPECT_EQ(userFile("Guitar - 6 String", "user.ini"), std::string("\x00\x00", 2));
+}
+
+TEST_F(Panels, ChordRecordAndInformation)
+{
+    startGuitar();
+    c.voicings.VoicingList[1] = ":6-1:53:42:30:21:10";
+    c.voicings.VoicingIntervals[1] = ":X:1:3:5:1:3";
+    c.voicings.CurrentChordIndex = 1;
+    c.panels.CapoFrets1.fill(2);
+    c.panels.EffectiveCapo.fill(2);
+    p.cd2SCD(1);
+    const ChordDiagramRecord &r = c.CurrentChordRecord;
+    EXPECT_EQ(r.Voicing.trimmed(), ":6-1:53:42:30:21:10");
+    EXPECT_EQ(r.TuningNotes.trimmed(), "40:45:50:55:59:64:");
+    EXPECT_EQ(r.TuningNames.trimmed(), ":E':B:G:D:A,:E,");
+    EXPECT_EQ(r.TuningName.trimmed(), "Standard");
+    EXPECT_EQ(r.ChordName.trimmed(), "Cmaj");
+    EXPECT_EQ(r.NoteNames.trimmed().substr(0, 4), ":-:C");
+    EXPECT_EQ(r.FretsShown, 5);
+    EXPECT_EQ(r.Capo1[3], 2);
+    EXPECT_EQ(r.CapoPerString[6], 2);
+    EXPECT_EQ(r.InstrumentID, 1);
+    // An index outside the cache is refused, logged and changes nothing.
+    p.cd2SCD(400);
+    EXPECT_TRUE(fx.folders.folders().exists(kErrorLogPath));
+
+    QTextEdit box;
+    p.CopyChordToRTB(&box);
+    p.MatchScales(&box, "1:3:5");
+    const std::string text = fromQ(box.toPlainText());
+    EXPECT_EQ(text.substr(0, 18), "Chord Information\n");
+    EXPECT_NE(text.find("\tAscii Diagram: \tX 3 2 0 1 0\n"), std::string::npos);
+    EXPECT_NE(text.find("Derived From Scale(s)\n\tMajor Scale"), std::string::npos);
+    EXPECT_EQ(text.find("Chromatic"), std::string::npos);
+    EXPECT_EQ(c.CurrentChordRecord.SpareText.trimmed(), "1:3:5");
+    EXPECT_EQ(c.CurrentChordRecord.InstrumentID, 0);
+}
+
+TEST_F(Panels, InformationStripHidesAndShows)
+{
+    startGuitar();
+    const double lookup = p.layout().frmChordLookup.Height;
+    const double window = p.layout().WindowHeight;
+    p.imgRestore_Click();
+    EXPECT_TRUE(p.rtbMatches->isHidden());
+    EXPECT_DOUBLE_EQ(p.layout().frmChordLookup.Height, lookup - 825);
+    EXPECT_DOUBLE_EQ(p.layout().WindowHeight, window - 825);
+    EXPECT_EQ(fromQ(p.imgRestore->toolTip()), "Open Chord Information");
+    p.imgRestore_Click();
+    EXPECT_FALSE(p.rtbMatches->isHidden());
+    EXPECT_DOUBLE_EQ(p.layout().WindowHeight, window);
+    EXPECT_EQ(fromQ(p.imgRestore->toolTip()), "Hide Chord Information");
+}
+
+TEST_F(Panels, BanjoShortStringDots)
+{
+    fx.start(Banjo5());
+    // The fifth string is tuned to G4 at its fifth fret: nothing below it.
+    const auto records = Records(c, 5);
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records.front(), (std::pair<int, std::string>{5, "5"}));
+    EXPECT_FALSE(p.cellVisible(5, 2));
+    EXPECT_TRUE(p.cellVisible(5, 5));
+}
+
+TEST_F(Panels, FarSpelledStringNoteStillGetsItsDots)
+{
+    startGuitar();
+    // A box spelled with a far sharp: the pitch comes from the note number.
+    p.Text1[3]->setText(QStringLiteral("F##"));
+    p.DrawFretBoard(0, 22);
+    EXPECT_EQ(Records(c, 3).front(), (std::pair<int, std::string>{0, "5"}));
+}
+
+} // namespace
+} // namespace qx::test

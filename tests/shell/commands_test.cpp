@@ -1,0 +1,394 @@
+// The commands of the main window: toolbar, View, Instrument, chord pop-up,
+// Book, Tools and Help menus, on a started program with stand-ins for the
+// windows of the later subsystems.
+#include "tests/shell/shelltest.h"
+
+#include "foundation/fields.h"
+#include "shell/arrange.h"
+#include "shell/qxmain.h"
+#include "shell/startup.h"
+#include "shell/startwindows.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QStandardPaths>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace qx::test {
+namespace {
+
+class CommandsTest : public ::testing::Test, public ShellFixture {
+protected:
+    void start()
+    {
+        ctx->hooks.ChordImageAction = [this](AppContext &, int16_t action) {
+            calls.push_back("ChordImageAction(" + std::to_string(action) + ")");
+        };
+        Main(*ctx);
+        ASSERT_NE(ctx->main, nullptr);
+        main = ctx->main;
+        calls.clear();
+    }
+    // The calls made since the last clear.
+    CallLog take()
+    {
+        CallLog out;
+        out.swap(calls);
+        return out;
+    }
+    std::string imageKey(int button) const
+    {
+        return main->Toolbar1Buttons[static_cast<size_t>(button)]->property("imageKey").toString().toStdString();
+    }
+    int logLines(const std::string &text) const
+    {
+        const std::string l = log();
+        int n = 0;
+        for (size_t at = l.find(text); at != std::string::npos; at = l.find(text, at + 1))
+            ++n;
+        return n;
+    }
+    QXMain *main = nullptr;
+};
+
+TEST_F(CommandsTest, TheDotLabelButtonsShowTheChoiceAndRedrawWithoutRegenerating)
+{
+    installFakes();
+    start();
+    // At load "INT" is the chosen button.
+    EXPECT_EQ(imageKey(13), "Interval");
+    EXPECT_EQ(imageKey(14), "htNote");
+    struct Case {
+        const char *tag;
+        int16_t mode;
+        const char *pictures[4];
+    };
+    const Case cases[] = {
+        {"NOTES", 1, {"htInterval", "Note", "htNoteInt", "htIntNote"}},
+        {"I&N", 2, {"htInterval", "htNote", "NoteInt", "htIntNote"}},
+        {"N&I", 3, {"htInterval", "htNote", "htNoteInt", "IntNote"}},
+        {"INT", 0, {"Interval", "htNote", "htNoteInt", "htIntNote"}},
+        {"INT", 0, {"Interval", "htNote", "htNoteInt", "htIntNote"}},
+    };
+    for (const Case &c : cases) {
+        main->Toolbar1_ButtonClick(c.tag);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(imageKey(13 + i), c.pictures[i]) << c.tag << " button " << 13 + i;
+        EXPECT_EQ(ctx->panels.DotLabelMode, c.mode) << c.tag;
+        EXPECT_EQ(take(), CallLog{"optDots_Click(" + std::to_string(c.mode) + ")"}) << c.tag;
+    }
+}
+
+TEST_F(CommandsTest, ToolbarTagsRunTheirCommands)
+{
+    installFakes();
+    start();
+    struct Case {
+        const char *tag;
+        CallLog calls;
+        const char *shown; // the window the command shows, or null
+    };
+    const Case cases[] = {
+        {"FTB", {"FlipFretboardTB"}, nullptr},
+        {"FLR", {"FlipFBLtoR"}, nullptr},
+        {"ORL", {"fRevLookup.Load"}, "fRevLookup"},
+        {"ORL", {}, "fRevLookup"}, // already loaded: shown again
+        {"OCS", {"frmSMC.Load"}, "frmSMC"},
+        {"OSD", {"frmScaleDiagram.Load"}, "frmScaleDiagram"},
+        {"PBM", {}, nullptr}, // the hidden button has no command
+    };
+    for (const Case &c : cases) {
+        main->Toolbar1_ButtonClick(c.tag);
+        EXPECT_EQ(take(), c.calls) << c.tag;
+        if (c.shown) {
+            ASSERT_NE(ctx->window(c.shown), nullptr) << c.tag;
+            EXPECT_TRUE(ctx->window(c.shown)->isVisible()) << c.tag;
+        }
+    }
+    EXPECT_EQ(ctx->window("frmScaleDiagram")->windowTitle().toStdString(), "Freboard and Scale Diagrams");
+}
+
+TEST_F(CommandsTest, OpenChordDiagramsRegeneratesAndRestoresAMinimisedWindow)
+{
+    installFakes();
+    start();
+    QWidget *w = ctx->window("frmChordDiagram");
+    ASSERT_NE(w, nullptr);
+    w->setWindowState(Qt::WindowMinimized);
+    main->Toolbar1_ButtonClick("OCD");
+    EXPECT_EQ(take(), (CallLog{"UpdateBassAndLeadToneOptions", "UpdateInversionLabels", "CreateChords",
+                               "DisplayChords(0)"}));
+    EXPECT_FALSE(w->windowState() & Qt::WindowMinimized);
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(CommandsTest, AWindowThatDoesNotExistYetIsDisabledAndSaysSoInTheLog)
+{
+    installFakes();
+    ctx->hooks.loaders.erase("frmSMC");
+    start();
+    QAction *button = main->Toolbar1Buttons[4];
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_NE(button->toolTip().toStdString().find("not available"), std::string::npos);
+    EXPECT_FALSE(main->mnuViewItem[6]->isEnabled());
+    EXPECT_NE(main->mnuViewItem[6]->toolTip().toStdString().find("Not available"), std::string::npos);
+    // Reached by code all the same, the opener logs it and opens nothing.
+    main->Toolbar1_ButtonClick("OCS");
+    main->mnuViewItem_Click(6);
+    EXPECT_EQ(logLines("The window frmSMC is not available in this version"), 2) << log();
+    EXPECT_EQ(logLines(",QXMain,ShowScalesModesChords:,"), 2) << log();
+    EXPECT_FALSE(ctx->windows.isLoaded("frmSMC"));
+    // The windows that exist keep their commands.
+    EXPECT_TRUE(main->Toolbar1Buttons[3]->isEnabled());
+    EXPECT_EQ(main->Toolbar1Buttons[3]->toolTip().toStdString(), "Open Reverse Lookup");
+}
+
+TEST_F(CommandsTest, AFaultInsideAHandlerIsLoggedAndGoesNoFurther)
+{
+    installFakes();
+    start();
+    static_cast<FakePanels *>(main->panels.get())->playFails = true;
+    main->mnuChordDiagramItem[2]->trigger();
+    EXPECT_TRUE(Contains(take(), "PlayCurrentChord(1)"));
+    EXPECT_NE(log().find(",QXMain,mnuChordDiagramItem_Click:,, 9,"), std::string::npos) << log();
+}
+
+TEST_F(CommandsTest, TheInstrumentMenuSwitchesTheInstrumentAndClosesItsWindows)
+{
+    installFakes();
+    start();
+    // One item per instrument folder, captioned with the bare folder name.
+    std::vector<std::string> folderNames;
+    for (const auto &e : fs::directory_iterator(folders.program() / "Instruments"))
+        if (e.is_directory())
+            folderNames.push_back(e.path().filename().string());
+    ASSERT_EQ(main->mnuInstrumentList.size(), folderNames.size());
+    int16_t banjo = -1;
+    for (size_t i = 0; i < main->mnuInstrumentList.size(); ++i)
+        if (main->mnuInstrumentList[i]->text() == QStringLiteral("Banjo - 5 String"))
+            banjo = static_cast<int16_t>(i);
+    ASSERT_GE(banjo, 0);
+    ctx->loadWindow("fRevLookup")->show();
+    ctx->loadWindow("frmScaleDiagram")->show();
+    ctx->loadWindow("frmSMC")->show();
+    take();
+
+    main->mnuInstrumentList_Click(banjo);
+    EXPECT_EQ(ctx->foundation.CurrentInstrument, "Banjo - 5 String");
+    EXPECT_EQ(setting("Preferences", "Instrument"), "Banjo - 5 String");
+    EXPECT_EQ(ctx->foundation.NumStrings, 5);
+    EXPECT_EQ(ctx->foundation.UserTuningCount, 0);
+    int checked = 0;
+    for (QAction *a : main->mnuInstrumentList)
+        checked += a->isChecked() ? 1 : 0;
+    EXPECT_EQ(checked, 1);
+    EXPECT_TRUE(main->mnuInstrumentList[static_cast<size_t>(banjo)]->isChecked());
+    EXPECT_EQ(take(), (CallLog{"setNeckPicture", "LoadNewInstrument", "fRevLookup.Unload", "frmScaleDiagram.Unload",
+                               "DrawCGW"}));
+    EXPECT_FALSE(ctx->windows.isLoaded("fRevLookup"));
+    EXPECT_FALSE(ctx->windows.isLoaded("frmScaleDiagram"));
+    EXPECT_TRUE(ctx->windows.isLoaded("frmSMC"));
+    EXPECT_EQ(main->panels->fraInstrument->title().toStdString(), "Banjo - 5 String");
+}
+
+TEST_F(CommandsTest, TheChordPopUpActsOnTheHighlightedVoicing)
+{
+    installFakes();
+    start();
+    ctx->chordDiagram()->CurChordHL = 3;
+    struct Case {
+        int index;
+        bool pageOpen;
+        CallLog calls;
+    };
+    const Case cases[] = {
+        {2, false, {"PlayCurrentChord(1)"}},
+        {3, false, {"cd2SCD(3)", "ChordImageAction(2)"}},
+        {3, true, {"cd2SCD(3)", "ChordImageAction(2)", "CopyChordToCP"}},
+        {50, false, {"cd2SCD(3)", "ChordImageAction(0)"}},
+        {52, false, {"cd2SCD(3)", "ChordImageAction(1)"}},
+        {54, false, {"cd2SCD(3)", "ChordImageAction(2)"}},
+    };
+    for (const Case &c : cases) {
+        ctx->shell.ChordPageOpen = c.pageOpen;
+        main->mnuChordDiagramItem_Click(static_cast<int16_t>(c.index));
+        EXPECT_EQ(take(), c.calls) << c.index;
+    }
+}
+
+TEST_F(CommandsTest, TheWindowsMenuArrangesTheWindows)
+{
+    installFakes();
+    start();
+    QWidget *smc = ctx->loadWindow("frmSMC");
+    smc->show();
+    main->mnuWindowsItems_Click(20);
+    EXPECT_TRUE(main->windowState() & Qt::WindowMinimized);
+    EXPECT_TRUE(smc->windowState() & Qt::WindowMinimized);
+    main->mnuWindowsItems_Click(30);
+    EXPECT_FALSE(main->windowState() & Qt::WindowMinimized);
+    EXPECT_FALSE(smc->windowState() & Qt::WindowMinimized);
+    main->mnuWindowsItems_Click(25);
+    EXPECT_FALSE(main->windowState() & Qt::WindowMinimized);
+    EXPECT_TRUE(smc->windowState() & Qt::WindowMinimized);
+}
+
+// The Book menu's New Book, with the typed names of the Part's cases.
+TEST_F(CommandsTest, NewBookCreatesTheFileOrSaysWhyNot)
+{
+    struct Case {
+        std::string typed;
+        std::string file;    // created in "Books", empty: none
+        std::string message; // the box shown, empty: none
+    };
+    const Case cases[] = {
+        {"My Book", "My Book.vzb", ""},
+        {"  Chords.vzb ", "Chords.vzb", ""},
+        {"My Book.VZB", "My Book.VZB.vzb", ""},
+        {"A/B", "", "Warning!  Filename is invalid!  :  \"A/B\""},
+        {"Old", "", "Warning!  File already exists"},
+        {"", "", ""},
+    };
+    for (const Case &c : cases) {
+        ShellFixture run;
+        run.installFakes();
+        Main(*run.ctx);
+        run.folders.writeUserFile("Books/Old.vzb", "1\r\n");
+        dialogs::setInputHandler([&](const dialogs::InputRequest &) { return std::optional<std::string>(c.typed); });
+        run.boxes.clear();
+        run.ctx->main->mnuBookItem_Click(0);
+        QWidget *book = run.ctx->window("fBook");
+        if (c.file.empty()) {
+            EXPECT_EQ(book, nullptr) << c.typed;
+            EXPECT_FALSE(run.ctx->shell.BookOpen) << c.typed;
+        } else {
+            const fs::path file = run.folders.user() / "Books" / c.file;
+            ASSERT_TRUE(fs::exists(file)) << c.typed;
+            EXPECT_EQ(readFile(file), "1\r\n");
+            ASSERT_NE(book, nullptr) << c.typed;
+            EXPECT_EQ(book->windowTitle().toStdString(), "Book: " + c.file);
+            EXPECT_TRUE(book->isVisible());
+            EXPECT_TRUE(run.ctx->shell.BookOpen);
+            EXPECT_TRUE(run.ctx->shell.BookModified); // a new book counts as unsaved
+        }
+        if (c.message.empty()) {
+            EXPECT_TRUE(run.boxes.empty()) << c.typed;
+        } else {
+            ASSERT_EQ(run.boxes.size(), 1u) << c.typed;
+            EXPECT_EQ(run.boxes[0].text, c.message);
+        }
+    }
+}
+
+TEST_F(CommandsTest, CloseBookAsksWhenModifiedAndCancelKeepsItOpen)
+{
+    installFakes();
+    start();
+    dialogs::setInputHandler([](const dialogs::InputRequest &) { return std::optional<std::string>("Set"); });
+    main->mnuBookItem_Click(0);
+    ASSERT_TRUE(ctx->shell.BookOpen);
+    // Open Book while one is open only says so.
+    boxes.clear();
+    main->mnuBookItem_Click(1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Book: Set.vzb already opened!\r\n\r\nPlease close current book and try again.");
+    boxes.clear();
+    answers = {dialogs::Cancel};
+    main->mnuBookItem_Click(2);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "The current Book has been modified.  Do you want to save your changes?");
+    EXPECT_EQ(boxes[0].title, "Close BookBook: Set.vzb");
+    EXPECT_TRUE(ctx->shell.BookOpen);
+    EXPECT_TRUE(ctx->windows.isLoaded("fBook"));
+    answers = {dialogs::No};
+    main->mnuBookItem_Click(2);
+    EXPECT_FALSE(ctx->shell.BookOpen);
+    EXPECT_FALSE(ctx->shell.BookModified);
+    EXPECT_FALSE(ctx->windows.isLoaded("fBook"));
+}
+
+TEST_F(CommandsTest, TheHelpMenuOpensOurPagesAndTheAboutBox)
+{
+    installFakes();
+    folders.writeProgramFile("help/index.html", "<html></html>");
+    start();
+    main->mnuHelpItem_Click(1);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], "file://" + (folders.program() / "help" / "index.html").string());
+    main->mnuHelpItem_Click(11);
+    main->mnuHelpItem_Click(12);
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_EQ(opened[1], "http://" + MakerHost(*ctx) + "/mailpz.php?to=pzl&ap=");
+    EXPECT_EQ(opened[2], "http://" + MakerHost(*ctx));
+    EXPECT_EQ(main->mnuHelpItem[12]->text().toStdString(), "Goto " + MakerHost(*ctx));
+    // Without a partner address nothing is handed on.
+    main->mnuHelpItem_Click(14);
+    EXPECT_EQ(opened.size(), 3u);
+    main->mnuHelpItem_Click(8);
+    EXPECT_EQ(take(), CallLog{"CheckForUpdate(True)"});
+    // The about box: shown again, not a second one.
+    main->mnuHelpItem_Click(21);
+    QWidget *about = ctx->window("frmAbout");
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(about->isVisible());
+    main->mnuHelpItem_Click(21);
+    int abouts = 0;
+    for (QWidget *w : ctx->windows.list())
+        abouts += WindowName(w) == "frmAbout" ? 1 : 0;
+    EXPECT_EQ(abouts, 1);
+}
+
+// Points the desktop folder of the session somewhere else while it lives.
+class DesktopFolderOverride {
+public:
+    explicit DesktopFolderOverride(const fs::path &desktop)
+    {
+        const fs::path config = fs::path(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                                             .toStdString());
+        m_file = config / "user-dirs.dirs";
+        fs::create_directories(config);
+        writeFile(m_file, "XDG_DESKTOP_DIR=\"" + desktop.string() + "\"\n");
+    }
+    ~DesktopFolderOverride() { fs::remove(m_file); }
+
+private:
+    fs::path m_file;
+};
+
+TEST_F(CommandsTest, CreateDesktopShortcutPutsALauncherOnTheDesktop)
+{
+    installFakes();
+    start();
+    QTemporaryDir desktop;
+    const fs::path where = fs::path(desktop.path().toStdString()) / "Desk top";
+    {
+        DesktopFolderOverride override(where);
+        main->mnuToolsItem_Click(26);
+    }
+    const fs::path launcher = where / "Quexel.desktop";
+    ASSERT_TRUE(fs::exists(launcher)) << log();
+    const std::string text = readFile(launcher);
+    EXPECT_NE(text.find("Name=Quexel\n"), std::string::npos) << text;
+    EXPECT_NE(text.find((folders.program() / "quexel4").string()), std::string::npos) << text;
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(CommandsTest, AShortcutThatCannotBeWrittenIsLoggedSilently)
+{
+    installFakes();
+    start();
+    QTemporaryDir desktop;
+    const fs::path blocker = writeFile(fs::path(desktop.path().toStdString()) / "file", "x");
+    {
+        DesktopFolderOverride override(blocker / "Desktop");
+        main->mnuToolsItem_Click(26);
+    }
+    EXPECT_NE(log().find(",QXMain,CreateShortcut:,"), std::string::npos) << log();
+    EXPECT_TRUE(boxes.empty());
+}
+
+} // namespace
+} // namespace qx::test

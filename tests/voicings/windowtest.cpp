@@ -1,0 +1,123 @@
+#include "windowtest.h"
+
+#include "platform/controls.h"
+#include "platform/twips.h"
+
+#include <QScrollBar>
+#include <algorithm>
+
+namespace qx::test {
+
+WindowTest::WindowTest()
+{
+    ctx = std::make_unique<AppContext>(
+        FoundationContext(folders.folders(), SettingsStore(std::filesystem::path(config.path().toStdString()))));
+    ctx->foundation.clock = [] { return std::string("2024-03-14 15:09:26"); };
+    auto api = std::make_unique<RecordingMidi>();
+    midi = api.get();
+    ctx->midiApi = std::move(api);
+    ctx->midi = std::make_unique<MidiOut>(ctx->foundation, *ctx->midiApi);
+    ctx->midi->MidiOutHandle = 1;
+
+    FoundationContext &f = ctx->foundation;
+    f.NumStrings = 6;
+    f.DiagramFrets = 5;
+    f.BassStringCount = 2;
+    f.InstrumentID = 7;
+    for (int s = 1; s <= 6; ++s)
+        f.StringLineWeights[static_cast<size_t>(s)] = static_cast<int16_t>(s);
+    TuningRecord standard;
+    standard.Name = "Standard";
+    standard.StringCount = 6;
+    const char *names[] = {"", "E'", "B", "G", "D", "A,", "E,"};
+    const int16_t notes[] = {0, 64, 59, 55, 50, 45, 40};
+    for (int s = 1; s <= 6; ++s) {
+        standard.NoteNames[static_cast<size_t>(s)] = names[s];
+        standard.Notes[static_cast<size_t>(s)] = notes[s];
+    }
+    f.TuningTable = {standard};
+    f.TuningCount = 1;
+
+    FormulaRecord major;
+    major.Type = 4;
+    major.NameCount = 1;
+    major.Names[1] = "maj";
+    major.Intervals = "1:3:5";
+    ctx->chord.Formulas.assign({FormulaRecord{}, major}, 1);
+    ctx->chord.CurrentFormulaRecord[1] = major;
+    ctx->chord.ChordData = chordTables(guitar(), chord("C", "1:3:5"), StringTable{});
+
+    PanelState &p = ctx->panels;
+    p.CgwFirstFret = 1;
+    p.CgwSpan = 4;
+    p.ChordIntervalList[1] = "1";
+    p.ChordIntervalList[2] = "3";
+    p.ChordIntervalList[3] = "5";
+    p.ChordIntervalCount = 3;
+    const StringTable order = lowToHigh(guitar());
+    std::copy(order.begin(), order.end(), p.LowToHighStrings.begin());
+    p.CurrentRoot = "C";
+    p.CurrentChordSymbol = "maj";
+
+    dialogs::setMessageBoxHandler([this](const dialogs::MessageBoxRequest &r) {
+        boxes.push_back(r);
+        return static_cast<int>(dialogs::Ok);
+    });
+    ctx->hooks.ChordImageAction = [this](AppContext &, int16_t action) { imageActions.push_back(action); };
+}
+
+WindowTest::~WindowTest()
+{
+    delete window.data();
+    dialogs::resetHandlers();
+}
+
+frmChordDiagram &WindowTest::open()
+{
+    auto l = std::make_unique<FakeLink>();
+    link = l.get();
+    auto *w = new frmChordDiagram(*ctx, std::move(l));
+    ctx->windows.add(w);
+    window = w;
+    return *w;
+}
+
+void WindowTest::fillStore(int count)
+{
+    // Real voicings: C anywhere in frets 1 to 12, any two tones.
+    Rig s = setup(guitar(), chord("C", "1:3:5"), 1, 12);
+    s.in.options.CompleteChords = false;
+    s.in.options.IncompleteChords = true;
+    Outputs run;
+    generate(s.in, run);
+    EXPECT_GE(run.voicings.VoicingCount, count);
+    ChordDiagramRecord common;
+    common.TuningNames = ":E':B:G:D:A,:E,";
+    window->VoicingScratchFile.reset(common);
+    for (int k = 1; k <= count; ++k) {
+        const ChordDiagramRecord r = run.store.read(k);
+        window->VoicingScratchFile.write(k, r.Voicing.trimmed(), r.IntervalsShown.trimmed());
+    }
+    ctx->voicings.VoicingCount = count;
+}
+
+void WindowTest::gridOf(int rows, int cols)
+{
+    frmChordDiagram &w = *window;
+    const double barTwips = pixelsToTwips(w.VScroll1->width());
+    const double width = w.GridLeft + (cols + 0.5) * w.CellWidth + barTwips;
+    const double height = w.GridTop + (rows + 0.5) * std::floor(w.CellHeight);
+    w.Picture1->resize(twipsToPixels(width), twipsToPixels(height));
+    // A size choice measures the grid for the new canvas.
+    w.StartupComplete = true;
+    w.Option7_Click(1);
+}
+
+bool WindowTest::called(const std::string &call) const
+{
+    return std::find(link->calls.begin(), link->calls.end(), call) != link->calls.end();
+}
+
+} // namespace qx::test
+
+#include "moc_windowtest.cpp"

@@ -1,0 +1,114 @@
+// The chord diagram window over a test context: a guitar in standard
+// tuning showing C major, a main-window link that records what is asked of
+// it, MIDI that records every message, message boxes answered.
+#pragma once
+
+#include "voicingtest.h"
+
+#include "foundation/context.h"
+#include "midi/mididevices.h"
+#include "midi/midiout.h"
+#include "platform/dialogs.h"
+#include "shell/appcontext.h"
+#include "tests/common/testsupport.h"
+#include "voicings/frmchorddiagram.h"
+#include "voicings/mainlink.h"
+
+#include <QPointer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qx::test {
+
+class RecordingMidi : public MidiOutApi {
+public:
+    std::vector<uint32_t> messages;
+    int deviceCount() override { return 1; }
+    int capabilities(int, MidiOutCaps &caps) override
+    {
+        caps = MidiOutCaps{};
+        caps.name = "Recorder";
+        return MidiOk;
+    }
+    int open(int, int32_t &handle) override
+    {
+        handle = 1;
+        return MidiOk;
+    }
+    int shortMessage(int32_t, uint32_t message) override
+    {
+        messages.push_back(message);
+        return MidiOk;
+    }
+    int close(int32_t) override { return MidiOk; }
+};
+
+class FakeLink : public MainWindowLink {
+public:
+    int16_t tuning = 0;
+    std::string tuningText = "Standard";
+    int16_t formula = 1;
+    int16_t width = 4;
+    int16_t high = 6;
+    int16_t low = 1;
+    std::vector<std::string> calls;
+
+    int16_t tuningIndex() const override { return tuning; }
+    std::string tuningName() const override { return tuningText; }
+    int16_t formulaIndex() const override { return formula; }
+    int16_t cgwWidth() const override { return width; }
+    int16_t highString() const override { return high; }
+    int16_t lowString() const override { return low; }
+    FormulaBarView formulaBar() const override { return {}; }
+    void CollapseCapo() override { calls.push_back("CollapseCapo"); }
+    void UpdateFormulaBar(int16_t i) override { calls.push_back("UpdateFormulaBar(" + std::to_string(i) + ")"); }
+    void cd2SCD(int16_t i) override { calls.push_back("cd2SCD(" + std::to_string(i) + ")"); }
+    void popupChordMenu(const QPoint &) override { calls.push_back("popupChordMenu"); }
+    void CopyChordToRTB(QTextEdit *) override { calls.push_back("CopyChordToRTB"); }
+    void MatchScales(QTextEdit *, const std::string &) override { calls.push_back("MatchScales"); }
+    QImage toolbarImage(const std::string &) const override { return QImage(); }
+    QRect mainFrame() const override { return QRect(); }
+};
+
+// The chord page as far as the chord diagram window reaches it.
+class FakeChordPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit FakeChordPage(AppContext &ctx) : m_ctx(ctx) { setObjectName("frmChordPage"); }
+    std::vector<ChordDiagramRecord> added;
+    Q_INVOKABLE void addChord() { added.push_back(m_ctx.CurrentChordRecord); }
+
+private:
+    AppContext &m_ctx;
+};
+
+class WindowTest : public ::testing::Test {
+protected:
+    WindowTest();
+    ~WindowTest() override;
+
+    // Loads the window (its load generates once).
+    frmChordDiagram &open();
+    // The voicings 1..count as the window's store and count, "texts" made up.
+    void fillStore(int count);
+    // Resizes the canvas so that rows x cols cells of the middle size fit,
+    // and applies that size.
+    void gridOf(int rows, int cols);
+    // The calls the link saw, and whether one was seen.
+    bool called(const std::string &call) const;
+
+    TempFolders folders;
+    QTemporaryDir config;
+    std::unique_ptr<AppContext> ctx;
+    RecordingMidi *midi = nullptr;
+    FakeLink *link = nullptr;
+    QPointer<frmChordDiagram> window;
+    std::vector<dialogs::MessageBoxRequest> boxes;
+    std::vector<int> imageActions;
+};
+
+} // namespace qx::test

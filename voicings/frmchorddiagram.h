@@ -1,0 +1,177 @@
+// The chord diagram window "frmChordDiagram": the generation options, the
+// page of chord diagrams with its scroll bar, the toolbar, selecting,
+// playing and handing on a voicing. The search itself is voicingsearch.h.
+#pragma once
+
+#include "chord/diagrampage.h"
+#include "chord/formula.h"
+#include "shell/interfaces.h"
+#include "voicings/mainlink.h"
+#include "voicings/scratchstore.h"
+#include "voicings/voicingsearch.h"
+
+#include <QPoint>
+#include <QWidget>
+#include <array>
+#include <chrono>
+#include <memory>
+#include <string>
+
+class QGroupBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QScrollBar;
+class QToolBar;
+class QToolButton;
+
+namespace qx {
+
+struct AppContext;
+class ImageControl;
+class PictureBox;
+class ShapeControl;
+
+// The window's three diagram sizes (string spacing x fret spacing, twips).
+struct DiagramSize {
+    float StringSpacing;
+    float FretSpacing;
+    int16_t Rows;
+    int16_t Cols;
+    int16_t LabelFontSize;
+    int16_t ChordNameFontSize;
+    int16_t ChordNameFontSizeWide; // when the title is wider than the grid
+    int16_t FretPositionFontSize;
+    int16_t SpareFontSize;
+    float ScaleFactor1;
+    float ScaleFactor2;
+};
+const DiagramSize &DiagramSizeOf(int16_t index);
+
+// The subtitle the title line gets from the tone boxes.
+std::string ChordSubtitle(bool complete, bool noRoot, bool no3rd, bool no5th, bool incomplete,
+                          const std::string &chordSymbol);
+
+class frmChordDiagram : public QWidget, public ChordDiagramWindow {
+    Q_OBJECT
+public:
+    static constexpr const char *WindowName = "frmChordDiagram";
+
+    frmChordDiagram(AppContext &ctx, std::unique_ptr<MainWindowLink> link, QWidget *parent = nullptr);
+    ~frmChordDiagram() override;
+
+    // ChordDiagramWindow.
+    void CreateChords() override;
+    void DisplayChords(int32_t &first) override;
+    void Option7_Click(int16_t index) override;
+    void CopyChordToCP() override;
+    void UpdateBassAndLeadToneOptions() override;
+    void UpdateInversionLabels() override;
+    void FillCurrentChordRecord() override;
+
+    // Controls besides those of the interface.
+    QToolBar *Toolbar1 = nullptr;
+    std::array<QAction *, 11> ToolbarButtons{}; // 1..10
+    QPushButton *cmdCanChordGen = nullptr;
+    QGroupBox *fraScale = nullptr;
+    QGroupBox *Frame2 = nullptr;
+    QGroupBox *Frame3 = nullptr;
+    QGroupBox *Frame4 = nullptr;
+    std::array<QLabel *, 12> lblInversion{};
+    ImageControl *imgShowHide = nullptr;
+    QLabel *Label24 = nullptr;
+    QPushButton *cmdPlayChord = nullptr;
+    QProgressBar *ProgressBar1 = nullptr;
+    PictureBox *Picture1 = nullptr;
+    QScrollBar *VScroll1 = nullptr;
+    ImageControl *imgSong = nullptr;
+    ImageControl *imgBook = nullptr;
+    ShapeControl *shpChord = nullptr;
+    ShapeControl *shpSong = nullptr;
+    ShapeControl *shpBook = nullptr;
+
+    // The window's handlers, public for the tests that drive them.
+    void Toolbar1_ButtonClick(const std::string &tag);
+    void VScroll1_Change();
+    void cmdPlayChord_Click();
+    void cmdCanChordGen_Click();
+    void imgShowHide_Click();
+    void Picture1_MouseDown(int button, int shift, double x, double y);
+    void Picture1_MouseMove(int button, int shift, double x, double y);
+    void Picture1_MouseUp(int button, int shift, double x, double y);
+
+    // Window state the page display keeps (read by the tests).
+    float StringSpacing = 0, FretSpacing = 0;
+    float GridWidth = 0, GridHeight = 0, CellWidth = 0, CellHeight = 0, GridLeft = 0, GridTop = 0;
+    int16_t PageFirst = 0;
+    int32_t PageLast = 0;
+    int16_t PageSize = 0;
+    ChordBoxTable DiagramCellTable;
+    int32_t MinWindowHeight = 0;
+    bool SizeReapplyPending = false;
+    std::string BassInterval;
+    std::string LeadInterval;
+    // The scroll bar's maximum as the page display sets it (it may lie
+    // below 1; the bar itself then stops at 1).
+    int32_t ScrollMaximum = 0;
+    // The voicings of the last generation, by number.
+    ScratchStore VoicingScratchFile;
+
+    // A run is going on (its STOP button shows); runs made so far; how
+    // long a run works between turns of the message loop.
+    bool generating() const { return m_running; }
+    int32_t GenerationRuns = 0;
+    std::chrono::milliseconds YieldInterval{25};
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    AppContext &m_ctx;
+    std::unique_ptr<MainWindowLink> m_link;
+    // True once any size has been applied with Lg: names stay bold.
+    bool m_nameBold = false;
+    bool m_running = false;
+    bool m_rerun = false;
+    bool m_deleteAfterRun = false;
+    QPoint m_pressPos;
+    bool m_dragging = false;
+    GeneratedVoicings m_drawnVoicings;
+
+    void build();
+    void Form_Load();
+    void Form_Resize();
+    void applyResizeRules(int outerWidth, int outerHeight);
+    void regenerate();
+    void runGeneration();
+    VoicingSearchInputs searchInputs() const;
+    ChordRequest chordRequest() const;
+    const FormulaRecord *selectedFormula() const;
+    std::string selectedFormulaIntervals() const;
+    void LoadVoicingPage();
+    void setScrollMaximum(int32_t maximum);
+    void startDrag();
+    bool boxChecked(const QCheckBox *box) const;
+    void setChecked(QCheckBox *box, bool on);
+    void setBoxBold(QCheckBox *box, bool bold);
+    DiagramEnv makeEnv();
+    void connectHandlers();
+
+    // The option handlers.
+    void chkCompleteChord_Click();
+    void chkNoRoot_Click();
+    void chkNo3rd_Click();
+    void chkNo5th_Click();
+    void chkIncompltChord_Click();
+    void chkCorewise_Click();
+    void chkOpen_Click();
+    void chkMuted_Click();
+    void chkBassRoot_Click(int index);
+    void chkLeadTone_Click(int index);
+    void displayOption_Click();
+};
+
+} // namespace qx
