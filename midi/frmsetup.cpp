@@ -342,7 +342,12 @@ void frmSetup::udCGW_Change(int index)
 
 void frmSetup::showSpanPicture(int span)
 {
-    Image8->setPicture(m_host.Picture("FretSlider" + std::to_string(span) + m_host.DpiSuffix()));
+    // The image control takes the size of its picture: the slider of six
+    // frets is wider than the control's first size.
+    const QImage picture = m_host.Picture("FretSlider" + std::to_string(span) + m_host.DpiSuffix());
+    Image8->setPicture(picture);
+    if (!picture.isNull())
+        Image8->resize(picture.size());
 }
 
 void frmSetup::Combo1_Click()

@@ -114,7 +114,8 @@ InstrumentSpec Banjo5()
     b.strings = 5;
     b.id = 31;
     b.firstFret[5] = 5;
-    b.tunings = {MakeTuning("Standard (Open G)", {62, 59, 55, 50, 67}), MakeTuning("Double C", {62, 60, 55, 48, 67})};
+    b.tunings = {MakeTuning("Standard (Open G)", {62, 59, 55, 50, 67}), MakeTuning("Double C", {62, 60, 55, 48, 67}),
+                 MakeTuning("Low First", {50, 59, 55, 62, 67})};
     return b;
 }
 

@@ -180,6 +180,41 @@ TEST_F(Window, StringOrderDownAndLeftHanded)
     EXPECT_DOUBLE_EQ(l.Image8.Left, l.imgStr[1][4].Left - 80);
 }
 
+TEST_F(Window, AllFourOrientations)
+{
+    // Window over strings 5..2, frets 3..6; each orientation reached by its flips.
+    const struct {
+        const char *code;
+        bool flipRows, mirror;
+        int topString, bottomString, leftFret;
+    } cases[] = {
+        {"RU", false, false, 2, 5, 3},
+        {"RD", true, false, 5, 2, 3},
+        {"LU", false, true, 2, 5, 6},
+        {"LD", true, true, 5, 2, 6},
+    };
+    for (const auto &c : cases) {
+        PanelLayout o = l;
+        if (c.flipRows)
+            FlipRows(o, 6, 22);
+        if (c.mirror)
+            MirrorColumns(o, 22);
+        PlaceCgw(o, {3, 4, 5, 2}, c.code, 0, 22);
+        SCOPED_TRACE(c.code);
+        // The string of the top row is the one higher up on the panel.
+        EXPECT_LT(o.Text1[static_cast<size_t>(c.topString)].Top, o.Text1[static_cast<size_t>(c.bottomString)].Top);
+        EXPECT_DOUBLE_EQ(o.shpCGW.Top, o.Text1[static_cast<size_t>(c.topString)].Top - 142.5);
+        EXPECT_DOUBLE_EQ(o.shpCGW.Bottom(), o.Text1[static_cast<size_t>(c.bottomString)].Bottom() + 240 - 142.5);
+        EXPECT_DOUBLE_EQ(o.shpCGW.Left, o.imgStr[1][static_cast<size_t>(c.leftFret)].Left - 60);
+        // The rectangle covers the dots of its four frets and no others.
+        for (int f = 1; f <= 22; ++f) {
+            const TwipsRect &d = o.imgStr[1][static_cast<size_t>(f)];
+            const bool inside = d.Left >= o.shpCGW.Left && d.Right() <= o.shpCGW.Right();
+            EXPECT_EQ(inside, f >= 3 && f <= 6) << f;
+        }
+    }
+}
+
 TEST_F(Window, ClampKeepsTheWindowOnTheNeck)
 {
     const struct {

@@ -8,6 +8,7 @@
 #include "platform/folders.h"
 #include "platform/text.h"
 #include "platform/twips.h"
+#include "resources/pictures.h"
 #include "shell/qxmain.h"
 #include "tests/mainwindow/fixture.h"
 
@@ -18,7 +19,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QApplication>
 #include <QTextEdit>
+#include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -275,6 +279,12 @@ TEST_F(Panels, BassStringCountRecomputesTheOrder)
     fx.switchTo(Banjo5());
     EXPECT_EQ(std::vector<int>(c.panels.LowToHighStrings.begin() + 1, c.panels.LowToHighStrings.begin() + 6),
               (std::vector<int>{4, 3, 2, 1, 5}));
+    // And every tuning applied, by code too: string 1 is the lowest here.
+    fx.gate() = false;
+    p.Combo2->setCurrentIndex(2);
+    EXPECT_EQ(std::vector<int>(c.panels.LowToHighStrings.begin() + 1, c.panels.LowToHighStrings.begin() + 6),
+              (std::vector<int>{1, 3, 2, 4, 5}));
+    EXPECT_EQ(c.panels.BassStrings[1], 1);
 }
 
 TEST_F(Panels, TuningsAppliedAndRememberedPerInstrument)
@@ -311,7 +321,8 @@ TEST_F(Panels, SaveAndDeleteUserTunings)
     EXPECT_FALSE(p.cmdSaveUserTuning->isHidden());
     const std::string retuned = Text(p.Text1[6]);
     // A name holding a field separator is refused; so is Cancel.
-    for (std::optional<std::string> answer : {std::optional<std::string>("Low, C"), std::optional<std::string>()}) {
+    for (std::optional<std::string> answer :
+         {std::optional<std::string>("Low, C"), std::optional<std::string>("Low]C"), std::optional<std::string>()}) {
         fx.boxes.clear();
         fx.inputs.push_back(answer);
         p.cmdSaveUserTuning_Click();
@@ -357,8 +368,13 @@ TEST_F(Panels, RetuneStepsThroughTheNoteNames)
 {
     startGuitar();
     fx.midi->sent.clear();
+    fx.gate() = false;
+    fx.clearCalls();
     // String 3 is G; one step up is G#.
     p.imgUp_Click(3);
+    // The redraw opens the gate before it generates.
+    EXPECT_EQ(fx.count("CreateChords"), 1);
+    EXPECT_EQ(fx.count("CreateChords(gate closed)"), 0);
     EXPECT_EQ(Text(p.Text1[3]), "G#");
     EXPECT_EQ(c.foundation.TuningTable[static_cast<size_t>(c.foundation.TuningCount)].Notes[3], 56);
     // Every other string kept its note.
@@ -708,6 +724,66 @@ TEST_F(Panels, FarSpelledStringNoteStillGetsItsDots)
     p.Text1[3]->setText(QStringLiteral("F##"));
     p.DrawFretBoard(0, 22);
     EXPECT_EQ(Records(c, 3).front(), (std::pair<int, std::string>{0, "5"}));
+}
+
+TEST_F(Panels, PressingTheBassSpinnerOpensTheGateForItsChange)
+{
+    startGuitar();
+    fx.main->show();
+    p.Combo6->setCurrentIndex(p.Combo6->findText("D"));
+    ASSERT_FALSE(fx.gate());
+    fx.clearCalls();
+    const auto arrows = p.udNumBassStrs->findChildren<QToolButton *>();
+    ASSERT_EQ(arrows.size(), 2);
+    QToolButton *up = arrows[0]->arrowType() == Qt::UpArrow ? arrows[0] : arrows[1];
+    QTest::mouseClick(up, Qt::LeftButton);
+    EXPECT_EQ(c.foundation.BassStringCount, 3);
+    EXPECT_EQ(fx.count("CreateChords"), 1);
+    EXPECT_FALSE(fx.gate()); // closed again after the redraw
+    // Without an added bass the count only reorders.
+    p.Combo6->setCurrentIndex(0);
+    fx.clearCalls();
+    QTest::mouseClick(up, Qt::LeftButton);
+    EXPECT_EQ(c.foundation.BassStringCount, 4);
+    EXPECT_EQ(fx.count("CreateChords"), 0);
+}
+
+TEST_F(Panels, NoteBoxKeysRetuneAndPlay)
+{
+    startGuitar();
+    fx.midi->sent.clear();
+    // Up retunes the string a step and plays it; any other key only plays.
+    p.Text1_KeyDown(1, Qt::Key_Up);
+    EXPECT_EQ(Text(p.Text1[1]), "E#'");
+    p.Text1_KeyDown(1, Qt::Key_X);
+    EXPECT_EQ(Text(p.Text1[1]), "E#'");
+    fx.clock.advance(20000);
+    const std::vector<int> notes = fx.midi->noteOns();
+    ASSERT_FALSE(notes.empty());
+    EXPECT_EQ(notes.back(), 65);
+    // At the bottom of the range Down only plays.
+    p.udFBTuner[2]->setValue(0);
+    const std::string name = Text(p.Text1[2]);
+    p.Text1_KeyDown(2, Qt::Key_Down);
+    EXPECT_EQ(Text(p.Text1[2]), name);
+    EXPECT_EQ(p.udFBTuner[2]->value(), 0);
+}
+
+TEST_F(Panels, TunerArrowsLightOnEnterAndLeave)
+{
+    startGuitar();
+    auto shows = [&](ImageControl *arrow, const char *name) {
+        return arrow->picture() == programPicture(name);
+    };
+    QEvent enter(QEvent::Enter), leave(QEvent::Leave);
+    QApplication::sendEvent(p.imgUp[2], &enter);
+    EXPECT_TRUE(shows(p.imgUp[2], "up_o"));
+    QApplication::sendEvent(p.imgUp[2], &leave);
+    EXPECT_TRUE(shows(p.imgUp[2], "up"));
+    QApplication::sendEvent(p.imgDown[4], &enter);
+    EXPECT_TRUE(shows(p.imgDown[4], "down_o"));
+    QApplication::sendEvent(p.imgDown[4], &leave);
+    EXPECT_TRUE(shows(p.imgDown[4], "down"));
 }
 
 } // namespace

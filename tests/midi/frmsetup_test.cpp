@@ -207,6 +207,8 @@ TEST_F(SetupTest, SpanIsStoredOnApply)
     frmSetup &w = open();
     w.udCGW[0]->setValue(5);
     EXPECT_EQ(host.pictures.back(), "FretSlider5120");
+    // The picture is shown whole, at its own size.
+    EXPECT_EQ(w.Image8->size(), QSize(8, 8));
     w.cmdApply[1]->click();
     EXPECT_FALSE(w.cmdApply[1]->isEnabled());
     EXPECT_EQ(setting("NumSliderFrets"), "5");
