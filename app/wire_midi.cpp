@@ -41,8 +41,8 @@ public:
     {
         // Through the main window's own spinner when it has one, so that
         // the chord generation window, its slider and the voicings follow.
-        if (UpDown *spinner = mainSpinner()) {
-            spinner->setValue(span);
+        if (m_ctx.main && m_ctx.main->panels && m_ctx.main->panels->udCGW[0]) {
+            m_ctx.main->panels->ChangeCgwSpan(span);
             return;
         }
         m_ctx.panels.CgwSpan = span;
@@ -68,12 +68,6 @@ public:
     QImage Picture(const std::string &name) override { return pictureOrNull(name); }
 
 private:
-    UpDown *mainSpinner() const
-    {
-        if (!m_ctx.main || !m_ctx.main->panels)
-            return nullptr;
-        return m_ctx.main->panels->udCGW[0];
-    }
     AppContext &m_ctx;
 };
 

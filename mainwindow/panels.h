@@ -55,6 +55,7 @@ public:
     void UpdateTransposeLabel(int16_t capo, int16_t string) override;
     void CreateLow2HiList(int16_t tuning) override;
     void cmdTuning_Click(int16_t index) override;
+    void ChangeCgwSpan(int16_t span) override;
     FormulaBarView formulaBar() const override;
     frmPlayChord *PlayChord() override;
 

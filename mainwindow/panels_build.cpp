@@ -26,6 +26,8 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace qx {
 
 namespace {
@@ -331,6 +333,9 @@ void QXPanels::buildLookupPanel()
         lf.setBold(true);
         l->setFont(lf);
         TextColor(l, Rgb(192, 64, 0));
+        // A stand-in for the designed font may run wider: the caption is
+        // never cut (the room to its right is free).
+        l->resize(std::max(l->width(), l->sizeHint().width()), l->height());
     }
 
     auto *roots = new DropList(f);

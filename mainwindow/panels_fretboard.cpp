@@ -78,9 +78,11 @@ void QXPanels::LoadNewInstrument()
             lblFretPos[static_cast<size_t>(j)]->setVisible(j <= neck);
     });
     step([&] {
-        for (int j = 0; j <= neck; ++j)
+        // Every cell, also those of frets a longer neck had: its dots
+        // would stay on the body picture.
+        for (size_t j = 0; j <= 24; ++j)
             for (size_t s = 1; s <= 12; ++s)
-                imgStr[s][static_cast<size_t>(j)]->setVisible(false);
+                imgStr[s][j]->setVisible(false);
         for (int j = 0; j <= neck; ++j)
             for (int s = 1; s <= N; ++s)
                 imgStr[static_cast<size_t>(s)][static_cast<size_t>(j)]->setVisible(true);
@@ -508,6 +510,29 @@ void QXPanels::udCGW_Change(int index)
             cd->CurChordHL = 1;
         updateSD();
     }
+}
+
+void QXPanels::ChangeCgwSpan(int16_t span)
+{
+    AppContext &c = m_ctx;
+    PanelState &p = c.panels;
+    const int16_t before = p.CgwSpan;
+    udCGW[0]->setValue(span);
+    if (p.CgwSpan == before)
+        return;
+    // The width handler leaves the rectangle and the voicings to its caller.
+    DrawCGW();
+    const int16_t frets = std::max<int16_t>(c.foundation.DiagramFrets, p.CgwSpan);
+    if (ChordDiagramWindow *cd = chordWindow()) {
+        cd->NumFrets = frets;
+        cd->CurChordHL = 1;
+    }
+    c.voicings.CurrentChordIndex = 1;
+    const bool wasOpen = gate();
+    gate() = true;
+    generate();
+    updateSD();
+    gate() = wasOpen;
 }
 
 void QXPanels::RedrawFretboardAndChords()

@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -32,9 +33,12 @@ std::string QXPanels::tuningNoteNames() const
 
 namespace {
 
-// The chord diagram window's title as it names the chord in hand.
-std::string ChordTitle(const AppContext &c)
+// The chord diagram window's title as it names the chord in hand (the
+// chord lookup's own name while that window is not loaded).
+std::string ChordTitle(const AppContext &c, const ChordDiagramWindow *cd)
 {
+    if (cd && cd->Label25)
+        return fromQ(cd->Label25->text());
     if (!c.voicings.CurrentChordName.empty())
         return c.voicings.CurrentChordName;
     const PanelState &p = c.panels;
@@ -57,15 +61,16 @@ void QXPanels::cd2SCD(int16_t index)
     r.Voicing = c.voicings.VoicingList[i];
     r.IntervalsShown = c.voicings.VoicingIntervals[i];
     r.Intervals = c.voicings.VoicingIntervals[i];
-    r.TuningNames = tuningNoteNames();
+    ChordDiagramWindow *cd = chordWindow();
+    // The names the last generation was made with.
+    r.TuningNames = cd ? cd->CurrentTuningNames : tuningNoteNames();
     r.SpareText = "";
     const int t = tuningIndex();
     if (t >= 0 && static_cast<size_t>(t) < f.TuningTable.size())
         r.TuningNotes = TuningNotesText(f.TuningTable[static_cast<size_t>(t)], f.NumStrings);
     r.NoteNames = VoicingToNoteNames(r.IntervalsShown.str(), formulaBar(), f.NumStrings);
-    ChordDiagramWindow *cd = chordWindow();
     const bool incomplete = cd && cd->chkIncompltChord && cd->chkIncompltChord->isChecked();
-    std::string title = ChordTitle(c);
+    std::string title = ChordTitle(c, cd);
     std::string name;
     ChordLabelText2(NamingContext{c.chord.Formulas, ChordWindowView{title, false, incomplete}, 0}, title, name,
                     c.voicings.VoicingIntervals[i], incomplete);
@@ -99,19 +104,19 @@ void QXPanels::CopyChordToRTB(QTextEdit *box)
     r.Voicing = c.voicings.VoicingList[i];
     r.IntervalsShown = c.voicings.VoicingIntervals[i];
     r.Intervals = c.voicings.VoicingIntervals[i];
-    r.TuningNames = tuningNoteNames();
+    ChordDiagramWindow *cd = chordWindow();
+    r.TuningNames = cd ? cd->CurrentTuningNames : tuningNoteNames();
     r.SpareText = c.chord.CurrentFormulaRecord[1].Intervals;
     const int t = tuningIndex();
     if (t >= 0 && static_cast<size_t>(t) < f.TuningTable.size())
         r.TuningNotes = TuningNotesText(f.TuningTable[static_cast<size_t>(t)], f.NumStrings);
-    ChordDiagramWindow *cd = chordWindow();
     std::string name;
     if (cd && cd->chkIncompltChord && cd->chkIncompltChord->isChecked()) {
         std::string title = p.CurrentRoot;
         ChordLabelText2(NamingContext{c.chord.Formulas, ChordWindowView{title, false, true}, 0}, title, name,
                         r.IntervalsShown.str(), true);
     } else {
-        name = TrimText(ChordTitle(c));
+        name = TrimText(ChordTitle(c, cd));
     }
     name = ReplaceAll(ReplaceAll(name, "(all varients)", ""), "user modified", "");
     r.ChordName = name;

@@ -158,12 +158,16 @@ void QXPanels::Combo6_Click()
         p.AddedBassNote = item;
         p.AddedBassActive = true;
         p.AddedBassIndex = static_cast<int16_t>(index);
-        if (ChordDiagramWindow *cd = chordWindow())
+        if (ChordDiagramWindow *cd = chordWindow()) {
             for (QCheckBox *box : cd->chkBassRoot)
                 if (box) {
                     box->setChecked(false);
                     box->setEnabled(false);
                 }
+            for (QLabel *label : cd->lblInversion)
+                if (label)
+                    label->hide();
+        }
     }
     ShowChordSummary();
     if (p.CurrentFormulaName.empty() || p.CurrentRoot.empty())

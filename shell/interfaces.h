@@ -111,6 +111,10 @@ public:
     virtual void UpdateTransposeLabel(int16_t capo, int16_t string) {}
     virtual void CreateLow2HiList(int16_t tuning) {}
     virtual void cmdTuning_Click(int16_t index) {}
+    // A width of the chord generation window chosen outside the panels (the
+    // preferences window): set through udCGW(0); the rectangle and the
+    // voicings follow as after a drag.
+    virtual void ChangeCgwSpan(int16_t span) {}
     // The formula bar as the voicing texts read it (entries 0..23).
     virtual FormulaBarView formulaBar() const { return {}; }
     // The player window "frmPlayChord" (never shown), loaded on reference.
@@ -138,6 +142,8 @@ public:
     QCheckBox *chkIncompltChord = nullptr;
     QGroupBox *Frame1 = nullptr;
     std::array<QCheckBox *, 12> chkBassRoot{};
+    // The interval label of each inversion box.
+    std::array<QLabel *, 12> lblInversion{};
     QGroupBox *Frame5 = nullptr;
     std::array<QCheckBox *, 12> chkLeadTone{};
     QCheckBox *chkMuted = nullptr;

@@ -149,6 +149,10 @@ void QXMain::mnuModeItem_Click(int16_t index)
         c.shell.UserMode = 3;
         break;
     }
+    // The spinner's handler leaves the rectangle where it was; it follows
+    // the new width here.
+    if (p)
+        p->DrawCGW();
     // The formula list follows the mode only while the gate is open.
     if (cd && cd->StartupComplete && p)
         p->LoadFormulasToFormulaList();

@@ -442,8 +442,18 @@ void frmChordDiagram::Form_Load()
                 a->setIcon(QIcon(QPixmap::fromImage(picture)));
             else
                 a->setText(QString::fromLatin1(b.tag));
-            a->setToolTip(QString::fromLatin1(b.tip));
             a->setData(QString::fromLatin1(b.tag));
+            // A command whose window or service this version lacks stays
+            // disabled and says so, as the main window's toolbar does.
+            const std::string tag = b.tag;
+            bool available = static_cast<bool>(m_ctx.hooks.ChordImageAction);
+            if (tag == "ORL")
+                available = m_ctx.hasLoader("fRevLookup");
+            else if (tag == "OCI")
+                available = m_ctx.hasLoader("frmChordInfo");
+            a->setEnabled(available);
+            a->setToolTip(QString::fromLatin1(b.tip) +
+                          (available ? QString() : QStringLiteral(" (not available in this version)")));
         }
         for (int b = 8; b <= 10; ++b) {
             QAction *a = ToolbarButtons[static_cast<size_t>(b)];
@@ -1068,7 +1078,10 @@ void frmChordDiagram::LoadVoicingPage()
     else
         Label24->setText(QString::number(PageFirst) + QStringLiteral(" - ") + QString::number(PageLast) +
                          QStringLiteral(" of ") + QString::number(v.VoicingCount));
+    // The label grows with its text; its right edge stays before the
+    // Click & Play box, as the resize rules place it.
     Label24->adjustSize();
+    Label24->move(chkClickPlay->x() - Label24->width() - twipsToPixels(120), Label24->y());
 }
 
 void frmChordDiagram::DisplayChords(int32_t &first)
@@ -1129,10 +1142,19 @@ void frmChordDiagram::DisplayChords(int32_t &first)
         if (!incomplete) {
             std::string intervals = v.VoicingIntervals[1];
             std::string name = v.CurrentChordName;
+            const int32_t loadedCells = static_cast<int32_t>(d.DiagramRows) * d.DiagramCols;
             CalcDiagramLayout(env, NumFrets, m_ctx.foundation.NumStrings, d.DiagramRows, d.DiagramCols,
                               Picture1->surface(), width, height, StringSpacing, FretSpacing, GridWidth, GridHeight,
                               CellWidth, CellHeight, GridLeft, GridTop, p, intervals, CurrentTuningNames, name, "",
                               l1, "", l2, fret);
+            // The page was read for the grid of the last layout (after an
+            // instrument switch a single row of five); read it again for
+            // the grid just measured, so that it fills the canvas.
+            if (static_cast<int32_t>(d.DiagramRows) * d.DiagramCols != loadedCells) {
+                VScroll1->setPageStep(d.DiagramRows * d.DiagramCols);
+                VScroll1->setSingleStep(d.DiagramCols);
+                LoadVoicingPage();
+            }
         } else {
             float bestHeight = CellHeight, bestLeft = 0, bestTop = 0;
             for (int k = 1; k <= PageSize; ++k) {

@@ -77,7 +77,6 @@ public:
     QGroupBox *Frame2 = nullptr;
     QGroupBox *Frame3 = nullptr;
     QGroupBox *Frame4 = nullptr;
-    std::array<QLabel *, 12> lblInversion{};
     ImageControl *imgShowHide = nullptr;
     QLabel *Label24 = nullptr;
     QPushButton *cmdPlayChord = nullptr;

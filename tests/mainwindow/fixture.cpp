@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QRadioButton>
 
 #include <algorithm>
@@ -221,8 +222,10 @@ StubChordWindow::StubChordWindow(std::vector<std::string> &log) : m_log(log)
     Frame5 = new QGroupBox(this);
     for (size_t i = 0; i < 12; ++i) {
         chkBassRoot[i] = new QCheckBox(Frame1);
+        lblInversion[i] = new QLabel(Frame1);
         chkLeadTone[i] = new QCheckBox(Frame5);
     }
+    Label25 = new QLabel(this);
     for (size_t i = 0; i < 3; ++i)
         Option7[i] = new QRadioButton(this);
 }

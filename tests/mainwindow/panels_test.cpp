@@ -241,6 +241,7 @@ TEST_F(Panels, AddedBassNote)
     startGuitar();
     fx.clearCalls();
     fx.gate() = true;
+    fx.chordWindow->chkBassRoot[1]->setChecked(true);
     p.Combo6->setCurrentIndex(p.Combo6->findText("E"));
     EXPECT_EQ(c.panels.AddedBassNote, "E");
     EXPECT_TRUE(c.panels.AddedBassActive);
@@ -251,8 +252,12 @@ TEST_F(Panels, AddedBassNote)
     EXPECT_EQ(fromQ(p.rtbMatches->toPlainText()).substr(0, 17), "C Major w/ E Bass");
     EXPECT_EQ(fx.count("CreateChords"), 1);
     EXPECT_FALSE(fx.gate());
-    for (QCheckBox *box : fx.chordWindow->chkBassRoot)
+    for (QCheckBox *box : fx.chordWindow->chkBassRoot) {
         EXPECT_FALSE(box->isEnabled());
+        EXPECT_FALSE(box->isChecked());
+    }
+    for (QLabel *label : fx.chordWindow->lblInversion)
+        EXPECT_TRUE(label->isHidden());
     // The bass strings (6 and 5) carry the bass dots, with "/" records.
     EXPECT_EQ(p.cellPicture(6, 12), "htdotAddB.bmp");
     EXPECT_EQ(Records(c, 6).front(), (std::pair<int, std::string>{0, "/3"}));
@@ -264,6 +269,22 @@ TEST_F(Panels, AddedBassNote)
     p.Combo6->setCurrentIndex(0);
     EXPECT_EQ(Text(p.Label8[0]), "");
     EXPECT_FALSE(c.panels.AddedBassActive);
+}
+
+TEST_F(Panels, TheAddBassCaptionIsNotCut)
+{
+    startGuitar();
+    QLabel *caption = nullptr;
+    for (QLabel *l : p.widget()->findChildren<QLabel *>())
+        if (l->text() == QStringLiteral(" /Add Bass") && !l->isHidden())
+            caption = l;
+    ASSERT_NE(caption, nullptr);
+    EXPECT_GE(caption->width(), caption->sizeHint().width());
+    // Its row stays clear of the filter boxes.
+    const QRect box = p.ckbChordFilter[1]->geometry();
+    const QPoint boxLeft = p.ckbChordFilter[1]->parentWidget()->mapTo(p.widget(), box.topLeft());
+    const QPoint captionRight = caption->parentWidget()->mapTo(p.widget(), caption->geometry().topRight());
+    EXPECT_LT(captionRight.x(), boxLeft.x());
 }
 
 TEST_F(Panels, BassStringCountRecomputesTheOrder)
@@ -569,6 +590,35 @@ TEST_F(Panels, WindowSpinnersPushBackAndWidthSetsDiagramFrets)
     EXPECT_EQ(c.panels.CgwFirstFret + c.panels.CgwSpan - 1, 22);
 }
 
+TEST_F(Panels, WidthChosenElsewhereMovesTheRectangleAndGenerates)
+{
+    startGuitar();
+    p.DrawCGW();
+    const double fourFrets = p.layout().shpCGW.Width;
+    const int pixels = p.shpCGW->width();
+    fx.gate() = false;
+    fx.clearCalls();
+    p.ChangeCgwSpan(6);
+    EXPECT_EQ(c.panels.CgwSpan, 6);
+    EXPECT_EQ(p.udCGW[0]->value(), 6);
+    // Two more fret columns, on screen too.
+    const double pitch = p.layout().imgStr[1][6].Left - p.layout().imgStr[1][5].Left;
+    EXPECT_DOUBLE_EQ(p.layout().shpCGW.Width, fourFrets + 2 * pitch);
+    EXPECT_GT(p.shpCGW->width(), pixels);
+    EXPECT_DOUBLE_EQ(p.layout().Image9.Width, p.layout().shpCGW.Width + 60);
+    // The voicings follow once, the diagrams show all six frets, and the
+    // gate is left as it was.
+    EXPECT_EQ(fx.count("CreateChords"), 1);
+    EXPECT_EQ(fx.count("CreateChords(gate closed)"), 0);
+    EXPECT_EQ(fx.chordWindow->NumFrets, 6);
+    EXPECT_EQ(fx.chordWindow->CurChordHL, 1);
+    EXPECT_FALSE(fx.gate());
+    // The same width again changes nothing.
+    fx.clearCalls();
+    p.ChangeCgwSpan(6);
+    EXPECT_EQ(fx.count("CreateChords"), 0);
+}
+
 TEST_F(Panels, DraggingTheWindowSnapsAndGenerates)
 {
     startGuitar();
@@ -662,12 +712,20 @@ TEST_F(Panels, ChordRecordAndInformation)
     c.voicings.CurrentChordIndex = 1;
     c.panels.CapoFrets1.fill(2);
     c.panels.EffectiveCapo.fill(2);
+    // The chord diagram window's title and the names its last generation
+    // was made with (here those of a tuning since left) are what the record
+    // takes.
+    fx.chordWindow->Label25->setText("Cmaj(no 5th)");
+    fx.chordWindow->CurrentTuningNames = ":D':B:G:D:A,:D,";
     p.cd2SCD(1);
     const ChordDiagramRecord &r = c.CurrentChordRecord;
     EXPECT_EQ(r.Voicing.trimmed(), ":6-1:53:42:30:21:10");
     EXPECT_EQ(r.TuningNotes.trimmed(), "40:45:50:55:59:64:");
-    EXPECT_EQ(r.TuningNames.trimmed(), ":E':B:G:D:A,:E,");
+    EXPECT_EQ(r.TuningNames.trimmed(), ":D':B:G:D:A,:D,");
     EXPECT_EQ(r.TuningName.trimmed(), "Standard");
+    EXPECT_EQ(r.ChordName.trimmed(), "Cmaj(no 5th)");
+    fx.chordWindow->Label25->setText("Cmaj(all varients)");
+    p.cd2SCD(1);
     EXPECT_EQ(r.ChordName.trimmed(), "Cmaj");
     EXPECT_EQ(r.NoteNames.trimmed().substr(0, 4), ":-:C");
     EXPECT_EQ(r.FretsShown, 5);
@@ -688,6 +746,10 @@ TEST_F(Panels, ChordRecordAndInformation)
     EXPECT_EQ(text.find("Chromatic"), std::string::npos);
     EXPECT_EQ(c.CurrentChordRecord.SpareText.trimmed(), "1:3:5");
     EXPECT_EQ(c.CurrentChordRecord.InstrumentID, 0);
+    EXPECT_EQ(c.CurrentChordRecord.TuningNames.trimmed(), ":D':B:G:D:A,:D,");
+    fx.chordWindow->Label25->setText("  Cmaj(no 5th) ");
+    p.CopyChordToRTB(&box);
+    EXPECT_EQ(c.CurrentChordRecord.ChordName.trimmed(), "Cmaj(no 5th)");
 }
 
 TEST_F(Panels, InformationStripHidesAndShows)
@@ -715,6 +777,28 @@ TEST_F(Panels, BanjoShortStringDots)
     EXPECT_EQ(records.front(), (std::pair<int, std::string>{5, "5"}));
     EXPECT_FALSE(p.cellVisible(5, 2));
     EXPECT_TRUE(p.cellVisible(5, 5));
+}
+
+TEST_F(Panels, AShorterNeckLeavesNoDotsBeyondItsLastFret)
+{
+    startGuitar();
+    // C major on the guitar: C (E plus 8 semitones) on string 1 at fret 20.
+    ASSERT_TRUE(p.cellVisible(1, 20));
+    InstrumentSpec uke;
+    uke.name = "Ukulele";
+    uke.strings = 4;
+    uke.frets = 18;
+    uke.bassStrings = 0;
+    uke.id = 40;
+    uke.tunings = {MakeTuning("Standard", {69, 64, 60, 67})};
+    fx.install(uke);
+    fx.switchTo(uke);
+    for (int s = 1; s <= 12; ++s)
+        for (int fret = 19; fret <= 24; ++fret)
+            EXPECT_FALSE(p.cellVisible(s, fret)) << s << " " << fret;
+    // The ukulele's own dots: C on string 3 open and at fret 12.
+    EXPECT_TRUE(p.cellVisible(3, 0));
+    EXPECT_TRUE(p.cellVisible(3, 12));
 }
 
 TEST_F(Panels, FarSpelledStringNoteStillGetsItsDots)

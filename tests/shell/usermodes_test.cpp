@@ -5,6 +5,7 @@
 #include "shell/qxmain.h"
 
 #include <QAction>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace qx::test {
@@ -149,6 +150,20 @@ TEST_F(UserModeTest, AChangedValueRunsItsHandlerOnceAndAnUnchangedOneNot)
     r.calls.clear();
     r.main->mnuModeItem_Click(1);
     EXPECT_EQ(std::count(r.calls.begin(), r.calls.end(), "chkNoRoot_Click"), 0);
+}
+
+TEST_F(UserModeTest, TheRectangleFollowsTheWidthOfTheMode)
+{
+    ModeRig r;
+    for (int16_t mode : {0, 1, 2}) {
+        r.calls.clear();
+        r.main->mnuModeItem_Click(mode);
+        const auto width = std::find(r.calls.begin(), r.calls.end(), "udCGW_Change(0)");
+        const auto placed = std::find(r.calls.begin(), r.calls.end(), "DrawCGW");
+        ASSERT_NE(width, r.calls.end()) << mode;
+        ASSERT_NE(placed, r.calls.end()) << mode;
+        EXPECT_LT(width, placed) << mode;
+    }
 }
 
 TEST_F(UserModeTest, TheFormulaListIsReloadedOnlyWhileTheGateIsOpen)

@@ -9,6 +9,7 @@
 #include "shell/pictures.h"
 #include "voicings/voicingdrag.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -67,6 +68,41 @@ TEST_F(WindowTest, FiftySevenVoicingsOnTwoRowsOfFive)
     w.DisplayChords(first);
     ASSERT_EQ(ctx->diagrams.DiagramRows, 1);
     EXPECT_EQ(w.ScrollMaximum, 53);
+}
+
+TEST_F(WindowTest, APageReadForAnOldGridFillsTheNewOne)
+{
+    frmChordDiagram &w = open();
+    fillStore(57);
+    gridOf(2, 5);
+    // An instrument switch leaves the grid at one row of five.
+    ctx->diagrams.DiagramRows = 1;
+    ctx->diagrams.DiagramCols = 5;
+    int32_t first = 0;
+    w.DisplayChords(first);
+    ASSERT_EQ(ctx->diagrams.DiagramRows, 2);
+    EXPECT_EQ(label24(w), "1 - 10 of 57");
+    for (int k = 1; k <= 10; ++k) {
+        EXPECT_EQ(w.DiagramCellTable[static_cast<size_t>(k)].ChordIndex, k) << k;
+        EXPECT_EQ(ctx->voicings.VoicingList[static_cast<size_t>(k)], w.VoicingScratchFile.read(k).Voicing.trimmed());
+    }
+    EXPECT_EQ(w.VScroll1->pageStep(), 10);
+}
+
+TEST_F(WindowTest, ThePageLabelEndsBeforeTheClickAndPlayBox)
+{
+    frmChordDiagram &w = open();
+    fillStore(57);
+    gridOf(2, 5);
+    // Placed by the resize rules while it read "0".
+    w.Label24->setText(QStringLiteral("0"));
+    w.Label24->adjustSize();
+    w.Label24->move(w.chkClickPlay->x() - w.Label24->width() - twipsToPixels(120), w.Label24->y());
+    int32_t first = 0;
+    w.DisplayChords(first);
+    ASSERT_EQ(label24(w), "1 - 10 of 57");
+    EXPECT_GE(w.Label24->width(), w.Label24->sizeHint().width());
+    EXPECT_LT(w.Label24->geometry().right(), w.chkClickPlay->x());
 }
 
 TEST_F(WindowTest, EightVoicingsFitOnePage)
@@ -267,6 +303,34 @@ TEST_F(WindowTest, ImageCommandsNeedACurrentChord)
     w.Toolbar1_ButtonClick("SBM");
     EXPECT_EQ(imageActions, std::vector<int>{1});
     EXPECT_EQ(ctx->CurrentChordRecord.Voicing.trimmed(), ctx->voicings.VoicingList[1]);
+}
+
+TEST_F(WindowTest, CommandsOfMissingWindowsAreDisabled)
+{
+    // The image actions are there; the reverse lookup and the chord
+    // information window are not.
+    ctx->hooks.loaders.erase("fRevLookup");
+    ctx->hooks.loaders.erase("frmChordInfo");
+    frmChordDiagram &w = open();
+    struct C {
+        int button;
+        bool enabled;
+    } cases[] = {{1, true}, {2, true}, {3, true}, {5, false}, {6, false}};
+    for (const C &c : cases) {
+        QAction *a = w.ToolbarButtons[static_cast<size_t>(c.button)];
+        EXPECT_EQ(a->isEnabled(), c.enabled) << c.button;
+        EXPECT_EQ(a->toolTip().endsWith(QStringLiteral("(not available in this version)")), !c.enabled) << c.button;
+    }
+}
+
+TEST_F(WindowTest, ImageCommandsNeedTheImageService)
+{
+    ctx->hooks.ChordImageAction = nullptr;
+    ctx->hooks.loaders["frmChordInfo"] = [](AppContext &) -> QWidget * { return nullptr; };
+    frmChordDiagram &w = open();
+    for (int b : {1, 2, 3})
+        EXPECT_FALSE(w.ToolbarButtons[static_cast<size_t>(b)]->isEnabled()) << b;
+    EXPECT_TRUE(w.ToolbarButtons[6]->isEnabled());
 }
 
 TEST_F(WindowTest, FillCurrentChordRecord)
