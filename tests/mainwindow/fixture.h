@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/midi/fakeclock.h"
+
 namespace qx::test {
 
 // Note tables as start-up builds them.
@@ -64,26 +66,7 @@ InstrumentSpec Guitar6();
 InstrumentSpec Guitar12();
 InstrumentSpec Banjo5();
 
-class ManualClock : public PlayClock {
-public:
-    double now() const override { return m_now; }
-    std::unique_ptr<Timer> createTimer(std::function<void()> callback) override;
-    void advance(double ms);
-
-private:
-    struct Entry {
-        std::function<void()> callback;
-        bool active = false;
-        bool periodic = false;
-        int period = 1;
-        double due = 0;
-        uint64_t order = 0;
-    };
-    class ManualTimer;
-    double m_now = 0;
-    uint64_t m_order = 0;
-    std::vector<std::shared_ptr<Entry>> m_entries;
-};
+using ManualClock = FakeClock;
 
 struct Sent {
     uint32_t message = 0;
