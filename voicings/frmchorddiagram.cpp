@@ -43,7 +43,7 @@ namespace {
 
 constexpr char kObject[] = "frmChordDiagram";
 
-// Colours of the Part's captions.
+// Caption colours.
 const QColor kBlue(0, 0, 255);
 
 const DiagramSize kSizes[3] = {

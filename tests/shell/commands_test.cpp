@@ -236,7 +236,7 @@ TEST_F(CommandsTest, TheWindowsMenuArrangesTheWindows)
     EXPECT_TRUE(smc->windowState() & Qt::WindowMinimized);
 }
 
-// The Book menu's New Book, with the typed names of the Part's cases.
+// The Book menu's New Book, with typed names that tell the cases apart.
 TEST_F(CommandsTest, NewBookCreatesTheFileOrSaysWhyNot)
 {
     struct Case {
