@@ -116,8 +116,12 @@ void ReadEFormulaFile(FoundationContext &ctx, FormulaTable &table, const std::fu
                 return f;
             };
             count = ValInt16(field());
-            if (count < 0)
+            if (count < 0) {
+                // A negative count would leave the table claiming records it
+                // cannot hold.
+                count = 0;
                 throw RuntimeError(ErrSubscript);
+            }
             records.resize(static_cast<size_t>(count) + 1);
             for (int n = 1; n <= count; ++n) {
                 if (onRecord)

@@ -83,6 +83,15 @@ TEST_F(FormulaFileTest, CountZeroGivesAnEmptyTableWithoutLog)
     EXPECT_EQ(log(), "");
 }
 
+TEST_F(FormulaFileTest, NegativeCountGivesAnEmptyTableAndALogLine)
+{
+    writeFields({"-3"});
+    ReadEFormulaFile(ctx, table);
+    EXPECT_EQ(table.FormulaCount, 0);
+    EXPECT_EQ(table.Records.size(), 1u);
+    EXPECT_NE(log().find("ReadEFormulaFile"), std::string::npos);
+}
+
 TEST_F(FormulaFileTest, MissingFileIsAnEmptyTableAndIsNotCreated)
 {
     ReadEFormulaFile(ctx, table);
