@@ -6,6 +6,7 @@
 // a user or from code, as the rest of the program relies on.
 #pragma once
 
+#include "mainwindow/chordinfo.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/lookup.h"
 #include "shell/interfaces.h"
@@ -152,6 +153,10 @@ private:
     void resetCapoHandle();
     void refreshBoundCount();
     std::string tuningNoteNames() const;
+    // The voicing i and its tuning texts into a chord record.
+    void takeVoicing(size_t i, ChordDiagramWindow *cd, ChordDiagramRecord &r) const;
+    // The main window's part of a chord record as it stands now.
+    RecordFrame recordFrame(int16_t instrumentId) const;
 
     // The regeneration gate of the chord diagram window (a stand-in while
     // that window does not exist).

@@ -47,27 +47,52 @@ std::string ChordTitle(const AppContext &c, const ChordDiagramWindow *cd)
 
 } // namespace
 
+void QXPanels::takeVoicing(size_t i, ChordDiagramWindow *cd, ChordDiagramRecord &r) const
+{
+    const FoundationContext &f = m_ctx.foundation;
+    r.Voicing = m_ctx.voicings.VoicingList[i];
+    r.IntervalsShown = m_ctx.voicings.VoicingIntervals[i];
+    r.Intervals = m_ctx.voicings.VoicingIntervals[i];
+    // The names the last generation was made with.
+    r.TuningNames = cd ? cd->CurrentTuningNames : tuningNoteNames();
+    const int t = tuningIndex();
+    if (t >= 0 && static_cast<size_t>(t) < f.TuningTable.size())
+        r.TuningNotes = TuningNotesText(f.TuningTable[static_cast<size_t>(t)], f.NumStrings);
+}
+
+RecordFrame QXPanels::recordFrame(int16_t instrumentId) const
+{
+    const FoundationContext &f = m_ctx.foundation;
+    const PanelState &p = m_ctx.panels;
+    RecordFrame frame;
+    frame.cgwFirstFret = p.CgwFirstFret;
+    frame.diagramFrets = f.DiagramFrets;
+    frame.cgwWidth = static_cast<int16_t>(udCGW[0]->value());
+    frame.numStrings = f.NumStrings;
+    frame.tuningName = fromQ(Combo2->currentText());
+    frame.tuningIndex = static_cast<int16_t>(tuningIndex());
+    frame.instrumentId = instrumentId;
+    frame.capo1 = p.CapoFrets1;
+    frame.capo2 = p.CapoFrets2;
+    frame.capo3 = p.CapoFrets3;
+    frame.effectiveCapo = p.EffectiveCapo;
+    frame.stringFirstFret = f.StringFirstFret;
+    return frame;
+}
+
 void QXPanels::cd2SCD(int16_t index)
 {
     AppContext &c = m_ctx;
     const FoundationContext &f = c.foundation;
-    const PanelState &p = c.panels;
     if (index < 0 || static_cast<size_t>(index) >= c.voicings.VoicingList.size()) {
         LogError(m_ctx.foundation, "QXMain", "cd2SCD", ErrSubscript, ErrorText(ErrSubscript));
         return;
     }
     ChordDiagramRecord &r = c.CurrentChordRecord;
     const auto i = static_cast<size_t>(index);
-    r.Voicing = c.voicings.VoicingList[i];
-    r.IntervalsShown = c.voicings.VoicingIntervals[i];
-    r.Intervals = c.voicings.VoicingIntervals[i];
     ChordDiagramWindow *cd = chordWindow();
-    // The names the last generation was made with.
-    r.TuningNames = cd ? cd->CurrentTuningNames : tuningNoteNames();
+    takeVoicing(i, cd, r);
     r.SpareText = "";
-    const int t = tuningIndex();
-    if (t >= 0 && static_cast<size_t>(t) < f.TuningTable.size())
-        r.TuningNotes = TuningNotesText(f.TuningTable[static_cast<size_t>(t)], f.NumStrings);
     r.NoteNames = VoicingToNoteNames(r.IntervalsShown.str(), formulaBar(), f.NumStrings);
     const bool incomplete = cd && cd->chkIncompltChord && cd->chkIncompltChord->isChecked();
     std::string title = ChordTitle(c, cd);
@@ -75,20 +100,7 @@ void QXPanels::cd2SCD(int16_t index)
     ChordLabelText2(NamingContext{c.chord.Formulas, ChordWindowView{title, false, incomplete}, 0}, title, name,
                     c.voicings.VoicingIntervals[i], incomplete);
     r.ChordName = name;
-    RecordFrame frame;
-    frame.cgwFirstFret = p.CgwFirstFret;
-    frame.diagramFrets = f.DiagramFrets;
-    frame.cgwWidth = static_cast<int16_t>(udCGW[0]->value());
-    frame.numStrings = f.NumStrings;
-    frame.tuningName = fromQ(Combo2->currentText());
-    frame.tuningIndex = static_cast<int16_t>(t);
-    frame.instrumentId = f.InstrumentID;
-    frame.capo1 = p.CapoFrets1;
-    frame.capo2 = p.CapoFrets2;
-    frame.capo3 = p.CapoFrets3;
-    frame.effectiveCapo = p.EffectiveCapo;
-    frame.stringFirstFret = f.StringFirstFret;
-    FillRecordFrame(r, frame);
+    FillRecordFrame(r, recordFrame(f.InstrumentID));
 }
 
 void QXPanels::CopyChordToRTB(QTextEdit *box)
@@ -100,16 +112,9 @@ void QXPanels::CopyChordToRTB(QTextEdit *box)
     if (!box || index < 1 || static_cast<size_t>(index) >= c.voicings.VoicingList.size())
         return;
     ChordDiagramRecord &r = c.CurrentChordRecord;
-    const auto i = static_cast<size_t>(index);
-    r.Voicing = c.voicings.VoicingList[i];
-    r.IntervalsShown = c.voicings.VoicingIntervals[i];
-    r.Intervals = c.voicings.VoicingIntervals[i];
     ChordDiagramWindow *cd = chordWindow();
-    r.TuningNames = cd ? cd->CurrentTuningNames : tuningNoteNames();
+    takeVoicing(static_cast<size_t>(index), cd, r);
     r.SpareText = c.chord.CurrentFormulaRecord[1].Intervals;
-    const int t = tuningIndex();
-    if (t >= 0 && static_cast<size_t>(t) < f.TuningTable.size())
-        r.TuningNotes = TuningNotesText(f.TuningTable[static_cast<size_t>(t)], f.NumStrings);
     std::string name;
     if (cd && cd->chkIncompltChord && cd->chkIncompltChord->isChecked()) {
         std::string title = p.CurrentRoot;
@@ -120,20 +125,8 @@ void QXPanels::CopyChordToRTB(QTextEdit *box)
     }
     name = ReplaceAll(ReplaceAll(name, "(all varients)", ""), "user modified", "");
     r.ChordName = name;
-    RecordFrame frame;
-    frame.cgwFirstFret = p.CgwFirstFret;
-    frame.diagramFrets = f.DiagramFrets;
-    frame.cgwWidth = static_cast<int16_t>(udCGW[0]->value());
-    frame.numStrings = f.NumStrings;
-    frame.tuningName = fromQ(Combo2->currentText());
-    frame.tuningIndex = static_cast<int16_t>(t);
-    frame.instrumentId = 0;
-    frame.capo1 = p.CapoFrets1;
-    frame.capo2 = p.CapoFrets2;
-    frame.capo3 = p.CapoFrets3;
-    frame.effectiveCapo = p.EffectiveCapo;
-    frame.stringFirstFret = f.StringFirstFret;
-    FillRecordFrame(r, frame);
+    // The information block names no instrument.
+    FillRecordFrame(r, recordFrame(0));
     box->setPlainText(toQ(ReplaceAll(ChordInformationText(r, f.NumStrings), "\r\n", "\n")));
 }
 
