@@ -4,6 +4,7 @@
 #include "chord/listops.h"
 #include "chord/voicingtext.h"
 #include "foundation/fields.h"
+#include "foundation/numbers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,14 +12,6 @@
 namespace qx {
 
 namespace {
-
-std::string Trim(const std::string &s)
-{
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos)
-        return std::string();
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
 
 constexpr int kLightBlue = 0x0000FF;
 constexpr int kBlack = 0x000000;

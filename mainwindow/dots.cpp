@@ -1,5 +1,7 @@
 #include "mainwindow/dots.h"
 
+#include "foundation/numbers.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -12,14 +14,6 @@ std::string Upper(std::string s)
     for (char &c : s)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
-}
-
-std::string Trim(const std::string &s)
-{
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos)
-        return std::string();
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
 bool RowSpells(const SpellingRow &r, const std::string &name)

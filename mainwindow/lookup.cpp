@@ -1,23 +1,12 @@
 #include "mainwindow/lookup.h"
 
 #include "chord/listops.h"
+#include "foundation/numbers.h"
 
 #include <algorithm>
 #include <cctype>
 
 namespace qx {
-
-namespace {
-
-std::string Trim(const std::string &s)
-{
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos)
-        return std::string();
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
-} // namespace
 
 std::vector<int> FormulaListRecords(const FormulaTable &table, int16_t userMode, const std::vector<bool> &filters,
                                     bool completeOnly)

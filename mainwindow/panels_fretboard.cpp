@@ -317,7 +317,7 @@ void QXPanels::DrawStringDots(int s, int fromFret, int toFret)
         for (const std::string &item : items) {
             if (p.ChordIntervalCount >= 13)
                 break;
-            p.ChordIntervalList[static_cast<size_t>(++p.ChordIntervalCount)] = TrimText(item);
+            p.ChordIntervalList[static_cast<size_t>(++p.ChordIntervalCount)] = Trim(item);
         }
     });
     std::array<std::string, 24> intervals{}, notes{};

@@ -27,7 +27,7 @@ std::string QXPanels::tuningNoteNames() const
     if (t < 0 || static_cast<size_t>(t) >= f.TuningTable.size())
         return names;
     for (int s = 1; s <= f.NumStrings && s <= 12; ++s)
-        names += ":" + TrimText(f.TuningTable[static_cast<size_t>(t)].NoteNames[static_cast<size_t>(s)]);
+        names += ":" + Trim(f.TuningTable[static_cast<size_t>(t)].NoteNames[static_cast<size_t>(s)]);
     return names;
 }
 
@@ -121,7 +121,7 @@ void QXPanels::CopyChordToRTB(QTextEdit *box)
         ChordLabelText2(NamingContext{c.chord.Formulas, ChordWindowView{title, false, true}, 0}, title, name,
                         r.IntervalsShown.str(), true);
     } else {
-        name = TrimText(ChordTitle(c, cd));
+        name = Trim(ChordTitle(c, cd));
     }
     name = ReplaceAll(ReplaceAll(name, "(all varients)", ""), "user modified", "");
     r.ChordName = name;

@@ -87,7 +87,7 @@ void QXPanels::Combo4_click()
     FillAddBassList();
     DrawFretBoard(0, m_ctx.foundation.NeckFretCount);
     updateChordWindowOptions();
-    if (TrimText(fromQ(Combo5->currentText())) == "User Modified" && m_ctx.chord.Formulas.FormulaCount > 0)
+    if (Trim(fromQ(Combo5->currentText())) == "User Modified" && m_ctx.chord.Formulas.FormulaCount > 0)
         ShowFormulaMatches(m_ctx.chord.Formulas.record(m_ctx.chord.Formulas.FormulaCount).Encoding);
     if (ChordDiagramWindow *cd = chordWindow())
         cd->CurChordHL = 1;
@@ -297,7 +297,7 @@ void QXPanels::Label8_Click(int index)
         user.Intervals = intervals;
         user.OptionalIntervals = optional;
         gEncryptSglFormula(user.Intervals, user.Encoding);
-        p.CurrentRoot = TrimText(fromQ(Label2[1]->text()));
+        p.CurrentRoot = Trim(fromQ(Label2[1]->text()));
         FormulaRecord &current = m_ctx.chord.CurrentFormulaRecord[1];
         current.Intervals = intervals;
         current.OptionalIntervals = optional;

@@ -401,14 +401,14 @@ void QXPanels::cmdTuning_Click(int16_t index)
         finishTuningRepeat();
     if (m_lastTuningString == 0)
         m_lastTuningString = index;
-    cmdTuning[si]->setText(toQ(TrimText(fromQ(Text1[si]->text()))));
+    cmdTuning[si]->setText(toQ(Trim(fromQ(Text1[si]->text()))));
     if (m_lastTuningString != index) {
         const auto ti = static_cast<size_t>(m_lastTuningString);
         if (player)
             player->Unload();
         cmdTuning[ti]->setIcon(QIcon());
         cmdTuning[ti]->setProperty("Tag", QString());
-        cmdTuning[ti]->setText(toQ(TrimText(fromQ(Text1[ti]->text()))));
+        cmdTuning[ti]->setText(toQ(Trim(fromQ(Text1[ti]->text()))));
         if (player)
             player->RepeatNote = false;
         p.StopTuningNote = true;
@@ -444,7 +444,7 @@ void QXPanels::cmdTuning_Click(int16_t index)
     }
     cmdTuning[si]->setProperty("Tag", QString());
     cmdTuning[si]->setIcon(QIcon());
-    cmdTuning[si]->setText(toQ(TrimText(fromQ(Text1[si]->text()))));
+    cmdTuning[si]->setText(toQ(Trim(fromQ(Text1[si]->text()))));
     if (player)
         player->RepeatNote = false;
     p.StopTuningNote = true;
@@ -488,7 +488,7 @@ void QXPanels::finishTuningRepeat()
     if (m_lastTuningString >= 1 && m_lastTuningString <= 12)
         cmdTuning[static_cast<size_t>(m_lastTuningString)]->setIcon(QIcon());
     const auto si = static_cast<size_t>(s);
-    cmdTuning[si]->setText(toQ(TrimText(fromQ(Text1[si]->text()))));
+    cmdTuning[si]->setText(toQ(Trim(fromQ(Text1[si]->text()))));
 }
 
 // ---- playing ----------------------------------------------------------------------------
@@ -543,7 +543,7 @@ void QXPanels::cmdPlayFormula_Click()
         midi->MidiControlChange(7, 127, static_cast<int16_t>(midi->MidiChannel));
         midi->MidiChannel = 0;
         midi->MidiSetInstrument(0, midi->MidiBank, midi->MidiProgram);
-        const std::string root = TrimText(fromQ(Label2[1]->text()));
+        const std::string root = Trim(fromQ(Label2[1]->text()));
         const int base = udFBTuner[static_cast<size_t>(std::clamp<int>(f.NumStrings, 1, 12))]->value();
         int rootNote = -1;
         for (int j = 0; j <= 36 && rootNote < 0; ++j) {
@@ -551,7 +551,7 @@ void QXPanels::cmdPlayFormula_Click()
             if (k < 0 || k >= kNoteTableSize)
                 break;
             const NoteEntry &e = c.chord.Tables.NoteTable[static_cast<size_t>(k)];
-            if (!root.empty() && RemoveChars(TrimText(e.NoteName), ",'") == root)
+            if (!root.empty() && RemoveChars(Trim(e.NoteName), ",'") == root)
                 rootNote = e.NoteNumber;
         }
         // Without the root among the notes there is nothing to play from.

@@ -1,6 +1,7 @@
 // Small helpers the panel files share.
 #pragma once
 
+#include "foundation/numbers.h"
 #include "resources/pictures.h"
 
 #include <QComboBox>
@@ -37,12 +38,5 @@ inline void AddListItem(QComboBox *box, const QString &text, const QVariant &dat
         box->setCurrentIndex(-1);
 }
 
-inline std::string TrimText(const std::string &s)
-{
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos)
-        return std::string();
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
 
 } // namespace qx

@@ -224,9 +224,7 @@ void SpellChordTones(const NoteTables &t, const ToneSpellingInput &in, ToneSpell
 
     if (!in.addedBassActive || count < 1)
         return;
-    std::string bass = in.bassCaption;
-    const auto b = bass.find_first_not_of(' ');
-    bass = b == std::string::npos ? std::string() : bass.substr(b, bass.find_last_not_of(' ') - b + 1);
+    const std::string bass = Trim(in.bassCaption);
     std::string spellings;
     for (int r = 1; r <= 12; ++r) {
         const SpellingRow &row = Row(t, r);

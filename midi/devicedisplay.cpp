@@ -1,5 +1,7 @@
 #include "midi/devicedisplay.h"
 
+#include "foundation/numbers.h"
+
 #include <cstdio>
 
 namespace qx {
@@ -13,13 +15,6 @@ std::string hex(uint32_t v)
     return buf;
 }
 
-std::string trimmed(const std::string &s)
-{
-    const size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos)
-        return std::string();
-    return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
 
 } // namespace
 
@@ -57,7 +52,7 @@ std::string MidiSupportText(uint32_t support)
 
 std::array<std::string, 9> DeviceDisplayValues(const MidiOutCaps &caps)
 {
-    return {trimmed(caps.name.substr(0, caps.name.find('\0'))),
+    return {Trim(caps.name.substr(0, caps.name.find('\0'))),
             hex(caps.manufacturerId),
             hex(caps.productId),
             hex(caps.driverVersion),

@@ -2,6 +2,7 @@
 
 #include "foundation/context.h"
 #include "foundation/errorlog.h"
+#include "foundation/numbers.h"
 
 #include <chrono>
 #include <thread>
@@ -53,10 +54,7 @@ std::string MidiDeviceName(const std::string &field)
     for (char c : field)
         if (c != '\0')
             name += c;
-    const size_t first = name.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return std::string();
-    return name.substr(first, name.find_last_not_of(' ') - first + 1);
+    return Trim(name);
 }
 
 MidiOut::MidiOut(FoundationContext &ctx, MidiOutApi &api) : m_ctx(ctx), m_api(api) {}
