@@ -1,5 +1,6 @@
 #include "chord/chorddata.h"
 
+#include "chord/capopitch.h"
 #include "chord/listops.h"
 #include "chord/voicingtext.h"
 #include "foundation/context.h"
@@ -52,13 +53,6 @@ int tokenString(const std::string &token)
     return s;
 }
 
-// The open note a string sounds: held by a capo above its first fret, the
-// capo's fret counted from that first fret.
-int openNote(int note, int capo, int firstFret)
-{
-    return capo > firstFret ? note + capo - firstFret : note;
-}
-
 // Walks the tokens and fills the list; noteOf(s) is the open-string note.
 template <class NoteOf>
 void fillNotes(const FoundationContext &ctx, NoteListState &out, const std::string &voicing, NoteOf noteOf,
@@ -83,7 +77,7 @@ void fillNotes(const FoundationContext &ctx, NoteListState &out, const std::stri
         const int n = ++out.NoteCount;
         NoteListEntry &e = out.NoteList[static_cast<size_t>(n)];
         const int ff = firstFret[static_cast<size_t>(s)];
-        e.Note = f == 0 ? openNote(noteOf(s), capo[static_cast<size_t>(s)], ff) : f + noteOf(s) - ff;
+        e.Note = SoundingNote(noteOf(s), f, capo[static_cast<size_t>(s)], ff);
         e.String = static_cast<int16_t>(s);
         e.Fret = f;
         out.NoteDoubling[static_cast<size_t>(n)] = ctx.MultiToneOffsets[static_cast<size_t>(s)];

@@ -1,5 +1,6 @@
 #include "mainwindow/capo.h"
 
+#include "chord/capopitch.h"
 #include "foundation/fields.h"
 
 #include <algorithm>
@@ -51,11 +52,11 @@ bool CapoItemCovers(int item, int string, int numStrings)
     }
 }
 
-std::string TransposeLabelText(const NoteTables &t, int tunerValue, int capoFret)
+std::string TransposeLabelText(const NoteTables &t, int tunerValue, int capoFret, int firstFret)
 {
     if (tunerValue < 0 || tunerValue >= kNoteTableSize)
         return std::string();
-    const int target = t.NoteTable[static_cast<size_t>(tunerValue)].NoteNumber + capoFret;
+    const int target = SoundingNote(t.NoteTable[static_cast<size_t>(tunerValue)].NoteNumber, 0, capoFret, firstFret);
     std::string caption;
     for (int i = 1; i < kNoteTableSize; ++i) {
         const NoteEntry &e = t.NoteTable[static_cast<size_t>(i)];

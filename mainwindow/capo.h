@@ -33,9 +33,9 @@ int CapoMenuItem(double x, double y, double handleWidth, double menuTop);
 // last, 3 all but both outer ones.
 bool CapoItemCovers(int item, int string, int numStrings);
 
-// The transpose label: every spelling the note table holds for the open
-// note (note table row) raised by the capo's fret, joined by "/", without
-// octave marks.
-std::string TransposeLabelText(const NoteTables &t, int tunerValue, int capoFret);
+// The transpose label: every spelling the note table holds for the pitch
+// the open string sounds at the capo (its tuning note, a note table row,
+// sounds at its first fret), joined by "/", without octave marks.
+std::string TransposeLabelText(const NoteTables &t, int tunerValue, int capoFret, int firstFret = 0);
 
 } // namespace qx

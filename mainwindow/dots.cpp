@@ -1,5 +1,6 @@
 #include "mainwindow/dots.h"
 
+#include "chord/capopitch.h"
 #include "foundation/numbers.h"
 
 #include <algorithm>
@@ -70,7 +71,7 @@ std::vector<FretDot> StringDots(const NoteTables &t, const StringDotsInput &in)
     for (int f = std::max(0, in.firstFret); f <= neck; ++f) {
         if (f < in.effectiveCapo)
             continue;
-        const int row = in.pitchRow + f;
+        const int row = SoundingNote(in.pitchRow + in.firstFret, f, in.effectiveCapo, in.firstFret);
         if (row < 0 || row >= kSpellingTableSize)
             continue;
         const SpellingRow &spell = t.SpellingTable[static_cast<size_t>(row)];

@@ -148,6 +148,10 @@ private:
     void silenceForRetune();
     void stopApiTimer();
     void capoRelease(int index, int button, double x, double y);
+    // A retune changes what the strings sound at the capo.
+    void refreshTransposeLabels();
+    // One arrow step of string s's tuner (+1 up, -1 down).
+    void stepTuner(int string, int direction);
     void setArrowPicture(ImageControl *arrow, bool up, const char *suffix);
     void resetArrows();
     void resetCapoHandle();

@@ -2,6 +2,7 @@
 #include "foundation/errorlog.h"
 #include "mainwindow/panels.h"
 #include "mainwindow/panelutil.h"
+#include "mainwindow/theory.h"
 #include "midi/playchord.h"
 #include "platform/controls.h"
 #include "platform/text.h"
@@ -236,6 +237,10 @@ void QXPanels::buildInstrumentPanel()
         auto *tuner = new UpDown(f);
         tuner->setObjectName(QStringLiteral("udFBTuner%1").arg(s));
         tuner->setRange(0, 200);
+        // Its own arrows step as the arrow pictures do.
+        tuner->setStepper([this](int value, int direction) {
+            return TunerStep(m_ctx.chord.Tables, value, direction, 0, 200);
+        });
         tuner->setToolTip(QStringLiteral("Click Up or Down Arrow to Tune the String"));
         tuner->installEventFilter(this);
         udFBTuner[i] = tuner;

@@ -81,7 +81,16 @@ void QXPanels::UpdateTransposeLabel(int16_t capo, int16_t s)
     const CapoArray &frets = capo == 1 ? p.CapoFrets1 : capo == 2 ? p.CapoFrets2 : p.CapoFrets3;
     label->setVisible(true);
     label->clear();
-    label->setText(toQ(TransposeLabelText(m_ctx.chord.Tables, udFBTuner[i]->value(), frets[i])));
+    label->setText(toQ(
+        TransposeLabelText(m_ctx.chord.Tables, udFBTuner[i]->value(), frets[i], m_ctx.foundation.StringFirstFret[i])));
+}
+
+void QXPanels::refreshTransposeLabels()
+{
+    if (m_ctx.panels.CapoFrets1[0] <= 0)
+        return; // capo 1 is home: its labels are hidden
+    for (int s = 1; s <= m_ctx.foundation.NumStrings && s <= 12; ++s)
+        UpdateTransposeLabel(1, static_cast<int16_t>(s));
 }
 
 void QXPanels::imgCapo1_MouseDown(int index, int button, double, double)

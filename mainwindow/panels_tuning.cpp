@@ -79,6 +79,7 @@ void QXPanels::Combo2_Click()
     p.UpdateDisplay = false;
     p.TunerEditEnabled = false;
     applyTuningRows(t);
+    refreshTransposeLabels();
     cmdDeleteTuning->setVisible(fromQ(Combo2->currentText()).rfind(kUserTuningPrefix, 0) == 0);
     // The order of the strings follows the tuning in force.
     CreateLow2HiList(static_cast<int16_t>(t));
@@ -275,6 +276,7 @@ void QXPanels::udFBTuner_Change(int s)
     Combo2->setCurrentIndex(f.TuningCount);
     Text1[si]->setText(toQ(entry.NoteName));
     cmdTuning[si]->setText(Text1[si]->text());
+    refreshTransposeLabels();
     if (midi && midi->MidiDeviceOpen) {
         midi->MidiSetInstrument(0, midi->MidiBank, patch());
         // The new note sounds and fades like a played string, and ends.
@@ -295,7 +297,7 @@ void QXPanels::imgUp_Click(int s)
     p.UpdateDisplay = true;
     UpDown *tuner = udFBTuner.at(static_cast<size_t>(s));
     if (tuner->value() < 200) {
-        tuner->setValue(tuner->value() + 1);
+        stepTuner(s, 1);
         gate() = true;
     }
 }
@@ -308,8 +310,14 @@ void QXPanels::imgDown_Click(int s)
     UpDown *tuner = udFBTuner.at(static_cast<size_t>(s));
     if (tuner->value() == 0)
         return;
-    tuner->setValue(tuner->value() - 1);
+    stepTuner(s, -1);
     gate() = true;
+}
+
+void QXPanels::stepTuner(int s, int direction)
+{
+    UpDown *tuner = udFBTuner.at(static_cast<size_t>(s));
+    tuner->setValue(TunerStep(m_ctx.chord.Tables, tuner->value(), direction, tuner->min(), tuner->max()));
 }
 
 void QXPanels::playSingleNote(int note)
@@ -353,12 +361,12 @@ void QXPanels::Text1_KeyDown(int s, int key)
     if (key == kKeyUp) {
         if (tuner->max() >= tuner->value() + 1) {
             p.TunerEditEnabled = true;
-            tuner->setValue(tuner->value() + 1);
+            stepTuner(s, 1);
         }
     } else if (key == kKeyDown) {
         if (tuner->value() - 1 >= tuner->min()) {
             p.TunerEditEnabled = true;
-            tuner->setValue(tuner->value() - 1);
+            stepTuner(s, -1);
         }
     } else if (key == kKeyF1) {
         m_main.mnuHelpItem_Click(1);

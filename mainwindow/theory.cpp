@@ -239,7 +239,9 @@ void SpellChordTones(const NoteTables &t, const ToneSpellingInput &in, ToneSpell
     out.BassToneIndex = -1;
     for (int tone = 1; tone <= count - 1; ++tone) {
         const std::string &name = tones[static_cast<size_t>(tone)];
-        if (!name.empty() && Contains(spellings, ":" + name + ":")) {
+        // A bass spelled as a chord tone is that tone, however far its
+        // spelling lies from its pitch (B## over E# augmented).
+        if (!name.empty() && (name == bass || Contains(spellings, ":" + name + ":"))) {
             out.ChordToneFlags[static_cast<size_t>(count)] = out.ChordToneFlags[static_cast<size_t>(tone)];
             out.BassIsChordTone = true;
             break;
@@ -262,6 +264,22 @@ void SpellChordTones(const NoteTables &t, const ToneSpellingInput &in, ToneSpell
     out.BassToneIndex = out.ChordToneFlags[static_cast<size_t>(count)];
     setPresent(out.BassToneIndex);
     out.BassToneName = last;
+}
+
+int TunerStep(const NoteTables &t, int value, int direction, int min, int max)
+{
+    min = std::max(min, 0);
+    max = std::min(max, kNoteTableSize - 1);
+    if (value < min || value > max || direction == 0)
+        return value;
+    const int step = direction > 0 ? 1 : -1;
+    const int from = t.NoteTable[static_cast<size_t>(value)].NoteNumber;
+    for (int i = value + step; i >= min && i <= max; i += step) {
+        const NoteEntry &e = t.NoteTable[static_cast<size_t>(i)];
+        if (!e.NoteName.empty() && (e.NoteNumber - from) * step > 0)
+            return i;
+    }
+    return value;
 }
 
 void OrderStringsLowToHigh(const std::array<int16_t, 13> &notes, int numStrings, std::array<int16_t, 13> &lowToHigh)

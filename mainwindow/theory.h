@@ -63,6 +63,13 @@ struct ToneSpelling {
 // when the formula index is below 1. The flags are cleared at the start.
 void SpellChordTones(const NoteTables &t, const ToneSpellingInput &in, ToneSpelling &out);
 
+// The tuner row one arrow step away from row `value` (direction +1 up, -1
+// down) within min..max: the nearest row that way whose pitch moves the
+// same way, so that spellings of the same pitch (C#, Db) and the
+// spellings that go back (E# then Fb) are passed over. `value` itself
+// when no such row lies inside the range.
+int TunerStep(const NoteTables &t, int value, int direction, int min, int max);
+
 // The strings ordered by the pitch of their open notes, lowest first; equal
 // notes keep ascending string order. Entries 1..numStrings are written.
 void OrderStringsLowToHigh(const std::array<int16_t, 13> &notes, int numStrings,

@@ -184,6 +184,10 @@ void UpDown::setValue(int v)
 
 void UpDown::stepUp()
 {
+    if (m_stepper) {
+        setValue(m_stepper(m_value, 1));
+        return;
+    }
     if (m_value + m_inc > m_max)
         setValue(m_wrap ? m_min : m_max);
     else
@@ -192,6 +196,10 @@ void UpDown::stepUp()
 
 void UpDown::stepDown()
 {
+    if (m_stepper) {
+        setValue(m_stepper(m_value, -1));
+        return;
+    }
     if (m_value - m_inc < m_min)
         setValue(m_wrap ? m_max : m_min);
     else

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <functional>
+
 class QToolButton;
 
 namespace qx {
@@ -78,6 +80,10 @@ public:
     void setWrap(bool w) { m_wrap = w; }
     bool wrap() const { return m_wrap; }
     int value() const { return m_value; }
+    // The value one arrow step takes from `value` (direction +1 or -1),
+    // for spinners whose steps are not all one increment; unset, the
+    // arrows add or take the increment.
+    void setStepper(std::function<int(int value, int direction)> stepper) { m_stepper = std::move(stepper); }
 
 public slots:
     void setValue(int v);
@@ -99,6 +105,7 @@ private:
     QToolButton *m_down;
     int m_min = 0, m_max = 10, m_inc = 1, m_value = 0;
     bool m_wrap = false;
+    std::function<int(int, int)> m_stepper;
 };
 
 // An image control: shows a picture (stretched or at its size) and reports

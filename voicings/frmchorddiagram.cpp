@@ -200,7 +200,7 @@ void frmChordDiagram::build()
     chkCompleteChord = box(Frame2, "Complete Chords", 90, 210, 1800, true, "Only Diagram Complete Chords");
     chkCorewise = box(Frame2, "Corewise", 90, 450, 1800, true, "Activate corewise Rules");
     chkIncompltChord = box(Frame2, "Incomplete Chords", 90, 690, 1800, false, "Diagram all Chord Derivations");
-    chkMuted = box(Frame2, "with Muted Stings", 90, 930, 1800, true, "Show Diagrams with Muted Strings");
+    chkMuted = box(Frame2, "with Muted Strings", 90, 930, 1800, true, "Show Diagrams with Muted Strings");
     chkNoRoot = box(Frame2, "No Root", 1920, 210, 1080, false, "Display Diagrams with no Root");
     chkNo3rd = box(Frame2, "No 3rd", 1920, 450, 1080, false, "Display Diagrams with no 3rd");
     chkNo5th = box(Frame2, "No 5th", 1920, 690, 1080, false, "Display Diagrams with no 5th");
@@ -430,7 +430,7 @@ void frmChordDiagram::Form_Load()
         };
         static const Button buttons[] = {
             {1, "editCD", "Open Glimmet - Chord Diagram Editor", "PBM"},
-            {2, "Diskette16blue", "Save Image File (.jpg .bpm)", "SBM"},
+            {2, "Diskette16blue", "Save Image File (.jpg .bmp)", "SBM"},
             {3, "Copy2Clipboard16", "Copy Chord Diagram to Clipboard", "C2C"},
             {5, "RevLookup16", "Open Reverse Chord Lookup", "ORL"},
             {6, "pickinfo", "Open Chord Information", "OCI"},

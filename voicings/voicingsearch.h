@@ -34,7 +34,7 @@ struct VoicingOptions {
     bool No3rd = false;
     bool No5th = false;
     bool Open = true;             // "w/Open"
-    bool Muted = true;            // "with Muted Stings"
+    bool Muted = true;            // "with Muted Strings"
     std::array<bool, kOptionBoxCount> BassRoot{};  // inversion boxes
     std::array<bool, kOptionBoxCount> LeadTone{};  // lead-note boxes
     std::string BassInterval;
