@@ -1,5 +1,6 @@
 // The capo arrays: per-string frets, the effective capo and its offset,
 // partial capos, and the note each string sounds at the capo.
+#include "chord/capopitch.h"
 #include "mainwindow/capo.h"
 #include "tests/mainwindow/fixture.h"
 
@@ -7,6 +8,18 @@
 
 namespace qx::test {
 namespace {
+
+// MIDI number of a pitch in scientific notation: C4 is 60, each letter's
+// semitones above C, one per sharp, less one per flat.
+int Midi(const std::string &name)
+{
+    static const int letters[7] = {9, 11, 0, 2, 4, 5, 7}; // A..G
+    int pc = letters[name[0] - 'A'];
+    size_t i = 1;
+    for (; i < name.size() && (name[i] == '#' || name[i] == 'b'); ++i)
+        pc += name[i] == '#' ? 1 : -1;
+    return 12 * (std::stoi(name.substr(i)) + 1) + pc;
+}
 
 struct Capos {
     CapoArray c1{}, c2{}, c3{};
@@ -79,6 +92,42 @@ TEST(CapoArrays, PartialCapoChoices)
     EXPECT_EQ(CapoMenuItem(384 + 900, 1500, 384, 150), 3);
     EXPECT_EQ(CapoMenuItem(384 + 10, 100, 384, 150), -1);
     EXPECT_EQ(CapoMenuItem(300, 200, 384, 150), -1);
+}
+
+TEST(CapoPitch, WhatAStringSoundsUnderACapo)
+{
+    const struct {
+        const char *tuning; // sounds at the string's first fret
+        int fret, capo, firstFret;
+        const char *sounds;
+    } cases[] = {
+        // The banjo's fifth string starts at fret 5: a capo on 6 raises it a semitone.
+        {"G4", 0, 6, 5, "G#4"},
+        {"G4", 0, 7, 5, "A4"},
+        {"G4", 0, 5, 5, "G4"}, // a capo on its first fret leaves it free
+        {"G4", 0, 0, 5, "G4"},
+        {"G4", 8, 6, 5, "Bb4"}, // fretted three frets above its start
+        {"E2", 0, 3, 0, "G2"},
+        {"E2", 5, 3, 0, "A2"},
+        {"E4", 0, 12, 0, "E5"},
+        {"D3", 0, 0, 0, "D3"},
+        {"D3", 2, 0, 0, "E3"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SoundingNote(Midi(c.tuning), c.fret, c.capo, c.firstFret), Midi(c.sounds))
+            << c.tuning << " fret " << c.fret << " capo " << c.capo << " first fret " << c.firstFret;
+}
+
+TEST(TransposeLabels, AShortStringCountsItsCapoFromItsFirstFret)
+{
+    const NoteTables t = BuiltTables();
+    const int g4 = NoteEntryOfNumber(t, Midi("G4"));
+    // G4 at fret 5 with the capo on 6 sounds G#, which the table spells G# and Ab.
+    EXPECT_EQ(TransposeLabelText(t, g4, 6, 5), "G#/Ab");
+    // Two frets above its start: A.
+    EXPECT_EQ(TransposeLabelText(t, g4, 7, 5), "A");
+    // A full-length D3 under the same capo: six semitones up, G#/Ab too.
+    EXPECT_EQ(TransposeLabelText(t, NoteEntryOfNumber(t, Midi("D3")), 6, 0), "G#/Ab");
 }
 
 TEST(TransposeLabels, EverySpellingOfTheSoundingPitch)

@@ -61,6 +61,19 @@ protected:
     QXPanels &p = *fx.panels;
     AppContext &c = *fx.ctx;
     void startGuitar() { fx.start(Guitar6()); }
+    // Drags capo 1 onto a fret and drops it there.
+    void capoTo(int fret)
+    {
+        const double x = p.layout().lblFretPos[static_cast<size_t>(fret)].Left + 50 - p.layout().imgCapo[1][0].Left;
+        p.imgCapo1_MouseMove(0, 1, x, 10);
+        p.imgCapo1_MouseUp(0, 1, x, 10);
+        ASSERT_EQ(c.panels.CapoFrets1[0], fret);
+    }
+    // The note string s has in the tuning in force.
+    int tunedNote(int s) const
+    {
+        return c.foundation.TuningTable.at(static_cast<size_t>(p.Combo2->currentIndex())).Notes[static_cast<size_t>(s)];
+    }
     std::string userFile(const std::string &instrument, const std::string &name) const
     {
         return readFile(fx.folders.user() / "Instruments" / instrument / name);
@@ -537,6 +550,111 @@ TEST_F(Panels, CapoOnAFret)
     // A release at home with the capo home before regenerates nothing.
     p.imgCapo1_MouseUp(0, 1, 0, 10);
     EXPECT_EQ(fx.count("CreateChords"), 2);
+}
+
+TEST_F(Panels, TransposeLabelsFollowEveryRetune)
+{
+    startGuitar();
+    capoTo(3);
+    EXPECT_EQ(Text(p.lblCapo1[6]), "G"); // E + 3 semitones
+    // Drop D from the list: the low D under the capo sounds F.
+    p.Combo2->setCurrentIndex(1);
+    EXPECT_EQ(Text(p.lblCapo1[6]), "E#/F");
+    EXPECT_EQ(Text(p.lblCapo1[1]), "G");
+    // The tuner's arrows: D# sounds F# at the capo, then E sounds G.
+    p.imgUp_Click(6);
+    EXPECT_EQ(Text(p.lblCapo1[6]), "F#/Gb");
+    p.imgUp_Click(6); // "User Modified" stays selected: no list change
+    EXPECT_EQ(Text(p.lblCapo1[6]), "G");
+    p.imgDown_Click(6);
+    EXPECT_EQ(Text(p.lblCapo1[6]), "F#/Gb");
+    // With the capo home the labels stay hidden through a retune.
+    p.imgCapo1_MouseMove(0, 1, p.layout().lblFretPos[1].Left - 200 - p.layout().imgCapo[1][0].Left, 10);
+    p.imgCapo1_MouseUp(0, 1, 0, 10);
+    p.Combo2->setCurrentIndex(0);
+    EXPECT_TRUE(p.lblCapo1[6]->isHidden());
+}
+
+TEST_F(Panels, BanjoShortStringUnderACapo)
+{
+    fx.start(Banjo5());
+    capoTo(6);
+    // The fifth string's G4 sounds at its fifth fret: a capo on 6 raises it a semitone.
+    EXPECT_EQ(c.panels.EffectiveCapo[5], 6);
+    EXPECT_EQ(Text(p.lblCapo1[5]), "G#/Ab");
+    // The full-length D3 string: six semitones up.
+    EXPECT_EQ(Text(p.lblCapo1[4]), "G#/Ab");
+    // On the fifth string's own first fret the capo leaves it free.
+    capoTo(5);
+    EXPECT_EQ(c.panels.EffectiveCapo[5], 0);
+    EXPECT_EQ(Text(p.lblCapo1[5]), "G");
+}
+
+TEST_F(Panels, TunerArrowsMoveThePitchTheirWay)
+{
+    startGuitar();
+    const int e4 = 64; // string 1
+    ASSERT_EQ(tunedNote(1), e4);
+    // Up three times from E: F, F#, G, a semitone each (the table's Fb and
+    // the second spellings of a pitch are passed over).
+    for (int k = 1; k <= 3; ++k) {
+        p.imgUp_Click(1);
+        EXPECT_EQ(tunedNote(1), e4 + k) << k;
+    }
+    for (int k = 2; k >= 0; --k) {
+        p.imgDown_Click(1);
+        EXPECT_EQ(tunedNote(1), e4 + k) << k;
+    }
+    // The note box keys and the spinner's own arrows step alike.
+    p.Text1_KeyDown(1, Qt::Key_Up);
+    EXPECT_EQ(tunedNote(1), e4 + 1);
+    p.Text1_KeyDown(1, Qt::Key_Up);
+    EXPECT_EQ(tunedNote(1), e4 + 2);
+    QToolButton *up = nullptr, *down = nullptr;
+    for (QToolButton *b : p.udFBTuner[1]->findChildren<QToolButton *>())
+        (b->arrowType() == Qt::UpArrow ? up : down) = b;
+    ASSERT_TRUE(up && down);
+    up->click();
+    EXPECT_EQ(tunedNote(1), e4 + 3);
+    for (int k = 2; k >= -2; --k) {
+        down->click();
+        EXPECT_EQ(tunedNote(1), e4 + k) << k;
+    }
+    // The spinner still holds a row of the note table with that pitch.
+    EXPECT_EQ(c.chord.Tables.NoteTable.at(static_cast<size_t>(p.udFBTuner[1]->value())).NoteNumber, e4 - 2);
+}
+
+TEST_F(Panels, AddedBassSpelledFarFromItsPitch)
+{
+    // E# augmented: E#, G## (a major third up), B## (an augmented fifth up).
+    c.chord.Formulas = MakeFormulas({
+        {4, 1, "1", "maj;M", "Major", "1:3:5", ""},
+        {4, 1, "1", "aug;+", "Augmented", "1:3:#5", ""},
+        {4, 1, "99", "User Modified", "User Modified", "1:3:5", ""},
+    });
+    startGuitar();
+    p.Combo4->setCurrentIndex(fx.rootIndex("E#"));
+    p.Combo5->setCurrentIndex(fx.formulaIndex("aug"));
+    ASSERT_EQ(Text(p.Label2[1]), "E#");
+    ASSERT_EQ(Text(p.Label2[9]), "B##");
+    const int item = p.Combo6->findText("B##");
+    ASSERT_GT(item, 0); // the bass list offers it
+    p.Combo6->setCurrentIndex(item);
+    EXPECT_TRUE(c.panels.BassIsChordTone);
+    // B## sounds C#: on the bass strings (E2 and A2) at frets 9 and 4 it is
+    // the bass, elsewhere the chord's augmented fifth.
+    auto labelAt = [&](int s, int fret) {
+        for (const auto &[f, label] : Records(c, s))
+            if (f == fret)
+                return label;
+        return std::string("none");
+    };
+    EXPECT_EQ(labelAt(6, 9), "/#5");
+    EXPECT_EQ(labelAt(5, 4), "/#5");
+    EXPECT_EQ(labelAt(4, 11), "#5"); // D3 + 11 = C#4
+    EXPECT_EQ(labelAt(1, 9), "#5");  // E4 + 9 = C#5
+    // The other tones stay on the bass strings: E# (F) on E2 at fret 1.
+    EXPECT_EQ(labelAt(6, 1), "1");
 }
 
 TEST_F(Panels, PartialCapoFromTheHandleMenu)

@@ -195,6 +195,25 @@ TEST_F(ToneRows, AddedBassIsResolvedAgainstTheChord)
     EXPECT_EQ(s.BassToneIndex, 5);
 }
 
+TEST_F(ToneRows, ABassSpelledAsAChordToneIsThatTone)
+{
+    // E# augmented: E#, a major third up G## (the pitch of A), an augmented
+    // fifth up B## (the pitch of C#). Its bass list offers B##.
+    ToneSpelling s = spell({"E#", "G##", "B##", "B##"}, "1:3:#5", 4, "B##");
+    EXPECT_TRUE(s.BassIsChordTone);
+    EXPECT_EQ(s.BassToneIndex, 9); // the augmented fifth: 8 semitones, row 9
+    EXPECT_EQ(s.ChordToneFlags[4], s.ChordToneFlags[3]);
+    EXPECT_EQ(s.BassToneName, "B##");
+    // Its third in the bass: G##.
+    s = spell({"E#", "G##", "B##", "G##"}, "1:3:#5", 4, "G##");
+    EXPECT_TRUE(s.BassIsChordTone);
+    EXPECT_EQ(s.BassToneIndex, 5);
+    // C/E stays the chord's third.
+    s = spell({"C", "E", "G", "E"}, "1:3:5", 4, "E");
+    EXPECT_TRUE(s.BassIsChordTone);
+    EXPECT_EQ(s.BassToneIndex, 5);
+}
+
 TEST_F(ToneRows, StaleFlagsOfTheLastChordAreCleared)
 {
     spell({"C", "E", "G", "Bb", "D"}, "1:3:5:b7:9");
@@ -203,6 +222,60 @@ TEST_F(ToneRows, StaleFlagsOfTheLastChordAreCleared)
     EXPECT_EQ(s.ChordToneFlags[5], 0);
     EXPECT_FALSE(s.IntervalPresent[15]);
     EXPECT_FALSE(s.IntervalPresent[11]);
+}
+
+// Pitch classes of the tuner's spellings, from theory (C = 0).
+int PitchClassOf(const std::string &name)
+{
+    static const int letters[7] = {9, 11, 0, 2, 4, 5, 7}; // A..G
+    int pc = letters[name[0] - 'A'];
+    for (size_t i = 1; i < name.size(); ++i)
+        pc += name[i] == '#' ? 1 : name[i] == 'b' ? -1 : 0;
+    return (pc % 12 + 12) % 12;
+}
+
+std::string NameWithoutMarks(const std::string &name)
+{
+    std::string out;
+    for (char ch : name)
+        if (ch != '\'' && ch != ',')
+            out += ch;
+    return out;
+}
+
+TEST(TunerSteps, UpRaisesAndDownLowersBySemitone)
+{
+    const NoteTables t = BuiltTables();
+    // Each start is a spelling of one octave block of the table; its row
+    // is the one the spinner holds for it.
+    for (const char *start : {"E", "E#", "B", "B#", "C", "C#", "F", "Fb", "Eb", "Bb", "Db", "Cb", "Gb"}) {
+        int row = -1;
+        for (int i = 84; i < 105; ++i)
+            if (NameWithoutMarks(t.NoteTable[static_cast<size_t>(i)].NoteName) == start)
+                row = i;
+        ASSERT_GE(row, 0) << start;
+        for (int direction : {1, -1}) {
+            const int next = TunerStep(t, row, direction, 0, 200);
+            ASSERT_NE(next, row) << start;
+            EXPECT_GT((next - row) * direction, 0) << start; // the spinner moves the arrow's way
+            const NoteEntry &e = t.NoteTable[static_cast<size_t>(next)];
+            EXPECT_EQ(PitchClassOf(NameWithoutMarks(e.NoteName)), (PitchClassOf(start) + direction + 12) % 12)
+                << start << " " << direction << " gave " << e.NoteName;
+            EXPECT_EQ(e.NoteNumber, t.NoteTable[static_cast<size_t>(row)].NoteNumber + direction) << start;
+        }
+    }
+    // Twelve steps up from E make an octave, one semitone each; twelve down come back.
+    int row = NoteEntryOfNumber(t, 64);
+    for (int k = 1; k <= 12; ++k) {
+        row = TunerStep(t, row, 1, 0, 200);
+        EXPECT_EQ(t.NoteTable[static_cast<size_t>(row)].NoteNumber, 64 + k);
+    }
+    for (int k = 1; k <= 12; ++k)
+        row = TunerStep(t, row, -1, 0, 200);
+    EXPECT_EQ(t.NoteTable[static_cast<size_t>(row)].NoteNumber, 64);
+    // The ends of the range: no step out of it.
+    EXPECT_EQ(TunerStep(t, 0, -1, 0, 200), 0);
+    EXPECT_EQ(TunerStep(t, 200, 1, 0, 200), 200);
 }
 
 TEST(StringOrder, LowestOpenStringFirst)
