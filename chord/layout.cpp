@@ -1,6 +1,7 @@
 #include "chord/layout.h"
 
 #include "chord/naming.h"
+#include "chord/render.h"
 #include "chord/voicingtext.h"
 #include "foundation/context.h"
 #include "foundation/errorlog.h"
@@ -8,6 +9,7 @@
 #include "foundation/numbers.h"
 #include "platform/surface.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -118,6 +120,13 @@ void MeasureChordDiagram(DiagramEnv &env, DrawSurface &Surface, std::string &Cho
 
     float wFret = 0, wLabel = 0, wCapo = 0, wRel = 0;
     step([&] { wFret = DiagramTextWidth(s, P.ShowFretPosition, P.FretPositionFontSize, Trim(FretPositionText)); });
+    // The start-fret number keeps clear of the left-most string's marks.
+    float fretRoom = 0;
+    step([&] {
+        if (wFret > 0)
+            fretRoom = static_cast<float>(
+                wFret + StartFretNumberClearance(s, P, StringSpacing, FretSpacing, env.state.LeftHandedDiagram));
+    });
     step([&] {
         if (P.ShowAsciiTab || P.ShowFingeringLine || P.ShowIntervals || P.ShowNotes || P.ShowTuning)
             wLabel = DiagramTextWidth(s, kTrue, P.LabelFontSize, std::string());
@@ -146,7 +155,9 @@ void MeasureChordDiagram(DiagramEnv &env, DrawSurface &Surface, std::string &Cho
         c = wRel;
         wRel = 0;
     }
-    step([&] { OffsetX = P.LeftMargin + 1.1f * c + (0.5f * StringSpacing - 0.175f * StringSpacing); });
+    step([&] {
+        OffsetX = P.LeftMargin + std::max(1.1f * c + (0.5f * StringSpacing - 0.175f * StringSpacing), fretRoom);
+    });
     step([&] {
         CellWidth = (StringCount - 1) * StringSpacing + OffsetX + (0.5f * StringSpacing + 0.175f * StringSpacing) +
                     wCapo + P.RightMargin + wRel;

@@ -249,9 +249,10 @@ public:
     {
         if (P.ShowFretPosition != kTrue)
             return;
+        const double clear = StartFretNumberClearance(s, P, stringSpacing, fretSpacing, leftHanded);
         setFont(P.FretPositionFontSize);
         const std::string text = NumText(static_cast<long long>(startFret));
-        printAt(s, X0 - 1.1 * r - s.textWidth(text), Y0, text);
+        printAt(s, X0 - clear - s.textWidth(text), Y0, text);
     }
 
     void leftHandMark()
@@ -452,6 +453,29 @@ int16_t ChordDotRadius(float StringSpacing, float FretSpacing)
     return static_cast<int16_t>(15 * std::floor((m / 2 - 0.175 * m) / 15));
 }
 
+double FingerFontSize(DrawSurface &s, float StringSpacing, float FretSpacing)
+{
+    double size = RoundHalfEven(divide(72, std::floor(divide(1440, FretSpacing))));
+    s.setFontSize(size);
+    if (s.textWidth("T") > StringSpacing)
+        size = RoundHalfEven(divide(72, std::floor(divide(1440, StringSpacing))));
+    return size;
+}
+
+double StartFretNumberClearance(DrawSurface &s, const DiagramParams &P, float StringSpacing, float FretSpacing,
+                                bool LeftHanded)
+{
+    double clear = ChordDotRadius(StringSpacing, FretSpacing);
+    if (P.ShowDots && P.ShowFingering && !LeftHanded) {
+        // The digits stand where the dots would, each centred 15 twips left.
+        s.setFontSize(FingerFontSize(s, StringSpacing, FretSpacing));
+        for (const char *f : {"T", "1", "2", "3", "4"})
+            clear = std::max(clear, s.textWidth(f) / 2 + 15);
+    }
+    s.setFontSize(P.FretPositionFontSize);
+    return clear + s.textWidth("0") / 2;
+}
+
 void gDrawDiagram(DiagramEnv &env, DrawSurface &Surface, std::string &Voicing, std::string &Intervals,
                   const std::string &ChordName, int16_t VoicingNumber, int16_t StartFret,
                   int16_t RangeTopString, int16_t RangeBottomString, DiagramParams &Params, int16_t FretsShown,
@@ -529,10 +553,7 @@ void gDrawDiagram(DiagramEnv &env, DrawSurface &Surface, std::string &Voicing, s
                 Fingering = AssignFingering(env.foundation.NumStrings, Voicing);
         }
 
-        R.fingerFontSize = RoundHalfEven(divide(72, std::floor(divide(1440, FretSpacing))));
-        s.setFontSize(R.fingerFontSize);
-        if (s.textWidth("T") > StringSpacing)
-            R.fingerFontSize = RoundHalfEven(divide(72, std::floor(divide(1440, StringSpacing))));
+        R.fingerFontSize = FingerFontSize(s, StringSpacing, FretSpacing);
 
         if (env.foundation.NumStrings > 9) {
             replaceFirst(Voicing, "10-", "A-");

@@ -31,4 +31,17 @@ void gDrawDiagram(DiagramEnv &env, DrawSurface &Surface, std::string &Voicing, s
 // multiple of 15 twips.
 int16_t ChordDotRadius(float StringSpacing, float FretSpacing);
 
+// The font size of the finger digits: from the fret spacing, or from the
+// string spacing when a "T" is wider than that. Leaves the surface's font
+// size changed.
+double FingerFontSize(DrawSurface &s, float StringSpacing, float FretSpacing);
+
+// How far left of the left-most string the start-fret number ends: clear of
+// that string's dots and, where digits take the dots' place, of its finger
+// digits, with half a digit of the number's font between. The renderer
+// places the number by it and the layout keeps room for it. Leaves the
+// surface at the number's font size.
+double StartFretNumberClearance(DrawSurface &s, const DiagramParams &P, float StringSpacing, float FretSpacing,
+                                bool LeftHanded);
+
 } // namespace qx

@@ -1,6 +1,7 @@
 // The chord diagram renderer on the recording surface: every mark and text
 // row is checked against the placement rules, written out here.
 #include "chord/fingering.h"
+#include "chord/layout.h"
 #include "chord/render.h"
 #include "rendertest.h"
 
@@ -119,10 +120,11 @@ TEST_F(Renderer, OpenCMajorMarksSitWhereTheRulesPutThem)
     EXPECT_TRUE(x[0].bold);
     EXPECT_EQ(x[0].foreColor, 0);
 
-    // The start fret, right-aligned 1.1 r left of string 6, top at the nut.
+    // The start fret, right-aligned half a digit clear of string 6's dots,
+    // top at the nut.
     const auto one = printsOf("1");
     ASSERT_EQ(one.size(), 1u);
-    EXPECT_DOUBLE_EQ(one[0].x1, X0 - 1.1 * r - tw("1", 16));
+    EXPECT_DOUBLE_EQ(one[0].x1, X0 - r - tw("0", 16) / 2 - tw("1", 16));
     EXPECT_DOUBLE_EQ(one[0].y1, Y0);
     EXPECT_EQ(one[0].foreColor, 0);
 
@@ -241,7 +243,87 @@ TEST_F(Renderer, BarreAtFifthFretWithUserFingeringDigits)
     EXPECT_TRUE(surface.of(DrawOp::Circle).empty()); // digits take the dots' place
     const auto five = printsOf("5");
     ASSERT_EQ(five.size(), 1u);
-    EXPECT_DOUBLE_EQ(five[0].x1, 1000 - 1.1 * 90 - tw("5", 16));
+    // Half a digit clear of string 6's finger digit, which reaches further
+    // left than its dot would.
+    EXPECT_DOUBLE_EQ(five[0].x1, 1000 - (tw("1", pt) / 2 + 15) - tw("0", 16) / 2 - tw("5", 16));
+}
+
+// The start-fret number beside the left-most string, at the chord diagram
+// window's three sizes, either hand, with dots or finger digits: its box
+// keeps at least a pixel (15 twips) from every dot and digit and stays
+// inside the cell that the layout measured.
+TEST_F(Renderer, StartFretNumberStandsClearOfDotsAndDigits)
+{
+    const struct Size {
+        const char *name;
+        float ss, fs;
+        double fretPt;
+    } sizes[] = {{"Lg", 233, 256, 14}, {"Med", 166, 183, 9}, {"Sm", 116, 128, 6}};
+    struct Box {
+        double l, t, r, b;
+    };
+    auto apart = [](const Box &a, const Box &b) {
+        const double gap = 15;
+        return a.r + gap <= b.l || b.r + gap <= a.l || a.b + gap <= b.t || b.b + gap <= a.t;
+    };
+    for (const Size &size : sizes)
+        for (bool lefty : {false, true})
+            for (bool digits : {false, true})
+                for (int start : {1, 5, 12}) {
+                    SCOPED_TRACE(std::string(size.name) + (lefty ? " left-handed" : " right-handed")
+                                 + (digits ? " digits" : " dots") + " from fret " + std::to_string(start));
+                    state.LeftHandedDiagram = lefty;
+                    params.ShowFretPosition = -1;
+                    params.FretPositionFontSize = static_cast<int16_t>(size.fretPt);
+                    params.ShowFingering = digits ? -1 : 0;
+                    params.UserFingering = -1;
+                    // A barre on the first row: both outer strings fretted there
+                    // with the first finger, string 1 first in the fingering.
+                    const std::string f0 = std::to_string(start), f1 = std::to_string(start + 1),
+                                      f2 = std::to_string(start + 2);
+                    Call c;
+                    c.voicing = ":6" + f0 + ":5" + f2 + ":4" + f2 + ":3" + f1 + ":2" + f0 + ":1" + f0;
+                    c.intervals = ":1:5:1:3:5:1";
+                    c.fingering = "112341";
+                    c.startFret = static_cast<int16_t>(start);
+                    c.ss = size.ss;
+                    c.fs = size.fs;
+                    c.gridWidth = 5 * size.ss;
+                    c.gridHeight = 5 * size.fs;
+                    // The cell as the window measures it, drawn at x = 0.
+                    std::string name, intervals = c.intervals.substr(1);
+                    float cw = 0, ch = 0, ox = 0, oy = 0;
+                    int16_t lines = 0, l1 = 0, l2 = 0;
+                    MeasureChordDiagram(env, surface, name, intervals, ":E':B:G:D:A,:E,", cw, ch, ox, oy, lines, c.fs,
+                                        c.ss, 5, c.gridWidth, params, "", l1, "", l2, 6, f0);
+                    c.ox = ox;
+                    c.oy = oy;
+                    surface.ops.clear();
+                    draw(c);
+
+                    const auto number = printsOf(f0);
+                    const DrawOp *n = nullptr;
+                    for (const DrawOp &op : number)
+                        if (op.fontSize == size.fretPt && op.y1 == oy)
+                            n = &op;
+                    ASSERT_NE(n, nullptr);
+                    const Box nb{n->x1, n->y1, n->x1 + tw(f0, size.fretPt), n->y1 + th(size.fretPt)};
+                    EXPECT_GE(nb.l, 0); // inside its cell
+                    int marks = 0;
+                    for (const DrawOp &op : surface.of(DrawOp::Circle)) {
+                        ++marks;
+                        EXPECT_TRUE(apart(nb, {op.x1 - op.r, op.y1 - op.r, op.x1 + op.r, op.y1 + op.r}))
+                            << "dot at " << op.x1 << "," << op.y1;
+                    }
+                    for (const DrawOp &op : surface.ops)
+                        if (op.kind == DrawOp::Print && op.italic) {
+                            ++marks;
+                            EXPECT_TRUE(apart(nb, {op.x1, op.y1, op.x1 + tw(op.text, op.fontSize),
+                                                   op.y1 + th(op.fontSize)}))
+                                << "digit " << op.text << " at " << op.x1 << "," << op.y1;
+                        }
+                    EXPECT_EQ(marks, 6); // a dot or a digit on every string
+                }
 }
 
 TEST_F(Renderer, AutoFingeringUsesTheEngineAndDashHidesTheDot)
