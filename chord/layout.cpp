@@ -120,12 +120,13 @@ void MeasureChordDiagram(DiagramEnv &env, DrawSurface &Surface, std::string &Cho
 
     float wFret = 0, wLabel = 0, wCapo = 0, wRel = 0;
     step([&] { wFret = DiagramTextWidth(s, P.ShowFretPosition, P.FretPositionFontSize, Trim(FretPositionText)); });
-    // The start-fret number keeps clear of the left-most string's marks.
+    // The start-fret number keeps clear of the left-most string's marks,
+    // with a tenth of its width to the cell's edge.
     float fretRoom = 0;
     step([&] {
         if (wFret > 0)
             fretRoom = static_cast<float>(
-                wFret + StartFretNumberClearance(s, P, StringSpacing, FretSpacing, env.state.LeftHandedDiagram));
+                1.1 * wFret + StartFretNumberClearance(s, P, StringSpacing, FretSpacing, env.state.LeftHandedDiagram));
     });
     step([&] {
         if (P.ShowAsciiTab || P.ShowFingeringLine || P.ShowIntervals || P.ShowNotes || P.ShowTuning)

@@ -473,7 +473,7 @@ double StartFretNumberClearance(DrawSurface &s, const DiagramParams &P, float St
             clear = std::max(clear, s.textWidth(f) / 2 + 15);
     }
     s.setFontSize(P.FretPositionFontSize);
-    return clear + s.textWidth("0") / 2;
+    return clear + s.textWidth("0") / 4;
 }
 
 void gDrawDiagram(DiagramEnv &env, DrawSurface &Surface, std::string &Voicing, std::string &Intervals,

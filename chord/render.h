@@ -38,7 +38,7 @@ double FingerFontSize(DrawSurface &s, float StringSpacing, float FretSpacing);
 
 // How far left of the left-most string the start-fret number ends: clear of
 // that string's dots and, where digits take the dots' place, of its finger
-// digits, with half a digit of the number's font between. The renderer
+// digits, with a quarter of a digit of the number's font between. The renderer
 // places the number by it and the layout keeps room for it. Leaves the
 // surface at the number's font size.
 double StartFretNumberClearance(DrawSurface &s, const DiagramParams &P, float StringSpacing, float FretSpacing,

@@ -67,13 +67,13 @@ protected:
         return out;
     }
 
-    // Prints of the start-fret number: right-aligned half a digit clear of
+    // Prints of the start-fret number: right-aligned a quarter digit clear of
     // the left-most string's dots, its top at the nut, in its own font size.
     int startFretPrints(const std::string &text) const
     {
         int n = 0;
         for (const DrawOp &op : printsOf(text))
-            n += op.x1 == X0 - R - tw("0", 16) / 2 - tw(text, 16) && op.y1 == Y0 && op.fontSize == 16;
+            n += op.x1 == X0 - R - tw("0", 16) / 4 - tw(text, 16) && op.y1 == Y0 && op.fontSize == 16;
         return n;
     }
 

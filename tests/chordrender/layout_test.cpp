@@ -93,8 +93,9 @@ TEST_F(Layout, LeftColumnTakesTheWiderOfFretNumberAndLabel)
     params.ShowFretPosition = -1;
     params.FretPositionFontSize = 20;
     Result r = measure("", 5, 300, 300, "12");
-    // Room for the number half a digit clear of the dots (radius 90).
-    EXPECT_FLOAT_EQ(r.ox, tw("12", 20) + 90 + tw("0", 20) / 2);
+    // Room for the number a quarter digit clear of the dots (radius 90),
+    // a tenth of its width from the cell's edge.
+    EXPECT_FLOAT_EQ(r.ox, 1.1f * tw("12", 20) + 90 + tw("0", 20) / 4);
     params.ShowIntervals = -1;
     params.LabelFontSize = 50;
     r = measure("", 5, 300, 300, "12");

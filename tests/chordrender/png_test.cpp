@@ -162,6 +162,36 @@ TEST_F(Png, BarreChordAtTheFifthFret)
     EXPECT_TRUE(bordersBlank(img));
 }
 
+TEST_F(Png, StartFretNumberAtTheWindowSizes)
+{
+    // The chord diagram window's sizes (spacings, fret number font), each
+    // right- and left-handed, with dots and with finger digits, side by side.
+    const struct {
+        const char *name;
+        float ss, fs;
+        int16_t pt, labelPt;
+    } sizes[] = {{"lg", 233, 256, 14, 10}, {"med", 166, 183, 9, 7}, {"sm", 116, 128, 6, 6}};
+    params.ShowNotes = 0;
+    params.ShowFretPosition = -1;
+    params.UserFingering = -1;
+    for (const auto &size : sizes)
+        for (bool lefty : {false, true})
+            for (bool digits : {false, true}) {
+                state.LeftHandedDiagram = lefty;
+                params.FretPositionFontSize = size.pt;
+                params.LabelFontSize = size.labelPt;
+                params.ShowFingering = digits ? -1 : 0;
+                ChordDiagramRecord r = guitar(":65:57:47:36:25:15", ":1:5:1:3:5:1", "A", 5);
+                r.Fingering[1] = "112341";
+                const QImage img = drawRecord(r,
+                                              QStringLiteral("startfret-%1-%2-%3.png")
+                                                  .arg(QString::fromLatin1(size.name), lefty ? "left" : "right",
+                                                       digits ? "digits" : "dots"),
+                                              size.ss, size.fs);
+                EXPECT_TRUE(bordersBlank(img)) << size.name << lefty << digits;
+            }
+}
+
 TEST_F(Png, BanjoAtTheFifthPosition)
 {
     foundation.NumStrings = 5;

@@ -120,11 +120,11 @@ TEST_F(Renderer, OpenCMajorMarksSitWhereTheRulesPutThem)
     EXPECT_TRUE(x[0].bold);
     EXPECT_EQ(x[0].foreColor, 0);
 
-    // The start fret, right-aligned half a digit clear of string 6's dots,
+    // The start fret, right-aligned a quarter digit clear of string 6's dots,
     // top at the nut.
     const auto one = printsOf("1");
     ASSERT_EQ(one.size(), 1u);
-    EXPECT_DOUBLE_EQ(one[0].x1, X0 - r - tw("0", 16) / 2 - tw("1", 16));
+    EXPECT_DOUBLE_EQ(one[0].x1, X0 - r - tw("0", 16) / 4 - tw("1", 16));
     EXPECT_DOUBLE_EQ(one[0].y1, Y0);
     EXPECT_EQ(one[0].foreColor, 0);
 
@@ -245,7 +245,7 @@ TEST_F(Renderer, BarreAtFifthFretWithUserFingeringDigits)
     ASSERT_EQ(five.size(), 1u);
     // Half a digit clear of string 6's finger digit, which reaches further
     // left than its dot would.
-    EXPECT_DOUBLE_EQ(five[0].x1, 1000 - (tw("1", pt) / 2 + 15) - tw("0", 16) / 2 - tw("5", 16));
+    EXPECT_DOUBLE_EQ(five[0].x1, 1000 - (tw("1", pt) / 2 + 15) - tw("0", 16) / 4 - tw("5", 16));
 }
 
 // The start-fret number beside the left-most string, at the chord diagram
@@ -308,7 +308,7 @@ TEST_F(Renderer, StartFretNumberStandsClearOfDotsAndDigits)
                             n = &op;
                     ASSERT_NE(n, nullptr);
                     const Box nb{n->x1, n->y1, n->x1 + tw(f0, size.fretPt), n->y1 + th(size.fretPt)};
-                    EXPECT_GE(nb.l, 0); // inside its cell
+                    EXPECT_GE(nb.l, 0.1 * tw(f0, size.fretPt) - 0.01); // inside its cell
                     int marks = 0;
                     for (const DrawOp &op : surface.of(DrawOp::Circle)) {
                         ++marks;
