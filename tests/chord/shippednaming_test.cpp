@@ -71,7 +71,8 @@ std::string labelShape(const ShapeCase &c)
     for (size_t s = 0; s < 6; ++s) {
         std::string label = "X";
         if (c.frets[s] >= 0) {
-            const int above = ((th::midiOfScientific(strings[s]) + c.frets[s] - *th::pitchClassOfName(c.root)) % 12 + 12) % 12;
+            const int midi = th::midiOfScientific(strings[s]) + c.frets[s];
+            const int above = ((midi - *th::pitchClassOfName(c.root)) % 12 + 12) % 12;
             label.clear();
             for (const std::string &n : chord)
                 if (*th::semitones(n) % 12 == above)

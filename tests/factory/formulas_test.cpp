@@ -74,7 +74,8 @@ std::optional<std::vector<std::string>> spellSymbol(std::string s)
     s = stripped;
     if (s.rfind("quartal", 0) == 0) {
         const std::string count = s.substr(7);
-        if (!count.empty() && !std::all_of(count.begin(), count.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+        const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+        if (!std::all_of(count.begin(), count.end(), digit))
             return std::nullopt;
         return quartalStack(count.empty() ? 3 : std::stoi(count));
     }
