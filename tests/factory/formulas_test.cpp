@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -43,12 +45,26 @@ std::vector<std::string> sortedByPitch(std::vector<std::string> names)
     return names;
 }
 
+// A quartal chord: n tones a perfect 4th apart (five semitones, three
+// degrees), each named by its degree and the accidental its size needs.
+std::vector<std::string> quartalStack(int tones)
+{
+    std::vector<std::string> out;
+    for (int k = 0; k < tones; ++k) {
+        const int degree = 1 + 3 * k;
+        const int accidental = 5 * k - th::majorDegreeSemitones(degree);
+        out.push_back(std::string(static_cast<size_t>(std::abs(accidental)), accidental > 0 ? '#' : 'b') +
+                      std::to_string(degree));
+    }
+    return out;
+}
+
 // The intervals a chord symbol spells, read the way chord symbols are read:
 // a quality (maj, m, mMaj, dim, aug), a number (5, 6, 6/9, 7, 9, 11, 13:
 // thirds stacked to it; a dominant or major 13th leaves the 11th out, a
 // minor one keeps it), then suspensions, additions, alterations (which
 // replace the natural tone of their degree when the chord has it) and
-// omissions.
+// omissions. "quartal" with a tone count (3 when none) stacks 4ths.
 std::optional<std::vector<std::string>> spellSymbol(std::string s)
 {
     std::string stripped;
@@ -56,6 +72,13 @@ std::optional<std::vector<std::string>> spellSymbol(std::string s)
         if (c != '(' && c != ')')
             stripped += c;
     s = stripped;
+    if (s.rfind("quartal", 0) == 0) {
+        const std::string count = s.substr(7);
+        const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+        if (!std::all_of(count.begin(), count.end(), digit))
+            return std::nullopt;
+        return quartalStack(count.empty() ? 3 : std::stoi(count));
+    }
     std::string third = "3", fifth = "5";
     bool seventh = false, majorSeventh = false, dim = false, power = false, six = false;
     bool noThird = false, noFifth = false;
@@ -191,7 +214,10 @@ TEST(FactoryFormulas, TheSymbolReaderSpellsTextbookChords)
         {"6/9", "1:3:5:6:9"},       {"add9", "1:3:5:9"},      {"sus4", "1:4:5"},
         {"sus2", "1:2:5"},          {"7sus4", "1:4:5:b7"},    {"7#5", "1:3:#5:b7"},
         {"7b5", "1:3:b5:b7"},       {"maj7#11", "1:3:5:7:#11"}, {"5", "1:5"},
-        {"13#11", "1:3:5:b7:9:#11:13"}, {"7alt", "1:3:b5:#5:b7:b9:#9"}};
+        {"13#11", "1:3:5:b7:9:#11:13"}, {"7alt", "1:3:b5:#5:b7:b9:#9"},
+        // Added tones past the seventh, and stacks of perfect 4ths.
+        {"7add6", "1:3:5:6:b7"},    {"13add11", "1:3:5:b7:9:11:13"}, {"aug(add#9)", "1:3:#5:#9"},
+        {"m11b9", "1:b3:5:b7:b9:11"}, {"quartal", "1:4:b7"},   {"quartal5", "1:4:b7:b10:b13"}};
     for (const auto &[symbol, intervals] : cases) {
         const auto spelled = spellSymbol(symbol);
         ASSERT_TRUE(spelled) << symbol;
@@ -229,6 +255,73 @@ TEST(FactoryFormulas, CommonChordsHaveTheirTextbookIntervals)
         const FormulaSource *f = bySymbol(symbol);
         ASSERT_NE(f, nullptr) << symbol << " is missing";
         EXPECT_EQ(f->intervals, intervals) << symbol;
+    }
+}
+
+struct SpelledChord {
+    const char *symbol;
+    const char *intervals;
+    std::vector<int> semitones; // above the root, compound tones past the octave
+    const char *onC;            // the notes on C, in interval order
+    const char *root;           // a second root
+    const char *onRoot;         // and its notes
+};
+
+TEST(FactoryFormulas, LaterQualitiesAreSpelledAsTheoryBuildsThem)
+{
+    // Sizes: 4th 5, #5 8, b6 8, 6 9, b7 10, 7 11, b9 13, 9 14, #9 15, b10 15,
+    // 11 17, #11 18, b13 20, 13 21. Letters follow the degree: the #5 of E is
+    // B#, the b5 of F is Cb, the #9 of Ab is B.
+    const std::vector<SpelledChord> book = {
+        {"7#5sus4", "1:4:#5:b7", {0, 5, 8, 10}, "C F G# Bb", "E", "E A B# D"},
+        {"maj7#5sus4", "1:4:#5:7", {0, 5, 8, 11}, "C F G# B", "Bb", "Bb Eb F# A"},
+        {"maj9#5sus4", "1:4:#5:7:9", {0, 5, 8, 11, 14}, "C F G# B D", "F", "F Bb C# E G"},
+        {"maj7b9", "1:3:5:7:b9", {0, 4, 7, 11, 13}, "C E G B Db", "A", "A C# E G# Bb"},
+        {"mMaj7b6", "1:b3:5:b6:7", {0, 3, 7, 8, 11}, "C Eb G Ab B", "A", "A C E F G#"},
+        {"mMaj9b6", "1:b3:5:b6:7:9", {0, 3, 7, 8, 11, 14}, "C Eb G Ab B D", "D", "D F A Bb C# E"},
+        {"m9#5", "1:b3:#5:b7:9", {0, 3, 8, 10, 14}, "C Eb G# Bb D", "E", "E G B# D F#"},
+        {"m11#5", "1:b3:#5:b7:9:11", {0, 3, 8, 10, 14, 17}, "C Eb G# Bb D F", "A", "A C E# G B D"},
+        {"m11b9", "1:b3:5:b7:b9:11", {0, 3, 7, 10, 13, 17}, "C Eb G Bb Db F", "E", "E G B D F A"},
+        {"m7b5b9", "1:b3:b5:b7:b9", {0, 3, 6, 10, 13}, "C Eb Gb Bb Db", "B", "B D F A C"},
+        {"13add11", "1:3:5:b7:9:11:13", {0, 4, 7, 10, 14, 17, 21}, "C E G Bb D F A", "G", "G B D F A C E"},
+        {"maj13add11", "1:3:5:7:9:11:13", {0, 4, 7, 11, 14, 17, 21}, "C E G B D F A", "F", "F A C E G Bb D"},
+        {"13b5", "1:3:b5:b7:9:13", {0, 4, 6, 10, 14, 21}, "C E Gb Bb D A", "F", "F A Cb Eb G D"},
+        {"maj9b5", "1:3:b5:7:9", {0, 4, 6, 11, 14}, "C E Gb B D", "G", "G B Db F# A"},
+        {"9#5#11", "1:3:#5:b7:9:#11", {0, 4, 8, 10, 14, 18}, "C E G# Bb D F#", "D", "D F# A# C E G#"},
+        {"7#11b13", "1:3:5:b7:#11:b13", {0, 4, 7, 10, 18, 20}, "C E G Bb F# Ab", "Bb", "Bb D F Ab E Gb"},
+        {"7b9#9#11", "1:3:5:b7:b9:#9:#11", {0, 4, 7, 10, 13, 15, 18}, "C E G Bb Db D# F#", "G",
+         "G B D F Ab A# C#"},
+        {"7b9#9b13", "1:3:5:b7:b9:#9:b13", {0, 4, 7, 10, 13, 15, 20}, "C E G Bb Db D# Ab", "A",
+         "A C# E G Bb B# F"},
+        {"7b9#11b13", "1:3:5:b7:b9:#11:b13", {0, 4, 7, 10, 13, 18, 20}, "C E G Bb Db F# Ab", "D",
+         "D F# A C Eb G# Bb"},
+        {"7#9#11b13", "1:3:5:b7:#9:#11:b13", {0, 4, 7, 10, 15, 18, 20}, "C E G Bb D# F# Ab", "Eb",
+         "Eb G Bb Db F# A Cb"},
+        {"7add6", "1:3:5:6:b7", {0, 4, 7, 9, 10}, "C E G A Bb", "G", "G B D E F"},
+        {"maj7add6", "1:3:5:6:7", {0, 4, 7, 9, 11}, "C E G A B", "Ab", "Ab C Eb F G"},
+        {"m7add6", "1:b3:5:6:b7", {0, 3, 7, 9, 10}, "C Eb G A Bb", "D", "D F A B C"},
+        {"aug(add#9)", "1:3:#5:#9", {0, 4, 8, 15}, "C E G# D#", "Ab", "Ab C E B"},
+        {"quartal", "1:4:b7", {0, 5, 10}, "C F Bb", "D", "D G C"},
+        {"quartal4", "1:4:b7:b10", {0, 5, 10, 15}, "C F Bb Eb", "A", "A D G C"},
+        {"quartal5", "1:4:b7:b10:b13", {0, 5, 10, 15, 20}, "C F Bb Eb Ab", "E", "E A D G C"},
+    };
+    auto notesOn = [](const std::string &root, const std::vector<std::string> &intervals) {
+        std::string out;
+        for (const std::string &n : intervals)
+            out += (out.empty() ? "" : " ") + th::noteAbove(root, n);
+        return out;
+    };
+    for (const SpelledChord &c : book) {
+        const FormulaSource *f = bySymbol(c.symbol);
+        ASSERT_NE(f, nullptr) << c.symbol << " is missing";
+        EXPECT_EQ(f->intervals, c.intervals) << c.symbol;
+        const auto names = th::splitList(f->intervals);
+        std::vector<int> sizes;
+        for (const std::string &n : names)
+            sizes.push_back(th::semitones(n).value_or(-1));
+        EXPECT_EQ(sizes, c.semitones) << c.symbol;
+        EXPECT_EQ(notesOn("C", names), c.onC) << c.symbol;
+        EXPECT_EQ(notesOn(c.root, names), c.onRoot) << c.symbol << " on " << c.root;
     }
 }
 
@@ -644,21 +737,69 @@ TEST(FactoryFormulas, EncodingsAreThePitchSetsTheFormulaNames)
     }
 }
 
+// Chords whose whole sound another reading names first, with that reading:
+// a thirteenth before the seventh with an added sixth, a chord in thirds
+// before a stack of 4ths.
+const std::map<std::string, std::string> &secondReadings()
+{
+    static const std::map<std::string, std::string> readings = {
+        {"7add6", "13"},        // C E G A Bb: C13 without its 9th
+        {"maj7add6", "maj13"},  // C E G A B: Cmaj13 without its 9th
+        {"m7add6", "m13"},      // C Eb G A Bb: Cm13 without 9th and 11th
+        {"quartal", "7sus4"},   // C F Bb: C7sus4 without its 5th
+        {"quartal4", "m7add11"}, // C F Bb Eb: Cm7add11 without its 5th
+        {"quartal5", "m11#5"},  // C F Bb Eb Ab: Cm11#5 without its 9th
+    };
+    return readings;
+}
+
 TEST(FactoryFormulas, EveryChordNamesItsOwnCompleteVoicings)
 {
     // A voicing is named by the first chord record whose encodings hold its
-    // pitch set; no earlier record may take a chord's own complete sound.
+    // pitch set; no earlier record may take a chord's own complete sound,
+    // except the reading players name first for a second reading.
     const std::vector<FormulaRecord> records = factory::FormulaRecords(factorySource());
     for (size_t i = 0; i + 1 < records.size(); ++i) {
         if (!isChord(formulas()[i]))
             continue;
-        for (size_t j = 0; j < i; ++j) {
+        const auto second = secondReadings().find(formulas()[i].names[0]);
+        std::string takenBy;
+        for (size_t j = 0; j < i && takenBy.empty(); ++j) {
             if (!isChord(formulas()[j]))
                 continue;
             const auto items = th::splitList(records[j].Encodings);
-            EXPECT_EQ(std::find(items.begin(), items.end(), records[i].Encoding), items.end())
-                << formulas()[j].names[0] << " takes the sound of " << formulas()[i].names[0];
+            if (std::find(items.begin(), items.end(), records[i].Encoding) != items.end())
+                takenBy = formulas()[j].names[0];
         }
+        if (second == secondReadings().end()) {
+            EXPECT_EQ(takenBy, "") << takenBy << " takes the sound of " << formulas()[i].names[0];
+        } else {
+            EXPECT_EQ(takenBy, second->second) << formulas()[i].names[0];
+        }
+    }
+}
+
+TEST(FactoryFormulas, SecondReadingsSoundAsTheReadingThatNamesThem)
+{
+    // From the symbols alone: the second reading's pitches are the first
+    // reading's with some of its optional tones left out.
+    for (const auto &[later, first] : secondReadings()) {
+        const auto laterTones = spellSymbol(later);
+        const auto firstTones = spellSymbol(first);
+        ASSERT_TRUE(laterTones && firstTones) << later;
+        const std::set<int> laterPcs = th::pitchClasses(*laterTones);
+        const FormulaSource *f = bySymbol(first);
+        ASSERT_NE(f, nullptr) << first;
+        ASSERT_NE(bySymbol(later), nullptr) << later;
+        const auto optional = th::splitList(f->optional);
+        for (const std::string &n : *firstTones) {
+            const bool kept = laterPcs.count(*th::semitones(n) % 12) == 1;
+            const bool mayGo = std::find(optional.begin(), optional.end(), n) != optional.end();
+            EXPECT_TRUE(kept || mayGo) << later << " lacks the " << n << " of " << first;
+        }
+        EXPECT_TRUE(std::includes(th::pitchClasses(*firstTones).begin(), th::pitchClasses(*firstTones).end(),
+                                  laterPcs.begin(), laterPcs.end()))
+            << later << " holds a tone " << first << " lacks";
     }
 }
 
@@ -687,6 +828,22 @@ TEST(FactoryFormulas, CommonReadingsWinSharedPitchSets)
     EXPECT_EQ(namer({"1", "3", "b7", "9"}), "9");
     EXPECT_EQ(namer({"1", "3", "b7", "13"}), "13");
     EXPECT_EQ(namer({"1", "5"}), "5");
+    // An altered fifth before a tension on a chord whose fifth is left out.
+    EXPECT_EQ(namer({"1", "3", "b7", "9", "#11", "13"}), "13b5");  // not 13#11 without its fifth
+    EXPECT_EQ(namer({"1", "3", "7", "9", "#11"}), "maj9b5");       // not maj9#11 without its fifth
+    EXPECT_EQ(namer({"1", "b3", "b6", "7"}), "mMaj7#5");           // not mMaj7b6 without its fifth
+    EXPECT_EQ(namer({"1", "3", "b7", "b9", "#9", "#11"}), "7alt"); // b5 b9 #9: not 7b9#9#11 without its fifth
+    EXPECT_EQ(namer({"1", "3", "b7", "b9", "#11", "b13"}), "7b9#11b13"); // no reading with an altered fifth
+    // Thirteenths before sevenths with an added sixth, thirds before 4ths.
+    EXPECT_EQ(namer({"1", "3", "5", "6", "b7"}), "13");
+    EXPECT_EQ(namer({"1", "3", "5", "6", "7"}), "maj13");
+    EXPECT_EQ(namer({"1", "b3", "5", "6", "b7"}), "m13");
+    EXPECT_EQ(namer({"1", "4", "b7"}), "7sus4");
+    EXPECT_EQ(namer({"1", "4", "b7", "b10"}), "m7add11");
+    EXPECT_EQ(namer({"1", "4", "b7", "b10", "b13"}), "m11#5");
+    // The eleventh with a thirteenth is no longer nameless.
+    EXPECT_EQ(namer({"1", "3", "b7", "9", "11", "13"}), "13add11");
+    EXPECT_EQ(namer({"1", "3", "7", "9", "11", "13"}), "maj13add11");
 }
 
 } // namespace

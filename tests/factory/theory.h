@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <set>
@@ -124,6 +125,23 @@ inline std::optional<int> pitchClassOfName(const std::string &name)
             return std::nullopt;
     }
     return ((pc % 12) + 12) % 12;
+}
+
+// The note an interval spells above a root: the letter its degree reaches,
+// with the accidentals its size needs ("Eb" and "b7" give "Db", "E" and
+// "#5" give "B#").
+inline std::string noteAbove(const std::string &root, const std::string &interval)
+{
+    static const std::string letters = "CDEFGAB";
+    static const int natural[7] = {0, 2, 4, 5, 7, 9, 11};
+    const int rootLetter = static_cast<int>(letters.find(root[0]));
+    const int letter = (rootLetter + degreeOf(interval) - 1) % 7;
+    const int pc = (*pitchClassOfName(root) + *semitones(interval)) % 12;
+    int accidental = ((pc - natural[letter]) % 12 + 12) % 12;
+    if (accidental > 6)
+        accidental -= 12;
+    return letters[static_cast<size_t>(letter)] +
+           std::string(static_cast<size_t>(std::abs(accidental)), accidental > 0 ? '#' : 'b');
 }
 
 // MIDI number of a note written in scientific pitch ("E2" 40, "C4" 60).
