@@ -101,8 +101,6 @@ TEST_F(ShippedNaming, ShapesOfTheRarerQualitiesAreNamedByTheirOwnSymbol)
         {"A", {5, 3, 3, 4, 3, 3}, "1:b3:#5:b7:9:11", "m11#5"},           // A C E# B D G
         {"E", {0, 0, 0, 0, 0, 1}, "1:b3:5:b7:b9:11", "m11b9"},           // E A D G B F
         {"B", {-1, 2, 0, 2, 1, 1}, "1:b3:b5:b7:b9", "m7b5b9"},           // B D A C F
-        {"F", {1, 0, 0, 4, 4, 3}, "1:3:b5:b7:9:13", "13b5"},             // F A D Cb Eb G
-        {"G", {3, 0, 4, 4, 2, -1}, "1:3:b5:7:9", "maj9b5"},              // G A F# B Db
         {"E", {0, 1, 0, 1, 1, 2}, "1:3:#5:b7:9:#11", "9#5#11"},          // E A# D G# B# F#
         {"Bb", {6, 7, 4, 7, 6, 4}, "1:3:5:b7:#11:b13", "7#11b13"},       // Bb E Gb D F Ab
         {"G", {3, 2, 1, 1, 2, 1}, "1:3:b7:b9:#11:b13", "7b9#11b13"},     // its fifth left out
@@ -131,9 +129,13 @@ TEST_F(ShippedNaming, WhereTwoReadingsShareAPitchSetTheFirstReadingNamesIt)
         {"C", {-1, 3, 3, 3, 1, -1}, "1:4:b7", "7sus4"},                  // C F Bb C
         {"A", {-1, 0, 0, 0, 1, -1}, "1:4:b7:b10", "m7add11"},            // A D G C
         {"E", {0, 0, 0, 0, 1, -1}, "1:4:b7:b10:b13", "m11#5"},           // E A D G C
-        // An altered fifth before a tension over a fifth left out.
-        {"E", {0, 1, 0, 1, 2, 2}, "1:3:b7:9:#11:13", "13b5"},            // E A# D G# C# F#
-        {"C", {-1, 3, 2, 4, 3, 2}, "1:3:7:9:#11", "maj9b5"},             // C E B D F#
+        // The Lydian sounds keep their #11 when the fifth is left out, even
+        // spelled with a flat fifth.
+        {"E", {0, 1, 0, 1, 2, 2}, "1:3:b7:9:#11:13", "13#11"},           // E A# D G# C# F#
+        {"F", {1, 0, 0, 4, 4, 3}, "1:3:b5:b7:9:13", "13#11"},            // F A D Cb Eb G
+        {"C", {-1, 3, 2, 4, 3, 2}, "1:3:7:9:#11", "maj9#11"},            // C E B D F#
+        {"G", {3, 0, 4, 4, 2, -1}, "1:3:b5:7:9", "maj9#11"},             // G A F# B Db
+        // Otherwise an altered fifth before a tension over a fifth left out.
         {"A", {-1, 0, 3, 1, 1, -1}, "1:b3:b6:7", "mMaj7#5"},             // A F G# C
         {"C", {8, 6, 8, 6, 7, 0}, "1:3:b7:b9:#9:#11", "7alt"},           // C D# Bb Db F# E
     };

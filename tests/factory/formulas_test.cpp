@@ -738,14 +738,16 @@ TEST(FactoryFormulas, EncodingsAreThePitchSetsTheFormulaNames)
 }
 
 // Chords whose whole sound another reading names first, with that reading:
-// a thirteenth before the seventh with an added sixth, a chord in thirds
-// before a stack of 4ths.
+// a thirteenth before the seventh with an added sixth, a Lydian #11 before
+// a flat fifth, a chord in thirds before a stack of 4ths.
 const std::map<std::string, std::string> &secondReadings()
 {
     static const std::map<std::string, std::string> readings = {
         {"7add6", "13"},        // C E G A Bb: C13 without its 9th
         {"maj7add6", "maj13"},  // C E G A B: Cmaj13 without its 9th
         {"m7add6", "m13"},      // C Eb G A Bb: Cm13 without 9th and 11th
+        {"13b5", "13#11"},      // C E Gb Bb D A: C13#11 without its 5th
+        {"maj9b5", "maj9#11"},  // C E Gb B D: Cmaj9#11 without its 5th
         {"quartal", "7sus4"},   // C F Bb: C7sus4 without its 5th
         {"quartal4", "m7add11"}, // C F Bb Eb: Cm7add11 without its 5th
         {"quartal5", "m11#5"},  // C F Bb Eb Ab: Cm11#5 without its 9th
@@ -829,8 +831,9 @@ TEST(FactoryFormulas, CommonReadingsWinSharedPitchSets)
     EXPECT_EQ(namer({"1", "3", "b7", "13"}), "13");
     EXPECT_EQ(namer({"1", "5"}), "5");
     // An altered fifth before a tension on a chord whose fifth is left out.
-    EXPECT_EQ(namer({"1", "3", "b7", "9", "#11", "13"}), "13b5");  // not 13#11 without its fifth
-    EXPECT_EQ(namer({"1", "3", "7", "9", "#11"}), "maj9b5");       // not maj9#11 without its fifth
+    EXPECT_EQ(namer({"1", "3", "b5", "b7", "9", "13"}), "13#11");  // the Lydian sounds keep their #11
+    EXPECT_EQ(namer({"1", "3", "b7", "b5", "13"}), "13#11");
+    EXPECT_EQ(namer({"1", "3", "b5", "7", "9"}), "maj9#11");
     EXPECT_EQ(namer({"1", "b3", "b6", "7"}), "mMaj7#5");           // not mMaj7b6 without its fifth
     EXPECT_EQ(namer({"1", "3", "b7", "b9", "#9", "#11"}), "7alt"); // b5 b9 #9: not 7b9#9#11 without its fifth
     EXPECT_EQ(namer({"1", "3", "b7", "b9", "#11", "b13"}), "7b9#11b13"); // no reading with an altered fifth
