@@ -7,9 +7,15 @@
 // first page drawn) and lets the event loop paint. The clock stops once the
 // chord diagram window's canvas has been painted.
 //
+// The instruments: the six-string guitar and the twelve-string guitar as the
+// program ships them (the twelve-string as six doubled courses), and, as the
+// heaviest layout, a twelve-string guitar whose twelve strings are tuned and
+// searched one by one (written into a copy of the program folder).
+//
 // The times are per click; "median_ms" is the median of all iterations of a
 // run, "voicings" the mean voicing count of the chords clicked.
 #include "app/wiring.h"
+#include "factory/factorysource.h"
 #include "midi/mididevices.h"
 #include "midi/midiout.h"
 #include "mainwindow/panels.h"
@@ -31,6 +37,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -62,6 +69,88 @@ public:
     int close(int32_t) override { return qx::MidiOk; }
 };
 
+// A twelve-string guitar with every string on its own, string 1 highest:
+// the pairs E4 E4, B3 B3, G3 G4, D3 D4, A2 A3, E2 E3.
+constexpr const char *kTwelveSingleStrings = R"(
+[Instrument]
+FileVersion = 4
+InstrName = Twelve Single Strings
+InstrID = 112
+DLL = 106
+NumberStrings = 12
+NumberAddedBassStrings = 2
+NumberFrets = 22
+DefaultNumFrets = 5
+DrawFullGrid = true
+DefaultTuning = Standard
+DefaultMIDI = 25
+MinFretSpan = 1
+MaxFretSpan = 4
+StrFretRange = 1:1:22
+StrFretRange = 2:1:22
+StrFretRange = 3:1:22
+StrFretRange = 4:1:22
+StrFretRange = 5:1:22
+StrFretRange = 6:1:22
+StrFretRange = 7:1:22
+StrFretRange = 8:1:22
+StrFretRange = 9:1:22
+StrFretRange = 10:1:22
+StrFretRange = 11:1:22
+StrFretRange = 12:1:22
+StrLineWt = 1:0
+StrLineWt = 2:0
+StrLineWt = 3:0
+StrLineWt = 4:0
+StrLineWt = 5:0
+StrLineWt = 6:0
+StrLineWt = 7:1
+StrLineWt = 8:1
+StrLineWt = 9:1
+StrLineWt = 10:1
+StrLineWt = 11:1
+StrLineWt = 12:1
+StrLineWtFB = 1:0
+StrLineWtFB = 2:0
+StrLineWtFB = 3:0
+StrLineWtFB = 4:0
+StrLineWtFB = 5:1
+StrLineWtFB = 6:1
+StrLineWtFB = 7:1
+StrLineWtFB = 8:1
+StrLineWtFB = 9:2
+StrLineWtFB = 10:2
+StrLineWtFB = 11:2
+StrLineWtFB = 12:2
+InstrGraphic = neckRU.bmp
+InstrGraphicLU = neckLU.bmp
+InstrGraphicLD = neckLD.bmp
+InstrGraphicRU = neckRU.bmp
+InstrGraphicRD = neckRD.bmp
+RLInstrGraphicR = RL_RH.BMP
+RLInstrGraphicL = RL_LH.BMP
+
+[Tunings]
+Standard = E3 E2 A3 A2 D4 D3 G4 G3 B3 B3 E4 E4
+)";
+constexpr const char *kTwelveSingleStringsName = "Twelve Single Strings";
+
+// The build's program folder, or a copy of it with the twelve single
+// strings added to the instrument list.
+fs::path programFolder(const std::string &instrument, const fs::path &scratch)
+{
+    if (instrument != kTwelveSingleStringsName)
+        return QX_PROGRAM_DIR;
+    const fs::path program = scratch / "program";
+    fs::copy(QX_PROGRAM_DIR, program, fs::copy_options::recursive);
+    const fs::path file = scratch / "twelve-single-strings.txt";
+    std::ofstream(file) << kTwelveSingleStrings;
+    qx::factory::FactorySource src = qx::factory::LoadFactorySource(fs::path(QX_SOURCE_DIR) / "factory");
+    src.instruments.push_back(qx::factory::LoadInstrument(file));
+    qx::factory::WriteProgramData(src, program);
+    return program;
+}
+
 // Counts the paints of one widget.
 class PaintCounter : public QObject {
 public:
@@ -86,7 +175,7 @@ struct Program {
     {
         const fs::path root = dir.path().toStdString();
         ctx = std::make_unique<qx::AppContext>(qx::FoundationContext(
-            qx::Folders(QX_PROGRAM_DIR, root / "user"), qx::SettingsStore(root / "config")));
+            qx::Folders(programFolder(instrument, root), root / "user"), qx::SettingsStore(root / "config")));
         ctx->saveSetting("Preferences", "Instrument", instrument);
         ctx->midiApi = std::make_unique<SilentMidi>();
         ctx->midi = std::make_unique<qx::MidiOut>(ctx->foundation, *ctx->midiApi);
@@ -114,9 +203,10 @@ struct Program {
         delete ctx->main;
     }
 
-    bool ready() const
+    // Both windows up, with the instrument asked for and muted strings on.
+    bool ready(const std::string &instrument) const
     {
-        return panels && chords && ctx->foundation.CurrentInstrument.size() && chords->chkMuted->isChecked();
+        return panels && chords && ctx->foundation.CurrentInstrument == instrument && chords->chkMuted->isChecked();
     }
 
     // A click on an item of a list: the list takes the focus (which opens
@@ -141,7 +231,7 @@ Program *programFor(const std::string &instrument)
     auto &p = programs()[instrument];
     if (!p)
         p = std::make_unique<Program>(instrument);
-    return p->ready() ? p.get() : nullptr;
+    return p->ready(instrument) ? p.get() : nullptr;
 }
 
 // The items the benchmark clicks in turn.
@@ -246,11 +336,21 @@ void BM_FormulaGuitar12(benchmark::State &state)
 {
     ClickToPaint(state, "Guitar - 12 String", true);
 }
+void BM_RootTwelveSingleStrings(benchmark::State &state)
+{
+    ClickToPaint(state, kTwelveSingleStringsName, false);
+}
+void BM_FormulaTwelveSingleStrings(benchmark::State &state)
+{
+    ClickToPaint(state, kTwelveSingleStringsName, true);
+}
 
 BENCHMARK(BM_RootGuitar6)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormulaGuitar6)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RootGuitar12)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormulaGuitar12)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RootTwelveSingleStrings)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormulaTwelveSingleStrings)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
