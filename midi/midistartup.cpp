@@ -47,7 +47,7 @@ int SavedPatchIndex(const std::vector<int> &programs, const std::string &setting
     return programs.size() > 4 ? 4 : -1;
 }
 
-void ChooseMidiOutput(MidiOut &midi, int32_t &StartupStep)
+void ChooseMidiOutput(MidiOut &midi, int32_t &StartupStep, QWidget *window)
 {
     FoundationContext &ctx = midi.context();
     MidiOutApi &api = midi.api();
@@ -108,7 +108,7 @@ void ChooseMidiOutput(MidiOut &midi, int32_t &StartupStep)
             text += "  The program runs without sound; choose a device under Tools, Setup.";
         dialogs::msgBox(text, dialogs::OkOnly | dialogs::Exclamation);
     }
-    ReportSilentOutput(midi);
+    ReportSilentOutput(midi, window);
 
     StartupStep = 24;
     midi.NoteTailSeconds =

@@ -22,8 +22,9 @@ inline constexpr char kNoAudioOutput[] = "(no audio output)";
 // too), else the first synthesizer. MidiDeviceIndex is the device's number.
 // A device that fails to open is logged and not reported open; when the
 // named device fails, the first synthesizer is tried. The user is told of
-// a device that would not open, and of one that has no audio output.
-void ChooseMidiOutput(MidiOut &midi, int32_t &StartupStep);
+// a device that would not open, and of one that has no audio output (that
+// notice goes with the window given, once it is shown).
+void ChooseMidiOutput(MidiOut &midi, int32_t &StartupStep, QWidget *window = nullptr);
 
 // When the device in use has no audio output, tells the player so once per
 // run, in a notice that does not hold up the caller.

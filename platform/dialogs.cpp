@@ -39,6 +39,24 @@ void noteUnanswered(const char *what, const std::string &text)
     std::fprintf(stderr, "quexel4: %s not shown (no display): %s\n", what, text.c_str());
 }
 
+// Shows a notice once its owner is on the screen: shown before, it would
+// go under the owner.
+class ShowWithOwner : public QObject {
+public:
+    ShowWithOwner(QWidget *box, QWidget *owner) : QObject(box), m_box(box) { owner->installEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(m_box, &QWidget::show, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_box;
+};
+
 void setBoxIcon(QMessageBox &box, int style)
 {
     switch (style & 0x70) {
@@ -131,14 +149,14 @@ void notice(const std::string &text, int style, const std::string &title, QWidge
     auto *box = new QMessageBox(parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
-    // Without an owner it would go under the windows shown after it.
-    if (!parent)
-        box->setWindowFlag(Qt::WindowStaysOnTopHint);
     box->setWindowTitle(toQ(req.title));
     box->setText(toQ(text));
     setBoxIcon(*box, style);
     box->setStandardButtons(QMessageBox::Ok);
-    box->show();
+    if (parent && !parent->isVisible())
+        new ShowWithOwner(box, parent);
+    else
+        box->show();
 }
 
 // "Desc|*.a;*.b|Desc2|*.c" as Qt's "Desc (*.a *.b);;Desc2 (*.c)".

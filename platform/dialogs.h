@@ -34,7 +34,8 @@ void setMessageBoxHandler(MessageBoxHandler handler); // empty: the real box
 int msgBox(const std::string &text, int style = OkOnly, const std::string &title = std::string(),
            QWidget *parent = nullptr);
 // A message box that does not wait for its answer (a status message that
-// must not hold up the caller); the handler sees it with modeless set.
+// must not hold up the caller); the handler sees it with modeless set. With
+// an owner that is not shown yet, it appears when the owner does.
 void notice(const std::string &text, int style = OkOnly, const std::string &title = std::string(),
             QWidget *parent = nullptr);
 // The answer a box gives when nobody can answer it.
