@@ -82,7 +82,7 @@ void wireMidi(AppContext &ctx)
     ctx.hooks.ChooseMidiOutput = [](AppContext &c) {
         if (!c.midi)
             throw RuntimeError(ErrObjectNotSet, "No MIDI output");
-        ChooseMidiOutput(*c.midi, c.shell.StartupStep);
+        ChooseMidiOutput(*c.midi, c.shell.StartupStep, c.main);
     };
     ctx.hooks.SelectSavedPatch = [](AppContext &c) {
         if (!c.midi || !c.main || !c.main->Combo11)

@@ -123,9 +123,15 @@ void ReadEFormulaFile(FoundationContext &ctx, FormulaTable &table, const std::fu
                 throw RuntimeError(ErrSubscript);
             }
             records.resize(static_cast<size_t>(count) + 1);
+            bool ended = false;
             for (int n = 1; n <= count; ++n) {
                 if (onRecord)
                     onRecord();
+                // Past the end every field reads empty, so the records left
+                // stay empty: a count alone must not cost 13 reads a record.
+                ended = ended || file.pos() >= file.size();
+                if (ended)
+                    continue;
                 FormulaRecord &r = records[static_cast<size_t>(n)];
                 r.Type = ValInt16(field());
                 r.LongName = field();

@@ -29,18 +29,19 @@ void silenceFluidLog()
 
 fluid_synth_t *fs(void *p) { return static_cast<fluid_synth_t *>(p); }
 
-// Drivers worth trying for live sound; "file" writes a file and JACK may
-// try to start a server.
-std::vector<std::string> liveDrivers(fluid_settings_t *settings)
+// Drivers worth trying for live sound, of those wanted that this FluidSynth
+// has; by default not "file" (it writes a file) nor JACK (it may try to
+// start a server).
+std::vector<std::string> liveDrivers(fluid_settings_t *settings, const std::vector<std::string> &wanted)
 {
     std::vector<std::string> found;
     fluid_settings_foreach_option(settings, "audio.driver", &found,
         [](void *data, const char *, const char *option) {
             static_cast<std::vector<std::string> *>(data)->push_back(option);
         });
-    static const char *preferred[] = {"pipewire", "pulseaudio", "alsa", "sdl2", "oss"};
+    static const std::vector<std::string> preferred = {"pipewire", "pulseaudio", "alsa", "sdl2", "oss"};
     std::vector<std::string> order;
-    for (const char *p : preferred)
+    for (const std::string &p : wanted.empty() ? preferred : wanted)
         if (std::find(found.begin(), found.end(), p) != found.end())
             order.push_back(p);
     return order;
@@ -60,31 +61,39 @@ void put32(std::ofstream &out, uint32_t v)
 
 } // namespace
 
-std::unique_ptr<BuiltInSynth> BuiltInSynth::create(const Options &options)
+std::unique_ptr<BuiltInSynth> BuiltInSynth::create(const Options &options, std::string *whyNot)
 {
     silenceFluidLog();
+    auto fail = [whyNot](const std::string &why) {
+        if (whyNot)
+            *whyNot = why;
+        return nullptr;
+    };
     std::unique_ptr<BuiltInSynth> s(new BuiltInSynth);
     fluid_settings_t *settings = new_fluid_settings();
     if (!settings)
-        return nullptr;
+        return fail("The synthesizer could not be started.");
     s->m_settings = settings;
     s->m_rate = options.sampleRate > 0 ? options.sampleRate : 44100;
     fluid_settings_setnum(settings, "synth.sample-rate", s->m_rate);
     s->m_synth = new_fluid_synth(settings);
     if (!s->m_synth)
-        return nullptr;
+        return fail("The synthesizer could not be started.");
+    const std::string soundFont = options.soundFont.string();
     std::error_code ec;
-    if (options.soundFont.empty() || !std::filesystem::is_regular_file(options.soundFont, ec)
-        || fluid_synth_sfload(fs(s->m_synth), options.soundFont.c_str(), 1) == FLUID_FAILED)
-        return nullptr;
+    if (options.soundFont.empty() || !std::filesystem::is_regular_file(options.soundFont, ec))
+        return fail("The SoundFont \"" + soundFont + "\" was not found.");
+    if (fluid_synth_sfload(fs(s->m_synth), soundFont.c_str(), 1) == FLUID_FAILED)
+        return fail("The SoundFont \"" + soundFont + "\" could not be read.");
     s->m_clock = options.offlineClock;
     if (!s->m_clock && options.liveAudio) {
-        for (const std::string &driver : liveDrivers(settings)) {
+        for (const std::string &driver : liveDrivers(settings, options.audioDrivers)) {
             fluid_settings_setstr(settings, "audio.driver", driver.c_str());
             s->m_driver = new_fluid_audio_driver(settings, fs(s->m_synth));
             if (s->m_driver)
                 break;
         }
+        s->m_audioFailed = s->m_driver == nullptr;
     }
     return s;
 }

@@ -21,10 +21,13 @@ public:
         // Set: offline rendering; every message is applied at this time (ms).
         std::function<double()> offlineClock;
         int sampleRate = 44100;
+        // Audio drivers to try for live sound, in order; empty: the usual ones.
+        std::vector<std::string> audioDrivers;
     };
 
-    // Null when the synthesizer or its SoundFont cannot be loaded.
-    static std::unique_ptr<BuiltInSynth> create(const Options &options);
+    // Null when the synthesizer or its SoundFont cannot be loaded; whyNot
+    // then says why, naming the SoundFont when it is the cause.
+    static std::unique_ptr<BuiltInSynth> create(const Options &options, std::string *whyNot = nullptr);
     ~BuiltInSynth();
     BuiltInSynth(const BuiltInSynth &) = delete;
     BuiltInSynth &operator=(const BuiltInSynth &) = delete;
@@ -34,6 +37,9 @@ public:
     int send(uint32_t message);
 
     bool hasLiveAudio() const { return m_driver != nullptr; }
+    // Live sound was asked for and no audio driver would start: the
+    // synthesizer works but nothing is heard.
+    bool audioFailed() const { return m_audioFailed; }
     bool isOffline() const { return static_cast<bool>(m_clock); }
     int sampleRate() const { return m_rate; }
     // The program selected on a channel (-1 when unknown).
@@ -53,6 +59,7 @@ private:
     void *m_driver = nullptr;   // fluid_audio_driver_t
     std::function<double()> m_clock;
     int m_rate = 44100;
+    bool m_audioFailed = false;
     std::vector<float> m_samples;
 };
 

@@ -257,6 +257,8 @@ void frmSetup::Form_Load()
         }
         Combo1->setCurrentIndex(-1);
     }
+    m_deviceNames = names;
+    markSilentDevice();
     if (count > 0)
         Combo1->setCurrentIndex(remembered >= 0 ? remembered : 0);
 
@@ -365,6 +367,18 @@ void frmSetup::Combo1_Click()
     cmdApply[2]->setEnabled(index != LoadedDeviceIndex);
 }
 
+// The device in use says so on its line when nothing is heard from it.
+void frmSetup::markSilentDevice()
+{
+    const bool silent = m_midi.OutputIsSilent();
+    for (int d = 0; d < Combo1->count() && static_cast<size_t>(d) < m_deviceNames.size(); ++d) {
+        std::string text = m_deviceNames[static_cast<size_t>(d)];
+        if (silent && d == LoadedDeviceIndex)
+            text += std::string(" ") + kNoAudioOutput;
+        Combo1->setItemText(d, toQ(text));
+    }
+}
+
 void frmSetup::cbxPatches_Click()
 {
     const int index = cbxPatches->currentIndex();
@@ -412,9 +426,14 @@ void frmSetup::applyMidi()
         if (result == MidiOk) {
             savePreference(m_ctx, "MidiDevName", m_midi.OpenDeviceName());
             LoadedDeviceIndex = static_cast<int16_t>(device);
+            markSilentDevice();
+            ReportSilentOutput(m_midi, this);
         } else {
-            dialogs::msgBox("The MIDI output device \"" + fromQ(Combo1->itemText(device))
-                                + "\" could not be opened: " + MidiErrorText(result)
+            const std::string name = static_cast<size_t>(device) < m_deviceNames.size()
+                ? m_deviceNames[static_cast<size_t>(device)]
+                : fromQ(Combo1->itemText(device));
+            dialogs::msgBox("The MIDI output device \"" + name + "\" could not be opened: "
+                                + OpenFailureText(m_midi, device, result)
                                 + "  The device in use stays selected.",
                             dialogs::OkOnly | dialogs::Exclamation, std::string(), this);
             if (LoadedDeviceIndex >= 0 && LoadedDeviceIndex < Combo1->count())

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -112,6 +113,7 @@ private:
     void applyGeneral();
     void applyMidi();
     std::array<QLabel *, 2> *displayRow(int row);
+    void markSilentDevice();
 
     FoundationContext &m_ctx;
     MidiOut &m_midi;
@@ -119,6 +121,8 @@ private:
     // The span when the window opened or was last applied; a window that
     // goes without applying puts it back.
     int16_t m_appliedSpan = 0;
+    // The device names as listed, without any mark.
+    std::vector<std::string> m_deviceNames;
     bool m_closing = false;
 };
 

@@ -118,7 +118,9 @@ int MidiDevices::open(int device, int32_t &handle)
         o.liveAudio = m_options.liveAudio;
         o.offlineClock = m_options.offlineClock;
         o.sampleRate = m_options.sampleRate;
-        m_synth = BuiltInSynth::create(o);
+        o.audioDrivers = m_options.audioDrivers;
+        m_synthFailure.clear();
+        m_synth = BuiltInSynth::create(o, &m_synthFailure);
         if (!m_synth)
             return MidiErrNoDriver;
     } else {
@@ -186,6 +188,19 @@ int MidiDevices::close(int32_t handle)
     }
     m_open.erase(it);
     return MidiOk;
+}
+
+bool MidiDevices::hasAudioOutput(int32_t handle)
+{
+    auto it = m_open.find(handle);
+    if (it == m_open.end() || it->second.device != 0 || !m_synth)
+        return true;
+    return !m_synth->audioFailed();
+}
+
+std::string MidiDevices::openFailureDetail(int device)
+{
+    return device == 0 ? m_synthFailure : std::string();
 }
 
 } // namespace qx

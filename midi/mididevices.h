@@ -71,6 +71,20 @@ public:
     // status in bits 0-7, first data byte in bits 8-15, second in 16-23.
     virtual int shortMessage(int32_t handle, uint32_t message) = 0;
     virtual int close(int32_t handle) = 0;
+    // False when the device open at this handle works but nothing is heard
+    // (the built-in synthesizer with no audio driver running).
+    virtual bool hasAudioOutput(int32_t handle)
+    {
+        (void)handle;
+        return true;
+    }
+    // What the result code of the last failed open of a device does not
+    // say (the SoundFont looked for); empty when there is nothing to add.
+    virtual std::string openFailureDetail(int device)
+    {
+        (void)device;
+        return std::string();
+    }
 };
 
 // Bytes of a short message (1 to 3) by its status; 0 for no short message.
@@ -92,6 +106,8 @@ public:
         // this clock gives (milliseconds), for writing a WAV file.
         std::function<double()> offlineClock;
         int sampleRate = 44100;
+        // Audio drivers to try for live sound; empty: the usual ones.
+        std::vector<std::string> audioDrivers;
     };
 
     MidiDevices();
@@ -105,6 +121,8 @@ public:
     int open(int device, int32_t &handle) override;
     int shortMessage(int32_t handle, uint32_t message) override;
     int close(int32_t handle) override;
+    bool hasAudioOutput(int32_t handle) override;
+    std::string openFailureDetail(int device) override;
 
     // The synthesizer while it is open (null otherwise).
     BuiltInSynth *synth() { return m_synth.get(); }
@@ -122,6 +140,7 @@ private:
     std::unique_ptr<BuiltInSynth> m_synth;
     std::unique_ptr<RtMidiOut> m_enumerator;
     bool m_noSequencer = false;
+    std::string m_synthFailure; // why the synthesizer last failed to open
     std::vector<std::string> m_portNames; // full RtMidi names, device i + 1
     std::map<int32_t, OpenPort> m_open;
     int32_t m_nextHandle = 1;

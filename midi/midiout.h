@@ -69,6 +69,10 @@ public:
     int OpenDevice(int16_t device);
     // The trimmed name of the device that is open; empty when none is.
     const std::string &OpenDeviceName() const { return m_openName; }
+    // The device in use works, but nothing is heard (no audio output).
+    bool OutputIsSilent() { return MidiOutHandle > 0 && !m_api.hasAudioOutput(MidiOutHandle); }
+    // The player has been told, once this run, that nothing is heard.
+    bool SilentOutputReported = false;
 
     // The silence that a play starts with: all sound off, all notes off and
     // reset controllers (value 0), then the volume, on one channel.

@@ -47,7 +47,7 @@ int SavedPatchIndex(const std::vector<int> &programs, const std::string &setting
     return programs.size() > 4 ? 4 : -1;
 }
 
-void ChooseMidiOutput(MidiOut &midi, int32_t &StartupStep)
+void ChooseMidiOutput(MidiOut &midi, int32_t &StartupStep, QWidget *window)
 {
     FoundationContext &ctx = midi.context();
     MidiOutApi &api = midi.api();
@@ -79,7 +79,7 @@ void ChooseMidiOutput(MidiOut &midi, int32_t &StartupStep)
     if (firstCandidate >= 0 && firstCandidate != named)
         tries.push_back(firstCandidate);
     std::string failed;
-    int failure = MidiOk;
+    std::string failure;
     for (int d : tries) {
         StartupStep = 21;
         MidiOutCaps caps;
@@ -90,28 +90,49 @@ void ChooseMidiOutput(MidiOut &midi, int32_t &StartupStep)
             ctx.settings.save(kSettingsApp, kPreferencesSection, "MidiDevName", MidiDeviceName(caps.name));
             break;
         }
-        LogError(ctx, "QXMain", "fMnLoad", result, MidiErrorText(result), std::to_string(StartupStep));
+        const std::string reason = OpenFailureText(midi, d, result);
+        LogError(ctx, "QXMain", "fMnLoad", result, reason, std::to_string(StartupStep));
         if (failed.empty()) {
             failed = MidiDeviceName(caps.name);
-            failure = result;
+            failure = reason;
         }
     }
     // A device that would not open is no silent failure: say which one, and
     // what sounds instead.
     if (!failed.empty()) {
         std::string text = "The MIDI output device \"" + failed + "\" could not be opened";
-        const std::string reason = MidiErrorText(failure);
-        text += reason.empty() ? "." : ": " + reason;
+        text += failure.empty() ? "." : ": " + failure;
         if (midi.MidiDeviceOpen)
             text += "  Sound goes to \"" + midi.OpenDeviceName() + "\" instead.";
         else
             text += "  The program runs without sound; choose a device under Tools, Setup.";
         dialogs::msgBox(text, dialogs::OkOnly | dialogs::Exclamation);
     }
+    ReportSilentOutput(midi, window);
 
     StartupStep = 24;
     midi.NoteTailSeconds =
         NoteTailFromSetting(ctx.settings.get(kSettingsApp, kPreferencesSection, "NoteTailLength", "3"));
+}
+
+std::string OpenFailureText(MidiOut &midi, int device, int result)
+{
+    std::string text = MidiErrorText(result);
+    const std::string detail = midi.api().openFailureDetail(device);
+    if (!detail.empty())
+        text += (text.empty() ? "" : "  ") + detail;
+    return text;
+}
+
+void ReportSilentOutput(MidiOut &midi, QWidget *parent)
+{
+    if (midi.SilentOutputReported || !midi.OutputIsSilent())
+        return;
+    midi.SilentOutputReported = true;
+    dialogs::notice("The MIDI output device \"" + midi.OpenDeviceName() + "\" has no audio output: "
+                        "no sound device could be started, so nothing is heard.  "
+                        "Choose another device under Tools, Setup.",
+                    dialogs::OkOnly | dialogs::Information, std::string(), parent);
 }
 
 void SelectSavedPatch(MidiOut &midi, QComboBox &Combo11)

@@ -6,12 +6,15 @@
 #include <vector>
 
 class QComboBox;
+class QWidget;
 
 namespace qx {
 
 class MidiOut;
 
 inline constexpr char kPreferencesSection[] = "Preferences";
+// Beside a device that works but is not heard.
+inline constexpr char kNoAudioOutput[] = "(no audio output)";
 
 // Chooses the output device, opens it and remembers its name in
 // "MidiDevName", and reads the sustain time into NoteTailSeconds. The device
@@ -19,8 +22,17 @@ inline constexpr char kPreferencesSection[] = "Preferences";
 // too), else the first synthesizer. MidiDeviceIndex is the device's number.
 // A device that fails to open is logged and not reported open; when the
 // named device fails, the first synthesizer is tried. The user is told of
-// a device that would not open.
-void ChooseMidiOutput(MidiOut &midi, int32_t &StartupStep);
+// a device that would not open, and of one that has no audio output (that
+// notice goes with the window given, once it is shown).
+void ChooseMidiOutput(MidiOut &midi, int32_t &StartupStep, QWidget *window = nullptr);
+
+// When the device in use has no audio output, tells the player so once per
+// run, in a notice that does not hold up the caller.
+void ReportSilentOutput(MidiOut &midi, QWidget *parent = nullptr);
+
+// The text of a failed open of a device: the result code's text and what
+// the device adds to it (the SoundFont looked for).
+std::string OpenFailureText(MidiOut &midi, int device, int result);
 
 // The sustain time of a "NoteTailLength" text: the nearest whole number;
 // 0 or less gives 3, above 5 gives 5.

@@ -38,6 +38,35 @@ void noteUnanswered(const char *what, const std::string &text)
 {
     std::fprintf(stderr, "quexel4: %s not shown (no display): %s\n", what, text.c_str());
 }
+
+// Shows a notice once its owner is on the screen: shown before, it would
+// go under the owner.
+class ShowWithOwner : public QObject {
+public:
+    ShowWithOwner(QWidget *box, QWidget *owner) : QObject(box), m_box(box) { owner->installEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(m_box, &QWidget::show, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_box;
+};
+
+void setBoxIcon(QMessageBox &box, int style)
+{
+    switch (style & 0x70) {
+    case Critical: box.setIcon(QMessageBox::Critical); break;
+    case Question: box.setIcon(QMessageBox::Question); break;
+    case Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case Information: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+}
 } // namespace
 
 void setMessageBoxHandler(MessageBoxHandler h) { g_msg = std::move(h); }
@@ -81,13 +110,7 @@ int msgBox(const std::string &text, int style, const std::string &title, QWidget
     QMessageBox box(parent);
     box.setWindowTitle(toQ(req.title));
     box.setText(toQ(text));
-    switch (style & 0x70) {
-    case Critical: box.setIcon(QMessageBox::Critical); break;
-    case Question: box.setIcon(QMessageBox::Question); break;
-    case Exclamation: box.setIcon(QMessageBox::Warning); break;
-    case Information: box.setIcon(QMessageBox::Information); break;
-    default: break;
-    }
+    setBoxIcon(box, style);
     struct B { QMessageBox::StandardButton b; int answer; };
     std::vector<B> buttons;
     switch (style & 7) {
@@ -110,6 +133,30 @@ int msgBox(const std::string &text, int style, const std::string &title, QWidget
         if (r == b.b)
             return b.answer;
     return defaultAnswer(style);
+}
+
+void notice(const std::string &text, int style, const std::string &title, QWidget *parent)
+{
+    MessageBoxRequest req{text, style, title.empty() ? g_title : title, true};
+    if (g_msg) {
+        g_msg(req);
+        return;
+    }
+    if (headless()) {
+        noteUnanswered("message", text);
+        return;
+    }
+    auto *box = new QMessageBox(parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->setWindowTitle(toQ(req.title));
+    box->setText(toQ(text));
+    setBoxIcon(*box, style);
+    box->setStandardButtons(QMessageBox::Ok);
+    if (parent && !parent->isVisible())
+        new ShowWithOwner(box, parent);
+    else
+        box->show();
 }
 
 // "Desc|*.a;*.b|Desc2|*.c" as Qt's "Desc (*.a *.b);;Desc2 (*.c)".

@@ -27,11 +27,17 @@ struct MessageBoxRequest {
     std::string text;   // Latin-1
     int style = OkOnly;
     std::string title;  // empty: the program's title
+    bool modeless = false; // a notice: shown without waiting for an answer
 };
 using MessageBoxHandler = std::function<int(const MessageBoxRequest &)>;
 void setMessageBoxHandler(MessageBoxHandler handler); // empty: the real box
 int msgBox(const std::string &text, int style = OkOnly, const std::string &title = std::string(),
            QWidget *parent = nullptr);
+// A message box that does not wait for its answer (a status message that
+// must not hold up the caller); the handler sees it with modeless set. With
+// an owner that is not shown yet, it appears when the owner does.
+void notice(const std::string &text, int style = OkOnly, const std::string &title = std::string(),
+            QWidget *parent = nullptr);
 // The answer a box gives when nobody can answer it.
 int defaultAnswer(int style);
 

@@ -65,6 +65,20 @@ int RecordingDevices::close(int32_t handle)
     return MidiOk;
 }
 
+bool RecordingDevices::hasAudioOutput(int32_t handle)
+{
+    for (const auto &[h, device] : openHandles)
+        if (h == handle)
+            return std::find(silent.begin(), silent.end(), device) == silent.end();
+    return true;
+}
+
+std::string RecordingDevices::openFailureDetail(int device)
+{
+    const auto it = failDetail.find(device);
+    return it == failDetail.end() ? std::string() : it->second;
+}
+
 std::string messageText(uint32_t message)
 {
     char buf[16];

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,9 +41,13 @@ public:
     int open(int device, int32_t &handle) override;
     int shortMessage(int32_t handle, uint32_t message) override;
     int close(int32_t handle) override;
+    bool hasAudioOutput(int32_t handle) override;
+    std::string openFailureDetail(int device) override;
 
     std::vector<MidiOutCaps> devices;
     std::vector<int> failOpen;        // devices whose open fails (code 4)
+    std::map<int, std::string> failDetail; // what a failed open adds, by device
+    std::vector<int> silent;          // devices that open but are not heard
     int refuseMessagesWith = 0;       // non-zero: every message is refused with it
     std::vector<SentMessage> sent;    // also those refused
     std::vector<int> opened;          // device numbers, in order

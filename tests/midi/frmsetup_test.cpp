@@ -303,6 +303,77 @@ TEST_F(SetupTest, DeviceThatFailsToOpenKeepsThePreviousAndTellsTheUser)
     EXPECT_EQ(w.LoadedDeviceIndex, 0);
 }
 
+TEST_F(SetupTest, DeviceInUseWithoutAudioOutputSaysSoOnItsLine)
+{
+    struct Case {
+        const char *what;
+        std::vector<int> silent;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"device in use not heard", {0}, {"Synth A (no audio output)", "Port P", "Synth B"}},
+        {"device in use heard", {}, {"Synth A", "Port P", "Synth B"}},
+        // Only the open device is known to be silent or not.
+        {"another device not heard", {2}, {"Synth A", "Port P", "Synth B"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        devices.silent = c.silent;
+        frmSetup &w = open();
+        std::vector<std::string> lines;
+        for (int i = 0; i < w.Combo1->count(); ++i)
+            lines.push_back(w.Combo1->itemText(i).toStdString());
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(w.Combo1->currentIndex(), 0);
+        EXPECT_EQ(w.Label1[1]->text(), "Synth A");
+        EXPECT_FALSE(w.cmdApply[2]->isEnabled());
+        delete window.data();
+    }
+}
+
+TEST_F(SetupTest, ApplyingADeviceWithoutAudioOutputMarksItAndTellsOncePerRun)
+{
+    devices.silent = {2};
+    frmSetup &w = open();
+    auto notices = [this] {
+        std::vector<std::string> out;
+        for (const auto &b : boxes) {
+            EXPECT_TRUE(b.modeless) << b.text;
+            out.push_back(b.text);
+        }
+        return out;
+    };
+    w.Combo1->setCurrentIndex(2);
+    w.cmdApply[2]->click();
+    EXPECT_EQ(midi.MidiDeviceIndex, 2);
+    EXPECT_EQ(w.Combo1->itemText(2), "Synth B (no audio output)");
+    EXPECT_EQ(w.Combo1->itemText(0), "Synth A");
+    ASSERT_EQ(notices().size(), 1u);
+    EXPECT_NE(notices()[0].find("\"Synth B\" has no audio output"), std::string::npos) << notices()[0];
+    // Away and back: the mark follows the device in use, the notice is not repeated.
+    w.Combo1->setCurrentIndex(0);
+    w.cmdApply[2]->click();
+    EXPECT_EQ(w.Combo1->itemText(2), "Synth B");
+    w.Combo1->setCurrentIndex(2);
+    w.cmdApply[2]->click();
+    EXPECT_EQ(w.Combo1->itemText(2), "Synth B (no audio output)");
+    EXPECT_EQ(notices().size(), 1u);
+    EXPECT_EQ(setting("MidiDevName"), "Synth B");
+}
+
+TEST_F(SetupTest, DeviceThatFailsToOpenSaysWhatItLookedFor)
+{
+    devices.failOpen = {2};
+    devices.failDetail[2] = "The SoundFont \"/opt/sf2/Missing.sf2\" was not found.";
+    frmSetup &w = open();
+    w.Combo1->setCurrentIndex(2);
+    w.cmdApply[2]->click();
+    EXPECT_EQ(midi.MidiDeviceIndex, 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_FALSE(boxes[0].modeless);
+    EXPECT_NE(boxes[0].text.find("\"Synth B\" could not be opened"), std::string::npos) << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find("\"/opt/sf2/Missing.sf2\""), std::string::npos) << boxes[0].text;
+}
+
 TEST_F(SetupTest, ChoosingTheDeviceInUseDisablesApply)
 {
     frmSetup &w = open();

@@ -95,6 +95,37 @@ TEST(MidiDevicesTest, MissingSoundFontFailsToOpen)
     EXPECT_EQ(devices.open(0, handle), MidiErrNoDriver);
     EXPECT_EQ(handle, 0);
     EXPECT_EQ(devices.synth(), nullptr);
+    EXPECT_NE(devices.openFailureDetail(0).find("\"/nonexistent/none.sf2\""), std::string::npos)
+        << devices.openFailureDetail(0);
+}
+
+TEST(MidiDevicesTest, SynthesizerWithoutAnAudioDriverWorksButIsNotHeard)
+{
+    struct Case {
+        const char *what;
+        bool liveAudio;
+        std::vector<std::string> drivers;
+        bool heard;
+    } cases[] = {
+        // Live sound wanted, and no driver there to start.
+        {"no audio driver starts", true, {"no-such-driver"}, false},
+        // Rendering without live sound was asked for: nothing failed.
+        {"live sound not wanted", false, {}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        MidiDevices::Options o = quiet();
+        o.liveAudio = c.liveAudio;
+        o.audioDrivers = c.drivers;
+        MidiDevices devices(o);
+        devices.deviceCount();
+        int32_t handle = 0;
+        ASSERT_EQ(devices.open(0, handle), MidiOk);
+        EXPECT_EQ(devices.hasAudioOutput(handle), c.heard);
+        EXPECT_EQ(devices.shortMessage(handle, PackShortMessage(0x90, 0, 60, 100)), MidiOk);
+        EXPECT_TRUE(devices.openFailureDetail(0).empty());
+        EXPECT_EQ(devices.close(handle), MidiOk);
+    }
 }
 
 TEST(ShortMessageLength, ByStatus)

@@ -3,7 +3,9 @@
 
 #include "foundation/context.h"
 #include "foundation/errorlog.h"
+#include "midi/mididevices.h"
 #include "midi/midiout.h"
+#include "platform/bytefile.h"
 #include "tests/common/testsupport.h"
 #include "tests/midi/fakemidi.h"
 #include "platform/dialogs.h"
@@ -21,12 +23,13 @@ struct StartupTest : ::testing::Test {
     FoundationContext ctx{tf.folders(), SettingsStore(tf.user() / "config")};
     RecordingDevices devices;
     int32_t step = 0;
-    std::vector<std::string> boxes;
+    std::vector<std::string> boxes;   // boxes that wait for an answer
+    std::vector<std::string> notices; // boxes that do not
 
     void SetUp() override
     {
         dialogs::setMessageBoxHandler([this](const dialogs::MessageBoxRequest &r) {
-            boxes.push_back(r.text);
+            (r.modeless ? notices : boxes).push_back(r.text);
             return static_cast<int>(dialogs::Ok);
         });
     }
@@ -144,6 +147,65 @@ TEST_F(StartupTest, NoDeviceOpensIsNotReportedOpen)
     EXPECT_TRUE(logged());
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("without sound"), std::string::npos) << boxes[0];
+}
+
+TEST_F(StartupTest, DeviceWithoutAudioOutputIsReportedOnceWithoutWaiting)
+{
+    // The synthesizer is the first candidate; only the device that opens
+    // counts, and only when it is not heard.
+    struct Case {
+        const char *what;
+        std::vector<int> silent;
+        const char *stored;
+        const char *reported; // nullptr: no notice
+    } cases[] = {
+        {"synthesizer not heard", {0}, "", "Synth A"},
+        {"synthesizer heard", {}, "", nullptr},
+        {"named port heard, synthesizer would not be", {0}, "Port P", nullptr},
+        {"named synthesizer not heard", {2}, "Synth B", "Synth B"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        notices.clear();
+        devices.devices = {RecordingDevices::synth("Synth A"), RecordingDevices::port("Port P"),
+                           RecordingDevices::synth("Synth B")};
+        devices.silent = c.silent;
+        store("MidiDevName", c.stored);
+        MidiOut midi(ctx, devices);
+        ChooseMidiOutput(midi, step);
+        ASSERT_TRUE(midi.MidiDeviceOpen);
+        EXPECT_TRUE(boxes.empty());
+        if (!c.reported) {
+            EXPECT_TRUE(notices.empty());
+            continue;
+        }
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_NE(notices[0].find(std::string("\"") + c.reported + "\" has no audio output"), std::string::npos)
+            << notices[0];
+        // Once per run.
+        ReportSilentOutput(midi);
+        EXPECT_EQ(notices.size(), 1u);
+    }
+}
+
+TEST_F(StartupTest, MissingSoundFontIsNamedInTheMessageAndTheLog)
+{
+    const std::filesystem::path soundFont = tf.user() / "sounds" / "Missing GM.sf2";
+    MidiDevices::Options o;
+    o.soundFont = soundFont;
+    o.liveAudio = false;
+    o.systemPorts = false;
+    MidiDevices real(o);
+    MidiOut midi(ctx, real);
+    ChooseMidiOutput(midi, step);
+    EXPECT_FALSE(midi.MidiDeviceOpen);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("\"" + soundFont.string() + "\""), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("without sound"), std::string::npos) << boxes[0];
+    std::string log;
+    ASSERT_TRUE(readWholeFile(*ctx.folders.findExisting(kErrorLogPath), log));
+    EXPECT_NE(log.find(soundFont.string()), std::string::npos) << log;
 }
 
 TEST(NoteTailFromSetting, NearestWholeNumberClamped)
