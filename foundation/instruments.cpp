@@ -205,8 +205,14 @@ std::string validList(const std::string &plain)
 {
     if (!LooksDeciphered(plain))
         return "it does not decode";
+    // Every line of the list ends with CR LF: a cut file does not.
+    if (plain.empty() || plain.back() != '}')
+        return "it ends early";
+    // The first line is never matched (the factory's holds the column names).
+    const std::vector<std::string> lines = SplitText(plain, "}");
     size_t entries = 0;
-    for (const std::string &piece : SplitText(plain, "}")) {
+    for (size_t i = 1; i < lines.size(); ++i) {
+        const std::string &piece = lines[i];
         if (piece.empty())
             continue;
         if (!IsNumeric(unquoted(GetField(piece, 1, ","))) || unquoted(GetField(piece, 3, ",")).empty())
@@ -220,6 +226,8 @@ std::string validDefinition(const std::string &plain)
 {
     if (!LooksDeciphered(plain))
         return "it does not decode";
+    if (plain.empty() || plain.back() != '}')
+        return "it ends early";
     for (const std::string &piece : SplitText(plain, "}")) {
         if (unquoted(GetField(piece, 1, ",")) == "NumberStrings") {
             const int16_t n = ValInt16(unquoted(GetField(piece, 2, ",")));

@@ -96,8 +96,11 @@ TuningRead readTuningCopy(FoundationContext &ctx, const std::optional<std::files
             throw RuntimeError(ErrPathFileAccess);
         auto next = [&] {
             std::string field;
-            if (file.isOpen())
+            if (file.isOpen()) {
+                if (file.pos() >= file.size())
+                    r.complete = false; // the file ends before its tunings do
                 GetAndDecrypt(ctx, field, seedText, keyIndex, file);
+            }
             return field;
         };
         if (first < 0 || first > INT16_MAX - 1)
