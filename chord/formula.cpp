@@ -89,73 +89,131 @@ int FormulaTable::scanByEncoding(std::string_view encoding, bool hasRoot, TypeFi
 // ---- the formula file ----
 
 #include "foundation/context.h"
+#include "foundation/datafiles.h"
 #include "foundation/errorlog.h"
 #include "foundation/numbers.h"
 #include "foundation/scrambler.h"
 #include "platform/bytefile.h"
 
+#include <optional>
+
 namespace qx {
+
+namespace {
+
+constexpr char kObject[] = "mQX_Routines";
+constexpr char kProcedure[] = "ReadEFormulaFile";
+
+struct FormulaRead {
+    std::vector<FormulaRecord> records{1};
+    int16_t count = 0;
+    bool endedEarly = false;         // a field was asked for at the end of the file
+    std::optional<CaughtError> error;
+
+    // Decodes and holds at least one whole record.
+    bool valid() const { return !error && count > 0 && !endedEarly; }
+};
+
+// One copy of the formula file, deciphered with the seed text given.
+FormulaRead readFormulaCopy(FoundationContext &ctx, const std::filesystem::path &path, const std::string &seedText,
+                            const std::function<void()> &onRecord)
+{
+    FormulaRead r;
+    try {
+        int16_t keyIndex = 0;
+        SeedFieldStream(ctx.scrambler, ReseedMode::RealValue, keyIndex, seedText);
+        ByteFile file;
+        if (!file.open(path, ByteFile::Mode::Read))
+            throw RuntimeError(ErrPathFileAccess);
+        auto field = [&] {
+            if (file.pos() >= file.size())
+                r.endedEarly = true;
+            std::string f;
+            GetAndDecrypt(ctx, f, seedText, keyIndex, file);
+            return f;
+        };
+        r.count = ValInt16(field());
+        if (r.count < 0) {
+            // A negative count would leave the table claiming records it
+            // cannot hold.
+            r.count = 0;
+            throw RuntimeError(ErrSubscript);
+        }
+        r.records.resize(static_cast<size_t>(r.count) + 1);
+        for (int n = 1; n <= r.count; ++n) {
+            if (onRecord)
+                onRecord();
+            // Past the end every field reads empty, so the records left stay
+            // empty: a count alone must not cost 13 reads a record.
+            if (file.pos() >= file.size()) {
+                r.endedEarly = true;
+                continue;
+            }
+            FormulaRecord &rec = r.records[static_cast<size_t>(n)];
+            rec.Type = ValInt16(field());
+            rec.LongName = field();
+            rec.NameCount = ValInt16(field());
+            if (rec.NameCount > 5)
+                throw RuntimeError(ErrSubscript);
+            for (int i = 1; i <= rec.NameCount; ++i)
+                rec.Names[static_cast<size_t>(i)] = field();
+            rec.Intervals = field();
+            rec.Encoding = field();
+            rec.Level = ValInt16(field());
+            rec.ExtraFlag = ValInt16(field()) != 0;
+            rec.OptionalIntervals = field();
+            rec.Categories = field();
+            rec.Encodings = field();
+            for (int i = 0; i < 3; ++i)
+                field(); // read and dropped: the stream must stay in step
+        }
+    } catch (...) {
+        r.error = describeCurrentException();
+    }
+    return r;
+}
+
+std::string whyInvalid(const FormulaRead &r)
+{
+    if (r.error)
+        return r.error->description;
+    if (r.count <= 0)
+        return "no formulas";
+    return "it ends early";
+}
+
+} // namespace
 
 void ReadEFormulaFile(FoundationContext &ctx, FormulaTable &table, const std::function<void()> &onRecord)
 {
-    std::vector<FormulaRecord> records(1);
-    int16_t count = 0;
-    try {
-        int16_t keyIndex = 0;
-        SeedFieldStream(ctx, ReseedMode::RealValue, keyIndex);
-        const std::string key = ctx.scramblerSeedText();
-        // A missing file reads as an empty table; reading never creates it.
-        const auto path = ctx.folders.findExisting(FormulaFile);
-        if (path) {
-            ByteFile file;
-            if (!file.open(*path, ByteFile::Mode::Read))
-                throw RuntimeError(ErrPathFileAccess);
-            auto field = [&] {
-                std::string f;
-                GetAndDecrypt(ctx, f, key, keyIndex, file);
-                return f;
-            };
-            count = ValInt16(field());
-            if (count < 0) {
-                // A negative count would leave the table claiming records it
-                // cannot hold.
-                count = 0;
-                throw RuntimeError(ErrSubscript);
-            }
-            records.resize(static_cast<size_t>(count) + 1);
-            bool ended = false;
-            for (int n = 1; n <= count; ++n) {
-                if (onRecord)
-                    onRecord();
-                // Past the end every field reads empty, so the records left
-                // stay empty: a count alone must not cost 13 reads a record.
-                ended = ended || file.pos() >= file.size();
-                if (ended)
-                    continue;
-                FormulaRecord &r = records[static_cast<size_t>(n)];
-                r.Type = ValInt16(field());
-                r.LongName = field();
-                r.NameCount = ValInt16(field());
-                if (r.NameCount > 5)
-                    throw RuntimeError(ErrSubscript);
-                for (int i = 1; i <= r.NameCount; ++i)
-                    r.Names[static_cast<size_t>(i)] = field();
-                r.Intervals = field();
-                r.Encoding = field();
-                r.Level = ValInt16(field());
-                r.ExtraFlag = ValInt16(field()) != 0;
-                r.OptionalIntervals = field();
-                r.Categories = field();
-                r.Encodings = field();
-                for (int i = 0; i < 3; ++i)
-                    field(); // read and dropped: the stream must stay in step
-            }
+    const std::string seedText = ctx.scramblerSeedText();
+    // A missing file reads as an empty table; reading never creates it.
+    const auto user = ctx.folders.findUserFile(FormulaFile);
+    const auto program = ctx.folders.findProgramFile(FormulaFile);
+    std::optional<std::filesystem::path> source = user ? user : program;
+    if (user && program) {
+        FormulaRead r = readFormulaCopy(ctx, *user, seedText, onRecord);
+        if (r.valid()) {
+            table.assign(std::move(r.records), r.count);
+            return;
         }
-    } catch (...) {
-        const CaughtError e = describeCurrentException();
-        LogError(ctx, "mQX_Routines", "ReadEFormulaFile", e.number, e.description);
+        ReportInvalidUserCopy(ctx, kObject, kProcedure, *user, "formula file", whyInvalid(r));
+        source = program;
     }
-    table.assign(std::move(records), count);
+    if (!source) {
+        table.assign({}, 0);
+        return;
+    }
+    FormulaRead r = readFormulaCopy(ctx, *source, seedText, onRecord);
+    if (!r.valid() && seedText != kDefaultScramblerSeedText &&
+        readFormulaCopy(ctx, *source, kDefaultScramblerSeedText, {}).valid()) {
+        ReportKeysMismatch(ctx, kObject, kProcedure, *source);
+        table.assign({}, 0);
+        return;
+    }
+    if (r.error)
+        LogError(ctx, kObject, kProcedure, r.error->number, r.error->description);
+    table.assign(std::move(r.records), r.count);
 }
 
 } // namespace qx

@@ -63,3 +63,21 @@ function(qx_add_resource_library target)
     set_target_properties(${target} PROPERTIES LIBRARY_OUTPUT_DIRECTORY "${ARG_OUTPUT_DIRECTORY}")
   endif()
 endfunction()
+
+# qx_library_manifest(<target> OUTPUT <file> LIBRARIES <library targets...>)
+# The list of the libraries' names, sizes and SHA-256 hashes that the loader
+# checks before it opens a library; written again whenever one is rebuilt.
+set(QX_LIBRARY_MANIFEST_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/LibraryManifest.cmake")
+function(qx_library_manifest target)
+  cmake_parse_arguments(ARG "" "OUTPUT" "LIBRARIES" ${ARGN})
+  set(files)
+  foreach(t IN LISTS ARG_LIBRARIES)
+    list(APPEND files "$<TARGET_FILE:${t}>")
+  endforeach()
+  add_custom_command(OUTPUT "${ARG_OUTPUT}"
+    COMMAND ${CMAKE_COMMAND} "-DOUTPUT=${ARG_OUTPUT}" -P "${QX_LIBRARY_MANIFEST_SCRIPT}" ${files}
+    DEPENDS ${ARG_LIBRARIES} "${QX_LIBRARY_MANIFEST_SCRIPT}"
+    COMMENT "Listing the sizes and hashes of the resource libraries"
+    VERBATIM)
+  add_custom_target(${target} DEPENDS "${ARG_OUTPUT}")
+endfunction()

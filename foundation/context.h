@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,12 @@ struct FoundationContext : InstrumentState, TuningState {
 
     // The date and time text of log lines; empty: the current local time.
     std::function<std::string()> clock;
+
+    // Data files whose user-folder copy was reported unreadable, and whether
+    // the settings' keys were reported not to decode the data files: each is
+    // logged once per run.
+    std::set<std::string> ReportedDataFiles;
+    bool KeysMismatchReported = false;
 
     // The built-in keys as settings (an empty setting counts as missing).
     std::string dataFilePassword() const;

@@ -47,6 +47,7 @@ std::string ErrorText(int32_t number)
     case 76: return "Path not found";
     case 91: return "Object variable or With block variable not set";
     case 94: return "Invalid use of Null";
+    case 321: return "Invalid file format";
     case 380: return "Invalid property value";
     case 381: return "Invalid property array index";
     case 481: return "Invalid picture";

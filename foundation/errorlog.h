@@ -33,6 +33,7 @@ enum ErrorNumber : int32_t {
     ErrPathFileAccess = 75,      // "Path/File access error"
     ErrPathNotFound = 76,        // "Path not found"
     ErrObjectNotSet = 91,        // "Object variable or With block variable not set"
+    ErrInvalidFileFormat = 321,  // "Invalid file format"
     ErrInvalidPropertyValue = 380, // "Invalid property value"
     ErrInvalidPicture = 481,     // "Invalid picture"
 };

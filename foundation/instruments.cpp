@@ -1,10 +1,12 @@
 #include "foundation/instruments.h"
 
 #include "foundation/context.h"
+#include "foundation/datafiles.h"
 #include "foundation/errorlog.h"
 #include "foundation/fields.h"
 #include "foundation/numbers.h"
 #include "foundation/rc4file.h"
+#include "platform/bytefile.h"
 
 #include <algorithm>
 #include <functional>
@@ -151,6 +153,12 @@ Candidate builtInGuitar(const InstrumentState &base, const std::string &dpi)
 
 void logCurrent(FoundationContext &ctx)
 {
+    try {
+        throw;
+    } catch (const ReportedError &) {
+        return; // already in the log once
+    } catch (...) {
+    }
     const CaughtError e = describeCurrentException();
     LogError(ctx, kObject, kProcedure, e.number, e.description, std::string(), false);
 }
@@ -187,9 +195,98 @@ fs::path LibraryPathForCode(const FoundationContext &ctx, const std::string &val
     return ctx.folders.programRoot() / "bin" / name;
 }
 
+namespace {
+
+// What a deciphered data file must hold to count as read; empty when it
+// does, else why not.
+using Validator = std::string (*)(const std::string &plain);
+
+std::string validList(const std::string &plain)
+{
+    if (!LooksDeciphered(plain))
+        return "it does not decode";
+    // Every line of the list ends with CR LF: a cut file does not.
+    if (plain.empty() || plain.back() != '}')
+        return "it ends early";
+    // The first line is never matched (the factory's holds the column names).
+    const std::vector<std::string> lines = SplitText(plain, "}");
+    size_t entries = 0;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        const std::string &piece = lines[i];
+        if (piece.empty())
+            continue;
+        if (!IsNumeric(unquoted(GetField(piece, 1, ","))) || unquoted(GetField(piece, 3, ",")).empty())
+            return "a line without identifier or name";
+        ++entries;
+    }
+    return entries > 0 ? std::string() : "no instruments";
+}
+
+std::string validDefinition(const std::string &plain)
+{
+    if (!LooksDeciphered(plain))
+        return "it does not decode";
+    if (plain.empty() || plain.back() != '}')
+        return "it ends early";
+    for (const std::string &piece : SplitText(plain, "}")) {
+        if (unquoted(GetField(piece, 1, ",")) == "NumberStrings") {
+            const int16_t n = ValInt16(unquoted(GetField(piece, 2, ",")));
+            return n >= 1 && n <= kMaxStrings ? std::string() : "no strings";
+        }
+    }
+    return "no strings";
+}
+
+// Reads an RC4 data file: the user folder's copy when it reads as valid,
+// else (logged once) the program folder's. When the copy read does not
+// decode with the password of the settings but does with the built-in one,
+// that is reported once and ReportedError raised. Other failures are
+// raised to the caller as before.
+std::string readDataFile(FoundationContext &ctx, const std::string &path, Validator validate, const char *kind,
+                         const char *procedure)
+{
+    const std::string key = ctx.dataFilePassword();
+    const auto user = ctx.folders.findUserFile(path);
+    const auto program = ctx.folders.findProgramFile(path);
+    auto source = user ? user : program;
+    if (user && program) {
+        std::string why;
+        try {
+            std::string plain = ReadEncryptedFileAt(ctx, *user, key);
+            why = validate(plain);
+            if (why.empty())
+                return plain;
+        } catch (...) {
+            why = describeCurrentException().description;
+        }
+        ReportInvalidUserCopy(ctx, kObject, procedure, *user, kind, why);
+        source = program;
+    }
+    if (!source)
+        return ReadEncryptedFile(ctx, path, key); // raises "File not found" as before
+    std::string plain = ReadEncryptedFileAt(ctx, *source, key);
+    if (key != kDefaultDataFilePassword && !validate(plain).empty()) {
+        std::string content;
+        if (readWholeFile(*source, content) && validate(DecryptHexText(content, kDefaultDataFilePassword)).empty()) {
+            ReportKeysMismatch(ctx, kObject, procedure, *source);
+            throw ReportedError("The keys in the settings do not match the data files");
+        }
+    }
+    return plain;
+}
+
+} // namespace
+
 void ReadInstrumentList(FoundationContext &ctx)
 {
-    const std::string plain = ReadEncryptedFile(ctx, kInstrumentListPath, ctx.dataFilePassword());
+    std::string plain;
+    try {
+        plain = readDataFile(ctx, kInstrumentListPath, validList, "instrument list", "ReadInstrumentList");
+    } catch (const ReportedError &) {
+        // Reported once: the program goes on with an empty list.
+        ctx.InstrumentList.clear();
+        return;
+    }
     std::vector<InstrumentListEntry> list;
     for (const std::string &piece : SplitText(plain, "}")) {
         InstrumentListEntry e;
@@ -205,8 +302,8 @@ void ReadInstrumentList(FoundationContext &ctx)
 
 void ReadInstrumentFile(FoundationContext &ctx)
 {
-    const std::string plain =
-        ReadEncryptedFile(ctx, InstrumentFilePath(ctx.CurrentInstrument), ctx.dataFilePassword());
+    const std::string plain = readDataFile(ctx, InstrumentFilePath(ctx.CurrentInstrument), validDefinition,
+                                           "instrument definition", kProcedure);
     std::vector<InstrumentSetting> settings;
     for (const std::string &piece : SplitText(plain, "}"))
         settings.push_back({unquoted(GetField(piece, 1, ",")), unquoted(GetField(piece, 2, ","))});

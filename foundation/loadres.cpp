@@ -70,11 +70,19 @@ QImage decodeAny(const std::string &bytes)
     return img;
 }
 
+// A library refused by the check whose refusal was already raised once in
+// this run: the reading members then give their empty result, so that one
+// damaged library makes one log line, not one per picture request.
+struct AlreadyReported {};
+
 // Opens the library or raises number with the platform's text.
-void openOr(ResourceModule &lib, const fs::path &path, int32_t number, bool title = false)
+void openOr(ResourceModule &lib, const fs::path &path, int32_t number, bool title = false, bool quiet = false)
 {
-    if (!lib.open(path))
-        raise(number, lib.errorText(), title);
+    if (lib.open(path))
+        return;
+    if (quiet && lib.error() == ResourceModule::Error::Refused && !lib.firstRefusal())
+        throw AlreadyReported{};
+    raise(number, lib.errorText(), title);
 }
 
 // The resource's bytes for the members that raise 27001 and 27004.
@@ -109,7 +117,11 @@ std::string LoadRes::LoadStringFromDLL(int32_t lngID) const
 {
     CheckDllName();
     ResourceModule lib;
-    openOr(lib, m_dllName, ErrResCannotOpenOrNotFound, true);
+    try {
+        openOr(lib, m_dllName, ErrResCannotOpenOrNotFound, true, true);
+    } catch (const AlreadyReported &) {
+        return std::string();
+    }
     std::string text = lib.bytes("#6", "#" + std::to_string(lngID)).value_or(std::string());
     lib.close();
     if (const size_t nul = text.find('\0'); nul != std::string::npos)
@@ -124,7 +136,7 @@ QImage LoadRes::LoadPictureFromDLL(const std::string &intID, int pic) const
     CheckDllName();
     try {
         ResourceModule lib;
-        openOr(lib, m_dllName, ErrResPicture, true);
+        openOr(lib, m_dllName, ErrResPicture, true, true);
         std::optional<std::string> bytes;
         switch (pic) {
         case resIcon:
@@ -156,6 +168,8 @@ QImage LoadRes::LoadPictureFromDLL(const std::string &intID, int pic) const
         if (img.isNull())
             raise(ErrResPicture, ErrorText(ErrInvalidPicture), true);
         return img;
+    } catch (const AlreadyReported &) {
+        return QImage();
     } catch (const RuntimeError &e) {
         if (e.number() == ErrResPicture)
             throw;
@@ -177,7 +191,11 @@ bool LoadRes::ResourceExists(const std::string &lngID, const std::string &resTyp
 {
     CheckDllName();
     ResourceModule lib;
-    openOr(lib, m_dllName, ErrResCannotOpen);
+    try {
+        openOr(lib, m_dllName, ErrResCannotOpen, false, true);
+    } catch (const AlreadyReported &) {
+        return false;
+    }
     const std::string id = Trim(lngID);
     const std::string name = IsNumeric(id) ? numberedName(id) : id;
     const long long type = static_cast<long long>(Val(resType));

@@ -1,6 +1,11 @@
 // Reads resources out of an instrument resource library by path: the
 // library is opened for each request and released before the request
 // returns. Failures are RuntimeErrors with the numbers 27000-27010, 27999.
+// A library that fails the check against the build's list (damaged, or not
+// listed) is never opened: the first request in a run raises the member's
+// "cannot open" error with the reason; after that, LoadPictureFromDLL gives
+// a null picture, LoadStringFromDLL the empty text and ResourceExists false,
+// so that the callers' handlers log it once.
 #pragma once
 
 #include <QImage>

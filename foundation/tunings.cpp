@@ -1,6 +1,7 @@
 #include "foundation/tunings.h"
 
 #include "foundation/context.h"
+#include "foundation/datafiles.h"
 #include "foundation/errorlog.h"
 #include "foundation/fields.h"
 #include "foundation/numbers.h"
@@ -8,6 +9,9 @@
 #include "foundation/scrambler.h"
 #include "platform/bytefile.h"
 #include "platform/dialogs.h"
+#include "platform/text.h"
+
+#include <optional>
 
 namespace qx {
 
@@ -70,35 +74,45 @@ std::string UserTuningPath(const std::string &instrument)
     return "\\Instruments\\" + instrument + "\\udTunings.dat";
 }
 
-void ReadTuningRecords(FoundationContext &ctx, const std::string &path, int first)
+namespace {
+
+struct TuningRead {
+    std::vector<TuningRecord> entries;
+    bool complete = true; // every tuning the file announces is there
+    std::optional<CaughtError> error;
+};
+
+// One tuning file's records, deciphered with the seed text given; a missing
+// file (no path) reads as an empty one.
+TuningRead readTuningCopy(FoundationContext &ctx, const std::optional<std::filesystem::path> &path,
+                          const std::string &seedText, bool userFile, int first)
 {
+    TuningRead r;
     try {
         int16_t keyIndex = 0;
-        SeedFieldStream(ctx, ReseedMode::WholeNumber, keyIndex);
-        const std::string key = ctx.scramblerSeedText();
-        // A missing file reads as an empty one and is not created.
+        SeedFieldStream(ctx.scrambler, ReseedMode::WholeNumber, keyIndex, seedText);
         ByteFile file;
-        if (FileExists(ctx.folders, path)) {
-            const auto found = ctx.folders.findExisting(path);
-            if (!found || !file.open(*found, ByteFile::Mode::Read))
-                throw RuntimeError(ErrPathFileAccess);
-        }
+        if (path && !file.open(*path, ByteFile::Mode::Read))
+            throw RuntimeError(ErrPathFileAccess);
         auto next = [&] {
             std::string field;
-            if (file.isOpen())
-                GetAndDecrypt(ctx, field, key, keyIndex, file);
+            if (file.isOpen()) {
+                if (file.pos() >= file.size())
+                    r.complete = false; // the file ends before its tunings do
+                GetAndDecrypt(ctx, field, seedText, keyIndex, file);
+            }
             return field;
         };
         if (first < 0 || first > INT16_MAX - 1)
             throw RuntimeError(ErrSubscript);
         const int n = ValInt16(next());
-        const bool userFile = path.find("udTun") != std::string::npos;
-        std::vector<TuningRecord> added;
         for (int i = first; i <= first + n; ++i) {
             next(); // the index field, not used
             const std::string name = next();
-            if (Trim(name).empty())
+            if (Trim(name).empty()) {
+                r.complete = false;
                 break;
+            }
             if (i >= INT16_MAX)
                 throw RuntimeError(ErrOverflow);
             TuningRecord rec;
@@ -112,14 +126,90 @@ void ReadTuningRecords(FoundationContext &ctx, const std::string &path, int firs
                 rec.Notes[static_cast<size_t>(s)] = ValInt16(next());
                 rec.NoteNames[static_cast<size_t>(s)] += OctaveMarks(rec.Notes[static_cast<size_t>(s)]);
             }
-            added.push_back(std::move(rec));
+            r.entries.push_back(std::move(rec));
         }
-        ctx.TuningTable.resize(static_cast<size_t>(first));
-        ctx.TuningTable.insert(ctx.TuningTable.end(), added.begin(), added.end());
-        ctx.TuningCount = static_cast<int16_t>(first + static_cast<int>(added.size()));
+        if (n < 0)
+            r.complete = false;
     } catch (...) {
-        logAs(ctx, "ReadETuningFile");
+        r.error = describeCurrentException();
     }
+    return r;
+}
+
+// A tuning that can be selected: strings - as many as stringCount when it is
+// given - each with a note name and a MIDI note.
+bool wellFormed(const TuningRecord &t, int stringCount)
+{
+    if (t.StringCount < 1 || (stringCount > 0 && t.StringCount != stringCount))
+        return false;
+    for (int s = 1; s <= t.StringCount; ++s) {
+        if (Trim(StripOctaveMarks(t.NoteNames[static_cast<size_t>(s)])).empty())
+            return false;
+        const int16_t note = t.Notes[static_cast<size_t>(s)];
+        if (note < 0 || note > 127)
+            return false;
+    }
+    return true;
+}
+
+bool validCopy(const TuningRead &r)
+{
+    if (r.error || !r.complete || r.entries.empty())
+        return false;
+    for (const TuningRecord &t : r.entries)
+        if (!wellFormed(t, 0))
+            return false;
+    return true;
+}
+
+} // namespace
+
+void ReadTuningRecords(FoundationContext &ctx, const std::string &path, int first)
+{
+    const std::string seedText = ctx.scramblerSeedText();
+    const bool userFile = path.find("udTun") != std::string::npos;
+    // A missing file reads as an empty one and is not created.
+    const auto user = ctx.folders.findUserFile(path);
+    const auto program = ctx.folders.findProgramFile(path);
+    std::optional<std::filesystem::path> source = user ? user : program;
+    std::optional<TuningRead> read;
+    if (user && program && !userFile) {
+        TuningRead r = readTuningCopy(ctx, user, seedText, userFile, first);
+        if (validCopy(r)) {
+            read = std::move(r);
+        } else {
+            ReportInvalidUserCopy(ctx, kObject, "ReadETuningFile", *user, "tuning file",
+                                  r.error ? r.error->description : "broken tunings");
+            source = program;
+        }
+    }
+    if (!read) {
+        read = readTuningCopy(ctx, source, seedText, userFile, first);
+        if (source && !validCopy(*read) && seedText != kDefaultScramblerSeedText &&
+            validCopy(readTuningCopy(ctx, source, kDefaultScramblerSeedText, userFile, first))) {
+            ReportKeysMismatch(ctx, kObject, "ReadETuningFile", *source);
+            read = TuningRead{};
+        }
+    }
+    if (read->error) {
+        LogError(ctx, kObject, "ReadETuningFile", read->error->number, read->error->description);
+        return;
+    }
+    std::vector<TuningRecord> &added = read->entries;
+    if (userFile) {
+        // A user tuning with blank strings or another string count than the
+        // instrument's must never be selected.
+        const size_t before = added.size();
+        std::erase_if(added, [&](const TuningRecord &t) { return !wellFormed(t, ctx.NumStrings); });
+        if (added.size() != before && source && ctx.ReportedDataFiles.insert(fsName(*source)).second)
+            LogError(ctx, kObject, "ReadETuningFile", ErrInvalidFileFormat,
+                     fsName(*source) + ": " + std::to_string(before - added.size()) +
+                         " broken tuning(s) left out (blank strings or not " + std::to_string(ctx.NumStrings) +
+                         " strings)");
+    }
+    ctx.TuningTable.resize(static_cast<size_t>(first));
+    ctx.TuningTable.insert(ctx.TuningTable.end(), added.begin(), added.end());
+    ctx.TuningCount = static_cast<int16_t>(first + static_cast<int>(added.size()));
 }
 
 void ReadETuningFile(FoundationContext &ctx, const std::string &path)

@@ -137,6 +137,26 @@ std::optional<fs::path> Folders::findExisting(std::string_view path) const
     return match(m_program, *parts);
 }
 
+std::optional<fs::path> Folders::findUserFile(std::string_view path) const
+{
+    const auto parts = split(path);
+    std::error_code ec;
+    if (!parts || parts->empty())
+        return std::nullopt;
+    auto p = match(m_user, *parts);
+    return p && fs::is_regular_file(*p, ec) ? p : std::nullopt;
+}
+
+std::optional<fs::path> Folders::findProgramFile(std::string_view path) const
+{
+    const auto parts = split(path);
+    std::error_code ec;
+    if (!parts || parts->empty())
+        return std::nullopt;
+    auto p = match(m_program, *parts);
+    return p && fs::is_regular_file(*p, ec) ? p : std::nullopt;
+}
+
 bool Folders::fileExists(std::string_view path) const
 {
     const auto parts = split(path);

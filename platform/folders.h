@@ -36,6 +36,10 @@ public:
 
     // The existing file or folder to read: user folder first, then program folder.
     std::optional<std::filesystem::path> findExisting(std::string_view path) const;
+    // The existing regular file in one folder only: a reader that finds the
+    // user folder's copy unreadable falls back to the program folder's.
+    std::optional<std::filesystem::path> findUserFile(std::string_view path) const;
+    std::optional<std::filesystem::path> findProgramFile(std::string_view path) const;
     bool exists(std::string_view path) const { return findExisting(path).has_value(); }
     bool fileExists(std::string_view path) const;
     bool dirExists(std::string_view path) const;

@@ -1,5 +1,6 @@
 #include "platform/resourcemodule.h"
 
+#include "platform/librarycheck.h"
 #include "platform/resourcetable.h"
 #include "platform/text.h"
 
@@ -15,10 +16,19 @@ bool ResourceModule::open(const std::filesystem::path &library)
     close();
     m_error = Error::None;
     m_errorText.clear();
+    m_firstRefusal = false;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(library, ec)) {
         m_error = Error::NoFile;
         m_errorText = "The system cannot find the file specified.";
+        return false;
+    }
+    // A cut or altered library can bring the process down inside dlopen.
+    const LibraryVerdict verdict = checkLibrary(library);
+    if (!verdict.ok) {
+        m_error = Error::Refused;
+        m_errorText = verdict.reason;
+        m_firstRefusal = claimLibraryReport(library);
         return false;
     }
     // Always by path: dlopen with a bare name would search the system.

@@ -13,7 +13,9 @@ namespace qx {
 
 class ResourceModule {
 public:
-    enum class Error { None, NoFile, CannotOpen, NoTable };
+    // Refused: the library failed the check against the build's list of
+    // libraries and was not handed to the loader.
+    enum class Error { None, NoFile, CannotOpen, NoTable, Refused };
 
     ResourceModule() = default;
     ~ResourceModule();
@@ -25,6 +27,9 @@ public:
     bool isOpen() const { return m_handle != nullptr; }
     Error error() const { return m_error; }
     const std::string &errorText() const { return m_errorText; }
+    // After a Refused open: whether this was the first refusal of that file
+    // in the run (the one to report).
+    bool firstRefusal() const { return m_firstRefusal; }
 
     // type: "#2" for bitmaps (or "2"), "#6" strings, a type name otherwise;
     // name: a resource name or "#<number>". Both match without letter case.
@@ -38,6 +43,7 @@ private:
     unsigned long m_count = 0;
     Error m_error = Error::None;
     std::string m_errorText;
+    bool m_firstRefusal = false;
 };
 
 // A bitmap resource's bytes (a .bmp file) as an image; null when they are not one.

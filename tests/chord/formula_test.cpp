@@ -2,6 +2,7 @@
 
 #include "chord/encoding.h"
 #include "foundation/context.h"
+#include "foundation/errorlog.h"
 #include "foundation/scrambler.h"
 #include "tests/chord/formula_fixture.h"
 #include "tests/common/testsupport.h"
@@ -148,6 +149,96 @@ TEST_F(FormulaFileTest, TooManySymbolsEndsTheReadingWithALogLine)
 }
 
 // ---- the fixture table against theory ----
+
+namespace {
+
+// The error log's lines after its header.
+std::vector<std::string> logLines(const std::string &log)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = log.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(log.substr(start, end - start));
+    if (!lines.empty())
+        lines.erase(lines.begin());
+    return lines;
+}
+
+} // namespace
+
+TEST_F(FormulaFileTest, AnUnreadableUserCopyIsLoggedOnceAndTheProgramCopyIsRead)
+{
+    std::vector<std::string> good = {"1"};
+    for (auto &f : recordFields("4", "Major", {"M"}, "1:3:5", "158", "0", "158"))
+        good.push_back(f);
+    writeFields(good);
+    const std::string goodBytes = ScrambleFields(good, ReseedMode::RealValue);
+    std::vector<std::string> sixSymbols = {"1", "4", "Six", "6", "a", "b", "c", "d", "e", "f"};
+    struct Case {
+        const char *what;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"no formulas", ScrambleFields({"0"}, ReseedMode::RealValue)},
+        {"cut short", goodBytes.substr(0, goodBytes.size() / 2)},
+        {"six symbols", ScrambleFields(sixSymbols, ReseedMode::RealValue)},
+        {"the whole-number stream", ScrambleFields(good, ReseedMode::WholeNumber)},
+    };
+    for (const Case &c : cases) {
+        qx::test::TempFolders folders;
+        folders.writeProgramFile("Dat/qxcf.dat", goodBytes);
+        const std::filesystem::path userCopy = folders.writeUserFile("Dat/qxcf.dat", c.bytes);
+        FoundationContext context{folders.folders(), SettingsStore(folders.user() / "config")};
+        for (int run = 0; run < 2; ++run) {
+            FormulaTable t;
+            ReadEFormulaFile(context, t);
+            ASSERT_EQ(t.FormulaCount, 1) << c.what;
+            EXPECT_EQ(t.record(1).LongName, "Major") << c.what;
+            EXPECT_EQ(t.record(1).Intervals, "1:3:5") << c.what;
+        }
+        const auto logFile = folders.folders().findExisting(kErrorLogPath);
+        ASSERT_TRUE(logFile) << c.what;
+        const auto lines = logLines(qx::test::readFile(*logFile));
+        ASSERT_EQ(lines.size(), 1u) << c.what;
+        EXPECT_NE(lines[0].find(",mQX_Routines,ReadEFormulaFile:,, 321," + userCopy.string() +
+                                " does not read as a valid formula file"),
+                  std::string::npos)
+            << c.what << ": " << lines[0];
+        EXPECT_NE(lines[0].find("the program folder's copy is used"), std::string::npos) << lines[0];
+    }
+}
+
+TEST_F(FormulaFileTest, AGoodUserCopyIsReadAndNothingLogged)
+{
+    std::vector<std::string> program = {"1"}, user = {"1"};
+    for (auto &f : recordFields("4", "Major", {"M"}, "1:3:5", "158", "0", "158"))
+        program.push_back(f);
+    for (auto &f : recordFields("4", "Minor", {"m"}, "1:b3:5", "148", "0", "148"))
+        user.push_back(f);
+    writeFields(program);
+    tf.writeUserFile("Dat/qxcf.dat", ScrambleFields(user, ReseedMode::RealValue));
+    ReadEFormulaFile(ctx, table);
+    ASSERT_EQ(table.FormulaCount, 1);
+    EXPECT_EQ(table.record(1).LongName, "Minor");
+    EXPECT_EQ(log(), "");
+}
+
+TEST_F(FormulaFileTest, KeysInTheSettingsThatDoNotDecodeTheFileAreOneLogLine)
+{
+    std::vector<std::string> fields = {"3"};
+    for (int i = 0; i < 3; ++i)
+        for (auto &f : recordFields("4", "Major", {"M"}, "1:3:5", "158", "0", "158"))
+            fields.push_back(f);
+    writeFields(fields);
+    ctx.settings.save("pelmora4", "Keys", "ScramblerSeedText", "Zz9Yy8Xx7Ww6Vv5Uu4Tt3Ss2Rr");
+    ReadEFormulaFile(ctx, table);
+    EXPECT_EQ(table.FormulaCount, 0);
+    ReadEFormulaFile(ctx, table);
+    const auto lines = logLines(log());
+    ASSERT_EQ(lines.size(), 1u) << log();
+    EXPECT_NE(lines[0].find("The keys in the settings [Keys] do not match the data files"), std::string::npos)
+        << lines[0];
+}
 
 TEST(FormulaFixture, EncodingsFollowFromTheIntervals)
 {

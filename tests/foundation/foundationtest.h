@@ -34,6 +34,19 @@ public:
         return p ? readFile(*p) : std::string();
     }
 
+    // The log's error lines (without the header line).
+    std::vector<std::string> logLines() const
+    {
+        std::vector<std::string> lines;
+        const std::string text = log();
+        size_t start = 0;
+        for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+            lines.push_back(text.substr(start, end - start));
+        if (!lines.empty())
+            lines.erase(lines.begin());
+        return lines;
+    }
+
     TempFolders folders;
     QTemporaryDir config;
     FoundationContext ctx;

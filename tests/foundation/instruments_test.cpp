@@ -3,9 +3,12 @@
 #include "foundation/errorlog.h"
 #include "foundation/rc4file.h"
 #include "foundationtest.h"
+#include "tests/common/testlibrary.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace qx;
 namespace fs = std::filesystem;
@@ -69,17 +72,11 @@ std::string definition(const std::vector<std::pair<std::string, std::string>> &l
     return EncryptToHexText(plain, kDefaultDataFilePassword);
 }
 
-fs::path testLibrary()
-{
-    return fs::path(QX_TEST_BINARY_DIR) / "reslib" / "qxidftest.dll";
-}
-
 class Instruments : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        fs::create_directories(f.folders.program() / "bin");
-        fs::copy_file(testLibrary(), f.folders.program() / "bin" / "qxidf406.dll");
+        test::installTestLibrary(f.folders.program() / "bin", "qxidf406.dll");
         writeDefinition(kFallbackInstrument, guitar());
     }
     static std::vector<std::pair<std::string, std::string>> guitar()
@@ -236,8 +233,7 @@ TEST_F(Instruments, AFailingDefinitionAppliesTheGuitarWhole)
     };
     for (const Case &c : cases) {
         test::ContextFixture g;
-        fs::create_directories(g.folders.program() / "bin");
-        fs::copy_file(testLibrary(), g.folders.program() / "bin" / "qxidf406.dll");
+        test::installTestLibrary(g.folders.program() / "bin", "qxidf406.dll");
         g.folders.writeProgramFile("Instruments/Guitar - 6 String/Instr.dat", definition(guitar()));
         g.folders.writeProgramFile("Instruments/Bad/Instr.dat", definition(c.lines));
         g.ctx.CurrentInstrument = "Bad";
@@ -285,9 +281,52 @@ TEST_F(Instruments, MissingLibraryLeavesTheNeckEmptyAndLogs27005)
     EXPECT_NE(f.log().find(",Banjo,mQX_Routines,InitInstrument:,, 27005,Folder \r\n"), std::string::npos) << f.log();
 }
 
+TEST_F(Instruments, DamagedLibraryIsLoggedOnceAndTheInstrumentGoesOnWithoutPictures)
+{
+    struct Case {
+        const char *what;
+        std::function<void(const fs::path &)> damage;
+    } cases[] = {
+        {"cut to 4 KB", [](const fs::path &p) { fs::resize_file(p, 4096); }},
+        {"one byte flipped", [](const fs::path &p) {
+             std::string b = test::readFile(p);
+             b[b.size() / 2] = static_cast<char>(b[b.size() / 2] ^ 0x10);
+             test::writeFile(p, b);
+         }},
+    };
+    for (const Case &c : cases) {
+        test::ContextFixture g;
+        const fs::path lib = test::installTestLibrary(g.folders.program() / "bin", "qxidf406.dll");
+        c.damage(lib);
+        g.folders.writeProgramFile("Instruments/Guitar - 6 String/Instr.dat", definition(guitar()));
+        FakeView v;
+        for (int run = 0; run < 2; ++run) {
+            g.ctx.CurrentInstrument = "Guitar - 6 String";
+            InitInstrument(g.ctx, &v, g.ctx.StringFirstFret);
+            // The definition applies whole; only the picture is missing.
+            EXPECT_EQ(g.ctx.CurrentInstrument, "Guitar - 6 String") << c.what;
+            EXPECT_EQ(g.ctx.NumStrings, 6) << c.what;
+            EXPECT_EQ(g.ctx.NeckFretCount, 22) << c.what;
+            EXPECT_EQ(g.ctx.BassStringCount, 2) << c.what;
+            EXPECT_TRUE(v.neck.isNull()) << c.what;
+        }
+        // A picture request of the main window's flips: empty, no new line.
+        EXPECT_TRUE(g.ctx.InstrumentResources.LoadPictureFromDLL("NECKLU.BMP", resBitmap).isNull()) << c.what;
+        const std::string log = g.log();
+        size_t lines = 0;
+        for (size_t p = log.find("\r\n"); p != std::string::npos; p = log.find("\r\n", p + 1))
+            ++lines;
+        EXPECT_EQ(lines, 2u) << c.what << "\n" << log; // the header and one error line
+        EXPECT_NE(log.find(",Guitar - 6 String,mQX_Routines,InitInstrument:,, 27999,Resource library " +
+                           lib.string() + " not loaded: damaged"),
+                  std::string::npos)
+            << c.what << "\n" << log;
+    }
+}
+
 TEST_F(Instruments, LibraryCodes)
 {
-    fs::copy_file(testLibrary(), f.folders.program() / "bin" / "qxidf10c.dll");
+    fs::copy_file(test::testLibrary(), f.folders.program() / "bin" / "qxidf10c.dll");
     EXPECT_EQ(LibraryPathForCode(f.ctx, "10C"), f.folders.program() / "bin" / "qxidf10c.dll");
     EXPECT_EQ(LibraryPathForCode(f.ctx, "904"), f.folders.program() / "bin" / "qxidf904.dll");
     // A library in the user folder is never used.
@@ -358,4 +397,100 @@ TEST(InstrumentList, PasswordIsASettingWithTheBuiltInDefault)
     f.ctx.settings.save(kSettingsApp, kKeysSection, kDataFilePasswordKey, "other");
     ReadInstrumentList(f.ctx);
     EXPECT_EQ(GetInstrumentName(f.ctx, 7), "Seven");
+}
+
+TEST_F(Instruments, AnUnreadableUserDefinitionIsLoggedOnceAndTheProgramCopyApplies)
+{
+    writeDefinition("Mandolin", {{"x", "y"}, {"InstrName", "Mandolin"}, {"InstrID", "7"}, {"NumberStrings", "8"},
+                                 {"NumberFrets", "20"}});
+    struct Case {
+        const char *what;
+        std::string content;
+    } cases[] = {
+        {"empty", ""},
+        {"not hexadecimal text", "this is not a definition"},
+        {"another password", EncryptToHexText("\"x\",\"y\"\r\n\"NumberStrings\",\"8\"\r\n", "other")},
+        {"cut short", definition({{"x", "y"}, {"InstrName", "Mandolin"}, {"NumberStrings", "8"}}).substr(0, 60)},
+        {"no strings", definition({{"x", "y"}, {"InstrName", "Mandolin"}, {"NumberFrets", "20"}})},
+        {"no strings at all", definition({{"x", "y"}, {"NumberStrings", "0"}})},
+    };
+    for (const Case &c : cases) {
+        test::ContextFixture g;
+        test::installTestLibrary(g.folders.program() / "bin", "qxidf406.dll");
+        g.folders.writeProgramFile("Instruments/Guitar - 6 String/Instr.dat", definition(guitar()));
+        g.folders.writeProgramFile("Instruments/Mandolin/Instr.dat",
+                                   definition({{"x", "y"}, {"InstrName", "Mandolin"}, {"InstrID", "7"},
+                                               {"NumberStrings", "8"}, {"NumberFrets", "20"}}));
+        const fs::path userCopy = g.folders.writeUserFile("Instruments/Mandolin/Instr.dat", c.content);
+        for (int run = 0; run < 2; ++run) {
+            FakeView v;
+            g.ctx.CurrentInstrument = "Mandolin";
+            InitInstrument(g.ctx, &v, g.ctx.StringFirstFret);
+            EXPECT_EQ(g.ctx.CurrentInstrument, "Mandolin") << c.what;
+            EXPECT_EQ(g.ctx.InstrumentID, 7) << c.what;
+            EXPECT_EQ(g.ctx.NumStrings, 8) << c.what;
+            EXPECT_EQ(g.ctx.NeckFretCount, 20) << c.what;
+        }
+        const auto lines = g.logLines();
+        ASSERT_EQ(lines.size(), 1u) << c.what << "\n" << g.log();
+        EXPECT_NE(lines[0].find(",mQX_Routines,InitInstrument:,, 321," + userCopy.string() +
+                                " does not read as a valid instrument definition"),
+                  std::string::npos)
+            << c.what << ": " << lines[0];
+    }
+}
+
+TEST(InstrumentList, AnUnreadableUserCopyIsLoggedOnceAndTheProgramCopyIsRead)
+{
+    const std::string good = EncryptToHexText("\"ID\",\"Name\",\"DisplayName\",\"Strings\",\"Frets\"\r\n"
+                                              "2,\"Bass\",\"Bass - 4 String\",4,20\r\n",
+                                              kDefaultDataFilePassword);
+    struct Case {
+        const char *what;
+        std::string content;
+    } cases[] = {
+        {"empty", ""},
+        {"cut in half", good.substr(0, good.size() / 2 - 1)},
+        {"another password", EncryptToHexText("0,x,First\r\n2,Bass,Bass - 4 String,4,20\r\n", "other")},
+        {"no identifiers", EncryptToHexText("Guitar\r\nBass\r\n", kDefaultDataFilePassword)},
+    };
+    for (const Case &c : cases) {
+        test::ContextFixture f;
+        f.folders.writeProgramFile("Instruments/InstList.dat", good);
+        const fs::path userCopy = f.folders.writeUserFile("Instruments/InstList.dat", c.content);
+        ReadInstrumentList(f.ctx);
+        ReadInstrumentList(f.ctx);
+        EXPECT_EQ(GetInstrumentName(f.ctx, 2), "Bass - 4 String") << c.what;
+        const auto lines = f.logLines();
+        ASSERT_EQ(lines.size(), 1u) << c.what << "\n" << f.log();
+        EXPECT_NE(lines[0].find(",ReadInstrumentList:,, 321," + userCopy.string() +
+                                " does not read as a valid instrument list"),
+                  std::string::npos)
+            << c.what << ": " << lines[0];
+    }
+}
+
+TEST_F(Instruments, APasswordInTheSettingsThatDoesNotDecodeTheDataIsOneLogLine)
+{
+    f.folders.writeProgramFile("Instruments/InstList.dat",
+                               EncryptToHexText("0,x,First\r\n2,Bass,Bass - 4 String,4,20\r\n",
+                                                kDefaultDataFilePassword));
+    writeDefinition("Mandolin", {{"x", "y"}, {"InstrName", "Mandolin"}, {"NumberStrings", "8"}});
+    f.ctx.settings.save(kSettingsApp, kKeysSection, kDataFilePasswordKey, "not the data's password");
+    ReadInstrumentList(f.ctx);
+    EXPECT_TRUE(f.ctx.InstrumentList.empty());
+    apply("Mandolin");
+    apply("Mandolin");
+    // Neither definition reads: the built-in guitar.
+    EXPECT_EQ(f.ctx.CurrentInstrument, "Guitar - 6 String");
+    EXPECT_EQ(f.ctx.NumStrings, 6);
+    // Besides the one line, only the built-in guitar's neck picture, which
+    // has no library to come from, is logged (as without the settings).
+    std::vector<std::string> lines;
+    for (const std::string &l : f.logLines())
+        if (l.find(" 27000,No name provided!") == std::string::npos)
+            lines.push_back(l);
+    ASSERT_EQ(lines.size(), 1u) << f.log();
+    EXPECT_NE(lines[0].find(" 321,The keys in the settings [Keys] do not match the data files"), std::string::npos)
+        << lines[0];
 }

@@ -2,20 +2,23 @@
 
 #include "foundation/errorlog.h"
 #include "platform/dialogs.h"
+#include "platform/librarycheck.h"
+#include "tests/common/testlibrary.h"
 #include "tests/common/testsupport.h"
 
+#include <QCryptographicHash>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
 
 using namespace qx;
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path testLibrary()
-{
-    return fs::path(QX_TEST_BINARY_DIR) / "reslib" / "qxidftest.dll";
-}
+using test::testLibrary;
 
 int errorOf(const std::function<void()> &call)
 {
@@ -82,8 +85,16 @@ TEST(LoadRes, NameChecks)
 
 TEST(LoadRes, NotALibrary)
 {
+    // Listed with its true size and hash, so it reaches the loader, which
+    // cannot open it.
+    QTemporaryDir dir;
+    const fs::path folder = dir.path().toStdString();
+    const std::string bytes = test::readFile(fs::path(QX_SOURCE_DIR) / "tests/platform/data/test4x3.bmp");
+    test::writeFile(folder / "qxidfbmp.dll", bytes);
+    const QByteArray hash = QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Sha256);
+    test::listLibrary(folder, "qxidfbmp.dll " + std::to_string(bytes.size()) + " " + hash.toHex().toStdString());
     LoadRes r;
-    r.setDllName(fs::path(QX_SOURCE_DIR) / "tests/platform/data/test4x3.bmp");
+    r.setDllName(folder / "qxidfbmp.dll");
     EXPECT_EQ(errorOf([&] { r.LoadPictureFromDLL("NECKRU.BMP", resBitmap); }), 27999);
     EXPECT_EQ(errorOf([&] { r.LoadStringFromDLL(1); }), 27001);
     EXPECT_EQ(errorOf([&] { r.ResourceExists("NECKRU.BMP", "2"); }), 27006);
@@ -144,4 +155,73 @@ TEST(LoadRes, AboutBox)
     EXPECT_EQ(boxes[0].title, "LoadRes");
     EXPECT_EQ(boxes[0].style, dialogs::Information);
     EXPECT_EQ(boxes[0].text, "LoadRes 1.0\r\nClass for loading resources from resource-only DLL.");
+}
+
+namespace {
+
+// A copy of the test library, listed, then damaged as the case says.
+struct DamagedLibrary {
+    const char *what;
+    std::function<void(const fs::path &library)> damage;
+};
+
+const DamagedLibrary kDamages[] = {
+    {"cut to 4 KB", [](const fs::path &p) { fs::resize_file(p, 4096); }},
+    {"one byte flipped",
+     [](const fs::path &p) {
+         std::string b = test::readFile(p);
+         b[b.size() / 2] = static_cast<char>(b[b.size() / 2] ^ 0x01);
+         test::writeFile(p, b);
+     }},
+    {"not in the list", [](const fs::path &p) { fs::remove(p.parent_path() / kLibraryManifestName); test::listLibrary(p.parent_path(), "qxidf999.dll 1 " + std::string(64, '0')); }},
+    {"no list", [](const fs::path &p) { fs::remove(p.parent_path() / kLibraryManifestName); }},
+};
+
+} // namespace
+
+TEST(LoadRes, ADamagedOrUnlistedLibraryIsRefusedOnceThenQuietlyEmpty)
+{
+    for (const DamagedLibrary &d : kDamages) {
+        QTemporaryDir dir;
+        const fs::path lib = test::installTestLibrary(dir.path().toStdString(), "qxidf406.dll");
+        d.damage(lib);
+        LoadRes r;
+        r.setDllName(lib);
+        // The first request raises with the reason, naming the library.
+        try {
+            r.LoadPictureFromDLL("NECKRU.BMP", resBitmap);
+            ADD_FAILURE() << d.what << ": no error";
+        } catch (const RuntimeError &e) {
+            EXPECT_EQ(e.number(), 27999) << d.what;
+            EXPECT_NE(e.description().find(lib.string()), std::string::npos) << d.what << ": " << e.description();
+            EXPECT_NE(e.description().find("not loaded"), std::string::npos) << d.what << ": " << e.description();
+        }
+        // Later requests, through this loader or a new one, give empty results.
+        LoadRes again;
+        again.setDllName(lib);
+        for (const LoadRes *x : {&r, &again}) {
+            EXPECT_TRUE(x->LoadPictureFromDLL("NECKRU.BMP", resBitmap).isNull()) << d.what;
+            EXPECT_FALSE(x->ResourceExists("NECKRU.BMP", "2")) << d.what;
+            EXPECT_EQ(x->LoadStringFromDLL(1), "") << d.what;
+        }
+    }
+}
+
+TEST(LoadRes, AnUnchangedLibraryIsHashedOnce)
+{
+    QTemporaryDir dir;
+    const fs::path lib = test::installTestLibrary(dir.path().toStdString(), "qxidf406.dll");
+    LoadRes r;
+    r.setDllName(lib);
+    const int before = libraryHashCount();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(r.LoadPictureFromDLL("NECKRU.BMP", resBitmap).isNull());
+    EXPECT_EQ(libraryHashCount() - before, 1);
+    // Changed (same size, new content and time): checked again, and refused.
+    std::string b = test::readFile(lib);
+    b[b.size() / 2] = static_cast<char>(b[b.size() / 2] ^ 0x01);
+    test::writeFile(lib, b);
+    fs::last_write_time(lib, fs::last_write_time(lib) + std::chrono::seconds(5));
+    EXPECT_EQ(errorOf([&] { r.LoadPictureFromDLL("NECKRU.BMP", resBitmap); }), 27999);
+    EXPECT_EQ(libraryHashCount() - before, 2);
 }

@@ -265,3 +265,76 @@ TEST_F(Tunings, AFailedSaveLeavesThePreviousFilesAndIsLogged)
     r.get();
     EXPECT_NE(r.get(), "User: Three");
 }
+
+TEST_F(Tunings, AnUnreadableUserCopyOfTheFactoryTuningsIsLoggedOnceAndTheProgramCopyIsRead)
+{
+    const std::string good = BuildTuningFile({standard(), dropD()}, 0);
+    struct Case {
+        const char *what;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"cut short", good.substr(0, good.size() - 20)},
+        {"blank strings", BuildTuningFile({tuning("Broken", {"", "", "", "", "", ""}, {0, 0, 0, 0, 0, 0})}, 0)},
+        {"thirteen strings", scramble({"0,", " 0,", "Wide,", " 13,"}, ReseedMode::WholeNumber)},
+        {"the real-value stream", scramble({"0,", " 0,", "Standard,", " 6,", "E,", "B,", "G,", "D,", "A,", "E,",
+                                            " 64,", " 59,", " 55,", " 50,", " 45,", " 40,"},
+                                           ReseedMode::RealValue)},
+    };
+    for (const Case &c : cases) {
+        test::ContextFixture g;
+        g.ctx.CurrentInstrument = "Guitar - 6 String";
+        g.ctx.NumStrings = 6;
+        g.folders.writeProgramFile("Instruments/Guitar - 6 String/Tunings.dat", good);
+        const fs::path userCopy = g.folders.writeUserFile("Instruments/Guitar - 6 String/Tunings.dat", c.bytes);
+        for (int run = 0; run < 2; ++run) {
+            ReadETuningFile(g.ctx, FactoryTuningPath("Guitar - 6 String"));
+            ASSERT_EQ(g.ctx.TuningCount, 2) << c.what;
+            EXPECT_EQ(g.ctx.TuningTable[0].Name, "Standard") << c.what;
+            EXPECT_EQ(g.ctx.TuningTable[1].Name, "Drop D") << c.what;
+            EXPECT_EQ(g.ctx.TuningTable[1].Notes[6], 38) << c.what; // D2
+        }
+        const auto lines = g.logLines();
+        ASSERT_EQ(lines.size(), 1u) << c.what << "\n" << g.log();
+        EXPECT_NE(lines[0].find(",ReadETuningFile:,, 321," + userCopy.string() + " does not read as a valid tuning file"),
+                  std::string::npos)
+            << c.what << ": " << lines[0];
+    }
+}
+
+TEST_F(Tunings, BrokenUserTuningsAreLeftOutWithOneLogLine)
+{
+    factory("Guitar - 6 String", {standard()});
+    // Open G (D2 G2 D3 G3 B3 D4) is whole; the others have blank strings or
+    // the strings of another instrument.
+    userFile("Guitar - 6 String", {"3,",
+                                   " 1,", "User: F,", " 6,", ",", ",", ",", ",", ",", ",",
+                                   " 0,", " 0,", " 0,", " 0,", " 0,", " 0,",
+                                   " 2,", "User: Open G,", " 6,", "D,", "B,", "G,", "D,", "G,", "D,",
+                                   " 62,", " 59,", " 55,", " 50,", " 43,", " 38,",
+                                   " 3,", "User: Uke,", " 4,", "A,", "E,", "C,", "G,", " 69,", " 64,", " 60,", " 67,",
+                                   " 4,", "User: Half,", " 6,", "E,", "B,", ",", "D,", "A,", "E,",
+                                   " 64,", " 59,", " 55,", " 50,", " 45,", " 40,"});
+    for (int run = 0; run < 2; ++run) {
+        ReadETuningFile(f.ctx, FactoryTuningPath("Guitar - 6 String"));
+        EXPECT_EQ(names(), (std::vector<std::string>{"Standard", "User: Open G", "User Modified"}));
+        EXPECT_EQ(f.ctx.TuningCount, 2);
+        EXPECT_EQ(f.ctx.UserTuningCount, 1);
+    }
+    const auto lines = f.logLines();
+    ASSERT_EQ(lines.size(), 1u) << f.log();
+    EXPECT_NE(lines[0].find("udTunings.dat: 3 broken tuning(s) left out"), std::string::npos) << lines[0];
+}
+
+TEST_F(Tunings, ASeedTextInTheSettingsThatDoesNotDecodeTheTuningsIsOneLogLine)
+{
+    factory("Guitar - 6 String", {standard(), dropD()});
+    f.ctx.settings.save(kSettingsApp, kKeysSection, kScramblerSeedKey, "Zz9Yy8Xx7Ww6Vv5Uu4Tt3Ss2Rr");
+    ReadETuningFile(f.ctx, FactoryTuningPath("Guitar - 6 String"));
+    ReadETuningFile(f.ctx, FactoryTuningPath("Guitar - 6 String"));
+    EXPECT_EQ(f.ctx.TuningCount, 0);
+    const auto lines = f.logLines();
+    ASSERT_EQ(lines.size(), 1u) << f.log();
+    EXPECT_NE(lines[0].find(" 321,The keys in the settings [Keys] do not match the data files"), std::string::npos)
+        << lines[0];
+}

@@ -1,6 +1,7 @@
 // The ten instrument resource libraries in the built program folder: each
 // opens by path, holds every neck and ruler bitmap at its size, and its
 // pictures put frets and strings where the fretboard's cells expect them.
+#include "platform/librarycheck.h"
 #include "platform/resourcemodule.h"
 #include "platform/resourcetable.h"
 #include "resources/instrumentfamilies.h"
@@ -8,6 +9,8 @@
 #include "placement.h"
 
 #include <QColor>
+#include <QCryptographicHash>
+#include <QFile>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -15,6 +18,8 @@
 #include <cmath>
 #include <dlfcn.h>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -251,5 +256,28 @@ TEST(InstrumentLibraries, RulersPutStringsThroughTheMarkersAndLinesBetweenThem)
                 EXPECT_GT(first.pixelColor(x, y0).lightness(), 180) << code << " 1_" << base;
             }
         }
+    }
+}
+
+TEST(InstrumentLibraries, TheProgramFolderListsEachWithItsSizeAndHash)
+{
+    std::ifstream in(fs::path(QX_PROGRAM_DIR) / "bin" / qx::kLibraryManifestName);
+    ASSERT_TRUE(in) << "no list of libraries in the program folder";
+    std::map<std::string, std::pair<std::string, std::string>> listed;
+    std::string name, size, hash;
+    while (in >> name >> size >> hash)
+        listed[name] = {size, hash};
+    EXPECT_EQ(listed.size(), std::size(kCodes));
+    for (const char *code : kCodes) {
+        const fs::path lib = libraryPath(code);
+        const std::string file = "qxidf" + std::string(code) + ".dll";
+        ASSERT_TRUE(listed.count(file)) << file;
+        EXPECT_EQ(listed[file].first, std::to_string(fs::file_size(lib))) << file;
+        QFile f(QString::fromStdString(lib.string()));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QCryptographicHash h(QCryptographicHash::Sha256);
+        h.addData(&f);
+        EXPECT_EQ(listed[file].second, h.result().toHex().toStdString()) << file;
+        EXPECT_TRUE(qx::checkLibrary(lib).ok) << qx::checkLibrary(lib).reason;
     }
 }
