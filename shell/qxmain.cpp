@@ -116,11 +116,7 @@ std::vector<std::string> InstrumentFolderNames(AppContext &ctx)
 {
     // A folder without a definition (an empty one left in the user folder)
     // is no instrument.
-    std::vector<std::string> names;
-    for (std::string &name : ctx.folders().list("\\Instruments", Folders::Kind::Folders))
-        if (FileExists(ctx.folders(), InstrumentFilePath(name)))
-            names.push_back(std::move(name));
-    return names;
+    return InstrumentNames(ctx.folders());
 }
 
 const char *ModeName(int16_t index)

@@ -6,6 +6,7 @@
 #include "app/wiring.h"
 
 #include "chord/notetables.h"
+#include "midi/frmsetup.h"
 #include "midi/midistartup.h"
 #include "foundation/fields.h"
 #include "foundation/rc4file.h"
@@ -453,6 +454,29 @@ TEST_F(StartupTest, MissingOnlineServicesAreNoErrors)
         EXPECT_FALSE(run.ctx->main->mnuHelpItem[8]->isEnabled());
         EXPECT_TRUE(run.boxes.empty());
     }
+}
+
+// The preferences window chooses an instrument of the Instrument menu by its
+// place in the list: both leave out a folder without a definition.
+TEST(InstrumentChoice, ThePreferencesWindowAppliesTheInstrumentItShows)
+{
+    ShellFixture run;
+    AddBuiltLibrariesAndBanner(run.folders.program());
+    // Sorted first, so that it would shift every place after it.
+    fs::create_directories(run.folders.user() / "Instruments" / "Aaa Empty");
+    wireMidi(*run.ctx);
+    wireMainWindow(*run.ctx);
+    wireVoicings(*run.ctx);
+    Main(*run.ctx);
+    ASSERT_NE(run.ctx->main, nullptr);
+    auto *setup = dynamic_cast<frmSetup *>(run.ctx->loadWindow("frmSetup"));
+    ASSERT_NE(setup, nullptr);
+    const int banjo = setup->cmbInstruments->findText(QStringLiteral("Banjo - 5 String"));
+    ASSERT_GE(banjo, 0);
+    EXPECT_EQ(setup->cmbInstruments->findText(QStringLiteral("Aaa Empty")), -1);
+    setup->cmbInstruments->setCurrentIndex(banjo);
+    setup->ApplyTab(1);
+    EXPECT_EQ(run.ctx->foundation.CurrentInstrument, "Banjo - 5 String");
 }
 
 // A user folder that cannot take files: one notice naming it, then the
