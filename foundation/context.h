@@ -10,6 +10,7 @@
 #include "foundation/tunings.h"
 #include "platform/folders.h"
 #include "platform/settings.h"
+#include "qxversion.h"
 
 #include <cstdint>
 #include <functional>
@@ -26,9 +27,10 @@ inline constexpr char kKeysSection[] = "Keys";
 inline constexpr char kDataFilePasswordKey[] = "DataFilePassword";
 inline constexpr char kScramblerSeedKey[] = "ScramblerSeedText";
 
-inline constexpr int16_t kAppMajor = 4;
-inline constexpr int16_t kAppMinor = 0;
-inline constexpr int16_t kAppRevision = 0;
+// The build's version (generated from the project version).
+inline constexpr int16_t kAppMajor = QX_VERSION_MAJOR;
+inline constexpr int16_t kAppMinor = QX_VERSION_MINOR;
+inline constexpr int16_t kAppRevision = QX_VERSION_REVISION;
 
 struct FoundationContext : InstrumentState, TuningState {
     FoundationContext(Folders folders, SettingsStore settings);
@@ -47,6 +49,9 @@ struct FoundationContext : InstrumentState, TuningState {
 
     // While true, LogError's own failure path shows no box.
     bool SuppressErrorMessages = false;
+    // The user folder cannot be written (start-up has told the user once):
+    // a log line that cannot be written shows no box either.
+    bool UserFolderReadOnly = false;
 
     std::vector<InstrumentListEntry> InstrumentList;
     std::vector<InstrumentSetting> InstrumentSettings;

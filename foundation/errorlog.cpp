@@ -138,6 +138,8 @@ void LogError(FoundationContext &ctx, const std::string &objectName, const std::
                                 description,
                             dialogs::OkOnly);
     } catch (...) {
+        if (ctx.UserFolderReadOnly)
+            return;
         const CaughtError e = describeCurrentException();
         try {
             if (!ctx.SuppressErrorMessages || showBox)

@@ -180,6 +180,15 @@ std::string InstrumentFilePath(const std::string &instrument)
     return "\\Instruments\\" + instrument + "\\Instr.dat";
 }
 
+std::vector<std::string> InstrumentNames(const Folders &folders)
+{
+    std::vector<std::string> names;
+    for (std::string &name : folders.list("\\Instruments", Folders::Kind::Folders))
+        if (FileExists(folders, InstrumentFilePath(name)))
+            names.push_back(std::move(name));
+    return names;
+}
+
 fs::path LibraryPathForCode(const FoundationContext &ctx, const std::string &value)
 {
     const std::string code = UpperCase(Trim(value));

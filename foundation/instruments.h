@@ -13,6 +13,7 @@
 
 namespace qx {
 
+class Folders;
 struct FoundationContext;
 
 inline constexpr int kMaxStrings = 12;      // per-string tables are indexed 0..12
@@ -103,6 +104,9 @@ void InitInstrument(FoundationContext &ctx, InstrumentView *view, StringTable &f
 
 // The program-relative path of an instrument's definition file.
 std::string InstrumentFilePath(const std::string &instrument);
+// The instruments: the folders under "\Instruments" (both roots, in the
+// folder list's order) that hold a definition; an empty folder is none.
+std::vector<std::string> InstrumentNames(const Folders &folders);
 // The library path for a "DLL" value: only the ten codes are accepted, and
 // the library is looked up in the program folder's "bin" only. Throws
 // RuntimeError 5 for anything else.

@@ -263,7 +263,8 @@ void frmSetup::Form_Load()
         Combo1->setCurrentIndex(remembered >= 0 ? remembered : 0);
 
     // 4. Instrument list.
-    const std::vector<std::string> folders = m_ctx.folders.list("\\Instruments", Folders::Kind::Folders);
+    // The Instrument menu's list: Apply chooses its item by this place.
+    const std::vector<std::string> folders = InstrumentNames(m_ctx.folders);
     m_ctx.CurrentInstrument = preference(m_ctx, "Instrument", kFallbackInstrument);
     int current = -1, guitar = -1;
     {

@@ -148,16 +148,15 @@ void LaunchWebBrowser(const Folders &folders, const std::string &target)
     }
 }
 
-void OpenOwnDocument(const fs::path &file)
+bool OpenOwnDocument(const fs::path &file)
 {
     try {
         const QUrl url = QUrl::fromLocalFile(QString::fromStdString(file.string()));
-        if (g_opener) {
-            g_opener(fromQ(url.toString()));
-            return;
-        }
-        QDesktopServices::openUrl(url);
+        if (g_opener)
+            return g_opener(fromQ(url.toString()));
+        return QDesktopServices::openUrl(url);
     } catch (...) {
+        return false;
     }
 }
 

@@ -64,7 +64,8 @@ bool IsSafeTarget(const std::string &target, const Folders &folders);
 using UrlOpener = std::function<bool(const std::string &url)>;
 void setUrlOpener(UrlOpener opener); // empty: the desktop's
 void LaunchWebBrowser(const Folders &folders, const std::string &target);
-// Opens a document the program itself ships (its help pages).
-void OpenOwnDocument(const std::filesystem::path &file);
+// Opens a document the program itself ships (its help pages); false when
+// nothing on this system could open it.
+bool OpenOwnDocument(const std::filesystem::path &file);
 
 } // namespace qx

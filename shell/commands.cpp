@@ -147,6 +147,7 @@ void QXMain::mnuInstrumentList_Click(int16_t index)
     c.saveSetting("Preferences", "Instrument", f.CurrentInstrument);
     f.UserTuningCount = 0;
     InitInstrument(f, this, f.StringFirstFret);
+    CheckShownInstrument();
     if (panels)
         panels->LoadNewInstrument();
     for (const char *name : {"fRevLookup", "frmScaleDiagram"})
@@ -274,21 +275,42 @@ void QXMain::imgChord_DblClick()
 
 // ---- Help menu -------------------------------------------------------------
 
+std::string HelpNotOpenedText(const std::filesystem::path &file, bool found)
+{
+    if (!found)
+        return "The help file was not found:\r\n\r\n" + fsName(file);
+    return "The help file could not be opened:\r\n\r\n" + fsName(file) +
+           "\r\n\r\nThere is no web browser or viewer on this system to open it.";
+}
+
+std::filesystem::path ProgramFilePath(const Folders &folders, const std::string &path)
+{
+    std::filesystem::path p = folders.programRoot();
+    for (const std::string &part : Folders::split(path).value_or(std::vector<std::string>()))
+        p /= fsPath(part);
+    return p;
+}
+
 void QXMain::mnuHelpItem_Click(int16_t index)
 {
     AppContext &c = m_ctx;
     switch (index) {
-    case 1:
+    case 1: {
         // Our help pages, from the program folder whatever the current folder.
-        if (const auto file = c.folders().findExisting(c.shell.HelpFile.empty() ? kHelpFile : c.shell.HelpFile))
-            OpenOwnDocument(*file);
+        const std::string help = c.shell.HelpFile.empty() ? kHelpFile : c.shell.HelpFile;
+        const auto file = c.folders().findExisting(help);
+        if (file && OpenOwnDocument(*file))
+            break;
+        // Nothing happening at all would leave the player guessing.
+        dialogs::msgBox(HelpNotOpenedText(file ? *file : ProgramFilePath(c.folders(), help), file.has_value()),
+                        dialogs::OkOnly + dialogs::Exclamation, std::string(), this);
         break;
+    }
     case 8:
+        // Disabled when the build has no update check.
         if (c.hooks.CheckForUpdate) {
             bool show = true;
             c.hooks.CheckForUpdate(c, show);
-        } else {
-            LogNotAvailable(c, "The update check", "mnuHelpItem_Click");
         }
         break;
     case 11:
@@ -449,6 +471,7 @@ void QXMain::mnuBookItem_Click(int16_t index)
             break;
         }
     });
+    updateBookCommands();
 }
 
 // ---- toolbar ---------------------------------------------------------------

@@ -262,6 +262,8 @@ void QXMain::Form_Load()
             }
     });
     Step([&] { InitInstrument(f, this, f.StringFirstFret); });
+    // The guitar stands in for an instrument that could not be applied.
+    Step([&] { CheckShownInstrument(); });
     if (needPanels()) {
         Step([&] { Need(p->fraInstrument)->setTitle(toQ(f.CurrentInstrument)); });
         for (int i = 12; i >= f.NumStrings + 1; --i) {
@@ -497,20 +499,18 @@ void QXMain::Form_Load()
     Step([&] { sh.ErrorReportResult = 0; });
     bool haveLog = false;
     Step([&] { haveLog = FileExists(f.folders, kErrorLogPath); });
-    if (haveLog) {
+    // Without the error report window there is nobody to offer the log
+    // to; that is no error, and the log stays for a later build.
+    if (haveLog && c.hooks.ShowErrorReport) {
         Step([&] { f.SuppressErrorMessages = true; });
         Step([&] { sh.StartupStep = 62; });
-        Step([&] {
-            if (!c.hooks.ShowErrorReport)
-                throw RuntimeError(ErrObjectNotSet, std::string("The window SndErrRpt is ") + kNotAvailable);
-            sh.ErrorReportResult = c.hooks.ShowErrorReport(c);
-        });
+        Step([&] { sh.ErrorReportResult = c.hooks.ShowErrorReport(c); });
         if (sh.ErrorReportResult == -1) {
             Step([&] { sh.StartupStep = 63; });
             Step([&] { f.SuppressErrorMessages = true; });
             Step([&] {
                 if (!c.hooks.UploadErrorLog)
-                    throw RuntimeError(ErrObjectNotSet, std::string("The error report upload is ") + kNotAvailable);
+                    return;
                 const auto log = f.folders.findExisting(kErrorLogPath);
                 const bool sent = c.hooks.UploadErrorLog(c, log ? *log : std::filesystem::path());
                 if (sent && FileExists(f.folders, kErrorLogPath))

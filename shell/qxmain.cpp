@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -113,7 +114,9 @@ const std::array<ToolbarButtonSpec, 16> &ToolbarButtonSpecs()
 
 std::vector<std::string> InstrumentFolderNames(AppContext &ctx)
 {
-    return ctx.folders().list("\\Instruments", Folders::Kind::Folders);
+    // A folder without a definition (an empty one left in the user folder)
+    // is no instrument.
+    return InstrumentNames(ctx.folders());
 }
 
 const char *ModeName(int16_t index)
@@ -225,6 +228,8 @@ void QXMain::buildMenus()
     Item(mnuBook, mnuBookItem, 2, "Close Book");
     for (auto &[i, a] : mnuBookItem)
         onTriggered(a, "mnuBookItem_Click", [this, i = i] { mnuBookItem_Click(static_cast<int16_t>(i)); });
+    // The book window may close its book by itself.
+    connect(mnuBook, &QMenu::aboutToShow, this, [this] { updateBookCommands(); });
 
     mnuChordDiagram = new QMenu(QStringLiteral("&Chord"), this);
     Item(mnuChordDiagram, mnuChordDiagramItem, 2, "Play Chord");
@@ -356,6 +361,19 @@ void QXMain::setButtonImage(int button, const std::string &key)
     a->setIcon(QIcon(QPixmap::fromImage(ImageList1.image(key))));
 }
 
+void QXMain::CheckShownInstrument()
+{
+    for (QAction *a : mnuInstrumentList)
+        a->setChecked(!a->text().isEmpty() && fromQ(a->data().toString()) == m_ctx.foundation.CurrentInstrument);
+}
+
+void QXMain::updateBookCommands()
+{
+    // Close Book has nothing to close without an open book.
+    if (QAction *close = mnuBookItem[2])
+        close->setEnabled(m_ctx.shell.BookOpen);
+}
+
 void QXMain::updateCommandStates()
 {
     // An item whose window or service does not exist yet says so.
@@ -375,6 +393,7 @@ void QXMain::updateCommandStates()
     enable(mnuViewItem[10], static_cast<bool>(c.hooks.AddChordPage));
     enable(mnuBookItem[0], haveBook);
     enable(mnuBookItem[1], haveBook && static_cast<bool>(c.hooks.RunOpenBookDialog));
+    updateBookCommands();
     enable(mnuToolsItem[20], c.hasLoader("frmSetup"));
     enable(mnuHelpItem[8], static_cast<bool>(c.hooks.CheckForUpdate));
     const bool havePanels = panels != nullptr;

@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <cstdint>
 #include <map>
@@ -27,6 +28,7 @@ class QToolBar;
 namespace qx {
 
 struct AppContext;
+class Folders;
 class ImageControl;
 class MainPanels;
 
@@ -78,6 +80,11 @@ std::string MakerHost(const AppContext &ctx);
 std::string ContactPageAddress(const AppContext &ctx);
 std::string WebSiteAddress(const AppContext &ctx);
 inline constexpr char kHelpFile[] = "\\help\\index.html";
+// What the Help item says when the help file is missing (found false) or
+// nothing can open it.
+std::string HelpNotOpenedText(const std::filesystem::path &file, bool found);
+// A program-relative path in the program folder.
+std::filesystem::path ProgramFilePath(const Folders &folders, const std::string &path);
 
 // A control or window that is not there: an unset object (error 91).
 template <typename T>
@@ -131,6 +138,11 @@ public:
 
     // Enables the menu items and buttons whose windows exist.
     void updateCommandStates();
+    // Puts the Instrument menu's check mark on the instrument applied (the
+    // guitar when the chosen one could not be).
+    void CheckShownInstrument();
+    // Enables Close Book while a book is open.
+    void updateBookCommands();
 
     // The splash window while the load runs.
     SplashWindow *splash() const { return m_splash; }

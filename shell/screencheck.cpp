@@ -5,10 +5,13 @@
 #include "foundation/fields.h"
 #include "foundation/numbers.h"
 #include "platform/dialogs.h"
+#include "platform/text.h"
 #include "platform/twips.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTemporaryFile>
+#include <system_error>
 
 namespace qx {
 
@@ -90,6 +93,38 @@ const std::vector<std::string> &DataFolders()
         "\\Books", "\\Books\\Pages", "\\Books\\Pages\\Chord", "\\Books\\Pages\\Song",
         "\\tmp",   "\\Instruments", "\\ob"};
     return folders;
+}
+
+std::string UserFolderProblem(const std::filesystem::path &folder)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status st = fs::status(folder, ec);
+    if (fs::exists(st) && !fs::is_directory(st))
+        return "It is a file, not a folder.";
+    if (!fs::exists(st) && !fs::create_directories(folder, ec) && !fs::is_directory(folder, ec))
+        return "It cannot be created.";
+    // Permissions do not tell (a read-only disk, or root): try a file.
+    QTemporaryFile probe(QString::fromStdString((folder / "write-check-XXXXXX").string()));
+    if (!probe.open())
+        return "It cannot be written.";
+    return std::string();
+}
+
+std::string UserFolderMessage(const std::filesystem::path &folder, const std::string &problem)
+{
+    return "Quexel cannot write to its user folder:\r\n\r\n" + fsName(folder) + "\r\n\r\n" + problem +
+           "\r\n\r\nQuexel runs, but it saves nothing there (user tunings, books, window positions, error log) "
+           "until the folder can be written.";
+}
+
+void CheckUserFolder(FoundationContext &ctx)
+{
+    const std::filesystem::path &folder = ctx.folders.userRoot();
+    const std::string problem = UserFolderProblem(folder);
+    ctx.UserFolderReadOnly = !problem.empty();
+    if (ctx.UserFolderReadOnly)
+        dialogs::msgBox(UserFolderMessage(folder, problem), dialogs::OkOnly + dialogs::Exclamation);
 }
 
 void VerifyDirStruc(FoundationContext &ctx)

@@ -1,6 +1,7 @@
 // The screen check of start-up and the data folders it makes sure of.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,16 @@ std::string CheckScreenSettings(double &width, double &height, double &dpi);
 
 // The folders start-up creates when missing, outer before inner.
 const std::vector<std::string> &DataFolders();
+// Why the user folder cannot take the program's files ("" when it can): a
+// file in its place, a folder that cannot be made, or one that refuses a
+// new file. A missing folder is made.
+std::string UserFolderProblem(const std::filesystem::path &folder);
+// The one notice start-up shows for such a folder.
+std::string UserFolderMessage(const std::filesystem::path &folder, const std::string &problem);
+// Checks the user folder; when it cannot be written, tells the user once
+// and marks the folder read-only, so that nothing more is tried or shown.
+void CheckUserFolder(FoundationContext &ctx);
+
 // Creates each missing data folder in the user folder; failures are logged
 // under "mQX_Routines" / "VerifyDirStruc" and the next folder is handled.
 void VerifyDirStruc(FoundationContext &ctx);

@@ -6,7 +6,6 @@
 #include "foundation/ranmar.h"
 #include "platform/text.h"
 #include "shell/appcontext.h"
-#include "shell/arrange.h"
 #include "shell/pictures.h"
 #include "shell/qxmain.h"
 #include "shell/screencheck.h"
@@ -38,6 +37,9 @@ void Main(AppContext &ctx)
     sh.StartupStep = 990;
     S([&] { f.SuppressErrorMessages = false; });
     S([&] { sh.DockingEnabled = false; });
+    // Before anything can try to log: a user folder that cannot be written
+    // is said once, not by a box per failed line.
+    S([&] { CheckUserFolder(f); });
     S([&] { BuildBrandingKeyFromSettings(f); });
     sh.StartupStep = 991;
     S([&] {
@@ -65,12 +67,12 @@ void Main(AppContext &ctx)
         QCoreApplication::processEvents();
     });
     S([&] { sh.CgwSpanLimits = {6, 1}; });
-    S([&] {
-        if (!ctx.hooks.CheckForUpdate)
-            throw RuntimeError(ErrObjectNotSet, std::string("The update check is ") + kNotAvailable);
-        bool show = false;
-        ctx.hooks.CheckForUpdate(ctx, show);
-    });
+    // A build without the update check simply has none: that is no error.
+    if (ctx.hooks.CheckForUpdate)
+        S([&] {
+            bool show = false;
+            ctx.hooks.CheckForUpdate(ctx, show);
+        });
     if (sh.Exiting)
         return; // an installed update ended the program
     sh.StartupStep = 9921;
@@ -87,7 +89,8 @@ void Main(AppContext &ctx)
     S([&] { sh.BookOpen = false; });
     S([&] { f.SuppressErrorMessages = false; });
     sh.StartupStep = 4;
-    S([&] { VerifyDirStruc(f); });
+    if (!f.UserFolderReadOnly)
+        S([&] { VerifyDirStruc(f); });
     sh.StartupStep = 7;
     S([&] {
         const std::string version = VersionSettingText(f.AppMajor, f.AppMinor, f.AppRevision, f.VersionSuffix);

@@ -79,9 +79,9 @@ int main(int argc, char **argv)
         ctx->hooks.CheckForUpdate = [check, shots](qx::AppContext &c, bool &show) {
             Settle(200);
             Shoot(shots, "init.png");
-            if (!check)
-                throw qx::RuntimeError(qx::ErrObjectNotSet, std::string("The update check is ") + qx::kNotAvailable);
-            check(c, show);
+            // A build without the update check has none: no error.
+            if (check)
+                check(c, show);
         };
         // The patch selection runs once the formula table is read: the
         // splash then shows its progress part of the way.

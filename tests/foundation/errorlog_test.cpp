@@ -21,6 +21,10 @@ TEST(ErrorLog, LineLayoutOfALoadStepFailure)
 TEST(ErrorLog, FirstCallWritesTheHeaderThenLinesAppend)
 {
     test::ContextFixture f;
+    // The build's version varies with its revision; the lines carry this one.
+    f.ctx.AppMajor = 4;
+    f.ctx.AppMinor = 0;
+    f.ctx.AppRevision = 0;
     LogError(f.ctx, "QXMain", "fMnLoad", 53, "File not found", "37");
     EXPECT_EQ(f.log(), "\"\"\r\n\"2024-03-14 15:09:26  4, 0, 0,,,QXMain,fMnLoad:37,37, 53,File not found\"\r\n");
     LogError(f.ctx, "mGenFunc", "GetEncMsg", 5, "a, \"quoted\" text");

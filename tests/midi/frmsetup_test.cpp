@@ -70,8 +70,9 @@ struct SetupTest : ::testing::Test {
 
     void SetUp() override
     {
+        // An instrument is a folder with a definition.
         for (const char *name : {"Banjo", "Guitar - 6 String", "Mandolin"})
-            std::filesystem::create_directories(tf.program() / "Instruments" / name);
+            tf.writeProgramFile(std::string("Instruments/") + name + "/Instr.dat", "");
         const std::pair<int, const char *> patchList[] = {
             {0, "Acoustic Grand Piano"}, {24, "Nylon Guitar"}, {25, "Steel Guitar"},
             {26, "Jazz Guitar"}, {40, "Violin"}, {73, "Flute"}};

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QGroupBox>
+#include <QMenu>
 #include <QStandardPaths>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -339,6 +340,101 @@ TEST_F(CommandsTest, TheHelpMenuOpensOurPagesAndTheAboutBox)
     for (QWidget *w : ctx->windows.list())
         abouts += WindowName(w) == "frmAbout" ? 1 : 0;
     EXPECT_EQ(abouts, 1);
+}
+
+TEST_F(CommandsTest, CloseBookIsEnabledOnlyWhileABookIsOpen)
+{
+    installFakes();
+    start();
+    QAction *close = main->mnuBookItem[2];
+    EXPECT_FALSE(close->isEnabled());
+    dialogs::setInputHandler([](const dialogs::InputRequest &) { return std::optional<std::string>("Set"); });
+    main->mnuBookItem_Click(0);
+    ASSERT_TRUE(ctx->shell.BookOpen);
+    EXPECT_TRUE(close->isEnabled());
+    answers = {dialogs::No};
+    close->trigger();
+    ASSERT_FALSE(ctx->shell.BookOpen);
+    EXPECT_FALSE(close->isEnabled());
+    // A book opened or closed elsewhere shows when the menu opens.
+    ctx->shell.BookOpen = true;
+    emit main->mnuBook->aboutToShow();
+    EXPECT_TRUE(close->isEnabled());
+    ctx->shell.BookOpen = false;
+    emit main->mnuBook->aboutToShow();
+    EXPECT_FALSE(close->isEnabled());
+}
+
+// Help with nothing to show it: the player is told, with the file's name.
+TEST_F(CommandsTest, HelpThatCannotBeShownSaysSo)
+{
+    struct Case {
+        bool filePresent;
+        bool viewerOpens;
+        const char *says; // empty: no box
+    };
+    const Case cases[] = {
+        {true, true, ""},
+        {true, false, "could not be opened"},
+        {false, true, "was not found"},
+    };
+    for (const Case &c : cases) {
+        ShellFixture run;
+        run.installFakes();
+        if (c.filePresent)
+            run.folders.writeProgramFile("help/index.html", "<html></html>");
+        setUrlOpener([&](const std::string &url) {
+            run.opened.push_back(url);
+            return c.viewerOpens;
+        });
+        Main(*run.ctx);
+        run.boxes.clear();
+        run.ctx->main->mnuHelpItem[1]->trigger();
+        if (std::string(c.says).empty()) {
+            EXPECT_TRUE(run.boxes.empty()) << run.boxes.front().text;
+            continue;
+        }
+        ASSERT_EQ(run.boxes.size(), 1u) << c.says;
+        const std::string &text = run.boxes[0].text;
+        EXPECT_NE(text.find(c.says), std::string::npos) << text;
+        EXPECT_NE(text.find((run.folders.program() / "help" / "index.html").string()), std::string::npos) << text;
+    }
+}
+
+// A folder under "Instruments" without a definition is no instrument: not
+// in the menu, and the check mark stays on the instrument shown.
+TEST_F(CommandsTest, AnInstrumentFolderWithoutADefinitionIsNoInstrument)
+{
+    struct Case {
+        const char *chosen;   // the "Instrument" setting
+        const char *shown;    // the instrument applied and checked
+    };
+    const Case cases[] = {
+        {"Empty Strings", "Guitar - 6 String"},
+        {"Banjo - 5 String", "Banjo - 5 String"},
+    };
+    for (const Case &c : cases) {
+        ShellFixture run;
+        run.installFakes();
+        fs::create_directories(run.folders.user() / "Instruments" / "Empty Strings");
+        fs::create_directories(run.folders.program() / "Instruments" / "Hollow");
+        // A user folder of a real instrument (its tuning choice only) stays.
+        run.folders.writeUserFile("Instruments/Banjo - 5 String/user.ini", std::string(2, '\0'));
+        run.ctx->saveSetting("Preferences", "Instrument", c.chosen);
+        Main(*run.ctx);
+        ASSERT_NE(run.ctx->main, nullptr);
+        std::vector<std::string> captions, checked;
+        for (QAction *a : run.ctx->main->mnuInstrumentList) {
+            captions.push_back(a->text().toStdString());
+            if (a->isChecked())
+                checked.push_back(a->text().toStdString());
+        }
+        EXPECT_EQ(std::count(captions.begin(), captions.end(), "Empty Strings"), 0) << c.chosen;
+        EXPECT_EQ(std::count(captions.begin(), captions.end(), "Hollow"), 0) << c.chosen;
+        EXPECT_EQ(std::count(captions.begin(), captions.end(), "Banjo - 5 String"), 1) << c.chosen;
+        EXPECT_EQ(run.ctx->foundation.CurrentInstrument, c.shown);
+        EXPECT_EQ(checked, std::vector<std::string>{c.shown}) << c.chosen;
+    }
 }
 
 // Points the desktop folder of the session somewhere else while it lives.

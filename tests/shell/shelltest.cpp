@@ -45,6 +45,13 @@ const fs::path &FactoryProgramFolder()
     return folder;
 }
 
+void AddBuiltLibrariesAndBanner(const fs::path &program)
+{
+    const fs::path built = QX_PROGRAM_DIR;
+    fs::create_directory_symlink(built / "bin", program / "bin");
+    fs::copy_file(built / "quexel_3.bmp", program / "quexel_3.bmp", fs::copy_options::overwrite_existing);
+}
+
 // ---- panels ----------------------------------------------------------------
 
 FakePanels::FakePanels(AppContext &ctx, CallLog &log) : m_ctx(ctx), m_log(log), m_widget(new QWidget)

@@ -134,6 +134,9 @@ public:
 
 // The program folder with the factory data, written once per test run.
 const std::filesystem::path &FactoryProgramFolder();
+// Gives a fixture program folder what the build adds to the factory data:
+// the instrument libraries (linked, they are large) and the banner picture.
+void AddBuiltLibrariesAndBanner(const std::filesystem::path &program);
 // Copies a folder tree.
 void CopyTree(const std::filesystem::path &from, const std::filesystem::path &to);
 

@@ -3,7 +3,10 @@
 // the later subsystems.
 #include "tests/shell/shelltest.h"
 
+#include "app/wiring.h"
+
 #include "chord/notetables.h"
+#include "midi/frmsetup.h"
 #include "midi/midistartup.h"
 #include "foundation/fields.h"
 #include "foundation/rc4file.h"
@@ -398,6 +401,132 @@ TEST_F(StartupTest, TheWindowsOfTheLastRunComeBackInTheFilesOrder)
     EXPECT_EQ(w->size(), QSize(twipsToPixels(4500), twipsToPixels(3000)));
     // The main window keeps its own place.
     EXPECT_EQ(ctx->main->pos(), QPoint(0, 0));
+}
+
+// The lines of the error log after its header line.
+std::vector<std::string> ErrorLines(const std::string &log)
+{
+    std::vector<std::string> lines;
+    size_t at = log.find("\r\n");
+    while (at != std::string::npos && at + 2 < log.size()) {
+        const size_t end = log.find("\r\n", at + 2);
+        lines.push_back(log.substr(at + 2, end == std::string::npos ? std::string::npos : end - at - 2));
+        at = end;
+    }
+    return lines;
+}
+
+// The program as main() wires it, on a fixture program folder and a fresh
+// user folder: a build without the online services starts without a single
+// error line (and so without the report window on the next start).
+TEST(CleanStart, LeavesNoErrorLinesInTheLog)
+{
+    ShellFixture run;
+    AddBuiltLibrariesAndBanner(run.folders.program());
+    wireMidi(*run.ctx);
+    wireMainWindow(*run.ctx);
+    wireVoicings(*run.ctx);
+    ASSERT_FALSE(run.ctx->hooks.CheckForUpdate);
+    ASSERT_FALSE(run.ctx->hooks.ShowErrorReport);
+    Main(*run.ctx);
+    ASSERT_NE(run.ctx->main, nullptr);
+    EXPECT_TRUE(run.ctx->main->isVisible());
+    EXPECT_EQ(ErrorLines(run.log()), std::vector<std::string>()) << run.log();
+    EXPECT_TRUE(run.boxes.empty()) << run.boxes.front().text;
+}
+
+// The shell alone: neither a missing update check nor a missing report
+// window is an error, with or without an old log on the disk.
+TEST_F(StartupTest, MissingOnlineServicesAreNoErrors)
+{
+    for (const bool oldLog : {false, true}) {
+        ShellFixture run;
+        AddBuiltLibrariesAndBanner(run.folders.program());
+        run.installFakes();
+        run.ctx->hooks.CheckForUpdate = nullptr;
+        if (oldLog)
+            run.folders.writeUserFile("dat/QXerror.log", "\"\"\r\n\"an old line\"\r\n");
+        Main(*run.ctx);
+        ASSERT_NE(run.ctx->main, nullptr);
+        const std::vector<std::string> expected = oldLog ? std::vector<std::string>{"\"an old line\""}
+                                                         : std::vector<std::string>{};
+        EXPECT_EQ(ErrorLines(run.log()), expected) << oldLog;
+        EXPECT_FALSE(run.ctx->main->mnuHelpItem[8]->isEnabled());
+        EXPECT_TRUE(run.boxes.empty());
+    }
+}
+
+// The preferences window chooses an instrument of the Instrument menu by its
+// place in the list: both leave out a folder without a definition.
+TEST(InstrumentChoice, ThePreferencesWindowAppliesTheInstrumentItShows)
+{
+    ShellFixture run;
+    AddBuiltLibrariesAndBanner(run.folders.program());
+    // Sorted first, so that it would shift every place after it.
+    fs::create_directories(run.folders.user() / "Instruments" / "Aaa Empty");
+    wireMidi(*run.ctx);
+    wireMainWindow(*run.ctx);
+    wireVoicings(*run.ctx);
+    Main(*run.ctx);
+    ASSERT_NE(run.ctx->main, nullptr);
+    auto *setup = dynamic_cast<frmSetup *>(run.ctx->loadWindow("frmSetup"));
+    ASSERT_NE(setup, nullptr);
+    const int banjo = setup->cmbInstruments->findText(QStringLiteral("Banjo - 5 String"));
+    ASSERT_GE(banjo, 0);
+    EXPECT_EQ(setup->cmbInstruments->findText(QStringLiteral("Aaa Empty")), -1);
+    setup->cmbInstruments->setCurrentIndex(banjo);
+    setup->ApplyTab(1);
+    EXPECT_EQ(run.ctx->foundation.CurrentInstrument, "Banjo - 5 String");
+}
+
+// A user folder that cannot take files: one notice naming it, then the
+// program starts and runs (and exits) without a further box.
+TEST(UnwritableUserFolder, OneNoticeNamingTheFolderThenTheProgramRuns)
+{
+    struct Case {
+        const char *what;
+        std::function<fs::path(const fs::path &user)> spoil; // returns the folder the notice names
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"a file in its place",
+         [](const fs::path &user) {
+             fs::remove_all(user);
+             writeFile(user, "not a folder");
+             return user;
+         },
+         "It is a file, not a folder."},
+        {"a file in place of its parent",
+         [](const fs::path &user) {
+             fs::remove_all(user);
+             writeFile(user, "not a folder");
+             return user / "pelmora4";
+         },
+         "It cannot be created."},
+    };
+    for (const Case &c : cases) {
+        TempFolders temp;
+        const fs::path userFolder = c.spoil(temp.user());
+        ShellFixture run;
+        run.ctx = std::make_unique<AppContext>(FoundationContext(
+            Folders(run.folders.program(), userFolder), SettingsStore(fs::path(run.config.path().toStdString()))));
+        run.ctx->midiApi = std::make_unique<RecordingMidiApi>();
+        run.ctx->midi = std::make_unique<MidiOut>(run.ctx->foundation, *run.ctx->midiApi);
+        wireMidi(*run.ctx);
+        wireMainWindow(*run.ctx);
+        wireVoicings(*run.ctx);
+        Main(*run.ctx);
+        ASSERT_NE(run.ctx->main, nullptr) << c.what;
+        EXPECT_TRUE(run.ctx->main->isVisible()) << c.what;
+        // A change of instrument writes its tuning choice; the exit its layout.
+        run.ctx->main->mnuInstrumentList_Click(0);
+        run.ctx->main->Exit_QX();
+        ASSERT_EQ(run.boxes.size(), 1u) << c.what << ": " << run.boxes.back().text;
+        const std::string &text = run.boxes[0].text;
+        EXPECT_NE(text.find(userFolder.string()), std::string::npos) << text;
+        EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+        EXPECT_TRUE(fs::is_regular_file(temp.user())) << c.what;
+    }
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 #include "platform/twips.h"
 #include "shell/branding.h"
 #include "shell/screencheck.h"
+#include "shell/startup.h"
 #include "shell/startwindows.h"
+#include "qxversion.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -192,6 +194,23 @@ TEST_F(StartWindowsTest, TheAboutBoxShowsTitleVersionDisclaimerAndClosesOnEnterO
         QTest::keyClick(&about, key);
         EXPECT_FALSE(about.isVisible()) << key;
     }
+}
+
+// The version the build was made with (major and minor of the project,
+// its revision) is what the about box, the splash and the settings show.
+TEST_F(StartWindowsTest, EveryVersionTextShowsTheBuildsVersion)
+{
+    const std::string major = std::to_string(QX_VERSION_MAJOR);
+    const std::string minor = std::to_string(QX_VERSION_MINOR);
+    const std::string revision = std::to_string(QX_VERSION_REVISION);
+    AboutWindow about(*ctx);
+    EXPECT_EQ(about.lblVersion->text().toStdString(), "Version " + major + "." + minor + "  revision: " + revision + ". ");
+    SplashWindow splash(*ctx);
+    EXPECT_EQ(splash.lblVersion->text().toStdString(), "Version " + major + "." + minor);
+    EXPECT_EQ(splash.lblRelease->text().toStdString(), "  Release: " + revision + ".");
+    const FoundationContext &f = ctx->foundation;
+    EXPECT_EQ(VersionSettingText(f.AppMajor, f.AppMinor, f.AppRevision, f.VersionSuffix),
+              major + "." + minor + "." + revision + " ");
 }
 
 TEST_F(StartWindowsTest, TheAboutBoxOpensWithoutItsBanner)
