@@ -8,10 +8,13 @@
 #include "shell/appcontext.h"
 #include "shell/arrange.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -71,6 +74,15 @@ void ClampToScreen(QWidget *w)
 
 void RestoreWindowGeometry(QWidget *w, const TwipsGeometry &g)
 {
+    // A window shown just before (the chord diagram window) may not be
+    // framed yet: moved then, a window manager takes the frame's corner for
+    // the inside's, and the window creeps by its frame at every start.
+    if (w->isVisible()) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!(w->windowHandle() && w->windowHandle()->isExposed()) && waited.elapsed() < 3000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    }
     // Far beyond any screen, but still whole pixels.
     const auto px = [](double twips) { return twipsToPixels(std::clamp(twips, -1.0e8, 1.0e8)); };
     const QPoint corner(px(g.left), px(g.top));
