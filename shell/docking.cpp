@@ -80,7 +80,7 @@ void RestoreWindowGeometry(QWidget *w, const TwipsGeometry &g)
     if (w->isVisible()) {
         QElapsedTimer waited;
         waited.start();
-        while (!(w->windowHandle() && w->windowHandle()->isExposed()) && waited.elapsed() < 3000)
+        while (!(w->windowHandle() && w->windowHandle()->isExposed()) && waited.elapsed() < 5000)
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
     }
     // Far beyond any screen, but still whole pixels.
