@@ -77,7 +77,7 @@ void RestoreWindowGeometry(QWidget *w, const TwipsGeometry &g)
     // A window shown just before (the chord diagram window) may not be
     // framed yet: moved then, a window manager takes the frame's corner for
     // the inside's, and the window creeps by its frame at every start.
-    if (w->isVisible()) {
+    if (w->isVisible() && !(w->windowState() & Qt::WindowMinimized)) {
         QElapsedTimer waited;
         waited.start();
         while (!(w->windowHandle() && w->windowHandle()->isExposed()) && waited.elapsed() < 5000)
@@ -195,8 +195,11 @@ std::string ReadWindowPositionsText(AppContext &ctx, const std::filesystem::path
     const std::string key = WindowPositionsKey(ctx);
     Rc4Init(ctx.foundation, key);
     std::string text = ReplaceAll(Rc4Crypt(ctx.foundation, HexDecode(hex)), "\r\n", "}");
-    if (cut)
-        text.erase(text.rfind('}') == std::string::npos ? 0 : text.rfind('}') + 1); // no half row
+    if (cut) {
+        // No half row.
+        const size_t last = text.rfind('}');
+        text.erase(last == std::string::npos ? 0 : last + 1);
+    }
     return text;
 }
 
@@ -401,13 +404,13 @@ void RestoreWindowPositions(AppContext &ctx, std::string &name)
                                     static_cast<double>(e.Width), static_cast<double>(e.Height)};
                     if (g.height < 600)
                         g.height = 4120;
-                    RestoreWindowGeometry(w, g);
                     // The state to restore is always normal. A window the load
                     // sequence has shown is not hidden and shown again: under a
                     // window manager that loses its frame or the window.
                     const Qt::WindowStates odd = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
                     if (w->windowState() & odd)
                         w->setWindowState(w->windowState() & ~odd);
+                    RestoreWindowGeometry(w, g);
                     if (!e.DockCode.empty()) {
                         RegisterDockWindow(ctx, w, e.DockCode);
                         break;
