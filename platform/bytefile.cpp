@@ -1,8 +1,10 @@
 #include "platform/bytefile.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <cstring>
+#include <system_error>
+#include <unistd.h>
 
 namespace qx {
 
@@ -147,11 +149,54 @@ bool ByteFile::writeFixed(const std::string &text, size_t width)
     return writeBytes(s);
 }
 
+namespace {
+
+constexpr char kSaveTemporaryMark[] = ".qxsave-";
+constexpr size_t kSaveTemporaryTail = 6;
+
+std::string RandomTail()
+{
+    static const char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string tail;
+    for (size_t i = 0; i < kSaveTemporaryTail; ++i)
+        tail += digits[QRandomGenerator::global()->bounded(static_cast<int>(sizeof digits - 1))];
+    return tail;
+}
+
+} // namespace
+
+bool isSaveTemporaryName(const std::string &name)
+{
+    const size_t mark = name.rfind(kSaveTemporaryMark);
+    if (mark == std::string::npos || mark == 0)
+        return false;
+    const size_t tail = mark + std::strlen(kSaveTemporaryMark);
+    if (name.size() - tail != kSaveTemporaryTail)
+        return false;
+    for (size_t i = tail; i < name.size(); ++i) {
+        const char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
 bool saveAtomically(const std::filesystem::path &target, const std::function<bool(QIODevice &)> &writer,
                     std::string *error)
 {
-    QSaveFile f(qPath(target));
-    if (!f.open(QIODevice::WriteOnly)) {
+    // The temporary file carries a name of our own beside the target, so
+    // that one a crash leaves behind is known and removed at the next start.
+    QFile f;
+    std::filesystem::path temp;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        temp = target;
+        temp += kSaveTemporaryMark + RandomTail();
+        f.setFileName(qPath(temp));
+        std::error_code clash;
+        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly) || !std::filesystem::exists(temp, clash))
+            break; // opened, or failed for another reason than the name
+    }
+    if (!f.isOpen()) {
         if (error)
             *error = f.errorString().toStdString();
         return false;
@@ -162,19 +207,41 @@ bool saveAtomically(const std::filesystem::path &target, const std::function<boo
     } catch (...) {
         ok = false;
     }
-    if (!ok) {
-        f.cancelWriting();
-        f.commit(); // discards the temporary file
-        if (error)
-            *error = "the new contents could not be written";
-        return false;
+    if (ok)
+        ok = f.flush() && f.error() == QFileDevice::NoError && ::fsync(f.handle()) == 0;
+    if (!ok && error)
+        *error = "the new contents could not be written";
+    f.close();
+    std::error_code ec;
+    if (ok) {
+        // The new file keeps the old one's permissions.
+        const auto st = std::filesystem::status(target, ec);
+        if (!ec && std::filesystem::is_regular_file(st))
+            std::filesystem::permissions(temp, st.permissions(), ec);
+        std::filesystem::rename(temp, target, ec);
+        if (ec) {
+            ok = false;
+            if (error)
+                *error = ec.message();
+        }
     }
-    if (!f.commit()) {
-        if (error)
-            *error = f.errorString().toStdString();
-        return false;
+    if (!ok)
+        std::filesystem::remove(temp, ec);
+    return ok;
+}
+
+int removeStaleSaveTemporaries(const std::filesystem::path &root)
+{
+    int removed = 0;
+    std::error_code ec;
+    std::filesystem::recursive_directory_iterator it(root, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::error_code fileEc;
+        if (it->is_regular_file(fileEc) && !it->is_symlink(fileEc) &&
+            isSaveTemporaryName(it->path().filename().string()) && std::filesystem::remove(it->path(), fileEc))
+            ++removed;
     }
-    return true;
+    return removed;
 }
 
 bool saveAtomically(const std::filesystem::path &target, const std::string &bytes, std::string *error)

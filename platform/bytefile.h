@@ -53,13 +53,20 @@ private:
     bool m_eof = false;
 };
 
-// Writes a whole file through a temporary file beside it that is renamed
-// over the target only when the writer succeeded; on any failure the old
-// file stays as it was and the temporary file is removed.
+// Writes a whole file through a temporary file beside it ("<name>.qxsave-"
+// and six letters or digits) that is renamed over the target only when the
+// writer succeeded; on any failure the old file stays as it was and the
+// temporary file is removed.
 bool saveAtomically(const std::filesystem::path &target, const std::function<bool(QIODevice &)> &writer,
                     std::string *error = nullptr);
 bool saveAtomically(const std::filesystem::path &target, const std::string &bytes,
                     std::string *error = nullptr);
+
+// Whether a file name is one of the temporary files of saveAtomically.
+bool isSaveTemporaryName(const std::string &name);
+// Removes the temporary files of saves cut short (a crash) anywhere below
+// the folder; returns how many went.
+int removeStaleSaveTemporaries(const std::filesystem::path &root);
 
 // The whole file, or false when it cannot be read.
 bool readWholeFile(const std::filesystem::path &path, std::string &bytes);

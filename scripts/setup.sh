@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ pkgconf libgtest-dev libbenchmark-dev qt6-base-dev
   libfreeimage-dev librtmidi-dev libfluidsynth-dev timgm6mb-soundfont fonts-dejavu-core
-  poppler-utils sox xvfb xauth imagemagick clang twm x11-utils xfonts-base)
+  poppler-utils sox xvfb xauth imagemagick clang twm x11-utils xfonts-base libx11-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

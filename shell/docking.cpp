@@ -1,5 +1,6 @@
 #include "shell/docking.h"
 
+#include "foundation/errorlog.h"
 #include "foundation/fields.h"
 #include "foundation/numbers.h"
 #include "foundation/rc4file.h"
@@ -7,9 +8,13 @@
 #include "shell/appcontext.h"
 #include "shell/arrange.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -67,6 +72,46 @@ void ClampToScreen(QWidget *w)
         w->move(x, y);
 }
 
+void RestoreWindowGeometry(QWidget *w, const TwipsGeometry &g)
+{
+    // A window shown just before (the chord diagram window) may not be
+    // framed yet: moved then, a window manager takes the frame's corner for
+    // the inside's, and the window creeps by its frame at every start.
+    if (w->isVisible() && !(w->windowState() & Qt::WindowMinimized)) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!(w->windowHandle() && w->windowHandle()->isExposed()) && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    }
+    // Far beyond any screen, but still whole pixels.
+    const auto px = [](double twips) { return twipsToPixels(std::clamp(twips, -1.0e8, 1.0e8)); };
+    const QPoint corner(px(g.left), px(g.top));
+    QScreen *screen = QGuiApplication::screenAt(corner);
+    if (!screen)
+        screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    // The frame is known once the window manager has framed a shown window.
+    const QSize frameExtra = (w->frameGeometry().size() - w->size()).expandedTo(QSize(0, 0));
+    QSize least(twipsToPixels(kMinRestoredWidth), twipsToPixels(kMinRestoredHeight));
+    least = least.expandedTo(w->minimumSize());
+    QSize most(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    QRect area;
+    if (screen) {
+        area = screen->availableGeometry();
+        most = (area.size() - frameExtra).expandedTo(QSize(1, 1));
+    }
+    const int width = std::min(std::max(px(g.width), least.width()), most.width());
+    const int height = std::min(std::max(px(g.height), least.height()), most.height());
+    int x = corner.x(), y = corner.y();
+    if (area.isValid()) {
+        x = std::clamp(x, area.left(), std::max(area.left(), area.left() + area.width() - width - frameExtra.width()));
+        y = std::clamp(y, area.top(), std::max(area.top(), area.top() + area.height() - height - frameExtra.height()));
+    }
+    if (w->size() != QSize(width, height))
+        w->resize(width, height);
+    if (w->pos() != QPoint(x, y))
+        w->move(x, y);
+}
+
 bool ParseTruthValue(const std::string &text, bool &value)
 {
     const std::string t = LowerCase(Trim(text));
@@ -108,9 +153,14 @@ std::string BuildWindowPositionsText(const WindowTable &table)
 void ParseWindowPositionsText(const std::string &text, WindowTable &table)
 {
     table.clearSaved();
-    const int rows = FieldCount(text, "}");
-    for (int i = 1; i <= rows; ++i) {
-        const std::string row = GetField(text, i, "}");
+    // One pass over the "}"-separated rows, up to the first empty one.
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = std::min(text.find('}', start), text.size());
+        const std::string row = text.substr(start, end - start);
+        start = end + 1;
+        if (row.empty())
+            break;
         const double wid = Val(GetTagValue(row, "wid"));
         if (!(wid > 0))
             continue;
@@ -128,6 +178,29 @@ void ParseWindowPositionsText(const std::string &text, WindowTable &table)
         table.SavedWindows.push_back(e);
         table.SavedWindowCount = static_cast<int16_t>(table.SavedWindows.size() - 1);
     }
+}
+
+std::string ReadWindowPositionsText(AppContext &ctx, const std::filesystem::path &file)
+{
+    QFile f(QString::fromStdString(file.string()));
+    if (!f.open(QIODevice::ReadOnly))
+        throw RuntimeError(ErrFileNotFound);
+    // A file we write holds one short row per window; what lies beyond the
+    // bound is no file of ours and would only keep the start waiting.
+    const QByteArray head = f.read(kWindowPositionsReadLimit);
+    const bool cut = !f.atEnd();
+    std::string hex = RemoveChars(std::string_view(head.constData(), static_cast<size_t>(head.size())), "\r\n");
+    if (cut && hex.size() % 2 != 0)
+        hex.pop_back();
+    const std::string key = WindowPositionsKey(ctx);
+    Rc4Init(ctx.foundation, key);
+    std::string text = ReplaceAll(Rc4Crypt(ctx.foundation, HexDecode(hex)), "\r\n", "}");
+    if (cut) {
+        // No half row.
+        const size_t last = text.rfind('}');
+        text.erase(last == std::string::npos ? 0 : last + 1);
+    }
+    return text;
 }
 
 std::string WindowPositionsKey(const AppContext &ctx)
@@ -268,8 +341,10 @@ void LoadWindowPositions(AppContext &ctx)
         ctx.shell.dock.clearSaved();
         if (!FileExists(ctx.folders(), kWindowPositionFile))
             return;
-        const std::string text = ReadEncryptedFile(ctx.foundation, kWindowPositionFile, WindowPositionsKey(ctx));
-        ParseWindowPositionsText(text, ctx.shell.dock);
+        const auto file = ctx.folders().findExisting(kWindowPositionFile);
+        if (!file)
+            return;
+        ParseWindowPositionsText(ReadWindowPositionsText(ctx, *file), ctx.shell.dock);
     } catch (...) {
         // The entries read so far stay.
     }
@@ -329,11 +404,13 @@ void RestoreWindowPositions(AppContext &ctx, std::string &name)
                                     static_cast<double>(e.Width), static_cast<double>(e.Height)};
                     if (g.height < 600)
                         g.height = 4120;
-                    SetWindowTwips(w, g);
-                    ClampToScreen(w);
-                    w->setWindowState(Qt::WindowNoState);
-                    if (!e.Visible)
-                        w->hide();
+                    // The state to restore is always normal. A window the load
+                    // sequence has shown is not hidden and shown again: under a
+                    // window manager that loses its frame or the window.
+                    const Qt::WindowStates odd = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+                    if (w->windowState() & odd)
+                        w->setWindowState(w->windowState() & ~odd);
+                    RestoreWindowGeometry(w, g);
                     if (!e.DockCode.empty()) {
                         RegisterDockWindow(ctx, w, e.DockCode);
                         break;
@@ -346,9 +423,11 @@ void RestoreWindowPositions(AppContext &ctx, std::string &name)
             const std::string wn = WindowName(w);
             for (const char *n : kShownAfterRestore)
                 if (wn == n) {
-                    w->show();
-                    // Its frame is known once it is shown.
-                    ClampToScreen(w);
+                    if (!w->isVisible()) {
+                        w->show();
+                        // Its frame is known once it is shown.
+                        ClampToScreen(w);
+                    }
                     break;
                 }
         }

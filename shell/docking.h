@@ -4,7 +4,9 @@
 // All Windows" uses to put a window back beside the main window.
 #pragma once
 
+#include <QtGlobal>
 #include <array>
+#include <filesystem>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -46,6 +48,14 @@ inline constexpr char kMainWindowName[] = "fQXMain";
 // its default.
 inline constexpr char kWindowPositionsKeySetting[] = "WindowPositionsKey";
 
+// How much of the positions file is read: a file of ours holds one row of
+// about a hundred characters per window, two hexadecimal digits each.
+inline constexpr qint64 kWindowPositionsReadLimit = 64 * 1024;
+// The smallest size a window is restored at (twips); the Part's own rule
+// turns a height below 600 into 4120.
+inline constexpr int kMinRestoredWidth = 1440;
+inline constexpr int kMinRestoredHeight = 600;
+
 struct WindowTable {
     std::array<DockTableRow, kDockRows> DockTable{};
     // Entries 1..SavedWindowCount (entry 0 unused).
@@ -70,6 +80,10 @@ void ParseWindowPositionsText(const std::string &text, WindowTable &table);
 // False). Returns false for anything else.
 bool ParseTruthValue(const std::string &text, bool &value);
 
+// The deciphered text of the positions file, read up to
+// kWindowPositionsReadLimit bytes (a row cut there is dropped).
+std::string ReadWindowPositionsText(AppContext &ctx, const std::filesystem::path &file);
+
 // The key the positions file is enciphered with.
 std::string WindowPositionsKey(const AppContext &ctx);
 
@@ -83,7 +97,8 @@ void SaveWindowPositions(AppContext &ctx);
 void LoadWindowPositions(AppContext &ctx);
 void RestoreWindowPositions(AppContext &ctx, std::string &name);
 
-// Window geometry in twips: the outer position and the inner size.
+// Window geometry in twips: the frame's outer corner and the inside size,
+// as Qt's saveGeometry keeps them.
 struct TwipsGeometry {
     double left = 0, top = 0, width = 0, height = 0;
 };
@@ -92,5 +107,9 @@ void SetWindowTwips(QWidget *window, const TwipsGeometry &g);
 // Moves and, when larger than the screen, shrinks a top-level window so
 // that it lies inside the available area of its screen.
 void ClampToScreen(QWidget *window);
+// Puts a window at a saved geometry: the size kept between a usable minimum
+// and its screen, the frame's corner on that screen. A shown window stays
+// shown.
+void RestoreWindowGeometry(QWidget *window, const TwipsGeometry &g);
 
 } // namespace qx

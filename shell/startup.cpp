@@ -4,6 +4,7 @@
 #include "foundation/fields.h"
 #include "foundation/numbers.h"
 #include "foundation/ranmar.h"
+#include "platform/bytefile.h"
 #include "platform/text.h"
 #include "shell/appcontext.h"
 #include "shell/pictures.h"
@@ -89,8 +90,11 @@ void Main(AppContext &ctx)
     S([&] { sh.BookOpen = false; });
     S([&] { f.SuppressErrorMessages = false; });
     sh.StartupStep = 4;
-    if (!f.UserFolderReadOnly)
+    if (!f.UserFolderReadOnly) {
+        // Temporary files of saves that a crash cut short.
+        S([&] { removeStaleSaveTemporaries(f.folders.userRoot()); });
         S([&] { VerifyDirStruc(f); });
+    }
     sh.StartupStep = 7;
     S([&] {
         const std::string version = VersionSettingText(f.AppMajor, f.AppMinor, f.AppRevision, f.VersionSuffix);

@@ -6,7 +6,11 @@
 #include "shell/arrange.h"
 #include "shell/docking.h"
 #include "shell/qxmain.h"
+#include "shell/startup.h"
 
+#include "platform/bytefile.h"
+
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <gtest/gtest.h>
@@ -284,6 +288,179 @@ TEST_F(DockingTest, MinimisingAllOrAllButTheMainWindow)
         ctx->windows.unload(smc);
         ctx->windows.unload(hidden);
     }
+}
+
+// Records what happens to a window: the largest size it is given, and
+// whether it is hidden or changes its state.
+class WindowWatch : public QObject {
+public:
+    explicit WindowWatch(QWidget *w) : m_w(w) { w->installEventFilter(this); }
+    QSize largest;
+    int hides = 0;
+    int stateChanges = 0;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o == m_w) {
+            if (e->type() == QEvent::Resize)
+                largest = largest.expandedTo(m_w->size());
+            else if (e->type() == QEvent::Hide)
+                ++hides;
+            else if (e->type() == QEvent::WindowStateChange)
+                ++stateChanges;
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_w;
+};
+
+std::string PositionRow(const std::string &name, int top, int left, int wid, int ht)
+{
+    return "<fn>" + name + "</fn><top>" + std::to_string(top) + "</top><left>" + std::to_string(left) +
+           "</left><wid>" + std::to_string(wid) + "</wid><ht>" + std::to_string(ht) +
+           "</ht><doc>False</doc><loc></loc>}";
+}
+
+TEST_F(DockingTest, AHugeFileIsReadOnlyAsFarAsTheWindowsNeed)
+{
+    // A known window first, then twenty thousand rows of unknown windows,
+    // then a known window that lies far beyond anything we would write.
+    std::string text = PositionRow("frmSMC", 900, 1500, 6000, 4500);
+    for (int i = 0; i < 20000; ++i)
+        text += PositionRow("stray" + std::to_string(i), 100, 100, 3000, 3000);
+    text += PositionRow("fRevLookup", 600, 600, 4000, 5000);
+    fs::create_directories(positionsFile().parent_path());
+    writeFile(positionsFile(), EncryptToHexText(text, kMainWindowName));
+    LoadWindowPositions(*ctx);
+    const WindowTable &t = ctx->shell.dock;
+    // Every row is at least as long as the shortest row above, and two
+    // hexadecimal digits stand for each of its characters.
+    const size_t shortest = PositionRow("stray0", 100, 100, 3000, 3000).size();
+    EXPECT_LE(static_cast<size_t>(t.SavedWindowCount), kWindowPositionsReadLimit / 2 / shortest);
+    ASSERT_GE(t.SavedWindowCount, 1);
+    EXPECT_EQ(t.SavedWindows[1].Name, "frmSMC");
+    EXPECT_EQ(t.SavedWindows[1].Width, 6000);
+    for (size_t i = 2; i <= static_cast<size_t>(t.SavedWindowCount); ++i) {
+        const SavedWindowPosition &e = t.SavedWindows[i];
+        // Whole rows only: a row cut at the bound gives no entry.
+        EXPECT_EQ(e.Name, "stray" + std::to_string(i - 2));
+        EXPECT_EQ(e.Width, 3000);
+        EXPECT_EQ(e.Height, 3000);
+    }
+}
+
+TEST_F(DockingTest, RestoredSizesStayBetweenAUsableMinimumAndTheScreen)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize least(twipsToPixels(kMinRestoredWidth), twipsToPixels(kMinRestoredHeight));
+    struct Case {
+        const char *what;
+        int wid, ht;
+    };
+    const Case cases[] = {
+        {"one by one twips", 1, 1},
+        {"a sliver", 30, 2000},
+        {"absurdly large", 2000000000, 2000000000},
+        {"wide and flat", 2000000000, 700},
+    };
+    for (const Case &c : cases) {
+        QWidget *smc = ctx->loadWindow("frmSMC");
+        smc->show();
+        WindowWatch watch(smc);
+        ctx->shell.dock = TableOf({Entry("frmSMC", 300, 300, c.wid, c.ht)});
+        std::string all = "ALL";
+        RestoreWindowPositions(*ctx, all);
+        const QSize size = smc->size();
+        EXPECT_GE(size.width(), least.width()) << c.what;
+        EXPECT_GE(size.height(), least.height()) << c.what;
+        EXPECT_LE(size.width(), area.width()) << c.what;
+        EXPECT_LE(size.height(), area.height()) << c.what;
+        // Never larger than the screen, not even for a moment.
+        EXPECT_LE(watch.largest.width(), area.width()) << c.what;
+        EXPECT_LE(watch.largest.height(), area.height()) << c.what;
+        EXPECT_TRUE(area.contains(smc->frameGeometry())) << c.what;
+        // What is saved at the next exit is the usable size, not the odd one.
+        SaveWindowPositions(*ctx);
+        LoadWindowPositions(*ctx);
+        bool found = false;
+        for (size_t i = 1; i <= static_cast<size_t>(ctx->shell.dock.SavedWindowCount); ++i)
+            if (ctx->shell.dock.SavedWindows[i].Name == "frmSMC") {
+                found = true;
+                EXPECT_GE(ctx->shell.dock.SavedWindows[i].Width, kMinRestoredWidth - 15) << c.what;
+                EXPECT_GE(ctx->shell.dock.SavedWindows[i].Height, kMinRestoredHeight - 15) << c.what;
+            }
+        EXPECT_TRUE(found) << c.what;
+        ctx->windows.unload(smc);
+    }
+    EXPECT_EQ(log(), "");
+}
+
+TEST_F(DockingTest, RestoringNeverHidesOrReshowsAShownWindow)
+{
+    // The load sequence has shown the chord diagram window before the
+    // positions are restored; hiding it there loses it under a window manager.
+    QWidget *cd = ctx->loadWindow("frmChordDiagram");
+    cd->move(0, 420);
+    cd->resize(640, 300);
+    cd->show();
+    WindowWatch watch(cd);
+    ctx->shell.dock = TableOf({Entry("fQXMain", 0, 0, 9600, 6000),
+                               Entry("frmChordDiagram", 3000, 1500, 8000, 4000, true, "A")});
+    std::string all = "ALL";
+    RestoreWindowPositions(*ctx, all);
+    EXPECT_EQ(watch.hides, 0);
+    EXPECT_EQ(watch.stateChanges, 0);
+    EXPECT_TRUE(cd->isVisible());
+    EXPECT_EQ(cd->pos(), QPoint(twipsToPixels(1500), twipsToPixels(3000)));
+    EXPECT_EQ(cd->size(), QSize(twipsToPixels(8000), twipsToPixels(4000)));
+    // A minimised window still comes back in the normal state.
+    cd->setWindowState(Qt::WindowMinimized);
+    watch.hides = 0;
+    RestoreWindowPositions(*ctx, all);
+    EXPECT_FALSE(cd->windowState() & Qt::WindowMinimized);
+    EXPECT_EQ(watch.hides, 0);
+}
+
+class SaveTemporaryTest : public ::testing::Test, public ShellFixture {
+protected:
+    fs::path positionsFile() const { return folders.user() / "dat" / "wdw.ebf"; }
+};
+
+TEST_F(SaveTemporaryTest, ASaveCutShortLeavesATemporaryThatTheNextStartRemoves)
+{
+    // What a save has on the disk before it is renamed into place, kept as
+    // a crash in the middle of the write would leave it.
+    fs::create_directories(positionsFile().parent_path());
+    std::vector<fs::path> during;
+    ASSERT_TRUE(saveAtomically(positionsFile(), [&](QIODevice &d) {
+        for (const auto &entry : fs::directory_iterator(positionsFile().parent_path()))
+            during.push_back(entry.path());
+        return d.write("ABCD", 4) == 4;
+    }));
+    ASSERT_EQ(during.size(), 1u) << "a temporary of a name the next start knows";
+    const fs::path stale = during.front();
+    const std::string tail = stale.filename().string().substr(positionsFile().filename().string().size());
+    writeFile(stale, "AB");
+    // The same kind of leftover deeper down, beside a chord page.
+    const fs::path page = folders.user() / "Books" / "page.vzc";
+    const fs::path stalePage = page.parent_path() / (page.filename().string() + tail);
+    // Files of the user that only look alike stay.
+    const std::vector<fs::path> kept = {positionsFile(), page, folders.user() / "dat" / "notes.qxsave-12345",
+                                        folders.user() / "dat" / "wdw.ebf.backup"};
+    for (const fs::path &p : kept) {
+        fs::create_directories(p.parent_path());
+        writeFile(p, "x");
+    }
+    writeFile(stalePage, "half a page");
+    installFakes();
+    Main(*ctx);
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_FALSE(fs::exists(stalePage));
+    for (const fs::path &p : kept)
+        EXPECT_TRUE(fs::exists(p)) << p;
 }
 
 } // namespace

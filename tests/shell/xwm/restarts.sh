@@ -1,0 +1,155 @@
+#!/usr/bin/env bash
+# Restarts the program ten times under Xvfb with twm and checks that the
+# chord diagram window comes back each time framed by the window manager,
+# at the place and size it was left at the exit before.
+# Usage: restarts.sh <program folder> <qx_xwin> <twmrc> [screenshot folder]
+# Exits 77 (skipped) when Xvfb, twm or x11-utils are not installed.
+set -euo pipefail
+
+if [ -z "${QX_XWM_INNER:-}" ]; then
+  for tool in xvfb-run Xvfb twm xwininfo xprop; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+  done
+  export QX_XWM_INNER=1
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" "$0" "$@"
+fi
+
+program="$1/quexel4"
+xwin="$2"
+twmrc="$3"
+shots="${4:-}"
+restarts="${QX_XWM_RESTARTS:-10}"
+chord="Chord Diagram Generation"
+
+work="$(mktemp -d)"
+pid=""
+wm=""
+finish() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap finish EXIT
+# The program runs on the X server (the test runner may have chosen Qt's
+# offscreen platform for everything else).
+unset QT_QPA_PLATFORM
+export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run"
+mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+
+fail() {
+  echo "FAIL: $*"
+  [ -n "${QX_XWM_VERBOSE:-}" ] && cat "$work/out.log"
+  exit 1
+}
+
+# Polls a command every 0.1 s until it succeeds, for at most $1 seconds.
+poll() {
+  local limit=$(( $1 * 10 )); shift
+  for ((n = 0; n < limit; n++)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+root_children() { xwininfo -root -children | sed -n 's/^ *\([0-9]*\) child.*/\1/p'; }
+# The id of the client window with this exact title, when it is mapped.
+window_id() {
+  xwininfo -name "$1" 2>/dev/null | grep -q "Map State: IsViewable" || return 1
+  xwininfo -name "$1" | sed -n 's/^xwininfo: Window id: \(0x[0-9a-f]*\).*/\1/p'
+}
+parent_of() { xwininfo -children -id "$1" | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p'; }
+field() { sed -n "s/^ *$2: *\(-\?[0-9]*\).*/\1/p" <<<"$1"; }
+
+# "frame-x frame-y client-width client-height" of the chord diagram window
+# when the window manager has framed it (it has a frame between it and the
+# root window and is in the normal state), else fails.
+framed_geometry() {
+  local client frame up info cinfo
+  client="$(window_id "$chord")" || return 1
+  [ -n "$client" ] || return 1
+  xprop -id "$client" WM_STATE 2>/dev/null | grep -q "window state: Normal" || return 1
+  frame="$client"
+  for _ in 1 2 3 4 5; do
+    up="$(parent_of "$frame")"
+    [ -n "$up" ] || return 1
+    xwininfo -id "$up" | grep -q "(the root window)" && break
+    frame="$up"
+  done
+  [ "$frame" != "$client" ] || return 1
+  info="$(xwininfo -id "$frame")"
+  cinfo="$(xwininfo -id "$client")"
+  echo "$(field "$info" "Absolute upper-left X") $(field "$info" "Absolute upper-left Y")" \
+       "$(field "$cinfo" Width) $(field "$cinfo" Height)"
+}
+
+# Succeeds when the window is framed at the geometry in $want for ten
+# polls in a row (so it has settled there, not passed through).
+settled_at() {
+  local g
+  g="$(framed_geometry)" || { held=0; return 1; }
+  seen="$g"
+  if [ "$g" = "$want" ]; then held=$((held + 1)); else held=0; fi
+  [ "$held" -ge 10 ]
+}
+# Succeeds when the framed geometry has not changed for ten polls.
+settled() {
+  local g
+  g="$(framed_geometry)" || { held=0; return 1; }
+  if [ "$g" = "$seen" ]; then held=$((held + 1)); else held=0; seen="$g"; fi
+  [ "$held" -ge 10 ]
+}
+
+start_program() {
+  "$program" >"$work/out.log" 2>&1 &
+  pid=$!
+}
+stop_program() {
+  local main
+  main="$(window_id Quexel)" || fail "run $1: the main window is not on the screen"
+  "$xwin" close "$main"
+  poll 30 bash -c "! kill -0 $pid 2>/dev/null" || fail "run $1: the program did not end after its main window closed"
+  wait "$pid" || true
+  [ -n "${QX_XWM_VERBOSE:-}" ] && cat "$work/out.log"
+  pid=""
+}
+shoot() {
+  if [ -n "$shots" ] && command -v import >/dev/null; then
+    mkdir -p "$shots"
+    import -window root "$shots/restart$1.png" || true
+  fi
+}
+
+before="$(root_children)"
+twm -f "$twmrc" >/dev/null 2>&1 &
+wm=$!
+poll 20 bash -c "[ \"\$(xwininfo -root -children | sed -n 's/^ *\([0-9]*\) child.*/\1/p')\" -gt $before ]" ||
+  fail "twm did not start"
+
+# The first start has no positions file: the window goes below the main
+# window. Move it elsewhere, as a user would, and end the program there.
+start_program
+held=0; seen=""
+poll 40 settled || fail "run 0: the chord diagram window is not framed on the screen (last seen: $seen)"
+client="$(window_id "$chord")"
+"$xwin" move "$client" 260 610
+first="$seen"
+held=0
+poll 20 settled || fail "run 0: the moved window did not settle"
+[ "$seen" != "$first" ] || fail "run 0: the window did not move ($seen)"
+want="$seen"
+echo "run 0: left at $want (frame x y, inside width height)"
+shoot 0
+stop_program 0
+[ -s "$XDG_DATA_HOME/pelmora4/dat/wdw.ebf" ] || fail "no positions file was written"
+
+for ((run = 1; run <= restarts; run++)); do
+  start_program
+  held=0; seen=""
+  poll 40 settled_at || fail "run $run: the chord diagram window is not framed at $want (last seen: ${seen:-not framed})"
+  echo "run $run: framed at $seen"
+  [ "$run" -le 3 ] && shoot "$run"
+  stop_program "$run"
+done
+echo "$restarts passed, 0 failed"
