@@ -22,7 +22,7 @@ struct TwipsRect {
     double Bottom() const { return Top + Height; }
 };
 
-// The panel's controls. Frame-relative like the original form: the
+// The panel's controls, each relative to its frame: the
 // instrument panel's controls inside fraInstrument, the frames in the
 // window's client area (the toolbar included: fraInstrument stands at 390).
 struct PanelLayout {

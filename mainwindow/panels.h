@@ -1,8 +1,8 @@
 // The main window's panels: the instrument panel (tunings, string rows,
 // capo, fretboard with its dots, the chord generation window and its fret
 // slider) and the chord lookup panel (root, formula, added bass, filters,
-// formula bar, information strip). Controls stand at the twips of the
-// original form; every handler runs when its control's value changes, from
+// formula bar, information strip). Controls stand at fixed twips
+// positions; every handler runs when its control's value changes, from
 // a user or from code, as the rest of the program relies on.
 #pragma once
 

@@ -20,8 +20,8 @@ inline QImage PanelPicture(const std::string &name)
     return programPictureOr(name, MissingPicture::Empty, [](std::string_view) {});
 }
 
-// Filling a list selects nothing and runs no handler, as the original
-// lists do; the caller selects afterwards.
+// Filling a list selects nothing and runs no handler; the caller selects
+// afterwards.
 inline void ClearList(QComboBox *box)
 {
     const QSignalBlocker quiet(box);

@@ -51,8 +51,8 @@ inline constexpr char kWindowPositionsKeySetting[] = "WindowPositionsKey";
 // How much of the positions file is read: a file of ours holds one row of
 // about a hundred characters per window, two hexadecimal digits each.
 inline constexpr qint64 kWindowPositionsReadLimit = 64 * 1024;
-// The smallest size a window is restored at (twips); the Part's own rule
-// turns a height below 600 into 4120.
+// The smallest size a window is restored at (twips); a stored height below
+// 600 is read as 4120 before this applies.
 inline constexpr int kMinRestoredWidth = 1440;
 inline constexpr int kMinRestoredHeight = 600;
 

@@ -70,7 +70,7 @@ TEST_F(StartupTest, FirstStartReachesTheMainWindowWithTheDefaults)
     EXPECT_FALSE(ctx->windows.isLoaded("frmInit"));
     EXPECT_FALSE(ctx->windows.isLoaded("frmSplash"));
 
-    // The Part's list for a first start.
+    // What a first start sets.
     EXPECT_EQ(f.CurrentInstrument, "Guitar - 6 String");
     EXPECT_EQ(f.NumStrings, 6);
     EXPECT_EQ(setting("Preferences", "Mode"), "Advanced");
