@@ -173,8 +173,11 @@ FormulaRead readFormulaCopy(FoundationContext &ctx, const std::filesystem::path 
     return r;
 }
 
+// Empty when the copy read is valid, else why not.
 std::string whyInvalid(const FormulaRead &r)
 {
+    if (r.valid())
+        return std::string();
     if (r.error)
         return r.error->description;
     if (r.count <= 0)
@@ -187,33 +190,20 @@ std::string whyInvalid(const FormulaRead &r)
 void ReadEFormulaFile(FoundationContext &ctx, FormulaTable &table, const std::function<void()> &onRecord)
 {
     const std::string seedText = ctx.scramblerSeedText();
+    // The progress follows the reads with the settings' key only.
+    const auto read = [&](const std::filesystem::path &path, const std::string &key) {
+        return readFormulaCopy(ctx, path, key, key == seedText ? onRecord : std::function<void()>());
+    };
     // A missing file reads as an empty table; reading never creates it.
-    const auto user = ctx.folders.findUserFile(FormulaFile);
-    const auto program = ctx.folders.findProgramFile(FormulaFile);
-    std::optional<std::filesystem::path> source = user ? user : program;
-    if (user && program) {
-        FormulaRead r = readFormulaCopy(ctx, *user, seedText, onRecord);
-        if (r.valid()) {
-            table.assign(std::move(r.records), r.count);
-            return;
-        }
-        ReportInvalidUserCopy(ctx, kObject, kProcedure, *user, "formula file", whyInvalid(r));
-        source = program;
-    }
-    if (!source) {
+    auto file = ReadDataFileCopy<FormulaRead>(ctx, ctx.folders, FormulaFile, {kObject, kProcedure, "formula file"},
+                                              seedText, kDefaultScramblerSeedText, read, whyInvalid);
+    if (!file.source || file.keysMismatch) {
         table.assign({}, 0);
         return;
     }
-    FormulaRead r = readFormulaCopy(ctx, *source, seedText, onRecord);
-    if (!r.valid() && seedText != kDefaultScramblerSeedText &&
-        readFormulaCopy(ctx, *source, kDefaultScramblerSeedText, {}).valid()) {
-        ReportKeysMismatch(ctx, kObject, kProcedure, *source);
-        table.assign({}, 0);
-        return;
-    }
-    if (r.error)
-        LogError(ctx, kObject, kProcedure, r.error->number, r.error->description);
-    table.assign(std::move(r.records), r.count);
+    if (file.copy.error)
+        LogError(ctx, kObject, kProcedure, file.copy.error->number, file.copy.error->description);
+    table.assign(std::move(file.copy.records), file.copy.count);
 }
 
 } // namespace qx

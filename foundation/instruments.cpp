@@ -6,10 +6,10 @@
 #include "foundation/fields.h"
 #include "foundation/numbers.h"
 #include "foundation/rc4file.h"
-#include "platform/bytefile.h"
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -246,42 +246,38 @@ std::string validDefinition(const std::string &plain)
     return "no strings";
 }
 
-// Reads an RC4 data file: the user folder's copy when it reads as valid,
-// else (logged once) the program folder's. When the copy read does not
-// decode with the password of the settings but does with the built-in one,
-// that is reported once and ReportedError raised. Other failures are
-// raised to the caller as before.
+// One copy of an RC4 data file, deciphered.
+struct PlainCopy {
+    std::string plain;
+    std::optional<CaughtError> error;
+};
+
+// Reads an RC4 data file through the copy that reads as valid (see
+// ReadDataFileCopy); keys in the settings that do not decode it raise
+// ReportedError, other failures are raised to the caller as before.
 std::string readDataFile(FoundationContext &ctx, const std::string &path, Validator validate, const char *kind,
                          const char *procedure)
 {
     const std::string key = ctx.dataFilePassword();
-    const auto user = ctx.folders.findUserFile(path);
-    const auto program = ctx.folders.findProgramFile(path);
-    auto source = user ? user : program;
-    if (user && program) {
-        std::string why;
+    const auto read = [&](const std::filesystem::path &file, const std::string &withKey) {
+        PlainCopy c;
         try {
-            std::string plain = ReadEncryptedFileAt(ctx, *user, key);
-            why = validate(plain);
-            if (why.empty())
-                return plain;
+            c.plain = ReadEncryptedFileAt(ctx, file, withKey);
         } catch (...) {
-            why = describeCurrentException().description;
+            c.error = describeCurrentException();
         }
-        ReportInvalidUserCopy(ctx, kObject, procedure, *user, kind, why);
-        source = program;
-    }
-    if (!source)
+        return c;
+    };
+    const auto whyInvalid = [&](const PlainCopy &c) { return c.error ? c.error->description : validate(c.plain); };
+    auto file = ReadDataFileCopy<PlainCopy>(ctx, ctx.folders, path, {kObject, procedure, kind}, key,
+                                            kDefaultDataFilePassword, read, whyInvalid);
+    if (!file.source)
         return ReadEncryptedFile(ctx, path, key); // raises "File not found" as before
-    std::string plain = ReadEncryptedFileAt(ctx, *source, key);
-    if (key != kDefaultDataFilePassword && !validate(plain).empty()) {
-        std::string content;
-        if (readWholeFile(*source, content) && validate(DecryptHexText(content, kDefaultDataFilePassword)).empty()) {
-            ReportKeysMismatch(ctx, kObject, procedure, *source);
-            throw ReportedError("The keys in the settings do not match the data files");
-        }
-    }
-    return plain;
+    if (file.keysMismatch)
+        throw ReportedError("The keys in the settings do not match the data files");
+    if (file.copy.error)
+        throw RuntimeError(file.copy.error->number, file.copy.error->description);
+    return std::move(file.copy.plain);
 }
 
 } // namespace

@@ -152,14 +152,17 @@ bool wellFormed(const TuningRecord &t, int stringCount)
     return true;
 }
 
-bool validCopy(const TuningRead &r)
+// Empty when a tuning file's copy is valid, else why not.
+std::string whyInvalid(const TuningRead &r)
 {
-    if (r.error || !r.complete || r.entries.empty())
-        return false;
+    if (r.error)
+        return r.error->description;
+    if (!r.complete || r.entries.empty())
+        return "broken tunings";
     for (const TuningRecord &t : r.entries)
         if (!wellFormed(t, 0))
-            return false;
-    return true;
+            return "broken tunings";
+    return std::string();
 }
 
 } // namespace
@@ -168,34 +171,21 @@ void ReadTuningRecords(FoundationContext &ctx, const std::string &path, int firs
 {
     const std::string seedText = ctx.scramblerSeedText();
     const bool userFile = path.find("udTun") != std::string::npos;
+    const auto readCopy = [&](const std::optional<std::filesystem::path> &file, const std::string &key) {
+        return readTuningCopy(ctx, file, key, userFile, first);
+    };
+    // User tunings have no program folder copy to fall back on; their broken
+    // entries are left out below instead.
+    auto file = ReadDataFileCopy<TuningRead>(ctx, ctx.folders, path, {kObject, "ReadETuningFile", "tuning file"},
+                                             seedText, kDefaultScramblerSeedText, readCopy, whyInvalid, !userFile);
+    const std::optional<std::filesystem::path> &source = file.source;
     // A missing file reads as an empty one and is not created.
-    const auto user = ctx.folders.findUserFile(path);
-    const auto program = ctx.folders.findProgramFile(path);
-    std::optional<std::filesystem::path> source = user ? user : program;
-    std::optional<TuningRead> read;
-    if (user && program && !userFile) {
-        TuningRead r = readTuningCopy(ctx, user, seedText, userFile, first);
-        if (validCopy(r)) {
-            read = std::move(r);
-        } else {
-            ReportInvalidUserCopy(ctx, kObject, "ReadETuningFile", *user, "tuning file",
-                                  r.error ? r.error->description : "broken tunings");
-            source = program;
-        }
-    }
-    if (!read) {
-        read = readTuningCopy(ctx, source, seedText, userFile, first);
-        if (source && !validCopy(*read) && seedText != kDefaultScramblerSeedText &&
-            validCopy(readTuningCopy(ctx, source, kDefaultScramblerSeedText, userFile, first))) {
-            ReportKeysMismatch(ctx, kObject, "ReadETuningFile", *source);
-            read = TuningRead{};
-        }
-    }
-    if (read->error) {
-        LogError(ctx, kObject, "ReadETuningFile", read->error->number, read->error->description);
+    TuningRead read = source ? std::move(file.copy) : readCopy(std::nullopt, seedText);
+    if (read.error) {
+        LogError(ctx, kObject, "ReadETuningFile", read.error->number, read.error->description);
         return;
     }
-    std::vector<TuningRecord> &added = read->entries;
+    std::vector<TuningRecord> &added = read.entries;
     if (userFile) {
         // A user tuning with blank strings or another string count than the
         // instrument's must never be selected.

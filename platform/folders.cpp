@@ -137,36 +137,29 @@ std::optional<fs::path> Folders::findExisting(std::string_view path) const
     return match(m_program, *parts);
 }
 
-std::optional<fs::path> Folders::findUserFile(std::string_view path) const
+std::optional<fs::path> Folders::findFileIn(const fs::path &root, std::string_view path)
 {
     const auto parts = split(path);
-    std::error_code ec;
     if (!parts || parts->empty())
         return std::nullopt;
-    auto p = match(m_user, *parts);
+    std::error_code ec;
+    auto p = match(root, *parts);
     return p && fs::is_regular_file(*p, ec) ? p : std::nullopt;
+}
+
+std::optional<fs::path> Folders::findUserFile(std::string_view path) const
+{
+    return findFileIn(m_user, path);
 }
 
 std::optional<fs::path> Folders::findProgramFile(std::string_view path) const
 {
-    const auto parts = split(path);
-    std::error_code ec;
-    if (!parts || parts->empty())
-        return std::nullopt;
-    auto p = match(m_program, *parts);
-    return p && fs::is_regular_file(*p, ec) ? p : std::nullopt;
+    return findFileIn(m_program, path);
 }
 
 bool Folders::fileExists(std::string_view path) const
 {
-    const auto parts = split(path);
-    if (!parts || parts->empty())
-        return false;
-    std::error_code ec;
-    for (const fs::path *root : {&m_user, &m_program})
-        if (auto p = match(*root, *parts); p && fs::is_regular_file(*p, ec))
-            return true;
-    return false;
+    return findUserFile(path) || findProgramFile(path);
 }
 
 bool Folders::dirExists(std::string_view path) const
