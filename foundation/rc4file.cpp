@@ -94,15 +94,23 @@ std::string DecryptHexText(std::string_view fileContent, std::string_view key)
     return ReplaceAll(rc4.crypt(HexDecode(joined)), "\r\n", "}");
 }
 
-std::string ReadEncryptedFileAt(FoundationContext &ctx, const fs::path &file, std::string_view key)
+std::string ReadEncryptedFileAt(FoundationContext &ctx, const fs::path &file, std::string_view key, size_t maxBytes)
 {
     Rc4Init(ctx, key);
     std::string content;
-    if (!FileExistsAt(file) || !readWholeFile(file, content))
+    bool cut = false;
+    if (!FileExistsAt(file) || !readFileHead(file, content, maxBytes, cut))
         throw RuntimeError(ErrFileNotFound);
-    const std::string joined = RemoveChars(content, "\r\n");
+    std::string joined = RemoveChars(content, "\r\n");
+    if (cut && joined.size() % 2 != 0)
+        joined.pop_back(); // half a hexadecimal pair
     Rc4Init(ctx, key);
-    return ReplaceAll(Rc4Crypt(ctx, HexDecode(joined)), "\r\n", "}");
+    std::string text = ReplaceAll(Rc4Crypt(ctx, HexDecode(joined)), "\r\n", "}");
+    if (cut) {
+        const size_t last = text.rfind('}');
+        text.erase(last == std::string::npos ? 0 : last + 1); // no half row
+    }
+    return text;
 }
 
 std::string ReadEncryptedFile(FoundationContext &ctx, std::string_view path, std::string_view key)

@@ -41,8 +41,10 @@ std::string HexDecode(std::string_view hex);
 // "}". Line breaks in the file are ignored. Throws RuntimeError (53 for a
 // missing file, 5 for an empty key) to the caller. path is program-relative.
 std::string ReadEncryptedFile(FoundationContext &ctx, std::string_view path, std::string_view key);
-// The same for a file given by its place in the file system.
-std::string ReadEncryptedFileAt(FoundationContext &ctx, const std::filesystem::path &file, std::string_view key);
+// The same for a file given by its place in the file system. Only maxBytes
+// of the file are read; a text cut there keeps only its whole rows.
+std::string ReadEncryptedFileAt(FoundationContext &ctx, const std::filesystem::path &file, std::string_view key,
+                                size_t maxBytes = SIZE_MAX);
 // The deciphering of a file's content (pure; fresh RC4 state).
 std::string DecryptHexText(std::string_view fileContent, std::string_view key);
 

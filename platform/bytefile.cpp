@@ -256,11 +256,19 @@ bool saveAtomically(const std::filesystem::path &target, const std::string &byte
 
 bool readWholeFile(const std::filesystem::path &path, std::string &bytes)
 {
+    bool cut = false;
+    return readFileHead(path, bytes, SIZE_MAX, cut);
+}
+
+bool readFileHead(const std::filesystem::path &path, std::string &bytes, size_t maxBytes, bool &cut)
+{
     QFile f(qPath(path));
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray all = f.readAll();
-    bytes.assign(all.constData(), static_cast<size_t>(all.size()));
+    const QByteArray head =
+        maxBytes >= static_cast<size_t>(INT64_MAX) ? f.readAll() : f.read(static_cast<qint64>(maxBytes));
+    bytes.assign(head.constData(), static_cast<size_t>(head.size()));
+    cut = !f.atEnd();
     return true;
 }
 

@@ -70,5 +70,7 @@ int removeStaleSaveTemporaries(const std::filesystem::path &root);
 
 // The whole file, or false when it cannot be read.
 bool readWholeFile(const std::filesystem::path &path, std::string &bytes);
+// At most maxBytes from the start of the file; cut tells whether more follows.
+bool readFileHead(const std::filesystem::path &path, std::string &bytes, size_t maxBytes, bool &cut);
 
 } // namespace qx

@@ -10,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -53,23 +52,38 @@ void SetWindowTwips(QWidget *w, const TwipsGeometry &g)
     w->move(twipsToPixels(g.left), twipsToPixels(g.top));
 }
 
+namespace {
+
+// A window's frame corner and inside size kept inside an area: the size
+// shrunk to what the area holds with the frame, then the frame moved onto it.
+QRect FitInArea(QPoint corner, QSize inside, QSize frameExtra, const QRect &area)
+{
+    const int width = std::min(inside.width(), std::max(1, area.width() - frameExtra.width()));
+    const int height = std::min(inside.height(), std::max(1, area.height() - frameExtra.height()));
+    const int x = std::clamp(corner.x(), area.left(),
+                             std::max(area.left(), area.left() + area.width() - width - frameExtra.width()));
+    const int y = std::clamp(corner.y(), area.top(),
+                             std::max(area.top(), area.top() + area.height() - height - frameExtra.height()));
+    return QRect(QPoint(x, y), QSize(width, height));
+}
+
+void ApplyGeometry(QWidget *w, const QRect &r)
+{
+    if (w->size() != r.size())
+        w->resize(r.size());
+    if (w->pos() != r.topLeft())
+        w->move(r.topLeft());
+}
+
+} // namespace
+
 void ClampToScreen(QWidget *w)
 {
     QScreen *screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QRect area = screen->availableGeometry();
     const QSize frameExtra = w->frameGeometry().size() - w->size();
-    int width = std::min(w->width(), std::max(1, area.width() - frameExtra.width()));
-    int height = std::min(w->height(), std::max(1, area.height() - frameExtra.height()));
-    if (width != w->width() || height != w->height())
-        w->resize(width, height);
-    const int outerW = width + frameExtra.width();
-    const int outerH = height + frameExtra.height();
-    const int x = std::clamp(w->x(), area.left(), std::max(area.left(), area.left() + area.width() - outerW));
-    const int y = std::clamp(w->y(), area.top(), std::max(area.top(), area.top() + area.height() - outerH));
-    if (x != w->x() || y != w->y())
-        w->move(x, y);
+    ApplyGeometry(w, FitInArea(w->pos(), w->size(), frameExtra, screen->availableGeometry()));
 }
 
 void RestoreWindowGeometry(QWidget *w, const TwipsGeometry &g)
@@ -93,23 +107,10 @@ void RestoreWindowGeometry(QWidget *w, const TwipsGeometry &g)
     const QSize frameExtra = (w->frameGeometry().size() - w->size()).expandedTo(QSize(0, 0));
     QSize least(twipsToPixels(kMinRestoredWidth), twipsToPixels(kMinRestoredHeight));
     least = least.expandedTo(w->minimumSize());
-    QSize most(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    QRect area;
-    if (screen) {
-        area = screen->availableGeometry();
-        most = (area.size() - frameExtra).expandedTo(QSize(1, 1));
-    }
-    const int width = std::min(std::max(px(g.width), least.width()), most.width());
-    const int height = std::min(std::max(px(g.height), least.height()), most.height());
-    int x = corner.x(), y = corner.y();
-    if (area.isValid()) {
-        x = std::clamp(x, area.left(), std::max(area.left(), area.left() + area.width() - width - frameExtra.width()));
-        y = std::clamp(y, area.top(), std::max(area.top(), area.top() + area.height() - height - frameExtra.height()));
-    }
-    if (w->size() != QSize(width, height))
-        w->resize(width, height);
-    if (w->pos() != QPoint(x, y))
-        w->move(x, y);
+    const QSize size(std::max(px(g.width), least.width()), std::max(px(g.height), least.height()));
+    // Clamped before it is applied: an absurd size is never given, not even
+    // for a moment.
+    ApplyGeometry(w, screen ? FitInArea(corner, size, frameExtra, screen->availableGeometry()) : QRect(corner, size));
 }
 
 bool ParseTruthValue(const std::string &text, bool &value)
@@ -178,29 +179,6 @@ void ParseWindowPositionsText(const std::string &text, WindowTable &table)
         table.SavedWindows.push_back(e);
         table.SavedWindowCount = static_cast<int16_t>(table.SavedWindows.size() - 1);
     }
-}
-
-std::string ReadWindowPositionsText(AppContext &ctx, const std::filesystem::path &file)
-{
-    QFile f(QString::fromStdString(file.string()));
-    if (!f.open(QIODevice::ReadOnly))
-        throw RuntimeError(ErrFileNotFound);
-    // A file we write holds one short row per window; what lies beyond the
-    // bound is no file of ours and would only keep the start waiting.
-    const QByteArray head = f.read(kWindowPositionsReadLimit);
-    const bool cut = !f.atEnd();
-    std::string hex = RemoveChars(std::string_view(head.constData(), static_cast<size_t>(head.size())), "\r\n");
-    if (cut && hex.size() % 2 != 0)
-        hex.pop_back();
-    const std::string key = WindowPositionsKey(ctx);
-    Rc4Init(ctx.foundation, key);
-    std::string text = ReplaceAll(Rc4Crypt(ctx.foundation, HexDecode(hex)), "\r\n", "}");
-    if (cut) {
-        // No half row.
-        const size_t last = text.rfind('}');
-        text.erase(last == std::string::npos ? 0 : last + 1);
-    }
-    return text;
 }
 
 std::string WindowPositionsKey(const AppContext &ctx)
@@ -344,7 +322,11 @@ void LoadWindowPositions(AppContext &ctx)
         const auto file = ctx.folders().findExisting(kWindowPositionFile);
         if (!file)
             return;
-        ParseWindowPositionsText(ReadWindowPositionsText(ctx, *file), ctx.shell.dock);
+        // A file we write holds one short row per window; what lies beyond the
+        // bound is no file of ours and would only keep the start waiting.
+        ParseWindowPositionsText(
+            ReadEncryptedFileAt(ctx.foundation, *file, WindowPositionsKey(ctx), kWindowPositionsReadLimit),
+            ctx.shell.dock);
     } catch (...) {
         // The entries read so far stay.
     }

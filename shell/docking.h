@@ -50,7 +50,7 @@ inline constexpr char kWindowPositionsKeySetting[] = "WindowPositionsKey";
 
 // How much of the positions file is read: a file of ours holds one row of
 // about a hundred characters per window, two hexadecimal digits each.
-inline constexpr qint64 kWindowPositionsReadLimit = 64 * 1024;
+inline constexpr size_t kWindowPositionsReadLimit = 64 * 1024;
 // The smallest size a window is restored at (twips); a stored height below
 // 600 is read as 4120 before this applies.
 inline constexpr int kMinRestoredWidth = 1440;
@@ -80,9 +80,6 @@ void ParseWindowPositionsText(const std::string &text, WindowTable &table);
 // False). Returns false for anything else.
 bool ParseTruthValue(const std::string &text, bool &value);
 
-// The deciphered text of the positions file, read up to
-// kWindowPositionsReadLimit bytes (a row cut there is dropped).
-std::string ReadWindowPositionsText(AppContext &ctx, const std::filesystem::path &file);
 
 // The key the positions file is enciphered with.
 std::string WindowPositionsKey(const AppContext &ctx);
