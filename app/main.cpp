@@ -21,19 +21,13 @@ int main(int argc, char **argv)
     ctx->midiApi = std::make_unique<qx::MidiDevices>();
     ctx->midi = std::make_unique<qx::MidiOut>(ctx->foundation, *ctx->midiApi);
 
-    qx::wireMidi(*ctx);
-    qx::wireMainWindow(*ctx);
-    qx::wireVoicings(*ctx);
+    qx::wireProgram(*ctx);
 
     qx::Main(*ctx);
     int rc = 0;
     if (!ctx->shell.Exiting)
         rc = app.exec();
 
-    // Windows still loaded go before the state they use.
-    for (QWidget *w : ctx->windows.list())
-        if (w != ctx->main)
-            delete w;
-    delete ctx->main;
+    qx::unloadWindows(*ctx);
     return rc;
 }

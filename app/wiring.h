@@ -10,4 +10,9 @@ void wireMidi(AppContext &ctx);
 void wireMainWindow(AppContext &ctx);
 void wireVoicings(AppContext &ctx);
 
+// Every subsystem's wiring, as the program starts with it.
+void wireProgram(AppContext &ctx);
+// The windows still loaded, the main window last, go before the state they use.
+void unloadWindows(AppContext &ctx);
+
 } // namespace qx

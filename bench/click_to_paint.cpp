@@ -39,6 +39,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -179,9 +180,7 @@ struct Program {
         ctx->saveSetting("Preferences", "Instrument", instrument);
         ctx->midiApi = std::make_unique<SilentMidi>();
         ctx->midi = std::make_unique<qx::MidiOut>(ctx->foundation, *ctx->midiApi);
-        qx::wireMidi(*ctx);
-        qx::wireMainWindow(*ctx);
-        qx::wireVoicings(*ctx);
+        qx::wireProgram(*ctx);
         qx::Main(*ctx);
         if (!ctx->main)
             return;
@@ -197,10 +196,7 @@ struct Program {
     {
         if (!ctx)
             return;
-        for (QWidget *w : ctx->windows.list())
-            if (w != ctx->main)
-                delete w;
-        delete ctx->main;
+        qx::unloadWindows(*ctx);
     }
 
     // Both windows up, with the instrument asked for and muted strings on.
@@ -234,27 +230,26 @@ Program *programFor(const std::string &instrument)
     return p->ready(instrument) ? p.get() : nullptr;
 }
 
-// The items the benchmark clicks in turn.
-std::vector<int> rootItems(QComboBox *list)
+// The items of a list the benchmark clicks in turn.
+std::vector<int> itemsOf(QComboBox *list, std::initializer_list<const char *> texts)
 {
     std::vector<int> items;
-    for (const char *r : {"C", "C#", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B"}) {
-        const int i = list->findText(QString::fromLatin1(r));
+    for (const char *t : texts) {
+        const int i = list->findText(QString::fromLatin1(t));
         if (i >= 0)
             items.push_back(i);
     }
     return items;
 }
 
+std::vector<int> rootItems(QComboBox *list)
+{
+    return itemsOf(list, {"C", "C#", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B"});
+}
+
 std::vector<int> formulaItems(QComboBox *list)
 {
-    std::vector<int> items;
-    for (const char *f : {"maj", "m", "7", "m7", "maj7", "6", "m6", "9", "sus4", "dim", "aug", "13"}) {
-        const int i = list->findText(QString::fromLatin1(f));
-        if (i >= 0)
-            items.push_back(i);
-    }
-    return items;
+    return itemsOf(list, {"maj", "m", "7", "m7", "maj7", "6", "m6", "9", "sus4", "dim", "aug", "13"});
 }
 
 double median(std::vector<double> v)

@@ -32,11 +32,17 @@ struct Manifest {
     std::map<std::string, ManifestEntry> entries; // by lower-case name
 };
 
+// A library's verdict, good while the library and its manifest are unchanged.
+struct Judged {
+    Stamp own;
+    Stamp manifest;
+    LibraryVerdict verdict;
+};
+
 struct Verdicts {
     std::mutex mutex;
     std::map<fs::path, Manifest> manifests;
-    std::map<fs::path, std::pair<Stamp, Stamp>> stamps; // library: its own stamp and its manifest's
-    std::map<fs::path, LibraryVerdict> verdicts;
+    std::map<fs::path, Judged> judged;
     std::set<fs::path> reported;
     int hashes = 0;
 };
@@ -139,12 +145,11 @@ LibraryVerdict checkLibrary(const fs::path &library)
         manifest = &it->second;
     }
 
-    const auto known = v.stamps.find(abs);
-    if (known != v.stamps.end() && known->second.first == own && known->second.second == manifestStamp)
-        return v.verdicts[abs];
-    LibraryVerdict verdict = judge(abs, own, manifest, v.hashes);
-    v.stamps[abs] = {own, manifestStamp};
-    v.verdicts[abs] = verdict;
+    const auto known = v.judged.find(abs);
+    if (known != v.judged.end() && known->second.own == own && known->second.manifest == manifestStamp)
+        return known->second.verdict;
+    const LibraryVerdict verdict = judge(abs, own, manifest, v.hashes);
+    v.judged[abs] = {own, manifestStamp, verdict};
     return verdict;
 }
 

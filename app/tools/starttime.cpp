@@ -69,9 +69,7 @@ int main(int argc, char **argv)
         qx::Folders(program, qx::Folders::defaultUserFolder()), qx::SettingsStore::fromEnvironment()));
     ctx->midiApi = std::make_unique<qx::MidiDevices>();
     ctx->midi = std::make_unique<qx::MidiOut>(ctx->foundation, *ctx->midiApi);
-    qx::wireMidi(*ctx);
-    qx::wireMainWindow(*ctx);
-    qx::wireVoicings(*ctx);
+    qx::wireProgram(*ctx);
 
     if (!shots.isEmpty()) {
         // The update check runs while the start-up window is up.
@@ -125,9 +123,6 @@ int main(int argc, char **argv)
         Shoot(shots, "about.png");
     }
 
-    for (QWidget *w : ctx->windows.list())
-        if (w != ctx->main)
-            delete w;
-    delete ctx->main;
+    qx::unloadWindows(*ctx);
     return 0;
 }

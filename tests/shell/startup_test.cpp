@@ -423,9 +423,7 @@ TEST(CleanStart, LeavesNoErrorLinesInTheLog)
 {
     ShellFixture run;
     AddBuiltLibrariesAndBanner(run.folders.program());
-    wireMidi(*run.ctx);
-    wireMainWindow(*run.ctx);
-    wireVoicings(*run.ctx);
+    wireProgram(*run.ctx);
     ASSERT_FALSE(run.ctx->hooks.CheckForUpdate);
     ASSERT_FALSE(run.ctx->hooks.ShowErrorReport);
     Main(*run.ctx);
@@ -464,9 +462,7 @@ TEST(InstrumentChoice, ThePreferencesWindowAppliesTheInstrumentItShows)
     AddBuiltLibrariesAndBanner(run.folders.program());
     // Sorted first, so that it would shift every place after it.
     fs::create_directories(run.folders.user() / "Instruments" / "Aaa Empty");
-    wireMidi(*run.ctx);
-    wireMainWindow(*run.ctx);
-    wireVoicings(*run.ctx);
+    wireProgram(*run.ctx);
     Main(*run.ctx);
     ASSERT_NE(run.ctx->main, nullptr);
     auto *setup = dynamic_cast<frmSetup *>(run.ctx->loadWindow("frmSetup"));
@@ -512,9 +508,7 @@ TEST(UnwritableUserFolder, OneNoticeNamingTheFolderThenTheProgramRuns)
             Folders(run.folders.program(), userFolder), SettingsStore(fs::path(run.config.path().toStdString()))));
         run.ctx->midiApi = std::make_unique<RecordingMidiApi>();
         run.ctx->midi = std::make_unique<MidiOut>(run.ctx->foundation, *run.ctx->midiApi);
-        wireMidi(*run.ctx);
-        wireMainWindow(*run.ctx);
-        wireVoicings(*run.ctx);
+        wireProgram(*run.ctx);
         Main(*run.ctx);
         ASSERT_NE(run.ctx->main, nullptr) << c.what;
         EXPECT_TRUE(run.ctx->main->isVisible()) << c.what;

@@ -1,0 +1,26 @@
+#include "app/wiring.h"
+
+#include "shell/appcontext.h"
+#include "shell/qxmain.h"
+
+#include <QWidget>
+
+namespace qx {
+
+void wireProgram(AppContext &ctx)
+{
+    wireMidi(ctx);
+    wireMainWindow(ctx);
+    wireVoicings(ctx);
+}
+
+void unloadWindows(AppContext &ctx)
+{
+    for (QWidget *w : ctx.windows.list())
+        if (w != ctx.main)
+            delete w;
+    delete ctx.main;
+    ctx.main = nullptr;
+}
+
+} // namespace qx
