@@ -35,17 +35,20 @@ class AppSetupHost : public SetupHost {
 public:
     explicit AppSetupHost(AppContext &ctx) : m_ctx(ctx) {}
 
-    int16_t CgwSpan() const override { return m_ctx.panels.CgwSpan; }
+    int16_t CgwSpan() const override
+    {
+        const MainPanels *p = m_ctx.mainPanels();
+        return p ? p->fretWindow().span : m_spanWithoutPanels;
+    }
 
     void SetCgwSpan(int16_t span) override
     {
-        // Through the main window's own spinner when it has one, so that
-        // the chord generation window, its slider and the voicings follow.
-        if (m_ctx.main && m_ctx.main->panels && m_ctx.main->panels->udCGW[0]) {
-            m_ctx.main->panels->ChangeCgwSpan(span);
-            return;
-        }
-        m_ctx.panels.CgwSpan = span;
+        // Through the main window's own spinner, so that the chord
+        // generation window, its slider and the voicings follow.
+        if (MainPanels *p = m_ctx.mainPanels())
+            p->ChangeCgwSpan(span);
+        else
+            m_spanWithoutPanels = span;
     }
 
     std::array<int16_t, 2> CgwSpanLimits() const override { return m_ctx.shell.CgwSpanLimits; }
@@ -61,14 +64,14 @@ public:
     void SetChordDiagramClickPlay(int value) override
     {
         if (ChordDiagramWindow *cd = m_ctx.chordDiagram())
-            if (cd->chkClickPlay)
-                cd->chkClickPlay->setChecked(value != 0);
+            cd->setClickPlay(value != 0 ? 1 : 0);
     }
 
     QImage Picture(const std::string &name) override { return pictureOrNull(name); }
 
 private:
     AppContext &m_ctx;
+    int16_t m_spanWithoutPanels = FretWindowView{}.span;
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "mainwindow/chordinfo.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/lookup.h"
+#include "mainwindow/panelstate.h"
 #include "shell/interfaces.h"
 
 #include <QObject>
@@ -18,14 +19,23 @@
 #include <memory>
 #include <string>
 
+class QCheckBox;
 class QComboBox;
 class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
 class QProgressBar;
+class QPushButton;
+class QRadioButton;
 
 namespace qx {
 
 struct AppContext;
+class ImageControl;
 class QXMain;
+class ShapeControl;
+class UpDown;
 
 class QXPanels : public QObject, public MainPanels {
     Q_OBJECT
@@ -35,7 +45,58 @@ public:
 
     QWidget *widget() override { return m_widget; }
 
-    // MainPanels.
+    // The panel state the handlers keep (the tests of this folder preset it).
+    PanelState &state() { return m_state; }
+    const PanelState &state() const { return m_state; }
+
+    // MainPanels: snapshots.
+    ChordSelection chordSelection() const override;
+    FretWindowView fretWindow() const override;
+    CgwSpinners cgwSpinners() const override;
+    int16_t tuningIndex() const override;
+    std::string tuningName() const override;
+    int16_t rootIndex() const override;
+    int16_t formulaIndex() const override;
+    // MainPanels: the start-up's presets.
+    void prepareInfoToggle() override;
+    void loadCommandButtonPictures() override;
+    void loadCapoMenuPicture() override;
+    void clearCapoDragging() override;
+    void hideUnusedStringRows(int16_t numStrings) override;
+    void loadCapoPictures(const std::string &dpiSuffix) override;
+    void measureCapoHomes() override;
+    void clearCapoPositions() override;
+    void hideUnusedCapoSegments(int16_t numStrings) override;
+    void setDiagramFrets(int16_t frets) override;
+    void measureCgwHome() override;
+    void resetCgwFirstFret() override;
+    void boldFretLabel(int16_t fret) override;
+    void presetCgwSpan(int16_t span) override;
+    void setupCgwSpinners(int16_t minWidth, int16_t maxWidth, int16_t numStrings) override;
+    void clearAddedBass() override;
+    void hideStringBoundLists() override;
+    void fillRootList() override;
+    void fillAddedBassList(const std::function<void()> &perItem) override;
+    void listAllFormulas(const std::function<void()> &perItem) override;
+    void setTunerEditEnabled(bool enabled) override;
+    void showTuningOnStringRow(int16_t string) override;
+    int16_t tuningCount() const override;
+    // MainPanels: operations.
+    void selectTuning(int16_t listIndex) override;
+    void selectRoot(int16_t listIndex) override;
+    void selectFormula(int16_t listIndex) override;
+    void selectDotLabels(int16_t index) override;
+    void setInstrumentTitle(const std::string &name) override;
+    void setFretboardOrientation(const std::string &orientation) override;
+    void stopTuningNoteRepeat() override;
+    void updateCapoFretOffsets() override;
+    void setCgwWidth(int16_t width) override;
+    void setCgwStrings(int16_t highString, int16_t lowString) override;
+    void showCgwStringSpinners(bool visible) override;
+    void setCgwWidthLimit(int16_t max) override;
+    void setBassStringLimit(int16_t max) override;
+    void setBassStringCount(int16_t count) override;
+    void resetChordFilters(bool visible) override;
     void optDots_Click(int16_t index) override;
     void FlipFretboardTB() override;
     void FlipFBLtoR() override;
@@ -104,6 +165,50 @@ public:
     const std::string &cellPicture(int string, int fret) const;
     bool cellVisible(int string, int fret) const;
     bool tuningRepeatRunning() const { return m_repeatString != 0; }
+    // Lists: tunings, roots, formulas, added bass, the string-bound lists.
+    QComboBox *Combo2 = nullptr;
+    QComboBox *Combo4 = nullptr;
+    QComboBox *Combo5 = nullptr;
+    QComboBox *Combo6 = nullptr;
+    QComboBox *Combo8 = nullptr;
+    QComboBox *Combo9 = nullptr;
+    // The chord generation window's spinners: width, from-string, to-string.
+    std::array<UpDown *, 3> udCGW{};
+    UpDown *udNumBassStrs = nullptr;
+    // The hidden dot-label options.
+    std::array<QRadioButton *, 4> optDots{};
+    // Chord-family filters 0..10 and "Complete Only".
+    std::array<QCheckBox *, 11> ckbChordFilter{};
+    QCheckBox *chkCompleteForm = nullptr;
+    // String rows 1..12.
+    std::array<QLineEdit *, 13> Text1{};
+    std::array<QPushButton *, 13> cmdTuning{};
+    std::array<UpDown *, 13> udFBTuner{};
+    std::array<ImageControl *, 13> imgUp{};
+    std::array<ImageControl *, 13> imgDown{};
+    // Capo pictures 0..12 per capo, the capo rest pictures, the capo menu.
+    std::array<ImageControl *, 13> imgCapo1{};
+    std::array<ImageControl *, 13> imgCapo2{};
+    std::array<ImageControl *, 13> imgCapo3{};
+    std::array<ImageControl *, 4> imgCapoHome1{};
+    ImageControl *picCapoMenu = nullptr;
+    ImageControl *imgRestore = nullptr;
+    QGroupBox *fraInstrument = nullptr;
+    ShapeControl *shpCGW = nullptr;
+    std::array<QLabel *, 25> lblFretPos{};
+    QPushButton *cmdSaveUserTuning = nullptr;
+    QPushButton *cmdDeleteTuning = nullptr;
+    QPushButton *cmdPlayFormula = nullptr;
+    QPushButton *cmdStrumInstrument = nullptr;
+    // The chord lookup frame, the formula bar (interval cells Label8 and
+    // note cells Label2, 0..23; cell 0 the added bass) and the information
+    // strip.
+    QGroupBox *frmChordLookup = nullptr;
+    std::array<QLabel *, 24> Label8{};
+    std::array<QLabel *, 24> Label2{};
+    QTextEdit *rtbMatches = nullptr;
+    // Capo labels 1..12 of capo 1 (the sounding note at the capo).
+    std::array<QLabel *, 13> lblCapo1{};
     // A text box of the instrument panel and its dpi suffix at work.
     QLabel *lblTuning = nullptr;
     QProgressBar *pbTunings = nullptr;
@@ -135,7 +240,6 @@ private:
     void FillAddBassList();
     void DrawStringDots(int string, int fromFret, int toFret);
     void LoadNeckPicture();
-    void loadCapoMenuPicture();
     void markFretLabels();
     void setFretLabelBold(int fret, bool bold);
     void writeTuningIndex();
@@ -171,10 +275,10 @@ private:
     void updateChordWindowOptions(); // lead-note and inversion options
     void logError(const std::string &procedure, const std::string &step = "0");
     int16_t patch() const;
-    int tuningIndex() const;
 
     AppContext &m_ctx;
     QXMain &m_main;
+    PanelState m_state;
     QWidget *m_widget = nullptr;
     PanelLayout m_layout;
     FormulaBar m_bar;

@@ -591,8 +591,8 @@ bool QXPanels::eventFilter(QObject *watched, QEvent *event)
                 gate() = true;
         for (size_t s = 1; s <= 12; ++s)
             if (watched == udFBTuner[s]) {
-                m_ctx.panels.TunerEditEnabled = true;
-                m_ctx.panels.UpdateDisplay = true;
+                m_state.TunerEditEnabled = true;
+                m_state.UpdateDisplay = true;
                 gate() = true;
             }
     } else if (type == QEvent::FocusOut) {
@@ -600,8 +600,8 @@ bool QXPanels::eventFilter(QObject *watched, QEvent *event)
             gate() = false;
         for (size_t s = 1; s <= 12; ++s)
             if (watched == udFBTuner[s]) {
-                m_ctx.panels.TunerEditEnabled = true;
-                m_ctx.panels.UpdateDisplay = true;
+                m_state.TunerEditEnabled = true;
+                m_state.UpdateDisplay = true;
                 gate() = true;
             }
     } else if (type == QEvent::MouseButtonPress) {
@@ -612,8 +612,8 @@ bool QXPanels::eventFilter(QObject *watched, QEvent *event)
                 gate() = true;
         for (size_t s = 1; s <= 12; ++s) {
             if (watched == udFBTuner[s]) {
-                m_ctx.panels.TunerEditEnabled = true;
-                m_ctx.panels.UpdateDisplay = true;
+                m_state.TunerEditEnabled = true;
+                m_state.UpdateDisplay = true;
                 gate() = true;
             }
             if (watched == Text1[s]) {
@@ -744,7 +744,7 @@ void QXPanels::resetArrows()
 
 void QXPanels::resetCapoHandle()
 {
-    PanelState &p = m_ctx.panels;
+    PanelState &p = m_state;
     if (!p.CapoDragging[1])
         return;
     imgCapo1[0]->setPicture(Picture(m_ctx.shell.DpiSuffix + "lblCapo1.bmp"));
@@ -795,15 +795,12 @@ void QXPanels::logError(const std::string &procedure, const std::string &step)
 
 int16_t QXPanels::patch() const
 {
-    QComboBox *list = m_main.Combo11;
-    if (!list || list->currentIndex() < 0)
-        return 26;
-    return static_cast<int16_t>(list->itemData(list->currentIndex()).toInt());
+    return m_main.selectedPatch();
 }
 
-int QXPanels::tuningIndex() const
+int16_t QXPanels::tuningIndex() const
 {
-    return Combo2 ? Combo2->currentIndex() : -1;
+    return Combo2 ? static_cast<int16_t>(Combo2->currentIndex()) : int16_t(-1);
 }
 
 bool QXPanels::capoCovers(int capo, int string) const

@@ -36,7 +36,7 @@ QCursor CapoCursor()
 
 void QXPanels::MoveCapo(int16_t capo, double x)
 {
-    PanelState &p = m_ctx.panels;
+    PanelState &p = m_state;
     const FoundationContext &f = m_ctx.foundation;
     if (capo < 1 || capo > 3)
         return;
@@ -57,7 +57,7 @@ void QXPanels::MoveCapo(int16_t capo, double x)
 
 void QXPanels::CollapseCapo()
 {
-    PanelState &p = m_ctx.panels;
+    PanelState &p = m_state;
     const FoundationContext &f = m_ctx.foundation;
     CapoFold fold;
     fold.capos = {nullptr, &p.CapoFrets1, &p.CapoFrets2, &p.CapoFrets3};
@@ -75,7 +75,7 @@ void QXPanels::UpdateTransposeLabel(int16_t capo, int16_t s)
 {
     if (capo < 1 || capo > 3 || s < 1 || s > 12)
         return;
-    const PanelState &p = m_ctx.panels;
+    const PanelState &p = m_state;
     const auto i = static_cast<size_t>(s);
     QLabel *label = (capo == 1 ? lblCapo1 : capo == 2 ? lblCapo2 : lblCapo3)[i];
     const CapoArray &frets = capo == 1 ? p.CapoFrets1 : capo == 2 ? p.CapoFrets2 : p.CapoFrets3;
@@ -87,7 +87,7 @@ void QXPanels::UpdateTransposeLabel(int16_t capo, int16_t s)
 
 void QXPanels::refreshTransposeLabels()
 {
-    if (m_ctx.panels.CapoFrets1[0] <= 0)
+    if (m_state.CapoFrets1[0] <= 0)
         return; // capo 1 is home: its labels are hidden
     for (int s = 1; s <= m_ctx.foundation.NumStrings && s <= 12; ++s)
         UpdateTransposeLabel(1, static_cast<int16_t>(s));
@@ -115,7 +115,7 @@ void QXPanels::imgCapo1_MouseMove(int index, int button, double x, double)
     if (index != 0)
         return;
     try {
-        m_ctx.panels.CapoDragging[1] = true;
+        m_state.CapoDragging[1] = true;
         imgCapo1[0]->setPicture(PanelPicture(m_ctx.shell.DpiSuffix + "hlCapo1"));
         if (button == 1)
             MoveCapo(1, x);
@@ -133,7 +133,7 @@ void QXPanels::imgCapo1_MouseUp(int index, int button, double x, double y)
 void QXPanels::capoRelease(int index, int button, double x, double y)
 {
     AppContext &c = m_ctx;
-    PanelState &p = c.panels;
+    PanelState &p = m_state;
     const FoundationContext &f = c.foundation;
     if (index < 0 || index > 12)
         return;

@@ -52,7 +52,7 @@ void QXPanels::LoadNewInstrument()
 {
     AppContext &c = m_ctx;
     FoundationContext &f = c.foundation;
-    PanelState &p = c.panels;
+    PanelState &p = m_state;
     auto step = [&](const std::function<void()> &body) {
         try {
             body();
@@ -222,7 +222,7 @@ void QXPanels::DrawStringDots(int s, int fromFret, int toFret)
 {
     AppContext &c = m_ctx;
     FoundationContext &f = c.foundation;
-    PanelState &p = c.panels;
+    PanelState &p = m_state;
     const auto si = static_cast<size_t>(s);
     // Each statement goes on after a failure, as the drawing always did.
     auto quietly = [](const std::function<void()> &body) {
@@ -374,13 +374,13 @@ void QXPanels::setNeckPicture(const QImage &picture)
 
 void QXPanels::loadCapoMenuPicture()
 {
-    picCapoMenu->setPicture(ProgramPicture(m_ctx.panels.FretboardOrientation + "cs0.bmp"));
+    picCapoMenu->setPicture(ProgramPicture(m_state.FretboardOrientation + "cs0.bmp"));
 }
 
 void QXPanels::LoadNeckPicture()
 {
     const FoundationContext &f = m_ctx.foundation;
-    const std::string &o = m_ctx.panels.FretboardOrientation;
+    const std::string &o = m_state.FretboardOrientation;
     std::string name;
     if (o == "LU")
         name = f.NeckGraphicLU;
@@ -403,14 +403,14 @@ void QXPanels::FlipFretboardTB()
 {
     FlipRows(m_layout, m_ctx.foundation.NumStrings, m_ctx.foundation.NeckFretCount);
     applyLayout();
-    m_ctx.panels.FretboardOrientation = FlipTBCode(m_ctx.panels.FretboardOrientation);
+    m_state.FretboardOrientation = FlipTBCode(m_state.FretboardOrientation);
     loadCapoMenuPicture();
     LoadNeckPicture();
 }
 
 void QXPanels::FlipFBLtoR()
 {
-    PanelState &p = m_ctx.panels;
+    PanelState &p = m_state;
     p.FretboardOrientation = FlipLRCode(p.FretboardOrientation);
     loadCapoMenuPicture();
     MirrorColumns(m_layout, m_ctx.foundation.NeckFretCount);
@@ -424,7 +424,7 @@ void QXPanels::FlipFBLtoR()
 
 void QXPanels::DrawCGW()
 {
-    const PanelState &p = m_ctx.panels;
+    const PanelState &p = m_state;
     CgwState s;
     s.firstFret = p.CgwFirstFret;
     s.span = p.CgwSpan;
@@ -451,7 +451,7 @@ void QXPanels::setFretLabelBold(int fret, bool bold)
 
 void QXPanels::markFretLabels()
 {
-    const PanelState &p = m_ctx.panels;
+    const PanelState &p = m_state;
     for (int j = 0; j <= 24; ++j)
         setFretLabelBold(j, j >= p.CgwFirstFret && j <= p.CgwFirstFret + p.CgwSpan - 1);
 }
@@ -459,7 +459,7 @@ void QXPanels::markFretLabels()
 void QXPanels::udCGW_Change(int index)
 {
     AppContext &c = m_ctx;
-    PanelState &p = c.panels;
+    PanelState &p = m_state;
     FoundationContext &f = c.foundation;
     if (index == 1 || index == 2) {
         const int from = udCGW[1]->value();
@@ -515,7 +515,7 @@ void QXPanels::udCGW_Change(int index)
 void QXPanels::ChangeCgwSpan(int16_t span)
 {
     AppContext &c = m_ctx;
-    PanelState &p = c.panels;
+    PanelState &p = m_state;
     const int16_t before = p.CgwSpan;
     udCGW[0]->setValue(span);
     if (p.CgwSpan == before)
@@ -561,7 +561,7 @@ void QXPanels::Image9_MouseMove(int button, double x, double y)
     }
     if (button != 1)
         return;
-    const CgwDragMove move = CgwDragStep(m_layout, m_cgwDragMode, c.panels.FretboardOrientation, x, y,
+    const CgwDragMove move = CgwDragStep(m_layout, m_cgwDragMode, m_state.FretboardOrientation, x, y,
                                          c.foundation.NeckFretCount, c.shell.CgwSpanLimits);
     if (move.shape) {
         m_layout.shpCGW = *move.shape;
@@ -576,7 +576,7 @@ void QXPanels::Image9_MouseMove(int button, double x, double y)
 void QXPanels::Image9_MouseUp(int, double, double)
 {
     AppContext &c = m_ctx;
-    PanelState &p = c.panels;
+    PanelState &p = m_state;
     FoundationContext &f = c.foundation;
     const int16_t oldFirst = p.CgwFirstFret;
     const int16_t oldSpan = p.CgwSpan;
@@ -616,7 +616,7 @@ void QXPanels::Image9_MouseUp(int, double, double)
 void QXPanels::Image8_MouseMove(int button, double x, double)
 {
     AppContext &c = m_ctx;
-    PanelState &p = c.panels;
+    PanelState &p = m_state;
     FoundationContext &f = c.foundation;
     if (button != 1 || !m_sliderPressed)
         return;
@@ -648,7 +648,7 @@ void QXPanels::Image8_MouseMove(int button, double x, double)
 void QXPanels::Image8_MouseUp(int, double, double)
 {
     AppContext &c = m_ctx;
-    PanelState &p = c.panels;
+    PanelState &p = m_state;
     int16_t span = p.CgwSpan;
     ClampCgw(p.CgwFirstFret, span, c.foundation.NeckFretCount, c.shell.CgwSpanLimits[0]);
     if (p.CgwFirstFret != m_lastSliderFirstFret) {

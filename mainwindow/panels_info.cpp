@@ -35,13 +35,12 @@ namespace {
 
 // The chord diagram window's title as it names the chord in hand (the
 // chord lookup's own name while that window is not loaded).
-std::string ChordTitle(const AppContext &c, const ChordDiagramWindow *cd)
+std::string ChordTitle(const AppContext &c, const PanelState &p, const ChordDiagramWindow *cd)
 {
-    if (cd && cd->Label25)
-        return fromQ(cd->Label25->text());
+    if (cd)
+        return cd->title();
     if (!c.voicings.CurrentChordName.empty())
         return c.voicings.CurrentChordName;
-    const PanelState &p = c.panels;
     return p.CurrentRoot + p.CurrentChordSymbol + p.SlashText + p.AddedBassNote;
 }
 
@@ -63,7 +62,7 @@ void QXPanels::takeVoicing(size_t i, ChordDiagramWindow *cd, ChordDiagramRecord 
 RecordFrame QXPanels::recordFrame(int16_t instrumentId) const
 {
     const FoundationContext &f = m_ctx.foundation;
-    const PanelState &p = m_ctx.panels;
+    const PanelState &p = m_state;
     RecordFrame frame;
     frame.cgwFirstFret = p.CgwFirstFret;
     frame.diagramFrets = f.DiagramFrets;
@@ -94,8 +93,8 @@ void QXPanels::cd2SCD(int16_t index)
     takeVoicing(i, cd, r);
     r.SpareText = "";
     r.NoteNames = VoicingToNoteNames(r.IntervalsShown.str(), formulaBar(), f.NumStrings);
-    const bool incomplete = cd && cd->chkIncompltChord && cd->chkIncompltChord->isChecked();
-    std::string title = ChordTitle(c, cd);
+    const bool incomplete = cd && cd->options().incomplete;
+    std::string title = ChordTitle(c, m_state, cd);
     std::string name;
     ChordLabelText2(NamingContext{c.chord.Formulas, ChordWindowView{title, false, incomplete}, 0}, title, name,
                     c.voicings.VoicingIntervals[i], incomplete);
@@ -107,7 +106,7 @@ void QXPanels::CopyChordToRTB(QTextEdit *box)
 {
     AppContext &c = m_ctx;
     const FoundationContext &f = c.foundation;
-    const PanelState &p = c.panels;
+    const PanelState &p = m_state;
     const int index = c.voicings.CurrentChordIndex;
     if (!box || index < 1 || static_cast<size_t>(index) >= c.voicings.VoicingList.size())
         return;
@@ -116,12 +115,12 @@ void QXPanels::CopyChordToRTB(QTextEdit *box)
     takeVoicing(static_cast<size_t>(index), cd, r);
     r.SpareText = c.chord.CurrentFormulaRecord[1].Intervals;
     std::string name;
-    if (cd && cd->chkIncompltChord && cd->chkIncompltChord->isChecked()) {
+    if (cd && cd->options().incomplete) {
         std::string title = p.CurrentRoot;
         ChordLabelText2(NamingContext{c.chord.Formulas, ChordWindowView{title, false, true}, 0}, title, name,
                         r.IntervalsShown.str(), true);
     } else {
-        name = Trim(ChordTitle(c, cd));
+        name = Trim(ChordTitle(c, m_state, cd));
     }
     name = ReplaceAll(ReplaceAll(name, "(all varients)", ""), "user modified", "");
     r.ChordName = name;

@@ -58,13 +58,13 @@ void ShowCell(QLabel *label, const BarCell &cell)
 
 void QXPanels::GetMajorScale(const std::string &root)
 {
-    qx::GetMajorScale(m_ctx.chord.Tables, root, m_ctx.panels.MajorScaleNotes);
+    qx::GetMajorScale(m_ctx.chord.Tables, root, m_state.MajorScaleNotes);
 }
 
 void QXPanels::GetFormulaScale()
 {
     try {
-        qx::GetFormulaScale(m_ctx.chord.Tables, m_ctx.panels.MajorScaleNotes, m_ctx.panels.FormulaScaleNotes);
+        qx::GetFormulaScale(m_ctx.chord.Tables, m_state.MajorScaleNotes, m_state.FormulaScaleNotes);
     } catch (...) {
         logError("GetFormulaScale");
     }
@@ -74,7 +74,7 @@ void QXPanels::GetFormulaScale()
 
 void QXPanels::Combo4_click()
 {
-    PanelState &p = m_ctx.panels;
+    PanelState &p = m_state;
     rtbMatches->clear();
     p.CurrentRoot = Combo4->currentIndex() >= 0 ? fromQ(Combo4->currentText()) : std::string();
     GetMajorScale(p.CurrentRoot);
@@ -99,7 +99,7 @@ void QXPanels::Combo4_click()
 
 void QXPanels::Combo5_Click()
 {
-    PanelState &p = m_ctx.panels;
+    PanelState &p = m_state;
     FormulaTable &table = m_ctx.chord.Formulas;
     rtbMatches->clear();
     if (Combo5->currentIndex() < 0) {
@@ -141,7 +141,7 @@ void QXPanels::Combo5_Click()
 
 void QXPanels::Combo6_Click()
 {
-    PanelState &p = m_ctx.panels;
+    PanelState &p = m_state;
     rtbMatches->clear();
     const int index = Combo6->currentIndex();
     const std::string item = index >= 0 ? fromQ(Combo6->currentText()) : std::string();
@@ -158,16 +158,8 @@ void QXPanels::Combo6_Click()
         p.AddedBassNote = item;
         p.AddedBassActive = true;
         p.AddedBassIndex = static_cast<int16_t>(index);
-        if (ChordDiagramWindow *cd = chordWindow()) {
-            for (QCheckBox *box : cd->chkBassRoot)
-                if (box) {
-                    box->setChecked(false);
-                    box->setEnabled(false);
-                }
-            for (QLabel *label : cd->lblInversion)
-                if (label)
-                    label->hide();
-        }
+        if (ChordDiagramWindow *cd = chordWindow())
+            cd->clearInversionsForAddedBass();
     }
     ShowChordSummary();
     if (p.CurrentFormulaName.empty() || p.CurrentRoot.empty())
@@ -196,7 +188,7 @@ void QXPanels::FillAddBassList()
 
 void QXPanels::ShowChordSummary()
 {
-    const PanelState &p = m_ctx.panels;
+    const PanelState &p = m_state;
     if (Combo5->currentIndex() < 0)
         return;
     const int k = Combo5->itemData(Combo5->currentIndex()).toInt();
@@ -245,11 +237,11 @@ void QXPanels::chkCompleteForm_Click()
 
 void QXPanels::UpdateFormulaBar(int16_t index)
 {
-    PanelState &p = m_ctx.panels;
+    PanelState &p = m_state;
     const FormulaRecord &f = m_ctx.chord.CurrentFormulaRecord.at(static_cast<size_t>(index));
     bool corewise = false;
     if (ChordDiagramWindow *cd = chordWindow())
-        corewise = cd->chkCorewise && cd->chkCorewise->isChecked();
+        corewise = cd->options().corewise;
     FillFormulaBar(m_ctx.chord.Tables, f.Intervals, f.OptionalIntervals, corewise, p.FormulaScaleNotes,
                    p.AddedBassNote, m_bar, p.ChordTones, p.ChordToneCount);
     showBar();
@@ -276,11 +268,11 @@ void QXPanels::Label8_Click(int index)
     if (!IsTogglableCell(index))
         return;
     try {
-        PanelState &p = m_ctx.panels;
+        PanelState &p = m_state;
         FormulaTable &table = m_ctx.chord.Formulas;
         bool corewise = false;
         if (ChordDiagramWindow *cd = chordWindow())
-            corewise = cd->chkCorewise && cd->chkCorewise->isChecked();
+            corewise = cd->options().corewise;
         const FormulaBar before = m_bar;
         ToggleIntervalTag(m_bar, index, corewise);
         std::string intervals, optional;

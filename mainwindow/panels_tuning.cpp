@@ -62,7 +62,7 @@ void QXPanels::applyTuningRows(int t)
         cmdTuning[s]->setText(Text1[s]->text());
         const int j = NoteEntryOfNumber(c.chord.Tables, rec.Notes[s]);
         if (j >= 0) {
-            c.panels.UpdateDisplay = false;
+            m_state.UpdateDisplay = false;
             udFBTuner[s]->setValue(j);
         }
     }
@@ -71,7 +71,7 @@ void QXPanels::applyTuningRows(int t)
 void QXPanels::Combo2_Click()
 {
     AppContext &c = m_ctx;
-    PanelState &p = c.panels;
+    PanelState &p = m_state;
     const int t = tuningIndex();
     if (t < 0 || static_cast<size_t>(t) >= c.foundation.TuningTable.size())
         return;
@@ -193,7 +193,7 @@ void QXPanels::cmdDeleteTuning_Click()
 void QXPanels::CreateLow2HiList(int16_t t)
 {
     FoundationContext &f = m_ctx.foundation;
-    PanelState &p = m_ctx.panels;
+    PanelState &p = m_state;
     if (t < 0 || static_cast<size_t>(t) >= f.TuningTable.size())
         return;
     OrderStringsLowToHigh(f.TuningTable[static_cast<size_t>(t)].Notes, f.NumStrings, p.LowToHighStrings);
@@ -230,11 +230,11 @@ void QXPanels::silenceForRetune()
 {
     if (frmPlayChord *player = PlayChord()) {
         player->RepeatNote = false;
-        m_ctx.panels.StopTuningNote = true;
+        m_state.StopTuningNote = true;
         player->blnProcessing = false;
         player->Unload();
     } else {
-        m_ctx.panels.StopTuningNote = true;
+        m_state.StopTuningNote = true;
     }
     if (m_repeatString != 0)
         finishTuningRepeat();
@@ -244,7 +244,7 @@ void QXPanels::udFBTuner_Change(int s)
 {
     AppContext &c = m_ctx;
     FoundationContext &f = c.foundation;
-    PanelState &p = c.panels;
+    PanelState &p = m_state;
     if (s < 1 || s > 12)
         return;
     const auto si = static_cast<size_t>(s);
@@ -292,7 +292,7 @@ void QXPanels::udFBTuner_Change(int s)
 
 void QXPanels::imgUp_Click(int s)
 {
-    PanelState &p = m_ctx.panels;
+    PanelState &p = m_state;
     p.TunerEditEnabled = true;
     p.UpdateDisplay = true;
     UpDown *tuner = udFBTuner.at(static_cast<size_t>(s));
@@ -304,7 +304,7 @@ void QXPanels::imgUp_Click(int s)
 
 void QXPanels::imgDown_Click(int s)
 {
-    PanelState &p = m_ctx.panels;
+    PanelState &p = m_state;
     p.TunerEditEnabled = true;
     p.UpdateDisplay = true;
     UpDown *tuner = udFBTuner.at(static_cast<size_t>(s));
@@ -356,7 +356,7 @@ void QXPanels::Text1_Click(int s)
 
 void QXPanels::Text1_KeyDown(int s, int key)
 {
-    PanelState &p = m_ctx.panels;
+    PanelState &p = m_state;
     UpDown *tuner = udFBTuner.at(static_cast<size_t>(s));
     if (key == kKeyUp) {
         if (tuner->max() >= tuner->value() + 1) {
@@ -379,7 +379,7 @@ void QXPanels::Text1_KeyDown(int s, int key)
 void QXPanels::cmdTuning_Click(int16_t index)
 {
     AppContext &c = m_ctx;
-    PanelState &p = c.panels;
+    PanelState &p = m_state;
     FoundationContext &f = c.foundation;
     if (index < 1 || index > 12)
         return;
@@ -471,7 +471,7 @@ void QXPanels::onPlayerTickEnded()
     if (m_repeatString == 0)
         return;
     frmPlayChord *player = PlayChord();
-    if (!player || m_ctx.panels.StopTuningNote) {
+    if (!player || m_state.StopTuningNote) {
         finishTuningRepeat();
         return;
     }
@@ -510,7 +510,7 @@ void QXPanels::cmdStrumInstrument_Click()
     MidiOut *midi = c.midi.get();
     const int t = tuningIndex();
     if (midi && midi->MidiDeviceOpen && player && t >= 0 && static_cast<size_t>(t) < f.TuningTable.size()) {
-        c.panels.PlayStringCount = f.NumStrings;
+        m_state.PlayStringCount = f.NumStrings;
         player->blnProcessing = false;
         player->RepeatNote = false;
         player->Timer1.setInterval(0);
@@ -592,7 +592,7 @@ void QXPanels::PlayCurrentChord(int16_t)
     if (!midi || !player)
         return;
     player->blnProcessing = false;
-    c.panels.PlayStringCount = f.NumStrings;
+    m_state.PlayStringCount = f.NumStrings;
     midi->MidiPrepare();
     for (int16_t ch = 0; ch <= 15; ++ch) {
         midi->MidiChannel = ch;
@@ -601,7 +601,7 @@ void QXPanels::PlayCurrentChord(int16_t)
     }
     midi->MidiChannel = 0;
     const int16_t program = patch();
-    for (int i = 1; i <= c.panels.PlayStringCount; ++i)
+    for (int i = 1; i <= m_state.PlayStringCount; ++i)
         midi->MidiSetInstrument(MidiChannelForString(i), midi->MidiBank, program);
     const int index = c.voicings.CurrentChordIndex;
     // Without a voicing nothing sounds, and later notes keep channel 0.
@@ -609,8 +609,8 @@ void QXPanels::PlayCurrentChord(int16_t)
         return;
     std::string voicing = c.voicings.VoicingList[static_cast<size_t>(index)];
     std::string intervals = c.voicings.VoicingIntervals[static_cast<size_t>(index)];
-    GetNoteList(f, c.chord.Notes, c.panels.EffectiveCapo, voicing, intervals, static_cast<int16_t>(tuningIndex()), "",
-                c.panels.PlayStringCount, f.StringFirstFret);
+    GetNoteList(f, c.chord.Notes, m_state.EffectiveCapo, voicing, intervals, static_cast<int16_t>(tuningIndex()), "",
+                m_state.PlayStringCount, f.StringFirstFret);
     player->PlayStyle = 1;
     midi->MidiChannel = 0;
     player->PlayIndex = 0;

@@ -1,4 +1,5 @@
 #include "shell/appcontext.h"
+#include "shell/qxmain.h"
 
 #include "foundation/errorlog.h"
 
@@ -40,6 +41,11 @@ QWidget *AppContext::loadWindow(const std::string &name)
 ChordDiagramWindow *AppContext::chordDiagram() const
 {
     return dynamic_cast<ChordDiagramWindow *>(windows.find("frmChordDiagram"));
+}
+
+MainPanels *AppContext::mainPanels() const
+{
+    return main ? main->panels.get() : nullptr;
 }
 
 } // namespace qx

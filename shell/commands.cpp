@@ -36,11 +36,9 @@ void QXMain::UpdateSD()
     auto *sd = dynamic_cast<ScaleDiagramWindow *>(w);
     if (!sd)
         return;
-    for (size_t i = 0; i < sd->optFretboardArea.size(); ++i)
-        if (sd->optFretboardArea[i] && sd->optFretboardArea[i]->isChecked()) {
-            sd->optFretboardArea_Click(static_cast<int16_t>(i));
-            return;
-        }
+    const int16_t area = sd->fretboardArea();
+    if (area >= 0)
+        sd->optFretboardArea_Click(area);
 }
 
 void QXMain::ShowScalesModesChords()
@@ -57,8 +55,7 @@ void QXMain::ShowScaleDiagram()
     // Every call resets the window to its large size.
     auto *sd = dynamic_cast<ScaleDiagramWindow *>(w);
     if (sd) {
-        if (sd->Option7[0])
-            sd->Option7[0]->setChecked(true);
+        sd->selectSize(0);
         sd->Option7_Click(0);
     }
     w->setWindowTitle(QStringLiteral("Freboard and Scale Diagrams"));
@@ -153,8 +150,8 @@ void QXMain::mnuInstrumentList_Click(int16_t index)
     for (const char *name : {"fRevLookup", "frmScaleDiagram"})
         if (QWidget *w = c.window(name))
             c.windows.unload(w);
-    if (panels && panels->fraInstrument)
-        panels->fraInstrument->setTitle(toQ(f.CurrentInstrument));
+    if (panels)
+        panels->setInstrumentTitle(f.CurrentInstrument);
     if (panels)
         panels->DrawCGW();
 }
@@ -191,8 +188,8 @@ void QXMain::mnuChordDiagramItem_Click(int16_t index)
         auto *info = dynamic_cast<ChordInfoWindow *>(w);
         if (!info)
             return;
-        panels->CopyChordToRTB(info->rtbInfo);
-        panels->MatchScales(info->rtbInfo, c.chord.CurrentFormulaRecord[1].Intervals);
+        info->writeChordSummary();
+        info->writeScaleMatches(c.chord.CurrentFormulaRecord[1].Intervals);
         w->setWindowTitle(QStringLiteral("Chord Information"));
         try {
             w->setWindowIcon(ProgramIcon("Pick!32"));

@@ -210,8 +210,6 @@ int32_t RegisterDockWindow(AppContext &ctx, QWidget *window, const std::string &
     t.MainFormName = WindowName(first);
     t.MainHwnd = HandleOf(first);
     // Docking is off: the window keeps its own procedure.
-    if (auto *cd = dynamic_cast<ChordDiagramWindow *>(window))
-        cd->OrigWndProc = t.PrevWndProc;
     window->setProperty("OrigWndProc", t.PrevWndProc);
     return t.PrevWndProc;
 }

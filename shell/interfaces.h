@@ -1,164 +1,228 @@
-// The windows of later subsystems as far as the shell reaches them. Each
-// such window derives from QWidget and from its interface here; the shell
-// finds the interface of a loaded window with dynamic_cast. Control
-// pointers stay null until the window has built the control; the shell
-// skips a null control (and its start-up step logs it).
+// The windows of later subsystems as far as other folders reach them. Each
+// such window derives from QWidget and from its interface here; others find
+// the interface of a loaded window with dynamic_cast and reach it only
+// through these operations and read-only snapshots: a window's controls
+// stay its own (tests find them by their objectName()).
 #pragma once
 
 #include "chord/chordrecord.h"
 #include "chord/voicingtext.h"
 
+#include <QImage>
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
 class QTextEdit;
 
 namespace qx {
 
 class frmPlayChord;
-class ImageControl;
-class PictureBox;
-class ShapeControl;
-class UpDown;
 
-// The main window's panels (instrument panel, fretboard, chord lookup): the
-// controls and operations that the load sequence, the menus, the toolbar
-// and the user modes set, read or call.
+// The chord in the chord lookup panel, as the other windows read it.
+struct ChordSelection {
+    std::string root;            // CurrentRoot
+    int16_t formulaIndex = 0;    // CurrentFormulaIndex
+    std::string formulaName;     // CurrentFormulaName
+    std::string chordSymbol;     // CurrentChordSymbol
+    // Spelled tones in interval order, the added bass last (1..toneCount).
+    std::array<std::string, 27> chordTones{};
+    int16_t toneCount = 0;
+    // The added bass: its note, " w/ X Bass" and the "/" of the title.
+    bool addedBassActive = false;
+    std::string addedBassNote;
+    std::string addedBassText;
+    std::string slashText;
+    // The interval list the fretboard dots were drawn for, split (1..count).
+    std::array<std::string, 14> intervalList{};
+    int16_t intervalCount = 0;
+};
+
+// The chord generation window and the capos, as the diagrams read them.
+struct FretWindowView {
+    int16_t firstFret = 1;      // CgwFirstFret
+    int16_t span = 4;           // CgwSpan
+    int16_t numFrets = 0;       // frets a diagram shows
+    std::string orientation = "RU"; // FretboardOrientation
+    std::array<int16_t, 13> effectiveCapo{};  // 0..12
+    std::array<int16_t, 13> capoFrets1{};
+    std::array<int16_t, 13> capoFrets2{};
+    std::array<int16_t, 13> capoFrets3{};
+    std::array<int16_t, 13> capoFretOffset{};
+    // Strings by open-string pitch, lowest first (1..NumStrings).
+    std::array<int16_t, 13> lowToHighStrings{};
+};
+
+// The chord generation window's spinners: width in frets, highest and
+// lowest string.
+struct CgwSpinners {
+    int16_t width = 0;
+    int16_t highString = 0;
+    int16_t lowString = 0;
+};
+
+// The main window's panels (instrument panel, fretboard, chord lookup).
 class MainPanels {
 public:
     virtual ~MainPanels() = default;
     // The panel area, placed below the toolbar of the main window.
     virtual QWidget *widget() = 0;
 
-    // Lists: tunings, roots, formulas, added bass, the string-bound lists.
-    QComboBox *Combo2 = nullptr;
-    QComboBox *Combo4 = nullptr;
-    QComboBox *Combo5 = nullptr;
-    QComboBox *Combo6 = nullptr;
-    QComboBox *Combo8 = nullptr;
-    QComboBox *Combo9 = nullptr;
-    // The chord generation window's spinners: width, from-string, to-string.
-    std::array<UpDown *, 3> udCGW{};
-    UpDown *udNumBassStrs = nullptr;
-    // The hidden dot-label options.
-    std::array<QRadioButton *, 4> optDots{};
-    // Chord-family filters 0..10 and "Complete Only".
-    std::array<QCheckBox *, 11> ckbChordFilter{};
-    QCheckBox *chkCompleteForm = nullptr;
-    // String rows 1..12.
-    std::array<QLineEdit *, 13> Text1{};
-    std::array<QPushButton *, 13> cmdTuning{};
-    std::array<UpDown *, 13> udFBTuner{};
-    std::array<ImageControl *, 13> imgUp{};
-    std::array<ImageControl *, 13> imgDown{};
-    // Capo pictures 0..12 per capo, the capo rest pictures, the capo menu.
-    std::array<ImageControl *, 13> imgCapo1{};
-    std::array<ImageControl *, 13> imgCapo2{};
-    std::array<ImageControl *, 13> imgCapo3{};
-    std::array<ImageControl *, 4> imgCapoHome1{};
-    ImageControl *picCapoMenu = nullptr;
-    ImageControl *imgRestore = nullptr;
-    QGroupBox *fraInstrument = nullptr;
-    ShapeControl *shpCGW = nullptr;
-    std::array<QLabel *, 25> lblFretPos{};
-    QPushButton *cmdSaveUserTuning = nullptr;
-    QPushButton *cmdDeleteTuning = nullptr;
-    QPushButton *cmdPlayFormula = nullptr;
-    QPushButton *cmdStrumInstrument = nullptr;
+    // ---- read-only snapshots
+    virtual ChordSelection chordSelection() const { return {}; }
+    virtual FretWindowView fretWindow() const { return {}; }
+    virtual CgwSpinners cgwSpinners() const { return {}; }
+    // The tuning list: position (-1 without a selection) and its text.
+    virtual int16_t tuningIndex() const { return -1; }
+    virtual std::string tuningName() const { return {}; }
+    // The root list's position (-1 without a selection).
+    virtual int16_t rootIndex() const { return -1; }
+    // The formula list: the selected entry's formula table index, -1 without one.
+    virtual int16_t formulaIndex() const { return -1; }
+    // The formula bar as the voicing texts read it (entries 0..23).
+    virtual FormulaBarView formulaBar() const { return {}; }
 
-    // Operations of the panels.
+    // ---- the start-up's presets, in the order the load runs them
+    virtual void prepareInfoToggle() {}
+    virtual void loadCommandButtonPictures() {}
+    virtual void loadCapoMenuPicture() {}
+    virtual void clearCapoDragging() {}
+    // String rows and capo segments above the instrument's string count hide.
+    virtual void hideUnusedStringRows(int16_t numStrings) {}
+    virtual void loadCapoPictures(const std::string &dpiSuffix) {}
+    // The capo handles' rest positions, measured where they stand.
+    virtual void measureCapoHomes() {}
+    virtual void clearCapoPositions() {}
+    virtual void hideUnusedCapoSegments(int16_t numStrings) {}
+    // Frets a chord diagram shows.
+    virtual void setDiagramFrets(int16_t frets) {}
+    // The chord generation window's rest height and top, measured.
+    virtual void measureCgwHome() {}
+    virtual void resetCgwFirstFret() {}
+    virtual void boldFretLabel(int16_t fret) {}
+    // The width the preferences hold, before the spinners exist for it.
+    virtual void presetCgwSpan(int16_t span) {}
+    // The spinners' ranges and values for the width limits and the strings.
+    virtual void setupCgwSpinners(int16_t minWidth, int16_t maxWidth, int16_t numStrings) {}
+    virtual void clearAddedBass() {}
+    virtual void hideStringBoundLists() {}
+    // The root list, and the added-bass list (blank first, then the
+    // roots); perItem runs after each added-bass entry.
+    virtual void fillRootList() {}
+    virtual void fillAddedBassList(const std::function<void()> &perItem) {}
+    // Every formula of the table in the formula list, no filter.
+    virtual void listAllFormulas(const std::function<void()> &perItem) {}
+    virtual void setTunerEditEnabled(bool enabled) {}
+    // String s's row shows the selected tuning's note.
+    virtual void showTuningOnStringRow(int16_t string) {}
+    virtual int16_t tuningCount() const { return 0; }
+
+    // ---- selections, as a player's choice would make them
+    virtual void selectTuning(int16_t listIndex) {}
+    virtual void selectRoot(int16_t listIndex) {}
+    virtual void selectFormula(int16_t listIndex) {}
+    // The dot-label mode 0..3 (its option's handler runs).
     virtual void optDots_Click(int16_t index) = 0;
+    virtual void selectDotLabels(int16_t index) {}
+
+    // ---- the instrument panel
+    virtual void setInstrumentTitle(const std::string &name) {}
+    virtual void LoadNewInstrument() = 0;
+    // The neck picture (applying an instrument definition).
+    virtual void setNeckPicture(const QImage &picture) = 0;
+    // The fretboard's orientation code ("RU", "RD", "LU", "LD").
+    virtual void setFretboardOrientation(const std::string &orientation) {}
     virtual void FlipFretboardTB() = 0;
     virtual void FlipFBLtoR() = 0;
-    virtual void LoadNewInstrument() = 0;
-    virtual void DrawCGW() = 0;
-    virtual void LoadFormulasToFormulaList() = 0;
-    virtual void cd2SCD(int16_t index) = 0;
-    virtual void CopyChordToRTB(QTextEdit *box) = 0;
-    virtual void MatchScales(QTextEdit *box, const std::string &intervals) = 0;
-    virtual void PlayCurrentChord(int16_t value) = 0;
-    // The neck picture "Image7" (applying an instrument definition).
-    virtual void setNeckPicture(const QImage &picture) = 0;
-
-    // The chord lookup frame, the formula bar (interval cells Label8 and
-    // note cells Label2, 0..23; cell 0 the added bass) and the information
-    // strip.
-    QGroupBox *frmChordLookup = nullptr;
-    std::array<QLabel *, 24> Label8{};
-    std::array<QLabel *, 24> Label2{};
-    QTextEdit *rtbMatches = nullptr;
-    // Capo labels 1..12 of capo 1 (the sounding note at the capo).
-    std::array<QLabel *, 13> lblCapo1{};
-
-    // Public operations that other windows call (a stand-in may leave them out).
-    virtual void GetMajorScale(const std::string &root) {}
-    virtual void GetFormulaScale() {}
-    virtual void UpdateFormulaBar(int16_t index) {}
     virtual void DrawFretBoard(int16_t fromFret, int16_t toFret) {}
+    virtual void CreateLow2HiList(int16_t tuning) {}
+    virtual void cmdTuning_Click(int16_t index) {}
+    // A repeating tuning note stops at its next turn.
+    virtual void stopTuningNoteRepeat() {}
+
+    // ---- the capos
     virtual void CollapseCapo() {}
     // Moves capo n (1..3) to the fret under x (twips, relative to its handle).
     virtual void MoveCapo(int16_t capo, double x) {}
     // The label of string s of capo n.
     virtual void UpdateTransposeLabel(int16_t capo, int16_t string) {}
-    virtual void CreateLow2HiList(int16_t tuning) {}
-    virtual void cmdTuning_Click(int16_t index) {}
-    // A width of the chord generation window chosen outside the panels (the
-    // preferences window): set through udCGW(0); the rectangle and the
-    // voicings follow as after a drag.
+    // Each string's capo offset follows the chord generation window's first fret.
+    virtual void updateCapoFretOffsets() {}
+
+    // ---- the chord generation window
+    virtual void DrawCGW() = 0;
+    // A width chosen outside the panels (the preferences window): the
+    // rectangle and the voicings follow as after a drag.
     virtual void ChangeCgwSpan(int16_t span) {}
-    // The formula bar as the voicing texts read it (entries 0..23).
-    virtual FormulaBarView formulaBar() const { return {}; }
+    // The spinners as the user modes set them (each runs its handler).
+    virtual void setCgwWidth(int16_t width) {}
+    virtual void setCgwStrings(int16_t highString, int16_t lowString) {}
+    virtual void showCgwStringSpinners(bool visible) {}
+    // The largest width and bass-string count the spinners offer.
+    virtual void setCgwWidthLimit(int16_t max) {}
+    virtual void setBassStringLimit(int16_t max) {}
+    virtual void setBassStringCount(int16_t count) {}
+
+    // ---- the chord lookup
+    virtual void LoadFormulasToFormulaList() = 0;
+    // Chord-family filters 1..10 and "Complete Only": cleared, shown or hidden.
+    virtual void resetChordFilters(bool visible) {}
+    virtual void GetMajorScale(const std::string &root) {}
+    virtual void GetFormulaScale() {}
+    virtual void UpdateFormulaBar(int16_t index) {}
+    virtual void cd2SCD(int16_t index) = 0;
+    // Write the chord in hand and the scales that hold it into a text box
+    // the caller owns.
+    virtual void CopyChordToRTB(QTextEdit *box) = 0;
+    virtual void MatchScales(QTextEdit *box, const std::string &intervals) = 0;
+    virtual void PlayCurrentChord(int16_t value) = 0;
     // The player window "frmPlayChord" (never shown), loaded on reference.
     virtual frmPlayChord *PlayChord() { return nullptr; }
 };
 
-// The chord diagram window "frmChordDiagram": its public variables, the
-// controls that the load sequence and the user modes set, and the
-// operations they call.
+// What the chord diagram window's option boxes hold.
+struct ChordWindowOptions {
+    bool completeChord = false;
+    bool corewise = false;
+    bool noRoot = false;
+    bool no3rd = false;
+    bool no5th = false;
+    bool incomplete = false;
+    bool muted = false;
+    bool open = false;
+    bool displayName = false;
+    bool intervals = false;
+    bool notes = false;
+    int16_t clickPlay = 0;  // 0 off, 1 on, 2 partly
+    bool leftHanded = false;
+    int16_t chordSize = 0;  // 0 large, 1 medium, 2 small
+};
+
+// A change of the voicing filters: each box that has a value is set (its
+// handler runs), in the order of the fields.
+struct VoicingFilterChange {
+    std::optional<bool> completeChord, corewise, noRoot, no3rd, no5th, incomplete;
+};
+
+// Which voicing filters show: each one that has a value is shown or hidden;
+// inversions and leadTones are the frames of those rows.
+struct VoicingFilterVisibility {
+    std::optional<bool> completeChord, corewise, noRoot, no3rd, no5th, incomplete, inversions, leadTones;
+};
+
+// The chord diagram window "frmChordDiagram".
 class ChordDiagramWindow {
 public:
     virtual ~ChordDiagramWindow() = default;
 
+    // Public variables.
     // The regeneration gate.
     bool StartupComplete = false;
     int16_t CurChordHL = 0;
     int16_t NumFrets = 0;
-    int32_t OrigWndProc = 0;
-
-    QCheckBox *chkCompleteChord = nullptr;
-    QCheckBox *chkCorewise = nullptr;
-    QCheckBox *chkNoRoot = nullptr;
-    QCheckBox *chkNo3rd = nullptr;
-    QCheckBox *chkNo5th = nullptr;
-    QCheckBox *chkIncompltChord = nullptr;
-    QGroupBox *Frame1 = nullptr;
-    std::array<QCheckBox *, 12> chkBassRoot{};
-    // The interval label of each inversion box.
-    std::array<QLabel *, 12> lblInversion{};
-    QGroupBox *Frame5 = nullptr;
-    std::array<QCheckBox *, 12> chkLeadTone{};
-    QCheckBox *chkMuted = nullptr;
-    QCheckBox *chkOpen = nullptr;
-    QCheckBox *chkDispName = nullptr;
-    QCheckBox *chkIntervals = nullptr;
-    QCheckBox *chkNotes = nullptr;
-    QCheckBox *chkClickPlay = nullptr;
-    std::array<QRadioButton *, 3> Option7{};
-
-    // The title over the diagrams (root, symbol, slash bass, subtitle), the
-    // "Lefty" box and the chord page's drop icon.
-    QLabel *Label25 = nullptr;
-    QCheckBox *chkLeftHandCD = nullptr;
-    ImageControl *imgChord = nullptr;
     // A pending request of the reverse lookup to show one voicing: set
     // FindChordMatch and FindChordMatchStr, generate, then DisplayChords
     // with FindChordMatchIndex.
@@ -175,38 +239,59 @@ public:
     // The record the diagram image action draws from: a whole copy of
     // CurrentChordRecord taken by FillCurrentChordRecord.
     ChordDiagramRecord ImageChordRecord;
-    // Public values nothing reads.
     bool UpdateDisplay = false;
-    bool vsFocus = false;
-    int16_t NumCRows = 0;
-    int16_t NumCCols = 0;
-    // Fills CurrentChordRecord (and ImageChordRecord) from the highlighted voicing.
-    virtual void FillCurrentChordRecord() {}
 
+    // ---- read-only snapshots
+    virtual ChordWindowOptions options() const { return {}; }
+    // The title over the diagrams: root, symbol, slash bass, subtitle.
+    virtual std::string title() const { return {}; }
+
+    // ---- operations
     virtual void CreateChords() = 0;
     virtual void DisplayChords(int32_t &first) = 0;
     virtual void Option7_Click(int16_t index) = 0;
+    // The diagram size 0..2 as its option's click would choose it.
+    virtual void selectChordSize(int16_t index) {}
+    virtual void setClickPlay(int16_t state) {}
     virtual void CopyChordToCP() = 0;
+    // Fills CurrentChordRecord (and ImageChordRecord) from the highlighted voicing.
+    virtual void FillCurrentChordRecord() {}
     // The inversion and lead-note rows follow the chosen formula.
     virtual void UpdateBassAndLeadToneOptions() = 0;
     virtual void UpdateInversionLabels() = 0;
+    // An added bass leaves no inversion to choose: boxes cleared and
+    // disabled, labels hidden.
+    virtual void clearInversionsForAddedBass() {}
+    // The user modes' presets.
+    virtual void setVoicingFilters(const VoicingFilterChange &change) {}
+    virtual void showVoicingFilters(const VoicingFilterVisibility &visibility) {}
+    virtual void clearBassRootBoxes() {}
+    virtual void clearLeadToneBoxes() {}
+    // Muted and open strings shown as asked and checked; name shown and
+    // checked; intervals and notes shown and cleared.
+    virtual void resetDisplayOptions(bool showMutedOpen) {}
 };
 
 // The fretboard and scale diagram window "frmScaleDiagram".
 class ScaleDiagramWindow {
 public:
     virtual ~ScaleDiagramWindow() = default;
-    std::array<QRadioButton *, 3> optFretboardArea{};
-    std::array<QRadioButton *, 3> Option7{};
     virtual void optFretboardArea_Click(int16_t index) = 0;
     virtual void Option7_Click(int16_t index) = 0;
+    // The area option that is checked (-1 for none).
+    virtual int16_t fretboardArea() const = 0;
+    // The diagram size 0..2, its option checked.
+    virtual void selectSize(int16_t index) = 0;
 };
 
 // The chord information window "frmChordInfo".
 class ChordInfoWindow {
 public:
     virtual ~ChordInfoWindow() = default;
-    QTextEdit *rtbInfo = nullptr;
+    // The chord in hand and the scales that hold the formula's intervals,
+    // written into this window's text (by the main window's panels).
+    virtual void writeChordSummary() = 0;
+    virtual void writeScaleMatches(const std::string &intervals) = 0;
     virtual void DrawChord2() = 0;
     virtual void DrawTAB() = 0;
 };

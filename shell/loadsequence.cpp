@@ -157,20 +157,13 @@ void QXMain::LoadCommandButtonPictures()
         logMissing("The instrument panel");
         return;
     }
-    auto picture = [&](QPushButton *button, const char *name) {
-        Step([&] { Need(button)->setIcon(QIcon(QPixmap::fromImage(ProgramPicture(name, PictureKind::Bitmap)))); });
-    };
-    picture(panels->cmdSaveUserTuning, "Diskette16red");
-    picture(panels->cmdDeleteTuning, "Delete");
-    picture(panels->cmdPlayFormula, "PickBlue16");
-    picture(panels->cmdStrumInstrument, "PickBlue16");
+    Step([&] { panels->loadCommandButtonPictures(); });
 }
 
 void QXMain::Form_Load()
 {
     AppContext &c = m_ctx;
     ShellState &sh = c.shell;
-    PanelState &pn = c.panels;
     FoundationContext &f = c.foundation;
     MainPanels *p = panels.get();
     auto progressPlus = [&](int n) {
@@ -216,8 +209,7 @@ void QXMain::Form_Load()
     Step([&] { setWindowIcon(QIcon(QPixmap::fromImage(Icon16("<1>")))); });
     Step([&] { sh.ChordPageOpen = false; });
     if (needPanels()) {
-        Step([&] { Need(p->imgRestore)->setPicture(ProgramPicture("minimize_u")); });
-        Step([&] { Need(p->imgRestore)->setToolTip(QStringLiteral("Hide Chord Information")); });
+        Step([&] { p->prepareInfoToggle(); });
     }
 
     // Menus, toolbar and panel pictures.
@@ -226,13 +218,14 @@ void QXMain::Form_Load()
     SetupToolbarButtons();
     Step([&] { updateCommandStates(); });
     LoadCommandButtonPictures();
-    Step([&] { pn.FretboardOrientation = "RU"; });
+    Step([&] { setFretboardOrientation("RU"); });
     if (needPanels())
-        Step([&] { Need(p->picCapoMenu)->setPicture(ProgramPicture(pn.FretboardOrientation + "cs0.bmp")); });
-    Step([&] { pn.CapoDragging = {false, false, false, false}; });
+        Step([&] { p->loadCapoMenuPicture(); });
+    if (p)
+        Step([&] { p->clearCapoDragging(); });
     Step([&] { ReadInstrumentList(f); });
     if (needPanels())
-        Step([&] { Need(p->optDots[0])->setChecked(true); });
+        Step([&] { p->selectDotLabels(0); });
     Step([&] {
         if (!c.hasLoader("frmChordDiagram"))
             throw RuntimeError(ErrObjectNotSet, std::string("The window frmChordDiagram is ") + kNotAvailable);
@@ -265,30 +258,15 @@ void QXMain::Form_Load()
     // The guitar stands in for an instrument that could not be applied.
     Step([&] { CheckShownInstrument(); });
     if (needPanels()) {
-        Step([&] { Need(p->fraInstrument)->setTitle(toQ(f.CurrentInstrument)); });
-        for (int i = 12; i >= f.NumStrings + 1; --i) {
-            const auto s = static_cast<size_t>(i);
-            Step([&] { Need(p->Text1[s])->setVisible(false); });
-            Step([&] { Need(p->cmdTuning[s])->setVisible(false); });
-            Step([&] { Need(p->udFBTuner[s])->setVisible(false); });
-            Step([&] { Need(p->imgUp[s])->setVisible(false); });
-            Step([&] { Need(p->imgDown[s])->setVisible(false); });
-        }
-        Step([&] { Need(p->imgCapo1[0])->setPicture(ProgramPicture(sh.DpiSuffix + "lblCapo1.bmp")); });
-        Step([&] { Need(p->imgCapoHome1[1])->setPicture(ProgramPicture(sh.DpiSuffix + "lblCapo1g")); });
-        Step([&] { pn.CapoHomeLeft[1] = ToInt32(pixelsToTwips(Need(p->imgCapo1[0])->x())); });
-        Step([&] { pn.CapoHomeLeft[2] = ToInt32(pixelsToTwips(Need(p->imgCapo2[0])->x())); });
-        Step([&] { pn.CapoHomeLeft[3] = ToInt32(pixelsToTwips(Need(p->imgCapo3[0])->x())); });
+        Step([&] { p->setInstrumentTitle(f.CurrentInstrument); });
+        Step([&] { p->hideUnusedStringRows(f.NumStrings); });
+        Step([&] { p->loadCapoPictures(sh.DpiSuffix); });
+        Step([&] { p->measureCapoHomes(); });
     }
-    Step([&] { pn.EffectiveCapo.fill(0); });
-    Step([&] { pn.CapoPosition.fill(0); });
     if (p)
-        for (int i = f.NumStrings + 1; i <= 12; ++i) {
-            const auto s = static_cast<size_t>(i);
-            Step([&] { Need(p->imgCapo1[s])->setVisible(false); });
-            Step([&] { Need(p->imgCapo2[s])->setVisible(false); });
-            Step([&] { Need(p->imgCapo3[s])->setVisible(false); });
-        }
+        Step([&] { p->clearCapoPositions(); });
+    if (p)
+        Step([&] { p->hideUnusedCapoSegments(f.NumStrings); });
 
     // Formula table and diagram presets.
     Step([&] { ReadEFormulaFile(f, c.chord.Formulas, [&] { progressPlus(1); }); });
@@ -299,7 +277,8 @@ void QXMain::Form_Load()
             throw RuntimeError(ErrFileNotFound, ErrorText(ErrFileNotFound) + " (" + FormulaFile + ")");
     });
     Step([&] { c.chord.CurrentFormulaRecord = {}; });
-    Step([&] { pn.NumFrets = f.DiagramFrets; });
+    if (p)
+        Step([&] { p->setDiagramFrets(f.DiagramFrets); });
     Step([&] {
         c.diagrams.DiagramRows = 1;
         c.diagrams.DiagramCols = 5;
@@ -316,31 +295,24 @@ void QXMain::Form_Load()
             m_chordSize = 0;
     });
     if (cd)
-        Step([&] { Need(cd->Option7.at(static_cast<size_t>(m_chordSize)))->setChecked(true); });
+        Step([&] { cd->selectChordSize(m_chordSize); });
     progressPlus(1);
     if (needPanels())
-        Step([&] {
-            const ShapeControl *shape = Need(p->shpCGW);
-            pn.CgwHomeHeight = ToInt16(pixelsToTwips(shape->height()));
-            pn.CgwHomeTop = ToInt16(pixelsToTwips(shape->y()));
-        });
+        Step([&] { p->measureCgwHome(); });
     Step([&] { c.voicings.VoicingCount = 0; });
-    Step([&] { pn.CgwFirstFret = 1; });
+    if (p)
+        Step([&] { p->resetCgwFirstFret(); });
     for (int i = 1; i <= 4; ++i) {
         if (p)
-            Step([&] {
-                QLabel *l = Need(p->lblFretPos[static_cast<size_t>(i)]);
-                QFont font = l->font();
-                font.setBold(true);
-                l->setFont(font);
-            });
+            Step([&] { p->boldFretLabel(static_cast<int16_t>(i)); });
         progressPlus(1);
     }
     for (int i = 0; i < 16; ++i) {
         progressPlus(1);
         Yield();
     }
-    Step([&] { pn.CgwSpan = ValInt16(c.getSetting("Preferences", "NumSliderFrets", "4")); });
+    if (p)
+        Step([&] { p->presetCgwSpan(ValInt16(c.getSetting("Preferences", "NumSliderFrets", "4"))); });
     Step([&] {
         const std::string mode = c.getSetting("Preferences", "Mode", "Advanced");
         sh.UserMode = 1;
@@ -349,23 +321,12 @@ void QXMain::Form_Load()
             mnuModeItem_Click(index);
     });
     if (needPanels()) {
-        auto spin = [&](size_t k) { return Need(p->udCGW[k]); };
-        Step([&] { spin(0)->setValue(pn.CgwSpan); });
-        Step([&] { spin(0)->setRange(sh.CgwSpanLimits[1], spin(0)->max()); });
-        Step([&] { spin(0)->setRange(spin(0)->min(), sh.CgwSpanLimits[0]); });
-        Step([&] { spin(1)->setRange(1, spin(1)->max()); });
-        Step([&] { spin(1)->setRange(spin(1)->min(), f.NumStrings); });
-        Step([&] { spin(1)->setValue(f.NumStrings); });
-        Step([&] { spin(1)->setIncrement(1); });
-        Step([&] { spin(2)->setRange(1, spin(2)->max()); });
-        Step([&] { spin(2)->setRange(spin(2)->min(), f.NumStrings); });
-        Step([&] { spin(2)->setValue(1); });
-        Step([&] { spin(2)->setIncrement(1); });
+        Step([&] { p->setupCgwSpinners(sh.CgwSpanLimits[1], sh.CgwSpanLimits[0], f.NumStrings); });
     }
     if (cd)
         Step([&] {
             const int v = ValInt16(c.getSetting("Preferences", "Click-to-Play", "1"));
-            Need(cd->chkClickPlay)->setCheckState(v == 1 ? Qt::Checked : v == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+            cd->setClickPlay(static_cast<int16_t>(v == 1 || v == 2 ? v : 0));
         });
     Step([&] {
         std::vector<PatchItem> patches;
@@ -380,15 +341,14 @@ void QXMain::Form_Load()
             throw RuntimeError(ErrObjectNotSet, std::string("The patch selection is ") + kNotAvailable);
         c.hooks.SelectSavedPatch(c);
     });
-    Step([&] { pn.AddedBassActive = false; });
-    Step([&] { pn.AddedBassIndex = 0; });
+    if (p)
+        Step([&] { p->clearAddedBass(); });
     progressPlus(1);
     Yield();
     progressPlus(1);
     Yield();
     if (p) {
-        Step([&] { Need(p->Combo9)->setVisible(false); });
-        Step([&] { Need(p->Combo8)->setVisible(false); });
+        Step([&] { p->hideStringBoundLists(); });
     }
     progressPlus(1);
     Yield();
@@ -405,54 +365,39 @@ void QXMain::Form_Load()
     progressPlus(1);
     Yield();
     if (needPanels()) {
+        Step([&] { p->fillRootList(); });
         Step([&] {
-            for (std::string_view root : RootSpellings())
-                AddItemQuietly(Need(p->Combo4), toQ(root));
-        });
-        Step([&] { AddItemQuietly(Need(p->Combo6), QString()); });
-        Step([&] {
-            QComboBox *roots = Need(p->Combo4);
-            for (int i = 0; i < roots->count(); ++i) {
+            p->fillAddedBassList([&] {
                 progressPlus(1);
                 Yield();
-                Step([&] { AddItemQuietly(Need(p->Combo6), roots->itemText(i)); });
-            }
+            });
         });
     }
     Step([&] { BuildIntervalTable(c.chord.Tables); });
     progressPlus(1);
     Yield();
     if (p) {
-        Step([&] { ClearQuietly(Need(p->Combo5)); });
-        for (int i = 1; i <= c.chord.Formulas.FormulaCount; ++i) {
-            Step([&] {
-                AddItemQuietly(Need(p->Combo5), toQ(c.chord.Formulas.record(i).Names[1]), i);
+        Step([&] {
+            p->listAllFormulas([&] {
+                progressPlus(1);
+                Yield();
             });
-            progressPlus(1);
-            Yield();
-        }
-        Step([&] { Need(p->Combo4)->setCurrentIndex(7); });
-        Step([&] { Need(p->Combo5)->setCurrentIndex(0); });
+        });
+        Step([&] { p->selectRoot(7); });
+        Step([&] { p->selectFormula(0); });
     }
 
     // Instrument panel and first voicings.
     if (needPanels())
         Step([&] { p->LoadNewInstrument(); });
-    Step([&] { pn.TunerEditEnabled = false; });
+    if (p)
+        Step([&] { p->setTunerEditEnabled(false); });
     if (p)
         for (int i = 1; i <= f.NumStrings; ++i) {
             const auto s = static_cast<size_t>(i);
             progressPlus(1);
             Yield();
-            Step([&] {
-                const TuningRecord &t = f.TuningTable.at(static_cast<size_t>(Need(p->Combo2)->currentIndex()));
-                Need(p->Text1[s])->setText(toQ(t.NoteNames.at(s)));
-            });
-            Step([&] { Need(p->cmdTuning[s])->setText(Need(p->Text1[s])->text()); });
-            Step([&] {
-                const TuningRecord &t = f.TuningTable.at(static_cast<size_t>(Need(p->Combo2)->currentIndex()));
-                Need(p->udFBTuner[s])->setValue(NoteEntryOfNumber(c.chord.Tables, t.Notes.at(s)));
-            });
+                        Step([&] { p->showTuningOnStringRow(static_cast<int16_t>(s)); });
         }
     if (p)
         Step([&] {
@@ -467,10 +412,9 @@ void QXMain::Form_Load()
                 if (t > f.TuningCount || t < 0)
                     t = 0;
             }
-            QComboBox *tunings = Need(p->Combo2);
-            if (t >= tunings->count())
+            if (t >= p->tuningCount())
                 throw RuntimeError(ErrInvalidPropertyValue);
-            tunings->setCurrentIndex(t);
+            p->selectTuning(t);
         });
     progressPlus(1);
     if (cd)
@@ -492,7 +436,8 @@ void QXMain::Form_Load()
     progressPlus(1);
     Step([&] { Need(m_splash.data())->ProgressBar1->setVisible(false); });
     Step([&] { c.windows.unload(Need(m_splash.data())); });
-    Step([&] { pn.TunerEditEnabled = true; });
+    if (p)
+        Step([&] { p->setTunerEditEnabled(true); });
 
     // The error log of the previous run.
     Step([&] { sh.StartupStep = 60; });

@@ -432,12 +432,15 @@ void QXMain::updateCommandStates()
 
 std::string QXMain::fretboardOrientation() const
 {
-    return m_ctx.panels.FretboardOrientation;
+    return panels ? panels->fretWindow().orientation : m_orientation;
 }
 
 void QXMain::setFretboardOrientation(const std::string &orientation)
 {
-    m_ctx.panels.FretboardOrientation = orientation;
+    // Kept here too: without panels the value still reads back.
+    m_orientation = orientation;
+    if (panels)
+        panels->setFretboardOrientation(orientation);
 }
 
 void QXMain::FlipFretboardTB()
@@ -466,20 +469,33 @@ int16_t QXMain::cgwSpanLimit() const
 
 void QXMain::setCgwWidthMax(int16_t max)
 {
-    if (panels && panels->udCGW[0])
-        panels->udCGW[0]->setRange(panels->udCGW[0]->min(), max);
+    if (panels)
+        panels->setCgwWidthLimit(max);
 }
 
 void QXMain::setBassStringSpinnerMax(int16_t max)
 {
-    if (panels && panels->udNumBassStrs)
-        panels->udNumBassStrs->setRange(panels->udNumBassStrs->min(), max);
+    if (panels)
+        panels->setBassStringLimit(max);
 }
 
 void QXMain::setBassStringSpinnerValue(int16_t value)
 {
-    if (panels && panels->udNumBassStrs)
-        panels->udNumBassStrs->setValue(value);
+    if (panels)
+        panels->setBassStringCount(value);
+}
+
+void QXMain::popupChordMenu(const QPoint &globalPos)
+{
+    if (mnuChordDiagram)
+        mnuChordDiagram->popup(globalPos);
+}
+
+int16_t QXMain::selectedPatch() const
+{
+    if (!Combo11 || Combo11->currentIndex() < 0)
+        return 26;
+    return static_cast<int16_t>(Combo11->itemData(Combo11->currentIndex()).toInt());
 }
 
 void QXMain::setChordDiagramNumFrets(int16_t frets)

@@ -168,6 +168,8 @@ public:
     QMenu *mnuInstrument = nullptr;
     QMenu *mnuBook = nullptr;
     QMenu *mnuChordDiagram = nullptr; // pop-up only
+    // The chord menu at a screen position.
+    void popupChordMenu(const QPoint &globalPos);
     QMenu *mnuMode = nullptr;
     QMenu *mnuTools = nullptr;
     QMenu *mnuWindows = nullptr;
@@ -192,6 +194,8 @@ public:
 
     // The hidden patch list: item text a patch name, item data its number.
     QComboBox *Combo11 = nullptr;
+    // The patch chosen in the patch list (its number; 26 without a choice).
+    int16_t selectedPatch() const;
     // Partner logos and the book, chord page and song page pictures.
     ImageControl *imgOEM = nullptr;
     ImageControl *imgOEM2 = nullptr;
@@ -217,6 +221,7 @@ protected:
     void onTriggered(QAction *action, const char *procedure, std::function<void()> handler);
 
 private:
+    std::string m_orientation = "RU";
     void buildMenus();
     void buildPictures();
     void setButtonImage(int button, const std::string &key);

@@ -418,8 +418,6 @@ bool frmChordDiagram::eventFilter(QObject *watched, QEvent *event)
         for (int i = 0; i < 12; ++i)
             if (watched == chkBassRoot[static_cast<size_t>(i)] || watched == chkLeadTone[static_cast<size_t>(i)])
                 StartupComplete = false;
-        if (watched == VScroll1)
-            vsFocus = true;
     } else if (event->type() == QEvent::MouseMove) {
         const bool shown = !Frame1->isHidden();
         if (watched == imgShowHide)
@@ -435,7 +433,7 @@ bool frmChordDiagram::eventFilter(QObject *watched, QEvent *event)
 void frmChordDiagram::Form_Load()
 {
     StepRunner step(m_ctx.foundation, kObject, "Form_Load");
-    step(1, [&] { OrigWndProc = RegisterDockWindow(m_ctx, this, "A"); });
+    step(1, [&] { RegisterDockWindow(m_ctx, this, "A"); });
     step(2, [&] { setWindowTitle(QStringLiteral("Chord Diagram Generation")); });
     step(3, [&] {
         const double height = 420 + 3465 + 550;
@@ -569,7 +567,7 @@ void frmChordDiagram::Option7_Click(int16_t index)
                               Picture1->surface(), Picture1->scaleWidth() - twipsOf(VScroll1->width()),
                               Picture1->scaleHeight(), StringSpacing, FretSpacing, GridWidth, GridHeight, CellWidth,
                               CellHeight, GridLeft, GridTop, p, intervals, CurrentTuningNames, name, "", l1, "", l2,
-                              std::to_string(m_ctx.panels.CgwFirstFret));
+                              std::to_string(m_link->fretWindow().firstFret));
         });
     }
     if (CurChordHL >= 0) {
@@ -948,14 +946,15 @@ VoicingSearchInputs frmChordDiagram::searchInputs() const
 {
     VoicingSearchInputs in;
     const FoundationContext &f = m_ctx.foundation;
-    const PanelState &p = m_ctx.panels;
+    const FretWindowView fw = m_link->fretWindow();
+    const ChordSelection sel = m_link->chordSelection();
     in.NumStrings = f.NumStrings;
     in.HighString = m_link->highString();
     in.LowString = m_link->lowString();
-    in.FirstFret = p.CgwFirstFret;
-    in.Span = p.CgwSpan;
+    in.FirstFret = fw.firstFret;
+    in.Span = fw.span;
     in.ChordData = &m_ctx.chord.ChordData;
-    in.EffectiveCapo = p.EffectiveCapo;
+    in.EffectiveCapo = fw.effectiveCapo;
     in.StringFirstFret = f.StringFirstFret;
     VoicingOptions &o = in.options;
     o.CompleteChords = boxChecked(chkCompleteChord);
@@ -977,13 +976,13 @@ VoicingSearchInputs frmChordDiagram::searchInputs() const
         in.FormulaIntervals = formula->Intervals;
         in.OptionalIntervals = formula->OptionalIntervals;
     }
-    const int count = std::clamp<int>(p.ChordIntervalCount, 0, static_cast<int>(p.ChordIntervalList.size()) - 1);
+    const int count = std::clamp<int>(sel.intervalCount, 0, static_cast<int>(sel.intervalList.size()) - 1);
     for (int k = 1; k <= count; ++k)
-        in.FretboardIntervals.push_back(Trim(p.ChordIntervalList[static_cast<size_t>(k)]));
-    in.AddedBassActive = p.AddedBassActive;
+        in.FretboardIntervals.push_back(Trim(sel.intervalList[static_cast<size_t>(k)]));
+    in.AddedBassActive = sel.addedBassActive;
     in.BassStringCount = f.BassStringCount;
-    for (size_t j = 0; j < in.LowToHighStrings.size() && j < p.LowToHighStrings.size(); ++j)
-        in.LowToHighStrings[j] = p.LowToHighStrings[j];
+    for (size_t j = 0; j < in.LowToHighStrings.size() && j < fw.lowToHighStrings.size(); ++j)
+        in.LowToHighStrings[j] = fw.lowToHighStrings[j];
     in.DiagramRows = m_ctx.diagrams.DiagramRows;
     in.DiagramCols = m_ctx.diagrams.DiagramCols;
     return in;
@@ -997,10 +996,11 @@ ChordRequest frmChordDiagram::chordRequest() const
     r.TuningSelected = t >= 0 && static_cast<size_t>(t) < table.size();
     if (r.TuningSelected)
         r.Tuning = table[static_cast<size_t>(t)];
-    r.CurrentRoot = m_ctx.panels.CurrentRoot;
-    r.CurrentChordSymbol = m_ctx.panels.CurrentChordSymbol;
-    r.SlashText = m_ctx.panels.SlashText;
-    r.AddedBassNote = m_ctx.panels.AddedBassNote;
+    const ChordSelection sel = m_link->chordSelection();
+    r.CurrentRoot = sel.root;
+    r.CurrentChordSymbol = sel.chordSymbol;
+    r.SlashText = sel.slashText;
+    r.AddedBassNote = sel.addedBassNote;
     return r;
 }
 
@@ -1067,10 +1067,11 @@ DiagramEnv frmChordDiagram::makeEnv()
     env.chordWindow.IncompleteChords = chkIncompltChord->isChecked();
     env.formulaBar = m_link->formulaBar();
     env.CurrentChordRecord = &m_ctx.CurrentChordRecord;
-    env.CapoFretOffset = m_ctx.panels.CapoFretOffset;
-    env.CgwFirstFret = m_ctx.panels.CgwFirstFret;
+    const FretWindowView fw = m_link->fretWindow();
+    env.CapoFretOffset = fw.capoFretOffset;
+    env.CgwFirstFret = fw.firstFret;
     env.SelectedTuningIndex = std::max<int16_t>(m_link->tuningIndex(), 0);
-    env.EffectiveCapo = m_ctx.panels.EffectiveCapo;
+    env.EffectiveCapo = fw.effectiveCapo;
     env.noteList = &m_ctx.chord.Notes;
     // The renderer rewrites the texts it draws; it gets a copy, so that the
     // page keeps VoicingStrings for the records filled from it.
@@ -1137,11 +1138,7 @@ void frmChordDiagram::DisplayChords(int32_t &first)
         p.GridColor = "8421504";
         p.NutColor = "0";
     });
-    step(3, [&] {
-        for (int s = 1; s <= m_ctx.foundation.NumStrings && s <= kMaxStrings; ++s)
-            m_ctx.panels.CapoFretOffset[static_cast<size_t>(s)] = static_cast<int16_t>(
-                m_ctx.panels.EffectiveCapo[static_cast<size_t>(s)] - m_ctx.panels.CgwFirstFret + 1);
-    });
+    step(3, [&] { m_link->updateCapoFretOffsets(); });
     step(4, [&] {
         if (first == 0)
             first = 1;
@@ -1164,18 +1161,18 @@ void frmChordDiagram::DisplayChords(int32_t &first)
     });
     step(9, [&] { LoadVoicingPage(); });
     step(10, [&] {
+        const ChordSelection sel = m_link->chordSelection();
         const std::string subtitle =
             ChordSubtitle(chkCompleteChord->isChecked(), chkNoRoot->isChecked(), chkNo3rd->isChecked(),
-                          chkNo5th->isChecked(), incomplete, m_ctx.panels.CurrentChordSymbol);
-        Label25->setText(toQ(m_ctx.panels.CurrentRoot + m_ctx.panels.CurrentChordSymbol + m_ctx.panels.SlashText +
-                             m_ctx.panels.AddedBassNote + subtitle));
+                          chkNo5th->isChecked(), incomplete, sel.chordSymbol);
+        Label25->setText(toQ(sel.root + sel.chordSymbol + sel.slashText + sel.addedBassNote + subtitle));
         Label25->adjustSize();
     });
     step(11, [&] {
         DiagramEnv env = makeEnv();
         const double width = Picture1->scaleWidth() - twipsOf(VScroll1->width());
         const double height = Picture1->scaleHeight();
-        const std::string fret = std::to_string(m_ctx.panels.CgwFirstFret);
+        const std::string fret = std::to_string(m_link->fretWindow().firstFret);
         int16_t l1 = 0, l2 = 0;
         if (!incomplete) {
             std::string intervals = v.VoicingIntervals[1];
@@ -1308,11 +1305,11 @@ void frmChordDiagram::Toolbar1_ButtonClick(const std::string &tag)
             info = dynamic_cast<ChordInfoWindow *>(w);
             if (!info)
                 throw RuntimeError(ErrObjectNotSet, "No chord information window");
-            m_link->CopyChordToRTB(info->rtbInfo);
+            info->writeChordSummary();
         });
         if (!info)
             return;
-        step(4, [&] { m_link->MatchScales(info->rtbInfo, m_ctx.chord.CurrentFormulaRecord[1].Intervals); });
+        step(4, [&] { info->writeScaleMatches(m_ctx.chord.CurrentFormulaRecord[1].Intervals); });
         step(5, [&] {
             w->setWindowTitle(QStringLiteral("Chord Information"));
             w->setWindowIcon(ProgramIcon("Pick!32"));
@@ -1365,22 +1362,22 @@ void frmChordDiagram::FillCurrentChordRecord()
         ChordLabelText2(env.naming(), title, name, v.VoicingIntervals.at(k), chkIncompltChord->isChecked());
         r.ChordName = name;
     }
-    r.StartFret = m_ctx.panels.CgwFirstFret;
+    const FretWindowView fw = m_link->fretWindow();
+    r.StartFret = fw.firstFret;
     r.FretsShown = std::max<int16_t>(f.DiagramFrets, m_link->cgwWidth());
     r.StringCount = f.NumStrings;
     r.TuningName = m_link->tuningName();
     r.TuningIndex = t;
     r.VoicingNumber = 0;
     r.InstrumentID = f.InstrumentID;
-    const PanelState &p = m_ctx.panels;
     for (int s = 1; s <= n; ++s) {
         const auto si = static_cast<size_t>(s);
-        r.Capo1[si] = p.CapoFrets1[si];
-        r.Capo2[si] = p.CapoFrets2[si];
-        r.Capo3[si] = p.CapoFrets3[si];
+        r.Capo1[si] = fw.capoFrets1[si];
+        r.Capo2[si] = fw.capoFrets2[si];
+        r.Capo3[si] = fw.capoFrets3[si];
     }
     for (int s = 1; s <= n; ++s)
-        r.CapoPerString[static_cast<size_t>(s)] = p.EffectiveCapo[static_cast<size_t>(s)];
+        r.CapoPerString[static_cast<size_t>(s)] = fw.effectiveCapo[static_cast<size_t>(s)];
     for (int s = 1; s <= n; ++s)
         r.StringFirstFret[static_cast<size_t>(s)] = f.StringFirstFret[static_cast<size_t>(s)];
     for (int s = 1; s <= n; ++s)
@@ -1417,7 +1414,7 @@ void frmChordDiagram::cmdPlayChord_Click()
         auto *player = dynamic_cast<frmPlayChord *>(m_ctx.loadWindow(frmPlayChord::WindowName));
         if (player) {
             player->RepeatNote = false;
-            m_ctx.panels.StopTuningNote = true;
+            m_link->stopTuningNoteRepeat();
             player->blnProcessing = false;
             player->StopPlay();
         }
@@ -1433,7 +1430,7 @@ void frmChordDiagram::cmdPlayChord_Click()
             return;
         std::string voicing = m_ctx.voicings.VoicingList.at(static_cast<size_t>(i));
         std::string intervals = m_ctx.voicings.VoicingIntervals.at(static_cast<size_t>(i));
-        GetNoteList(m_ctx.foundation, m_ctx.chord.Notes, m_ctx.panels.EffectiveCapo, voicing, intervals,
+        GetNoteList(m_ctx.foundation, m_ctx.chord.Notes, m_link->fretWindow().effectiveCapo, voicing, intervals,
                     m_link->tuningIndex(), std::string(), m_ctx.foundation.NumStrings,
                     m_ctx.foundation.StringFirstFret);
         player->PlayStyle = 1;
@@ -1493,7 +1490,7 @@ void frmChordDiagram::startDrag()
         return;
     m_dragging = true;
     DraggedVoicing dv{m_ctx.voicings.VoicingList.at(static_cast<size_t>(i)),
-                      m_ctx.voicings.VoicingIntervals.at(static_cast<size_t>(i)), m_ctx.panels.CgwFirstFret};
+                      m_ctx.voicings.VoicingIntervals.at(static_cast<size_t>(i)), m_link->fretWindow().firstFret};
     auto *drag = new QDrag(Picture1);
     drag->setMimeData(VoicingMimeData(dv).release());
     const QImage cursor = pictureOrNull("SmallChord");

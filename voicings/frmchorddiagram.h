@@ -17,8 +17,10 @@
 #include <memory>
 #include <string>
 
+class QCheckBox;
 class QGroupBox;
 class QLabel;
+class QRadioButton;
 class QProgressBar;
 class QPushButton;
 class QScrollBar;
@@ -68,8 +70,41 @@ public:
     void UpdateBassAndLeadToneOptions() override;
     void UpdateInversionLabels() override;
     void FillCurrentChordRecord() override;
+    ChordWindowOptions options() const override;
+    std::string title() const override;
+    void selectChordSize(int16_t index) override;
+    void setClickPlay(int16_t state) override;
+    void clearInversionsForAddedBass() override;
+    void setVoicingFilters(const VoicingFilterChange &change) override;
+    void showVoicingFilters(const VoicingFilterVisibility &visibility) override;
+    void clearBassRootBoxes() override;
+    void clearLeadToneBoxes() override;
+    void resetDisplayOptions(bool showMutedOpen) override;
 
-    // Controls besides those of the interface.
+    // The window's controls (the tests of this folder reach them).
+    QCheckBox *chkCompleteChord = nullptr;
+    QCheckBox *chkCorewise = nullptr;
+    QCheckBox *chkNoRoot = nullptr;
+    QCheckBox *chkNo3rd = nullptr;
+    QCheckBox *chkNo5th = nullptr;
+    QCheckBox *chkIncompltChord = nullptr;
+    QGroupBox *Frame1 = nullptr;
+    std::array<QCheckBox *, 12> chkBassRoot{};
+    // The interval label of each inversion box.
+    std::array<QLabel *, 12> lblInversion{};
+    QGroupBox *Frame5 = nullptr;
+    std::array<QCheckBox *, 12> chkLeadTone{};
+    QCheckBox *chkMuted = nullptr;
+    QCheckBox *chkOpen = nullptr;
+    QCheckBox *chkDispName = nullptr;
+    QCheckBox *chkIntervals = nullptr;
+    QCheckBox *chkNotes = nullptr;
+    QCheckBox *chkClickPlay = nullptr;
+    std::array<QRadioButton *, 3> Option7{};
+    // The title over the diagrams, the "Lefty" box and the chord page's drop icon.
+    QLabel *Label25 = nullptr;
+    QCheckBox *chkLeftHandCD = nullptr;
+    ImageControl *imgChord = nullptr;
     QToolBar *Toolbar1 = nullptr;
     std::array<QAction *, 11> ToolbarButtons{}; // 1..10
     QPushButton *cmdCanChordGen = nullptr;

@@ -172,6 +172,30 @@ StubChordWindow::StubChordWindow(std::vector<std::string> &log) : m_log(log)
         Option7[i] = new QRadioButton(this);
 }
 
+ChordWindowOptions StubChordWindow::options() const
+{
+    ChordWindowOptions o;
+    o.completeChord = chkCompleteChord->isChecked();
+    o.corewise = chkCorewise->isChecked();
+    o.incomplete = chkIncompltChord->isChecked();
+    return o;
+}
+
+std::string StubChordWindow::title() const
+{
+    return Label25->text().toStdString();
+}
+
+void StubChordWindow::clearInversionsForAddedBass()
+{
+    for (QCheckBox *box : chkBassRoot) {
+        box->setChecked(false);
+        box->setEnabled(false);
+    }
+    for (QLabel *label : lblInversion)
+        label->hide();
+}
+
 void StubChordWindow::CreateChords()
 {
     m_log.push_back(StartupComplete ? "CreateChords" : "CreateChords(gate closed)");
@@ -277,13 +301,12 @@ void PanelFixture::switchTo(const InstrumentSpec &spec)
 
 void PanelFixture::start(const InstrumentSpec &spec)
 {
-    AppContext &c = *ctx;
     for (std::string_view root : RootSpellings())
         panels->Combo4->addItem(QString::fromLatin1(root.data(), static_cast<int>(root.size())));
     panels->Combo4->setCurrentIndex(-1);
-    c.panels.CapoHomeLeft = {0, 96, 96, 96};
-    c.panels.CgwFirstFret = 1;
-    c.panels.CgwSpan = 4;
+    panels->state().CapoHomeLeft = {0, 96, 96, 96};
+    panels->state().CgwFirstFret = 1;
+    panels->state().CgwSpan = 4;
     panels->udCGW[0]->setValue(4);
     panels->udCGW[0]->setRange(1, 6);
     gate() = false;

@@ -100,6 +100,29 @@ public:
     void CopyChordToCP() override {}
     void UpdateBassAndLeadToneOptions() override;
     void UpdateInversionLabels() override;
+    ChordWindowOptions options() const override;
+    std::string title() const override;
+    void clearInversionsForAddedBass() override;
+
+    QCheckBox *chkCompleteChord = nullptr;
+    QCheckBox *chkCorewise = nullptr;
+    QCheckBox *chkNoRoot = nullptr;
+    QCheckBox *chkNo3rd = nullptr;
+    QCheckBox *chkNo5th = nullptr;
+    QCheckBox *chkIncompltChord = nullptr;
+    QCheckBox *chkMuted = nullptr;
+    QCheckBox *chkOpen = nullptr;
+    QCheckBox *chkDispName = nullptr;
+    QCheckBox *chkIntervals = nullptr;
+    QCheckBox *chkNotes = nullptr;
+    QCheckBox *chkClickPlay = nullptr;
+    QGroupBox *Frame1 = nullptr;
+    QGroupBox *Frame5 = nullptr;
+    std::array<QCheckBox *, 12> chkBassRoot{};
+    std::array<QLabel *, 12> lblInversion{};
+    std::array<QCheckBox *, 12> chkLeadTone{};
+    QLabel *Label25 = nullptr;
+    std::array<QRadioButton *, 3> Option7{};
 
 private:
     std::vector<std::string> &m_log;

@@ -67,7 +67,7 @@ protected:
         const double x = p.layout().lblFretPos[static_cast<size_t>(fret)].Left + 50 - p.layout().imgCapo[1][0].Left;
         p.imgCapo1_MouseMove(0, 1, x, 10);
         p.imgCapo1_MouseUp(0, 1, x, 10);
-        ASSERT_EQ(c.panels.CapoFrets1[0], fret);
+        ASSERT_EQ(p.state().CapoFrets1[0], fret);
     }
     // The note string s has in the tuning in force.
     int tunedNote(int s) const
@@ -96,7 +96,7 @@ TEST_F(Panels, InstrumentSwitchLaysOutAndGeneratesOnce)
     EXPECT_EQ(Text(p.Combo2), "Standard");
     EXPECT_EQ(p.udCGW[1]->value(), 6);
     EXPECT_EQ(p.udCGW[2]->value(), 1);
-    EXPECT_EQ(c.panels.FretboardOrientation, "RU");
+    EXPECT_EQ(p.state().FretboardOrientation, "RU");
     EXPECT_EQ(fx.count("CreateChords"), 1);
     EXPECT_EQ(fx.count("CreateChords(gate closed)"), 0);
     EXPECT_TRUE(fx.gate());
@@ -134,8 +134,8 @@ TEST_F(Panels, CMajorOnAStandardGuitar)
     EXPECT_TRUE(p.cellVisible(2, 1));
     EXPECT_EQ(p.cellPicture(2, 13), "htdot1.bmp");
     EXPECT_FALSE(p.cellVisible(2, 2));
-    EXPECT_EQ(c.panels.ChordIntervalCount, 3);
-    EXPECT_EQ(c.panels.ChordIntervalList[2], "3");
+    EXPECT_EQ(p.state().ChordIntervalCount, 3);
+    EXPECT_EQ(p.state().ChordIntervalList[2], "3");
     // The summary.
     EXPECT_EQ(fromQ(p.rtbMatches->toPlainText()), "C Major\nCmaj\nCM");
 }
@@ -152,7 +152,7 @@ TEST_F(Panels, LabelModesRedrawTheDots)
     p.optDots_Click(3);
     EXPECT_EQ(p.cellPicture(2, 1), "rdotC.bmp");
     EXPECT_EQ(p.cellPicture(2, 13), "htdot1.bmp");
-    EXPECT_EQ(c.panels.DotLabelMode, 3);
+    EXPECT_EQ(p.state().DotLabelMode, 3);
 }
 
 TEST_F(Panels, RootChoiceRegeneratesOnlyWithTheGateOpen)
@@ -183,9 +183,9 @@ TEST_F(Panels, FormulaChoiceClosesTheGate)
     p.Combo5->setCurrentIndex(fx.formulaIndex("7"));
     EXPECT_EQ(fx.count("CreateChords"), 1);
     EXPECT_FALSE(fx.gate());
-    EXPECT_EQ(c.panels.CurrentChordSymbol, "7");
+    EXPECT_EQ(p.state().CurrentChordSymbol, "7");
     EXPECT_EQ(Text(p.Label2[11]), "Bb");
-    EXPECT_EQ(c.panels.ChordToneCount, 4);
+    EXPECT_EQ(p.state().ChordToneCount, 4);
     EXPECT_GE(fx.count("UpdateInversionLabels"), 1);
 }
 
@@ -208,7 +208,7 @@ TEST_F(Panels, FormulaListFollowsFiltersWhileTheGateIsOpen)
         items.push_back(fromQ(p.Combo5->itemText(i)));
     EXPECT_EQ(items, (std::vector<std::string>{"7", "9", "User Modified"}));
     EXPECT_EQ(p.Combo5->currentIndex(), 0);
-    EXPECT_EQ(c.panels.CurrentChordSymbol, "7");
+    EXPECT_EQ(p.state().CurrentChordSymbol, "7");
 }
 
 TEST_F(Panels, FormulaBarToggleBuildsTheUserFormula)
@@ -256,12 +256,12 @@ TEST_F(Panels, AddedBassNote)
     fx.gate() = true;
     fx.chordWindow->chkBassRoot[1]->setChecked(true);
     p.Combo6->setCurrentIndex(p.Combo6->findText("E"));
-    EXPECT_EQ(c.panels.AddedBassNote, "E");
-    EXPECT_TRUE(c.panels.AddedBassActive);
+    EXPECT_EQ(p.state().AddedBassNote, "E");
+    EXPECT_TRUE(p.state().AddedBassActive);
     EXPECT_EQ(Text(p.Label8[0]), "/B");
     EXPECT_EQ(Text(p.Label2[0]), "E");
-    EXPECT_EQ(c.panels.ChordTones[static_cast<size_t>(c.panels.ChordToneCount)], "E");
-    EXPECT_TRUE(c.panels.BassIsChordTone);
+    EXPECT_EQ(p.state().ChordTones[static_cast<size_t>(p.state().ChordToneCount)], "E");
+    EXPECT_TRUE(p.state().BassIsChordTone);
     EXPECT_EQ(fromQ(p.rtbMatches->toPlainText()).substr(0, 17), "C Major w/ E Bass");
     EXPECT_EQ(fx.count("CreateChords"), 1);
     EXPECT_FALSE(fx.gate());
@@ -281,7 +281,7 @@ TEST_F(Panels, AddedBassNote)
     EXPECT_EQ(p.Combo6->currentIndex(), -1);
     p.Combo6->setCurrentIndex(0);
     EXPECT_EQ(Text(p.Label8[0]), "");
-    EXPECT_FALSE(c.panels.AddedBassActive);
+    EXPECT_FALSE(p.state().AddedBassActive);
 }
 
 TEST_F(Panels, TheAddBassCaptionIsNotCut)
@@ -303,22 +303,22 @@ TEST_F(Panels, TheAddBassCaptionIsNotCut)
 TEST_F(Panels, BassStringCountRecomputesTheOrder)
 {
     startGuitar();
-    EXPECT_EQ(std::vector<int>(c.panels.LowToHighStrings.begin() + 1, c.panels.LowToHighStrings.begin() + 7),
+    EXPECT_EQ(std::vector<int>(p.state().LowToHighStrings.begin() + 1, p.state().LowToHighStrings.begin() + 7),
               (std::vector<int>{6, 5, 4, 3, 2, 1}));
     p.udNumBassStrs->setValue(3);
     EXPECT_EQ(c.foundation.BassStringCount, 3);
-    EXPECT_EQ(c.panels.BassStrings[3], 4);
-    EXPECT_EQ(c.panels.BassStrings[4], 0);
+    EXPECT_EQ(p.state().BassStrings[3], 4);
+    EXPECT_EQ(p.state().BassStrings[4], 0);
     // A tuning applied reorders the strings (Open G: strings 5 and 6 lowest, 6 first).
     fx.switchTo(Banjo5());
-    EXPECT_EQ(std::vector<int>(c.panels.LowToHighStrings.begin() + 1, c.panels.LowToHighStrings.begin() + 6),
+    EXPECT_EQ(std::vector<int>(p.state().LowToHighStrings.begin() + 1, p.state().LowToHighStrings.begin() + 6),
               (std::vector<int>{4, 3, 2, 1, 5}));
     // And every tuning applied, by code too: string 1 is the lowest here.
     fx.gate() = false;
     p.Combo2->setCurrentIndex(2);
-    EXPECT_EQ(std::vector<int>(c.panels.LowToHighStrings.begin() + 1, c.panels.LowToHighStrings.begin() + 6),
+    EXPECT_EQ(std::vector<int>(p.state().LowToHighStrings.begin() + 1, p.state().LowToHighStrings.begin() + 6),
               (std::vector<int>{1, 3, 2, 4, 5}));
-    EXPECT_EQ(c.panels.BassStrings[1], 1);
+    EXPECT_EQ(p.state().BassStrings[1], 1);
 }
 
 TEST_F(Panels, TuningsAppliedAndRememberedPerInstrument)
@@ -524,16 +524,16 @@ TEST_F(Panels, CapoOnAFret)
     const TwipsRect label = p.layout().lblFretPos[3];
     const double x = label.Left + 50 - p.layout().imgCapo[1][0].Left;
     p.imgCapo1_MouseMove(0, 1, x, 10);
-    EXPECT_TRUE(c.panels.CapoDragging[1]);
+    EXPECT_TRUE(p.state().CapoDragging[1]);
     p.imgCapo1_MouseUp(0, 1, x, 10);
-    EXPECT_EQ(c.panels.CapoFrets1[0], 3);
-    EXPECT_FALSE(c.panels.CapoDragging[1]);
+    EXPECT_EQ(p.state().CapoFrets1[0], 3);
+    EXPECT_FALSE(p.state().CapoDragging[1]);
     for (size_t s = 1; s <= 6; ++s) {
-        EXPECT_EQ(c.panels.CapoFrets1[s], 3);
-        EXPECT_EQ(c.panels.EffectiveCapo[s], 3);
-        EXPECT_EQ(c.panels.CapoFretOffset[s], 3);
+        EXPECT_EQ(p.state().CapoFrets1[s], 3);
+        EXPECT_EQ(p.state().EffectiveCapo[s], 3);
+        EXPECT_EQ(p.state().CapoFretOffset[s], 3);
     }
-    EXPECT_EQ(c.panels.CapoPosition[1], 3);
+    EXPECT_EQ(p.state().CapoPosition[1], 3);
     // The high E sounds G at the capo; no tone below it.
     EXPECT_EQ(Text(p.lblCapo1[1]), "G");
     EXPECT_EQ(Text(p.lblCapo1[2]), "D");
@@ -543,8 +543,8 @@ TEST_F(Panels, CapoOnAFret)
     // Home again: a drop that takes it off the fret regenerates too.
     p.imgCapo1_MouseMove(0, 1, p.layout().lblFretPos[1].Left - 200 - p.layout().imgCapo[1][0].Left, 10);
     p.imgCapo1_MouseUp(0, 1, 0, 10);
-    EXPECT_EQ(c.panels.CapoFrets1[0], 0);
-    EXPECT_EQ(c.panels.EffectiveCapo[1], 0);
+    EXPECT_EQ(p.state().CapoFrets1[0], 0);
+    EXPECT_EQ(p.state().EffectiveCapo[1], 0);
     EXPECT_TRUE(p.lblCapo1[1]->isHidden());
     EXPECT_EQ(fx.count("CreateChords"), 2);
     // A release at home with the capo home before regenerates nothing.
@@ -580,13 +580,13 @@ TEST_F(Panels, BanjoShortStringUnderACapo)
     fx.start(Banjo5());
     capoTo(6);
     // The fifth string's G4 sounds at its fifth fret: a capo on 6 raises it a semitone.
-    EXPECT_EQ(c.panels.EffectiveCapo[5], 6);
+    EXPECT_EQ(p.state().EffectiveCapo[5], 6);
     EXPECT_EQ(Text(p.lblCapo1[5]), "G#/Ab");
     // The full-length D3 string: six semitones up.
     EXPECT_EQ(Text(p.lblCapo1[4]), "G#/Ab");
     // On the fifth string's own first fret the capo leaves it free.
     capoTo(5);
-    EXPECT_EQ(c.panels.EffectiveCapo[5], 0);
+    EXPECT_EQ(p.state().EffectiveCapo[5], 0);
     EXPECT_EQ(Text(p.lblCapo1[5]), "G");
 }
 
@@ -640,7 +640,7 @@ TEST_F(Panels, AddedBassSpelledFarFromItsPitch)
     const int item = p.Combo6->findText("B##");
     ASSERT_GT(item, 0); // the bass list offers it
     p.Combo6->setCurrentIndex(item);
-    EXPECT_TRUE(c.panels.BassIsChordTone);
+    EXPECT_TRUE(p.state().BassIsChordTone);
     // B## sounds C#: on the bass strings (E2 and A2) at frets 9 and 4 it is
     // the bass, elsewhere the chord's augmented fifth.
     auto labelAt = [&](int s, int fret) {
@@ -673,14 +673,14 @@ TEST_F(Panels, PartialCapoFromTheHandleMenu)
     const double x = p.layout().lblFretPos[2].Left + 50 - p.layout().imgCapo[1][0].Left;
     p.imgCapo1_MouseMove(0, 1, x, 10);
     p.imgCapo1_MouseUp(0, 1, x, 10);
-    EXPECT_EQ(c.panels.EffectiveCapo[1], 0);
-    EXPECT_EQ(c.panels.EffectiveCapo[3], 2);
-    EXPECT_EQ(c.panels.EffectiveCapo[6], 0);
+    EXPECT_EQ(p.state().EffectiveCapo[1], 0);
+    EXPECT_EQ(p.state().EffectiveCapo[3], 2);
+    EXPECT_EQ(p.state().EffectiveCapo[6], 0);
     // An instrument switch covers every string again and takes the capo home.
     fx.switchTo(Guitar6());
     EXPECT_TRUE(p.capoCovers(1, 1));
-    EXPECT_EQ(c.panels.CapoFrets1[0], 0);
-    EXPECT_EQ(c.panels.EffectiveCapo[3], 0);
+    EXPECT_EQ(p.state().CapoFrets1[0], 0);
+    EXPECT_EQ(p.state().EffectiveCapo[3], 0);
 }
 
 TEST_F(Panels, WindowSpinnersPushBackAndWidthSetsDiagramFrets)
@@ -696,16 +696,16 @@ TEST_F(Panels, WindowSpinnersPushBackAndWidthSetsDiagramFrets)
     EXPECT_TRUE(fx.gate());
     // Width 6: diagrams of 6 frets; others keep the instrument's.
     p.udCGW[0]->setValue(6);
-    EXPECT_EQ(c.panels.NumFrets, 6);
-    EXPECT_EQ(c.panels.CgwSpan, 6);
+    EXPECT_EQ(p.state().NumFrets, 6);
+    EXPECT_EQ(p.state().CgwSpan, 6);
     p.udCGW[0]->setValue(3);
-    EXPECT_EQ(c.panels.NumFrets, 5);
+    EXPECT_EQ(p.state().NumFrets, 5);
     for (int j = 1; j <= 24; ++j)
         EXPECT_EQ(p.lblFretPos[static_cast<size_t>(j)]->font().bold(), j >= 1 && j <= 3) << j;
     // The window never runs past the neck.
-    c.panels.CgwFirstFret = 20;
+    p.state().CgwFirstFret = 20;
     p.udCGW[0]->setValue(5);
-    EXPECT_EQ(c.panels.CgwFirstFret + c.panels.CgwSpan - 1, 22);
+    EXPECT_EQ(p.state().CgwFirstFret + p.state().CgwSpan - 1, 22);
 }
 
 TEST_F(Panels, WidthChosenElsewhereMovesTheRectangleAndGenerates)
@@ -717,7 +717,7 @@ TEST_F(Panels, WidthChosenElsewhereMovesTheRectangleAndGenerates)
     fx.gate() = false;
     fx.clearCalls();
     p.ChangeCgwSpan(6);
-    EXPECT_EQ(c.panels.CgwSpan, 6);
+    EXPECT_EQ(p.state().CgwSpan, 6);
     EXPECT_EQ(p.udCGW[0]->value(), 6);
     // Two more fret columns, on screen too.
     const double pitch = p.layout().imgStr[1][6].Left - p.layout().imgStr[1][5].Left;
@@ -750,9 +750,9 @@ TEST_F(Panels, DraggingTheWindowSnapsAndGenerates)
     p.Image9_MouseMove(1, x, surface.Height / 2);
     fx.clearCalls();
     p.Image9_MouseUp(1, x, surface.Height / 2);
-    EXPECT_EQ(c.panels.CgwFirstFret, 1);
-    EXPECT_EQ(c.panels.CgwSpan, 6);
-    EXPECT_EQ(c.panels.NumFrets, 6);
+    EXPECT_EQ(p.state().CgwFirstFret, 1);
+    EXPECT_EQ(p.state().CgwSpan, 6);
+    EXPECT_EQ(p.state().NumFrets, 6);
     EXPECT_EQ(fx.chordWindow->NumFrets, 6);
     EXPECT_EQ(fx.count("CreateChords"), 1);
     EXPECT_FALSE(fx.gate());
@@ -770,13 +770,13 @@ TEST_F(Panels, FretSliderMovesTheWindowFretByFret)
 {
     startGuitar();
     fx.clearCalls();
-    const double width = c.panels.CgwSliderWidth;
+    const double width = p.state().CgwSliderWidth;
     EXPECT_DOUBLE_EQ(width, 1440); // FretSlider4 at 96 dpi
     // Pressed and pulled at its right end: one fret per move.
     emit p.Image8->mouseDown(1, 0, 100, 10);
     for (int i = 0; i < 3; ++i)
         p.Image8_MouseMove(1, width - 10, 10);
-    EXPECT_EQ(c.panels.CgwFirstFret, 4);
+    EXPECT_EQ(p.state().CgwFirstFret, 4);
     EXPECT_FALSE(p.lblFretPos[1]->font().bold());
     EXPECT_TRUE(p.lblFretPos[7]->font().bold());
     EXPECT_EQ(fx.count("CreateChords"), 0);
@@ -794,17 +794,17 @@ TEST_F(Panels, FlipsMoveRowsAndColumnsAndReportAMissingNeck)
     const double top6 = p.layout().Text1[6].Top;
     // No resource library here: the neck picture fails after the rows moved.
     EXPECT_THROW(p.FlipFretboardTB(), RuntimeError);
-    EXPECT_EQ(c.panels.FretboardOrientation, "RD");
+    EXPECT_EQ(p.state().FretboardOrientation, "RD");
     EXPECT_DOUBLE_EQ(p.layout().Text1[1].Top, top6);
     EXPECT_DOUBLE_EQ(p.layout().Text1[6].Top, top1);
     EXPECT_EQ(p.Text1[1]->geometry().top(), qx::twipsToPixels(top6));
     const double left0 = p.layout().imgStr[1][0].Left;
     EXPECT_THROW(p.FlipFBLtoR(), RuntimeError);
-    EXPECT_EQ(c.panels.FretboardOrientation, "LD");
+    EXPECT_EQ(p.state().FretboardOrientation, "LD");
     EXPECT_DOUBLE_EQ(p.layout().imgStr[1][22].Left, left0);
     // The switch brings the standard orientation back.
     fx.switchTo(Guitar6());
-    EXPECT_EQ(c.panels.FretboardOrientation, "RU");
+    EXPECT_EQ(p.state().FretboardOrientation, "RU");
 }
 
 TEST_F(Panels, AFailedSwitchKeepsTheInstrumentsName)
@@ -828,8 +828,8 @@ TEST_F(Panels, ChordRecordAndInformation)
     c.voicings.VoicingList[1] = ":6-1:53:42:30:21:10";
     c.voicings.VoicingIntervals[1] = ":X:1:3:5:1:3";
     c.voicings.CurrentChordIndex = 1;
-    c.panels.CapoFrets1.fill(2);
-    c.panels.EffectiveCapo.fill(2);
+    p.state().CapoFrets1.fill(2);
+    p.state().EffectiveCapo.fill(2);
     // The chord diagram window's title and the names its last generation
     // was made with (here those of a tuning since left) are what the record
     // takes.

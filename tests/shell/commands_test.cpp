@@ -78,7 +78,7 @@ TEST_F(CommandsTest, TheDotLabelButtonsShowTheChoiceAndRedrawWithoutRegenerating
         main->Toolbar1_ButtonClick(c.tag);
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(imageKey(13 + i), c.pictures[i]) << c.tag << " button " << 13 + i;
-        EXPECT_EQ(ctx->panels.DotLabelMode, c.mode) << c.tag;
+        EXPECT_EQ(static_cast<FakePanels *>(main->panels.get())->DotLabelMode, c.mode) << c.tag;
         EXPECT_EQ(take(), CallLog{"optDots_Click(" + std::to_string(c.mode) + ")"}) << c.tag;
     }
 }
@@ -192,7 +192,7 @@ TEST_F(CommandsTest, TheInstrumentMenuSwitchesTheInstrumentAndClosesItsWindows)
     EXPECT_FALSE(ctx->windows.isLoaded("fRevLookup"));
     EXPECT_FALSE(ctx->windows.isLoaded("frmScaleDiagram"));
     EXPECT_TRUE(ctx->windows.isLoaded("frmSMC"));
-    EXPECT_EQ(main->panels->fraInstrument->title().toStdString(), "Banjo - 5 String");
+    EXPECT_EQ(static_cast<FakePanels *>(main->panels.get())->fraInstrument->title().toStdString(), "Banjo - 5 String");
 }
 
 TEST_F(CommandsTest, TheChordPopUpActsOnTheHighlightedVoicing)

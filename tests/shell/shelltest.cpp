@@ -5,9 +5,14 @@
 #include "foundation/tunings.h"
 #include "shell/branding.h"
 #include "shell/docking.h"
+#include "shell/pictures.h"
+#include "platform/twips.h"
+#include "chord/notetables.h"
 #include "shell/qxmain.h"
 
 #include <QCloseEvent>
+#include <QIcon>
+#include <QPixmap>
 #include <QSignalBlocker>
 #include <QTextEdit>
 #include <algorithm>
@@ -131,7 +136,7 @@ FakePanels::~FakePanels()
 
 void FakePanels::optDots_Click(int16_t index)
 {
-    m_ctx.panels.DotLabelMode = index;
+    DotLabelMode = index;
     m_log.push_back("optDots_Click(" + std::to_string(index) + ")");
 }
 
@@ -148,6 +153,163 @@ void FakePanels::LoadNewInstrument()
     for (int i = 0; i <= f.TuningCount; ++i)
         Combo2->addItem(QString::fromLatin1(f.TuningTable.at(static_cast<size_t>(i)).Name.c_str()));
     Combo2->setCurrentIndex(0);
+}
+
+FretWindowView FakePanels::fretWindow() const
+{
+    FretWindowView v;
+    v.span = CgwSpan;
+    v.orientation = orientation;
+    return v;
+}
+
+CgwSpinners FakePanels::cgwSpinners() const
+{
+    return {static_cast<int16_t>(udCGW[0]->value()), static_cast<int16_t>(udCGW[1]->value()),
+            static_cast<int16_t>(udCGW[2]->value())};
+}
+
+void FakePanels::setInstrumentTitle(const std::string &name)
+{
+    fraInstrument->setTitle(QString::fromStdString(name));
+}
+
+void FakePanels::prepareInfoToggle()
+{
+    imgRestore->setPicture(ProgramPicture("minimize_u"));
+    imgRestore->setToolTip(QStringLiteral("Hide Chord Information"));
+}
+
+void FakePanels::loadCommandButtonPictures()
+{
+    for (QPushButton *b : {cmdSaveUserTuning, cmdDeleteTuning, cmdPlayFormula, cmdStrumInstrument})
+        b->setIcon(QIcon(QPixmap::fromImage(ProgramPicture(b == cmdSaveUserTuning ? "Diskette16red"
+                                                           : b == cmdDeleteTuning ? "Delete"
+                                                                                  : "PickBlue16"))));
+}
+
+void FakePanels::loadCapoMenuPicture()
+{
+    picCapoMenu->setPicture(ProgramPicture(orientation + "cs0.bmp"));
+}
+
+void FakePanels::hideUnusedStringRows(int16_t numStrings)
+{
+    for (int i = 12; i >= numStrings + 1; --i) {
+        const auto s = static_cast<size_t>(i);
+        for (QWidget *w : std::initializer_list<QWidget *>{Text1[s], cmdTuning[s], udFBTuner[s], imgUp[s], imgDown[s]})
+            w->setVisible(false);
+    }
+}
+
+void FakePanels::loadCapoPictures(const std::string &dpiSuffix)
+{
+    imgCapo1[0]->setPicture(ProgramPicture(dpiSuffix + "lblCapo1.bmp"));
+    imgCapoHome1[1]->setPicture(ProgramPicture(dpiSuffix + "lblCapo1g"));
+}
+
+void FakePanels::measureCapoHomes()
+{
+    CapoHomeLeft[1] = ToInt32(pixelsToTwips(imgCapo1[0]->x()));
+    CapoHomeLeft[2] = ToInt32(pixelsToTwips(imgCapo2[0]->x()));
+    CapoHomeLeft[3] = ToInt32(pixelsToTwips(imgCapo3[0]->x()));
+}
+
+void FakePanels::hideUnusedCapoSegments(int16_t numStrings)
+{
+    for (int i = numStrings + 1; i <= 12; ++i)
+        for (auto *capo : {&imgCapo1, &imgCapo2, &imgCapo3})
+            (*capo)[static_cast<size_t>(i)]->setVisible(false);
+}
+
+void FakePanels::boldFretLabel(int16_t fret)
+{
+    QLabel *l = lblFretPos.at(static_cast<size_t>(fret));
+    QFont font = l->font();
+    font.setBold(true);
+    l->setFont(font);
+}
+
+void FakePanels::setupCgwSpinners(int16_t minWidth, int16_t maxWidth, int16_t numStrings)
+{
+    udCGW[0]->setValue(CgwSpan);
+    udCGW[0]->setRange(minWidth, udCGW[0]->max());
+    udCGW[0]->setRange(udCGW[0]->min(), maxWidth);
+    for (size_t k = 1; k <= 2; ++k) {
+        udCGW[k]->setRange(1, udCGW[k]->max());
+        udCGW[k]->setRange(udCGW[k]->min(), numStrings);
+        udCGW[k]->setValue(k == 1 ? numStrings : 1);
+        udCGW[k]->setIncrement(1);
+    }
+}
+
+void FakePanels::hideStringBoundLists()
+{
+    Combo9->setVisible(false);
+    Combo8->setVisible(false);
+}
+
+// The lists fill without selecting and without running a handler.
+void FakePanels::fillRootList()
+{
+    const QSignalBlocker quiet(Combo4);
+    for (std::string_view root : RootSpellings())
+        Combo4->addItem(QString::fromLatin1(root.data(), static_cast<int>(root.size())));
+    Combo4->setCurrentIndex(-1);
+}
+
+void FakePanels::fillAddedBassList(const std::function<void()> &perItem)
+{
+    const QSignalBlocker quiet(Combo6);
+    Combo6->addItem(QString());
+    for (int i = 0; i < Combo4->count(); ++i) {
+        perItem();
+        Combo6->addItem(Combo4->itemText(i));
+    }
+    Combo6->setCurrentIndex(-1);
+}
+
+void FakePanels::listAllFormulas(const std::function<void()> &perItem)
+{
+    const QSignalBlocker quiet(Combo5);
+    Combo5->clear();
+    const FormulaTable &t = m_ctx.chord.Formulas;
+    for (int i = 1; i <= t.FormulaCount; ++i) {
+        Combo5->addItem(QString::fromStdString(t.record(i).Names[1]), i);
+        perItem();
+    }
+    Combo5->setCurrentIndex(-1);
+}
+
+void FakePanels::showTuningOnStringRow(int16_t string)
+{
+    const auto s = static_cast<size_t>(string);
+    const TuningRecord &t = m_ctx.foundation.TuningTable.at(static_cast<size_t>(Combo2->currentIndex()));
+    Text1[s]->setText(QString::fromStdString(t.NoteNames.at(s)));
+    cmdTuning[s]->setText(Text1[s]->text());
+    udFBTuner[s]->setValue(NoteEntryOfNumber(m_ctx.chord.Tables, t.Notes.at(s)));
+}
+
+void FakePanels::setCgwStrings(int16_t high, int16_t low)
+{
+    udCGW[1]->setValue(high);
+    udCGW[2]->setValue(low);
+}
+
+void FakePanels::showCgwStringSpinners(bool visible)
+{
+    udCGW[1]->setVisible(visible);
+    udCGW[2]->setVisible(visible);
+}
+
+void FakePanels::resetChordFilters(bool visible)
+{
+    for (size_t i = 1; i < ckbChordFilter.size(); ++i) {
+        ckbChordFilter[i]->setVisible(visible);
+        ckbChordFilter[i]->setChecked(false);
+    }
+    chkCompleteForm->setVisible(visible);
+    chkCompleteForm->setChecked(false);
 }
 
 void FakePanels::DrawCGW() { m_log.push_back("DrawCGW"); }
@@ -192,6 +354,56 @@ FakeChordDiagram::FakeChordDiagram(AppContext &ctx, CallLog &log) : m_ctx(ctx), 
     StartupComplete = true;
     CreateChords();
     Option7_Click(ValInt16(ctx.getSetting("Preferences", "ChordSize", "1")));
+}
+
+void FakeChordDiagram::setClickPlay(int16_t state)
+{
+    chkClickPlay->setCheckState(state == 1 ? Qt::Checked : state == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+}
+
+void FakeChordDiagram::setVoicingFilters(const VoicingFilterChange &c)
+{
+    const std::pair<QCheckBox *, std::optional<bool>> boxes[] = {
+        {chkCompleteChord, c.completeChord}, {chkCorewise, c.corewise}, {chkNoRoot, c.noRoot},
+        {chkNo3rd, c.no3rd},                 {chkNo5th, c.no5th},       {chkIncompltChord, c.incomplete}};
+    for (const auto &[box, on] : boxes)
+        if (on)
+            box->setChecked(*on);
+}
+
+void FakeChordDiagram::showVoicingFilters(const VoicingFilterVisibility &v)
+{
+    const std::pair<QWidget *, std::optional<bool>> items[] = {
+        {chkCompleteChord, v.completeChord}, {chkCorewise, v.corewise}, {chkNoRoot, v.noRoot},
+        {chkNo3rd, v.no3rd},                 {chkNo5th, v.no5th},       {chkIncompltChord, v.incomplete},
+        {Frame1, v.inversions},              {Frame5, v.leadTones}};
+    for (const auto &[w, visible] : items)
+        if (visible)
+            w->setVisible(*visible);
+}
+
+void FakeChordDiagram::clearBassRootBoxes()
+{
+    for (size_t i = 1; i < chkBassRoot.size(); ++i)
+        chkBassRoot[i]->setChecked(false);
+}
+
+void FakeChordDiagram::clearLeadToneBoxes()
+{
+    for (size_t i = 1; i < chkLeadTone.size(); ++i)
+        chkLeadTone[i]->setChecked(false);
+}
+
+void FakeChordDiagram::resetDisplayOptions(bool showMutedOpen)
+{
+    chkMuted->setVisible(showMutedOpen);
+    chkMuted->setChecked(true);
+    chkOpen->setVisible(showMutedOpen);
+    chkOpen->setChecked(true);
+    for (QCheckBox *b : {chkDispName, chkIntervals, chkNotes}) {
+        b->setVisible(true);
+        b->setChecked(b == chkDispName);
+    }
 }
 
 void FakeChordDiagram::CreateChords()

@@ -54,8 +54,81 @@ public:
     void PlayCurrentChord(int16_t value) override;
     void setNeckPicture(const QImage &picture) override;
 
+    // Snapshots and operations, on the stand-in's controls and state.
+    FretWindowView fretWindow() const override;
+    CgwSpinners cgwSpinners() const override;
+    int16_t tuningIndex() const override { return static_cast<int16_t>(Combo2->currentIndex()); }
+    int16_t rootIndex() const override { return static_cast<int16_t>(Combo4->currentIndex()); }
+    int16_t tuningCount() const override { return static_cast<int16_t>(Combo2->count()); }
+    void selectTuning(int16_t i) override { Combo2->setCurrentIndex(i); }
+    void selectRoot(int16_t i) override { Combo4->setCurrentIndex(i); }
+    void selectFormula(int16_t i) override { Combo5->setCurrentIndex(i); }
+    void selectDotLabels(int16_t i) override { optDots.at(static_cast<size_t>(i))->setChecked(true); }
+    void setInstrumentTitle(const std::string &name) override;
+    void setFretboardOrientation(const std::string &o) override { orientation = o; }
+    void prepareInfoToggle() override;
+    void loadCommandButtonPictures() override;
+    void loadCapoMenuPicture() override;
+    void hideUnusedStringRows(int16_t numStrings) override;
+    void loadCapoPictures(const std::string &dpiSuffix) override;
+    void measureCapoHomes() override;
+    void hideUnusedCapoSegments(int16_t numStrings) override;
+    void boldFretLabel(int16_t fret) override;
+    void presetCgwSpan(int16_t span) override { CgwSpan = span; }
+    void setupCgwSpinners(int16_t minWidth, int16_t maxWidth, int16_t numStrings) override;
+    void hideStringBoundLists() override;
+    void fillRootList() override;
+    void fillAddedBassList(const std::function<void()> &perItem) override;
+    void listAllFormulas(const std::function<void()> &perItem) override;
+    void setTunerEditEnabled(bool on) override { TunerEditEnabled = on; }
+    void showTuningOnStringRow(int16_t string) override;
+    void setCgwWidth(int16_t width) override { udCGW[0]->setValue(width); }
+    void setCgwStrings(int16_t high, int16_t low) override;
+    void showCgwStringSpinners(bool visible) override;
+    void setCgwWidthLimit(int16_t max) override { udCGW[0]->setRange(udCGW[0]->min(), max); }
+    void setBassStringLimit(int16_t max) override { udNumBassStrs->setRange(udNumBassStrs->min(), max); }
+    void setBassStringCount(int16_t count) override { udNumBassStrs->setValue(count); }
+    void resetChordFilters(bool visible) override;
+
     // Playing fails with "Subscript out of range" (a fault inside a handler).
     bool playFails = false;
+
+    // The panel state the shell presets.
+    int16_t CgwSpan = 4;
+    bool TunerEditEnabled = false;
+    std::array<int32_t, 4> CapoHomeLeft{};
+    int16_t DotLabelMode = 0;
+    std::string orientation = "RU";
+
+    QComboBox *Combo2 = nullptr;
+    QComboBox *Combo4 = nullptr;
+    QComboBox *Combo5 = nullptr;
+    QComboBox *Combo6 = nullptr;
+    QComboBox *Combo8 = nullptr;
+    QComboBox *Combo9 = nullptr;
+    std::array<UpDown *, 3> udCGW{};
+    UpDown *udNumBassStrs = nullptr;
+    std::array<QRadioButton *, 4> optDots{};
+    std::array<QCheckBox *, 11> ckbChordFilter{};
+    QCheckBox *chkCompleteForm = nullptr;
+    std::array<QLineEdit *, 13> Text1{};
+    std::array<QPushButton *, 13> cmdTuning{};
+    std::array<UpDown *, 13> udFBTuner{};
+    std::array<ImageControl *, 13> imgUp{};
+    std::array<ImageControl *, 13> imgDown{};
+    std::array<ImageControl *, 13> imgCapo1{};
+    std::array<ImageControl *, 13> imgCapo2{};
+    std::array<ImageControl *, 13> imgCapo3{};
+    std::array<ImageControl *, 4> imgCapoHome1{};
+    ImageControl *picCapoMenu = nullptr;
+    ImageControl *imgRestore = nullptr;
+    QGroupBox *fraInstrument = nullptr;
+    ShapeControl *shpCGW = nullptr;
+    std::array<QLabel *, 25> lblFretPos{};
+    QPushButton *cmdSaveUserTuning = nullptr;
+    QPushButton *cmdDeleteTuning = nullptr;
+    QPushButton *cmdPlayFormula = nullptr;
+    QPushButton *cmdStrumInstrument = nullptr;
 
 private:
     AppContext &m_ctx;
@@ -74,6 +147,31 @@ public:
     void CopyChordToCP() override;
     void UpdateBassAndLeadToneOptions() override;
     void UpdateInversionLabels() override;
+    void selectChordSize(int16_t index) override { Option7.at(static_cast<size_t>(index))->setChecked(true); }
+    void setClickPlay(int16_t state) override;
+    void setVoicingFilters(const VoicingFilterChange &change) override;
+    void showVoicingFilters(const VoicingFilterVisibility &visibility) override;
+    void clearBassRootBoxes() override;
+    void clearLeadToneBoxes() override;
+    void resetDisplayOptions(bool showMutedOpen) override;
+
+    QCheckBox *chkCompleteChord = nullptr;
+    QCheckBox *chkCorewise = nullptr;
+    QCheckBox *chkNoRoot = nullptr;
+    QCheckBox *chkNo3rd = nullptr;
+    QCheckBox *chkNo5th = nullptr;
+    QCheckBox *chkIncompltChord = nullptr;
+    QGroupBox *Frame1 = nullptr;
+    std::array<QCheckBox *, 12> chkBassRoot{};
+    QGroupBox *Frame5 = nullptr;
+    std::array<QCheckBox *, 12> chkLeadTone{};
+    QCheckBox *chkMuted = nullptr;
+    QCheckBox *chkOpen = nullptr;
+    QCheckBox *chkDispName = nullptr;
+    QCheckBox *chkIntervals = nullptr;
+    QCheckBox *chkNotes = nullptr;
+    QCheckBox *chkClickPlay = nullptr;
+    std::array<QRadioButton *, 3> Option7{};
 
 private:
     AppContext &m_ctx;

@@ -23,10 +23,15 @@ namespace fs = std::filesystem;
 namespace qx::test {
 namespace {
 
+FakePanels *fakePanels(AppContext &c)
+{
+    return static_cast<FakePanels *>(c.main->panels.get());
+}
+
 class StartupTest : public ::testing::Test, public ShellFixture {
 protected:
-    ChordDiagramWindow *cd() { return ctx->chordDiagram(); }
-    MainPanels *panels() { return ctx->main ? ctx->main->panels.get() : nullptr; }
+    FakeChordDiagram *cd() { return dynamic_cast<FakeChordDiagram *>(ctx->chordDiagram()); }
+    FakePanels *panels() { return ctx->main ? static_cast<FakePanels *>(ctx->main->panels.get()) : nullptr; }
     void writeUserIni(const std::string &instrument, int16_t index)
     {
         const fs::path p = folders.user() / "Instruments" / instrument / "user.ini";
@@ -62,7 +67,7 @@ TEST_F(StartupTest, FirstStartReachesTheMainWindowWithTheDefaults)
     const FoundationContext &f = ctx->foundation;
     QXMain *main = ctx->main;
     ASSERT_NE(main, nullptr);
-    MainPanels *p = panels();
+    FakePanels *p = panels();
     ASSERT_NE(p, nullptr);
     ASSERT_NE(cd(), nullptr);
     EXPECT_TRUE(main->isVisible());
@@ -78,7 +83,7 @@ TEST_F(StartupTest, FirstStartReachesTheMainWindowWithTheDefaults)
     EXPECT_TRUE(main->mnuModeItem[2]->isChecked());
     EXPECT_TRUE(cd()->Option7[1]->isChecked()); // chord size 1, stored by the window's own load
     EXPECT_EQ(setting("Preferences", "ChordSize"), "1");
-    EXPECT_EQ(ctx->panels.CgwSpan, 4);
+    EXPECT_EQ(p->CgwSpan, 4);
     EXPECT_EQ(p->udCGW[0]->value(), 4);
     EXPECT_EQ(p->udCGW[0]->min(), 1);
     EXPECT_EQ(p->udCGW[0]->max(), 6);
@@ -125,8 +130,8 @@ TEST_F(StartupTest, FirstStartReachesTheMainWindowWithTheDefaults)
     EXPECT_EQ(t.NoteTable.at(static_cast<size_t>(p->udFBTuner[1]->value())).NoteNumber, 64);
     EXPECT_EQ(StripOctaveMarks(p->Text1[6]->text().toStdString()), "E");
     EXPECT_EQ(p->cmdTuning[6]->text(), p->Text1[6]->text());
-    EXPECT_TRUE(ctx->panels.TunerEditEnabled);
-    EXPECT_EQ(ctx->panels.CapoHomeLeft[1], ToInt32(pixelsToTwips(6)));
+    EXPECT_TRUE(p->TunerEditEnabled);
+    EXPECT_EQ(p->CapoHomeLeft[1], ToInt32(pixelsToTwips(6)));
     EXPECT_TRUE(p->lblFretPos[1]->font().bold());
     EXPECT_FALSE(p->lblFretPos[5]->font().bold());
     EXPECT_TRUE(p->optDots[0]->isChecked());
@@ -164,7 +169,7 @@ TEST_F(StartupTest, StoredSettingsAreApplied)
     UseRealMidiChoice(*ctx, calls);
     Main(*ctx);
     EXPECT_EQ(ctx->midi->NoteTailSeconds, 1);
-    MainPanels *p = panels();
+    FakePanels *p = panels();
     ASSERT_NE(p, nullptr);
     ASSERT_NE(cd(), nullptr);
     EXPECT_EQ(ctx->foundation.CurrentInstrument, "Banjo - 5 String");
@@ -217,7 +222,7 @@ TEST_F(StartupTest, UserIniOutsideTheTuningTableSelectsTheFirstTuning)
         }
         Main(*run.ctx);
         ASSERT_NE(run.ctx->main->panels, nullptr);
-        EXPECT_EQ(run.ctx->main->panels->Combo2->currentIndex(), 0) << stored;
+        EXPECT_EQ(fakePanels(*run.ctx)->Combo2->currentIndex(), 0) << stored;
     }
 }
 
@@ -230,7 +235,7 @@ TEST_F(StartupTest, AMissingDataFileIsLoggedAndStartUpGoesOn)
         std::function<QComboBox *(AppContext &)> list;
     };
     const Case cases[] = {
-        {"Dat/qxcf.dat", [](AppContext &c) { return c.main->panels->Combo5; }},
+        {"Dat/qxcf.dat", [](AppContext &c) { return fakePanels(c)->Combo5; }},
         {"Dat/mil.txt", [](AppContext &c) { return c.main->Combo11; }},
     };
     for (const Case &c : cases) {
@@ -243,7 +248,7 @@ TEST_F(StartupTest, AMissingDataFileIsLoggedAndStartUpGoesOn)
         EXPECT_NE(run.log().find(",QXMain,fMnLoad:26,26, 53,"), std::string::npos) << c.file << run.log();
         EXPECT_EQ(c.list(*run.ctx)->count(), 0) << c.file;
         // The rest of the load still ran.
-        EXPECT_EQ(run.ctx->main->panels->Combo4->currentIndex(), 7) << c.file;
+        EXPECT_EQ(fakePanels(*run.ctx)->Combo4->currentIndex(), 7) << c.file;
         EXPECT_TRUE(Contains(run.calls, "DisplayChords(0)")) << c.file;
         EXPECT_TRUE(run.ctx->window("frmChordDiagram")->isVisible()) << c.file;
     }

@@ -22,7 +22,7 @@ struct Expect {
 // One row per control of the table: Beginner, Intermediate, Advanced.
 struct Row {
     const char *name;
-    std::function<QCheckBox *(ChordDiagramWindow &, MainPanels &)> box;
+    std::function<QCheckBox *(FakeChordDiagram &, FakePanels &)> box;
     Expect mode[3];
 };
 
@@ -32,8 +32,8 @@ struct ModeRig : ShellFixture {
         installFakes();
         main = new QXMain(*ctx);
         ctx->loadWindow("frmChordDiagram");
-        cd = ctx->chordDiagram();
-        p = main->panels.get();
+        cd = dynamic_cast<FakeChordDiagram *>(ctx->chordDiagram());
+        p = static_cast<FakePanels *>(main->panels.get());
     }
     // Every box checked, or cleared, and hidden, so that each value and
     // visibility the mode sets can be seen.
@@ -61,14 +61,14 @@ struct ModeRig : ShellFixture {
         }
     }
     QXMain *main = nullptr;
-    ChordDiagramWindow *cd = nullptr;
-    MainPanels *p = nullptr;
+    FakeChordDiagram *cd = nullptr;
+    FakePanels *p = nullptr;
 };
 
 const std::vector<Row> &Table()
 {
-    using C = ChordDiagramWindow;
-    using P = MainPanels;
+    using C = FakeChordDiagram;
+    using P = FakePanels;
     static const std::vector<Row> rows = {
         {"chkCompleteChord", [](C &c, P &) { return c.chkCompleteChord; }, {{Hidden, On}, {Shown, Kept}, {Shown, Kept}}},
         {"chkCorewise", [](C &c, P &) { return c.chkCorewise; }, {{Hidden, On}, {Shown, Kept}, {Shown, Kept}}},

@@ -363,9 +363,9 @@ TEST_F(WindowTest, FillCurrentChordRecord)
     frmChordDiagram &w = open();
     ctx->foundation.DiagramFrets = 4;
     link->width = 5;
-    ctx->panels.CapoFrets1 = {2, 2, 2, 2, 2, 2, 2};
-    ctx->panels.EffectiveCapo = {0, 2, 2, 2, 2, 2, 2};
-    ctx->panels.CgwFirstFret = 3;
+    mainView.fret.capoFrets1 = {2, 2, 2, 2, 2, 2, 2};
+    mainView.fret.effectiveCapo = {0, 2, 2, 2, 2, 2, 2};
+    mainView.fret.firstFret = 3;
     ctx->voicings.CurrentChordIndex = 2;
     ctx->CurrentChordRecord.UserLabel1 = "kept";
     w.FillCurrentChordRecord();
@@ -616,9 +616,9 @@ TEST_F(WindowTest, ShowAndHideTheOptionFrames)
 }
 
 // A run long enough to yield: every tone of C on the whole neck.
-void wholeNeck(AppContext &c)
+void wholeNeck(MainView &m)
 {
-    c.panels.CgwSpan = 22;
+    m.fret.span = 22;
 }
 
 TEST_F(WindowTest, StopEndsARunWithTheVoicingsFoundSoFar)
@@ -626,7 +626,7 @@ TEST_F(WindowTest, StopEndsARunWithTheVoicingsFoundSoFar)
     frmChordDiagram &w = open();
     w.YieldInterval = std::chrono::milliseconds(0);
     w.chkCompleteChord->setChecked(false);
-    wholeNeck(*ctx);
+    wholeNeck(mainView);
     bool stopSeen = false;
     QTimer::singleShot(0, &w, [&] {
         stopSeen = !w.cmdCanChordGen->isHidden();
@@ -646,7 +646,7 @@ TEST_F(WindowTest, ARequestDuringARunRunsOnceMore)
 {
     frmChordDiagram &w = open();
     w.YieldInterval = std::chrono::milliseconds(0);
-    wholeNeck(*ctx);
+    wholeNeck(mainView);
     const int runs = w.GenerationRuns;
     // While the first run yields, the user unticks "w/Open".
     QTimer::singleShot(0, &w, [&] {

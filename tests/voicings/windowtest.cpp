@@ -47,17 +47,18 @@ WindowTest::WindowTest()
     ctx->chord.CurrentFormulaRecord[1] = major;
     ctx->chord.ChordData = chordTables(guitar(), chord("C", "1:3:5"), StringTable{});
 
-    PanelState &p = ctx->panels;
-    p.CgwFirstFret = 1;
-    p.CgwSpan = 4;
-    p.ChordIntervalList[1] = "1";
-    p.ChordIntervalList[2] = "3";
-    p.ChordIntervalList[3] = "5";
-    p.ChordIntervalCount = 3;
+    FretWindowView &fret = mainView.fret;
+    fret.firstFret = 1;
+    fret.span = 4;
+    ChordSelection &chord = mainView.selection;
+    chord.intervalList[1] = "1";
+    chord.intervalList[2] = "3";
+    chord.intervalList[3] = "5";
+    chord.intervalCount = 3;
     const StringTable order = lowToHigh(guitar());
-    std::copy(order.begin(), order.end(), p.LowToHighStrings.begin());
-    p.CurrentRoot = "C";
-    p.CurrentChordSymbol = "maj";
+    std::copy(order.begin(), order.end(), fret.lowToHighStrings.begin());
+    chord.root = "C";
+    chord.chordSymbol = "maj";
 
     dialogs::setMessageBoxHandler([this](const dialogs::MessageBoxRequest &r) {
         boxes.push_back(r);
@@ -74,7 +75,7 @@ WindowTest::~WindowTest()
 
 frmChordDiagram &WindowTest::open()
 {
-    auto l = std::make_unique<FakeLink>();
+    auto l = std::make_unique<FakeLink>(mainView);
     link = l.get();
     auto *w = new frmChordDiagram(*ctx, std::move(l));
     ctx->windows.add(w);

@@ -47,8 +47,15 @@ public:
     int close(int32_t) override { return MidiOk; }
 };
 
+// What the main window shows, as the fake link hands it to the window.
+struct MainView {
+    ChordSelection selection;
+    FretWindowView fret;
+};
+
 class FakeLink : public MainWindowLink {
 public:
+    explicit FakeLink(MainView &view) : m_view(view) {}
     int16_t tuning = 0;
     std::string tuningText = "Standard";
     int16_t formula = 1;
@@ -68,10 +75,22 @@ public:
     void UpdateFormulaBar(int16_t i) override { calls.push_back("UpdateFormulaBar(" + std::to_string(i) + ")"); }
     void cd2SCD(int16_t i) override { calls.push_back("cd2SCD(" + std::to_string(i) + ")"); }
     void popupChordMenu(const QPoint &) override { calls.push_back("popupChordMenu"); }
-    void CopyChordToRTB(QTextEdit *) override { calls.push_back("CopyChordToRTB"); }
-    void MatchScales(QTextEdit *, const std::string &) override { calls.push_back("MatchScales"); }
     QImage toolbarImage(const std::string &) const override { return QImage(); }
     QRect mainFrame() const override { return QRect(); }
+    ChordSelection chordSelection() const override { return m_view.selection; }
+    FretWindowView fretWindow() const override { return m_view.fret; }
+    // As the panels do it: each string's capo relative to the first fret.
+    void updateCapoFretOffsets() override
+    {
+        calls.push_back("updateCapoFretOffsets");
+        FretWindowView &f = m_view.fret;
+        for (size_t s = 1; s < f.capoFretOffset.size(); ++s)
+            f.capoFretOffset[s] = static_cast<int16_t>(f.effectiveCapo[s] - f.firstFret + 1);
+    }
+    void stopTuningNoteRepeat() override { calls.push_back("stopTuningNoteRepeat"); }
+
+private:
+    MainView &m_view;
 };
 
 // The chord page as far as the chord diagram window reaches it.
@@ -105,6 +124,7 @@ protected:
     QTemporaryDir config;
     std::unique_ptr<AppContext> ctx;
     RecordingMidi *midi = nullptr;
+    MainView mainView;
     FakeLink *link = nullptr;
     QPointer<frmChordDiagram> window;
     std::vector<dialogs::MessageBoxRequest> boxes;

@@ -1,0 +1,165 @@
+// What other windows read of the panels and the operations they ask of
+// them: each is the control change a player's action would make, so the
+// control's own handler runs as it would for that action.
+#include "mainwindow/panels.h"
+#include "platform/controls.h"
+#include "platform/text.h"
+#include "shell/appcontext.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QRadioButton>
+
+namespace qx {
+
+ChordSelection QXPanels::chordSelection() const
+{
+    const PanelState &p = m_state;
+    ChordSelection s;
+    s.root = p.CurrentRoot;
+    s.formulaIndex = p.CurrentFormulaIndex;
+    s.formulaName = p.CurrentFormulaName;
+    s.chordSymbol = p.CurrentChordSymbol;
+    s.chordTones = p.ChordTones;
+    s.toneCount = p.ChordToneCount;
+    s.addedBassActive = p.AddedBassActive;
+    s.addedBassNote = p.AddedBassNote;
+    s.addedBassText = p.AddedBassText;
+    s.slashText = p.SlashText;
+    s.intervalList = p.ChordIntervalList;
+    s.intervalCount = p.ChordIntervalCount;
+    return s;
+}
+
+FretWindowView QXPanels::fretWindow() const
+{
+    const PanelState &p = m_state;
+    FretWindowView v;
+    v.firstFret = p.CgwFirstFret;
+    v.span = p.CgwSpan;
+    v.numFrets = p.NumFrets;
+    v.orientation = p.FretboardOrientation;
+    v.effectiveCapo = p.EffectiveCapo;
+    v.capoFrets1 = p.CapoFrets1;
+    v.capoFrets2 = p.CapoFrets2;
+    v.capoFrets3 = p.CapoFrets3;
+    v.capoFretOffset = p.CapoFretOffset;
+    v.lowToHighStrings = p.LowToHighStrings;
+    return v;
+}
+
+CgwSpinners QXPanels::cgwSpinners() const
+{
+    CgwSpinners s;
+    s.width = udCGW[0] ? static_cast<int16_t>(udCGW[0]->value()) : m_state.CgwSpan;
+    s.highString = udCGW[1] ? static_cast<int16_t>(udCGW[1]->value()) : m_ctx.foundation.NumStrings;
+    s.lowString = udCGW[2] ? static_cast<int16_t>(udCGW[2]->value()) : int16_t(1);
+    return s;
+}
+
+std::string QXPanels::tuningName() const
+{
+    return Combo2 ? fromQ(Combo2->currentText()) : std::string();
+}
+
+int16_t QXPanels::rootIndex() const
+{
+    return Combo4 ? static_cast<int16_t>(Combo4->currentIndex()) : int16_t(-1);
+}
+
+int16_t QXPanels::formulaIndex() const
+{
+    if (!Combo5 || Combo5->currentIndex() < 0)
+        return -1;
+    bool ok = false;
+    const int index = Combo5->currentData().toInt(&ok);
+    return ok ? static_cast<int16_t>(index) : int16_t(-1);
+}
+
+void QXPanels::selectTuning(int16_t listIndex)
+{
+    Combo2->setCurrentIndex(listIndex);
+}
+
+void QXPanels::selectRoot(int16_t listIndex)
+{
+    Combo4->setCurrentIndex(listIndex);
+}
+
+void QXPanels::selectFormula(int16_t listIndex)
+{
+    Combo5->setCurrentIndex(listIndex);
+}
+
+void QXPanels::selectDotLabels(int16_t index)
+{
+    optDots.at(static_cast<size_t>(index))->setChecked(true);
+}
+
+void QXPanels::setInstrumentTitle(const std::string &name)
+{
+    fraInstrument->setTitle(toQ(name));
+}
+
+void QXPanels::setFretboardOrientation(const std::string &orientation)
+{
+    m_state.FretboardOrientation = orientation;
+}
+
+void QXPanels::stopTuningNoteRepeat()
+{
+    m_state.StopTuningNote = true;
+}
+
+void QXPanels::updateCapoFretOffsets()
+{
+    PanelState &p = m_state;
+    for (int s = 1; s <= m_ctx.foundation.NumStrings && s <= 12; ++s)
+        p.CapoFretOffset[static_cast<size_t>(s)] =
+            static_cast<int16_t>(p.EffectiveCapo[static_cast<size_t>(s)] - p.CgwFirstFret + 1);
+}
+
+void QXPanels::setCgwWidth(int16_t width)
+{
+    udCGW[0]->setValue(width);
+}
+
+void QXPanels::setCgwStrings(int16_t highString, int16_t lowString)
+{
+    udCGW[1]->setValue(highString);
+    udCGW[2]->setValue(lowString);
+}
+
+void QXPanels::showCgwStringSpinners(bool visible)
+{
+    udCGW[1]->setVisible(visible);
+    udCGW[2]->setVisible(visible);
+}
+
+void QXPanels::setCgwWidthLimit(int16_t max)
+{
+    udCGW[0]->setRange(udCGW[0]->min(), max);
+}
+
+void QXPanels::setBassStringLimit(int16_t max)
+{
+    udNumBassStrs->setRange(udNumBassStrs->min(), max);
+}
+
+void QXPanels::setBassStringCount(int16_t count)
+{
+    udNumBassStrs->setValue(count);
+}
+
+void QXPanels::resetChordFilters(bool visible)
+{
+    for (size_t i = 1; i < ckbChordFilter.size(); ++i) {
+        ckbChordFilter[i]->setVisible(visible);
+        ckbChordFilter[i]->setChecked(false);
+    }
+    chkCompleteForm->setVisible(visible);
+    chkCompleteForm->setChecked(false);
+}
+
+} // namespace qx
