@@ -169,7 +169,6 @@ private:
     void generate();   // CreateChords and DisplayChords(0)
     void updateSD();
     void updateChordWindowOptions(); // lead-note and inversion options
-    void logError(const std::string &procedure, const std::string &step = "0");
     int16_t patch() const;
     int tuningIndex() const;
 

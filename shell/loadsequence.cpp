@@ -1,6 +1,6 @@
-// The main window's load routine: every statement runs under one handler
-// that logs a failure with the current start-up step and goes on, so that
-// start-up always reaches the main window.
+// The main window's load routine: named groups of steps, each statement run
+// by the load's step runner, which logs a failure with the current start-up
+// step and goes on, so that start-up always reaches the main window.
 #include "foundation/errorlog.h"
 #include "foundation/fields.h"
 #include "foundation/instruments.h"
@@ -73,19 +73,6 @@ void ClearQuietly(QComboBox *box)
 }
 
 } // namespace
-
-bool QXMain::Step(const std::function<void()> &body)
-{
-    try {
-        body();
-        return true;
-    } catch (...) {
-        const CaughtError e = describeCurrentException();
-        LogError(m_ctx.foundation, "QXMain", "fMnLoad", e.number, e.description,
-                 std::to_string(m_ctx.shell.StartupStep));
-        return false;
-    }
-}
 
 void QXMain::logMissing(const std::string &what)
 {
@@ -166,29 +153,32 @@ void QXMain::LoadCommandButtonPictures()
     picture(panels->cmdStrumInstrument, "PickBlue16");
 }
 
-void QXMain::Form_Load()
+void QXMain::progressPlus(int n)
+{
+    if (m_splash)
+        m_splash->advance(n);
+}
+
+bool QXMain::needPanels(const LoadRun &r)
+{
+    if (!r.p)
+        logMissing("The instrument panel");
+    return r.p != nullptr;
+}
+
+ChordDiagramWindow *QXMain::needChordWindow()
+{
+    ChordDiagramWindow *cd = m_ctx.chordDiagram();
+    if (!cd)
+        logMissing("The window frmChordDiagram");
+    return cd;
+}
+
+void QXMain::loadSplash(LoadRun &r)
 {
     AppContext &c = m_ctx;
-    ShellState &sh = c.shell;
-    PanelState &pn = c.panels;
-    FoundationContext &f = c.foundation;
-    MainPanels *p = panels.get();
-    auto progressPlus = [&](int n) {
-        if (m_splash)
-            m_splash->advance(n);
-    };
-    auto needPanels = [&]() {
-        if (!p)
-            logMissing("The instrument panel");
-        return p != nullptr;
-    };
-    auto needChordWindow = [&]() -> ChordDiagramWindow * {
-        ChordDiagramWindow *cd = c.chordDiagram();
-        if (!cd)
-            logMissing("The window frmChordDiagram");
-        return cd;
-    };
-
+    ShellState &sh = m_ctx.shell;
+    MainPanels *p = r.p;
     // Window and splash.
     Step([&] { move(0, 0); });
     Step([&] { c.saveSetting("Preferences", "Docking", "no"); });
@@ -215,11 +205,18 @@ void QXMain::Form_Load()
     });
     Step([&] { setWindowIcon(QIcon(QPixmap::fromImage(Icon16("<1>")))); });
     Step([&] { sh.ChordPageOpen = false; });
-    if (needPanels()) {
+    if (needPanels(r)) {
         Step([&] { Need(p->imgRestore)->setPicture(ProgramPicture("minimize_u")); });
         Step([&] { Need(p->imgRestore)->setToolTip(QStringLiteral("Hide Chord Information")); });
     }
+}
 
+void QXMain::loadMenus(LoadRun &r)
+{
+    AppContext &c = m_ctx;
+    PanelState &pn = m_ctx.panels;
+    FoundationContext &f = m_ctx.foundation;
+    MainPanels *p = r.p;
     // Menus, toolbar and panel pictures.
     BuildInstrumentMenu();
     BuildImageList();
@@ -227,11 +224,11 @@ void QXMain::Form_Load()
     Step([&] { updateCommandStates(); });
     LoadCommandButtonPictures();
     Step([&] { pn.FretboardOrientation = "RU"; });
-    if (needPanels())
+    if (needPanels(r))
         Step([&] { Need(p->picCapoMenu)->setPicture(ProgramPicture(pn.FretboardOrientation + "cs0.bmp")); });
     Step([&] { pn.CapoDragging = {false, false, false, false}; });
     Step([&] { ReadInstrumentList(f); });
-    if (needPanels())
+    if (needPanels(r))
         Step([&] { Need(p->optDots[0])->setChecked(true); });
     Step([&] {
         if (!c.hasLoader("frmChordDiagram"))
@@ -240,7 +237,12 @@ void QXMain::Form_Load()
             throw RuntimeError(ErrObjectNotSet, ErrorText(ErrObjectNotSet) + " (frmChordDiagram)");
     });
     Step([&] { setWindowTitle(QStringLiteral("Quexel")); });
+}
 
+void QXMain::loadMidi(LoadRun &)
+{
+    AppContext &c = m_ctx;
+    ShellState &sh = m_ctx.shell;
     // MIDI output.
     Step([&] {
         if (!c.hooks.ChooseMidiOutput)
@@ -251,7 +253,15 @@ void QXMain::Form_Load()
     Step([&] { c.diagrams.DiagramColors = {"215", "1418480", "0", "1418480"}; });
     Step([&] { sh.StartupStep = 26; });
     Step([&] { Need(m_splash.data())->ProgressBar1->setValue(2); });
+}
 
+void QXMain::loadInstrument(LoadRun &r)
+{
+    AppContext &c = m_ctx;
+    ShellState &sh = m_ctx.shell;
+    PanelState &pn = m_ctx.panels;
+    FoundationContext &f = m_ctx.foundation;
+    MainPanels *p = r.p;
     // Instrument.
     Step([&] { f.CurrentInstrument = c.getSetting("Preferences", "Instrument", kFallbackInstrument); });
     Step([&] {
@@ -264,7 +274,7 @@ void QXMain::Form_Load()
     Step([&] { InitInstrument(f, this, f.StringFirstFret); });
     // The guitar stands in for an instrument that could not be applied.
     Step([&] { CheckShownInstrument(); });
-    if (needPanels()) {
+    if (needPanels(r)) {
         Step([&] { Need(p->fraInstrument)->setTitle(toQ(f.CurrentInstrument)); });
         for (int i = 12; i >= f.NumStrings + 1; --i) {
             const auto s = static_cast<size_t>(i);
@@ -289,7 +299,13 @@ void QXMain::Form_Load()
             Step([&] { Need(p->imgCapo2[s])->setVisible(false); });
             Step([&] { Need(p->imgCapo3[s])->setVisible(false); });
         }
+}
 
+void QXMain::loadFormulas(LoadRun &r)
+{
+    AppContext &c = m_ctx;
+    PanelState &pn = m_ctx.panels;
+    FoundationContext &f = m_ctx.foundation;
     // Formula table and diagram presets.
     Step([&] { ReadEFormulaFile(f, c.chord.Formulas, [&] { progressPlus(1); }); });
     // The reader takes a missing file for an empty table; the log says why
@@ -306,7 +322,8 @@ void QXMain::Form_Load()
         c.diagrams.DiagramOffsetX = 0;
         c.diagrams.DiagramOffsetY = 0;
     });
-    ChordDiagramWindow *cd = needChordWindow();
+    r.cd = needChordWindow();
+    ChordDiagramWindow *cd = r.cd;
     if (cd)
         Step([&] { cd->CurChordHL = -1; });
     Step([&] {
@@ -318,7 +335,14 @@ void QXMain::Form_Load()
     if (cd)
         Step([&] { Need(cd->Option7.at(static_cast<size_t>(m_chordSize)))->setChecked(true); });
     progressPlus(1);
-    if (needPanels())
+}
+
+void QXMain::loadFretWindow(LoadRun &r)
+{
+    AppContext &c = m_ctx;
+    PanelState &pn = m_ctx.panels;
+    MainPanels *p = r.p;
+    if (needPanels(r))
         Step([&] {
             const ShapeControl *shape = Need(p->shpCGW);
             pn.CgwHomeHeight = ToInt16(pixelsToTwips(shape->height()));
@@ -340,6 +364,15 @@ void QXMain::Form_Load()
         progressPlus(1);
         Yield();
     }
+}
+
+void QXMain::loadSliderAndMode(LoadRun &r)
+{
+    AppContext &c = m_ctx;
+    ShellState &sh = m_ctx.shell;
+    PanelState &pn = m_ctx.panels;
+    FoundationContext &f = m_ctx.foundation;
+    MainPanels *p = r.p;
     Step([&] { pn.CgwSpan = ValInt16(c.getSetting("Preferences", "NumSliderFrets", "4")); });
     Step([&] {
         const std::string mode = c.getSetting("Preferences", "Mode", "Advanced");
@@ -348,7 +381,7 @@ void QXMain::Form_Load()
         if (index >= 0)
             mnuModeItem_Click(index);
     });
-    if (needPanels()) {
+    if (needPanels(r)) {
         auto spin = [&](size_t k) { return Need(p->udCGW[k]); };
         Step([&] { spin(0)->setValue(pn.CgwSpan); });
         Step([&] { spin(0)->setRange(sh.CgwSpanLimits[1], spin(0)->max()); });
@@ -362,6 +395,16 @@ void QXMain::Form_Load()
         Step([&] { spin(2)->setValue(1); });
         Step([&] { spin(2)->setIncrement(1); });
     }
+}
+
+void QXMain::loadSound(LoadRun &r)
+{
+    AppContext &c = m_ctx;
+    ShellState &sh = m_ctx.shell;
+    PanelState &pn = m_ctx.panels;
+    FoundationContext &f = m_ctx.foundation;
+    MainPanels *p = r.p;
+    ChordDiagramWindow *cd = r.cd;
     if (cd)
         Step([&] {
             const int v = ValInt16(c.getSetting("Preferences", "Click-to-Play", "1"));
@@ -392,7 +435,12 @@ void QXMain::Form_Load()
     }
     progressPlus(1);
     Yield();
+}
 
+void QXMain::loadNoteTables(LoadRun &r)
+{
+    AppContext &c = m_ctx;
+    MainPanels *p = r.p;
     // Tables and lists.
     Step([&] {
         for (int block = 0; block < 6; ++block)
@@ -404,7 +452,7 @@ void QXMain::Form_Load()
     Step([&] { BuildNoteTable(c.chord.Tables); });
     progressPlus(1);
     Yield();
-    if (needPanels()) {
+    if (needPanels(r)) {
         Step([&] {
             for (std::string_view root : RootSpellings())
                 AddItemQuietly(Need(p->Combo4), toQ(root));
@@ -419,6 +467,12 @@ void QXMain::Form_Load()
             }
         });
     }
+}
+
+void QXMain::loadFormulaList(LoadRun &r)
+{
+    AppContext &c = m_ctx;
+    MainPanels *p = r.p;
     Step([&] { BuildIntervalTable(c.chord.Tables); });
     progressPlus(1);
     Yield();
@@ -434,9 +488,16 @@ void QXMain::Form_Load()
         Step([&] { Need(p->Combo4)->setCurrentIndex(7); });
         Step([&] { Need(p->Combo5)->setCurrentIndex(0); });
     }
+}
 
+void QXMain::loadStrings(LoadRun &r)
+{
+    AppContext &c = m_ctx;
+    PanelState &pn = m_ctx.panels;
+    FoundationContext &f = m_ctx.foundation;
+    MainPanels *p = r.p;
     // Instrument panel and first voicings.
-    if (needPanels())
+    if (needPanels(r))
         Step([&] { p->LoadNewInstrument(); });
     Step([&] { pn.TunerEditEnabled = false; });
     if (p)
@@ -472,6 +533,13 @@ void QXMain::Form_Load()
                 throw RuntimeError(ErrInvalidPropertyValue);
             tunings->setCurrentIndex(t);
         });
+}
+
+void QXMain::loadFirstVoicings(LoadRun &r)
+{
+    AppContext &c = m_ctx;
+    PanelState &pn = m_ctx.panels;
+    ChordDiagramWindow *cd = r.cd;
     progressPlus(1);
     if (cd)
         Step([&] { cd->CurChordHL = 1; });
@@ -493,7 +561,13 @@ void QXMain::Form_Load()
     Step([&] { Need(m_splash.data())->ProgressBar1->setVisible(false); });
     Step([&] { c.windows.unload(Need(m_splash.data())); });
     Step([&] { pn.TunerEditEnabled = true; });
+}
 
+void QXMain::loadErrorReport(LoadRun &)
+{
+    AppContext &c = m_ctx;
+    ShellState &sh = m_ctx.shell;
+    FoundationContext &f = m_ctx.foundation;
     // The error log of the previous run.
     Step([&] { sh.StartupStep = 60; });
     Step([&] { sh.ErrorReportResult = 0; });
@@ -524,7 +598,14 @@ void QXMain::Form_Load()
             });
         }
     }
+}
 
+void QXMain::loadBranding(LoadRun &r)
+{
+    AppContext &c = m_ctx;
+    ShellState &sh = m_ctx.shell;
+    FoundationContext &f = m_ctx.foundation;
+    ChordDiagramWindow *cd = r.cd;
     // Closing steps.
     Step([&] { sh.StartupStep = 65; });
     Step([&] { f.SuppressErrorMessages = false; });
@@ -554,7 +635,7 @@ void QXMain::Form_Load()
             const OemMenuEntry &row = b.OemMenu[static_cast<size_t>(i + 1)];
             if (Trim(row.menu_item).empty())
                 continue;
-            try {
+            Step([&] {
                 QAction *a = nullptr;
                 if (const auto it = mnuDynamicItem.find(i); it != mnuDynamicItem.end()) {
                     a = it->second;
@@ -575,11 +656,16 @@ void QXMain::Form_Load()
                 a->setText(toQ(row.menu_item));
                 a->setEnabled(true);
                 a->setVisible(true);
-            } catch (...) {
-                // Failures of these entries are ignored.
-            }
+            });
         }
     }
+}
+
+void QXMain::loadWindows(LoadRun &r)
+{
+    AppContext &c = m_ctx;
+    MainPanels *p = r.p;
+    ChordDiagramWindow *cd = r.cd;
     if (p)
         Step([&] { p->DrawCGW(); });
     // Sized before it shows, so that the window system places it by its
@@ -607,6 +693,35 @@ void QXMain::Form_Load()
         std::string all = "ALL";
         RestoreWindowPositions(c, all);
     });
+}
+
+void QXMain::Form_Load()
+{
+    // The load's step groups, in the order they run.
+    struct Group {
+        const char *name;
+        void (QXMain::*run)(LoadRun &);
+    };
+    static constexpr Group kGroups[] = {
+        {"splash", &QXMain::loadSplash},
+        {"menus", &QXMain::loadMenus},
+        {"MIDI", &QXMain::loadMidi},
+        {"instrument", &QXMain::loadInstrument},
+        {"formulas", &QXMain::loadFormulas},
+        {"fret window", &QXMain::loadFretWindow},
+        {"slider and mode", &QXMain::loadSliderAndMode},
+        {"sound", &QXMain::loadSound},
+        {"note tables", &QXMain::loadNoteTables},
+        {"formula list", &QXMain::loadFormulaList},
+        {"strings", &QXMain::loadStrings},
+        {"first voicings", &QXMain::loadFirstVoicings},
+        {"error report", &QXMain::loadErrorReport},
+        {"branding", &QXMain::loadBranding},
+        {"windows", &QXMain::loadWindows},
+    };
+    LoadRun run{panels.get(), nullptr};
+    for (const Group &g : kGroups)
+        (this->*g.run)(run);
 }
 
 } // namespace qx
