@@ -600,7 +600,7 @@ void QXMain::loadErrorReport(LoadRun &)
     }
 }
 
-void QXMain::loadBranding(LoadRun &r)
+void QXMain::loadClosing(LoadRun &r)
 {
     AppContext &c = m_ctx;
     ShellState &sh = m_ctx.shell;
@@ -615,6 +615,12 @@ void QXMain::loadBranding(LoadRun &r)
     });
     if (cd)
         Step([&] { cd->StartupComplete = true; });
+}
+
+void QXMain::loadBranding(LoadRun &)
+{
+    ShellState &sh = m_ctx.shell;
+    FoundationContext &f = m_ctx.foundation;
     const Branding &b = sh.branding;
     if (b.OemBrandingPresent) {
         Step([&] { imgOEM->setPicture(LoadPictureFile(f.folders, "\\qxo\\" + b.OemStrings.logo1)); });
@@ -716,6 +722,7 @@ void QXMain::Form_Load()
         {"strings", &QXMain::loadStrings},
         {"first voicings", &QXMain::loadFirstVoicings},
         {"error report", &QXMain::loadErrorReport},
+        {"closing", &QXMain::loadClosing},
         {"branding", &QXMain::loadBranding},
         {"windows", &QXMain::loadWindows},
     };

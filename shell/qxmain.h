@@ -234,6 +234,7 @@ private:
     void loadStrings(LoadRun &r);
     void loadFirstVoicings(LoadRun &r);
     void loadErrorReport(LoadRun &r);
+    void loadClosing(LoadRun &r);
     void loadBranding(LoadRun &r);
     void loadWindows(LoadRun &r);
     void progressPlus(int n);
