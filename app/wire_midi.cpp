@@ -23,11 +23,7 @@ namespace {
 
 QImage pictureOrNull(const std::string &name)
 {
-    try {
-        return ProgramPicture(name);
-    } catch (...) {
-        return QImage();
-    }
+    return programPicture(name); // null when the program has no such picture
 }
 
 // What the preferences window reads and changes of the running program.

@@ -29,7 +29,8 @@ std::string DiagramImageBaseName(const ChordDiagramRecord &record)
 
 void ChordImageAction(ImageActionContext &ctx, int16_t action, const ChordDiagramRecord &record)
 {
-    try {
+    // A failed action is logged; the editor stays as it was left.
+    runLogged(ctx.foundation, "mQX_Routines", "ChordImageAction", [&] {
         const std::string baseName = DiagramImageBaseName(record);
         if (ctx.ImageChordRecord)
             *ctx.ImageChordRecord = record;
@@ -61,9 +62,7 @@ void ChordImageAction(ImageActionContext &ctx, int16_t action, const ChordDiagra
         default:
             break;
         }
-    } catch (...) {
-        // The action fails silently; the editor stays as it was left.
-    }
+    });
 }
 
 } // namespace qx

@@ -167,7 +167,8 @@ FormulaRead readFormulaCopy(FoundationContext &ctx, const std::filesystem::path 
             for (int i = 0; i < 3; ++i)
                 field(); // read and dropped: the stream must stay in step
         }
-    } catch (...) {
+    } catch (const std::exception &) {
+        // A damaged file: the parse stops where it failed.
         r.error = describeCurrentException();
     }
     return r;

@@ -200,154 +200,153 @@ void gDrawFretboardDiagram(DiagramEnv &env, DrawSurface &Surface, std::string &V
                            float &OriginY)
 {
     DrawSurface &s = Surface;
-    try {
-        const bool flipped = env.ScaleDiagramFlipped;
-        s.setFillStyle(FillSolid);
-        s.setFillColor(0);
-        const double entryX = OriginX, entryY = OriginY;
-        const double fs = FretSpacing, ss = StringSpacing;
-        env.state.DotRadius = static_cast<int16_t>(15 * std::floor((fs / 2 - 0.175 * fs) / 15));
-        const double R = env.state.DotRadius;
-        long capoOffsetSum = 0;
-        for (int i = 1; i <= StringCount; ++i)
-            capoOffsetSum += std::labs(at(env.CapoFretOffset, i));
+    runLogged(env.foundation, "mQX_Routines", "gDrawFretboardDiagram", [&] {
+        try {
+            const bool flipped = env.ScaleDiagramFlipped;
+            s.setFillStyle(FillSolid);
+            s.setFillColor(0);
+            const double entryX = OriginX, entryY = OriginY;
+            const double fs = FretSpacing, ss = StringSpacing;
+            env.state.DotRadius = static_cast<int16_t>(15 * std::floor((fs / 2 - 0.175 * fs) / 15));
+            const double R = env.state.DotRadius;
+            long capoOffsetSum = 0;
+            for (int i = 1; i <= StringCount; ++i)
+                capoOffsetSum += std::labs(at(env.CapoFretOffset, i));
 
-        normalise(Voicing);
-        normalise(Intervals);
-        if (Voicing == ":")
-            return;
-
-        const int style = Params.ShowDots;
-        QImage blank(static_cast<int>(kPictureSide), static_cast<int>(kPictureSide), QImage::Format_RGB32);
-        const double discSide = s.pictureWidth(blank);
-        size_t vPos = 0, iPos = 0;
-        for (;;) {
-            const size_t vColon = Voicing.find(':', vPos);
-            if (vColon == std::string::npos)
-                break;
-            const std::string field = Voicing.substr(vPos, vColon - vPos);
-            if (field.empty())
+            normalise(Voicing);
+            normalise(Intervals);
+            if (Voicing == ":")
                 return;
-            const int str = HexDigitValue(field[0]);
-            const std::string fretText = field.substr(1);
-            if (Trim(fretText).empty() || !IsNumeric(fretText))
-                throw QuietEnd{};
-            int column = static_cast<int>(StrictToDouble(fretText)) - StartFret + 1;
-            const size_t iColon = Intervals.find(':', iPos);
-            if (iColon == std::string::npos)
-                return;
-            const std::string label = Intervals.substr(iPos, iColon - iPos);
 
-            if (column > 0) {
-                s.setFillStyle(FillSolid);
-                s.setDrawWidth(1);
-            } else {
-                column = 0;
-                s.setFillStyle(FillTransparent);
-                s.setDrawWidth(Params.BoldMarks ? 3 : 1);
-            }
-            const std::string &colourText =
-                env.state.DiagramColors[label == "1" ? 0 : (Contains(label, "/") ? 1 : 2)];
-            const long colour = colorOfText(colourText);
-            s.setForeColor(colour);
-            s.setFillColor(colour);
+            const int style = Params.ShowDots;
+            QImage blank(static_cast<int>(kPictureSide), static_cast<int>(kPictureSide), QImage::Format_RGB32);
+            const double discSide = s.pictureWidth(blank);
+            size_t vPos = 0, iPos = 0;
+            for (;;) {
+                const size_t vColon = Voicing.find(':', vPos);
+                if (vColon == std::string::npos)
+                    break;
+                const std::string field = Voicing.substr(vPos, vColon - vPos);
+                if (field.empty())
+                    return;
+                const int str = HexDigitValue(field[0]);
+                const std::string fretText = field.substr(1);
+                if (Trim(fretText).empty() || !IsNumeric(fretText))
+                    throw QuietEnd{};
+                int column = static_cast<int>(StrictToDouble(fretText)) - StartFret + 1;
+                const size_t iColon = Intervals.find(':', iPos);
+                if (iColon == std::string::npos)
+                    return;
+                const std::string label = Intervals.substr(iPos, iColon - iPos);
 
-            const int capo = at(env.CapoFretOffset, str);
-            const bool atCapoOrStart = column == capo || column == at(env.foundation.StringFirstFret, str);
-            const double A = flipped ? (atCapoOrStart ? 260 : 300) : (atCapoOrStart ? 300 : 275);
-            const int cPrime = flipped ? FretsShown - column : column;
-            const double lineX = entryX + cPrime * fs;
-            const double y = entryY + str * ss;
-
-            if (!(column == 0 && Params.SpareValue1 == 0)) {
-                if (style == 1 || style == 2 || style == 4 || style == 5) {
-                    const double px = lineX - A, py = y - 127.5;
-                    const std::string name = DotPictureName(style, label, env.formulaBar);
-                    const QImage *picture = nullptr;
-                    bool firstMiss = false;
-                    if (!name.empty())
-                        picture = env.dotPictures ? env.dotPictures(name)
-                                                  : env.state.DotPictures.find(name, &firstMiss);
-                    if (picture) {
-                        s.paintPicture(*picture, px, py);
-                    } else {
-                        if (firstMiss)
-                            LogError(env.foundation, "mQX_Routines", "gDrawFretboardDiagram", kResourceNotFound,
-                                     "Resource with identifier '" + name + "' not found", std::string(), false);
-                        // No such picture: a plain disc in the label's colour.
-                        s.setFillStyle(FillSolid);
-                        s.setDrawWidth(1);
-                        s.circle(px + discSide / 2, py + discSide / 2, discSide * 7.5 / kPictureSide);
-                    }
-                } else if (style == 0 || style == 3) {
-                    if (style == 3) {
-                        s.setFillStyle(FillTransparent);
-                        s.setDrawWidth(2);
-                    }
-                    const bool nutOrCapo = column == 0 || column == capo;
-                    const double d = flipped ? (nutOrCapo ? -1.3 * R : -45 - 1.3 * R)
-                                             : (nutOrCapo ? -60 - 1.3 * R : 5 - 1.3 * R);
-                    s.circle(lineX + d, y - 18, R + 18);
-                } else if (style == 99) {
-                    s.setForeColor(kShared);
-                    s.setDrawWidth(3);
+                if (column > 0) {
+                    s.setFillStyle(FillSolid);
+                    s.setDrawWidth(1);
+                } else {
+                    column = 0;
                     s.setFillStyle(FillTransparent);
-                    const double d = flipped ? (column != 0 ? -45 - 1.3 * R : -1.3 * R)
-                                             : (column != 0 ? -25 - 1.3 * R : -36 - 1.3 * R);
-                    s.circle(lineX + d, y - 18, R + 18);
+                    s.setDrawWidth(Params.BoldMarks ? 3 : 1);
+                }
+                const std::string &colourText =
+                    env.state.DiagramColors[label == "1" ? 0 : (Contains(label, "/") ? 1 : 2)];
+                const long colour = colorOfText(colourText);
+                s.setForeColor(colour);
+                s.setFillColor(colour);
+
+                const int capo = at(env.CapoFretOffset, str);
+                const bool atCapoOrStart = column == capo || column == at(env.foundation.StringFirstFret, str);
+                const double A = flipped ? (atCapoOrStart ? 260 : 300) : (atCapoOrStart ? 300 : 275);
+                const int cPrime = flipped ? FretsShown - column : column;
+                const double lineX = entryX + cPrime * fs;
+                const double y = entryY + str * ss;
+
+                if (!(column == 0 && Params.SpareValue1 == 0)) {
+                    if (style == 1 || style == 2 || style == 4 || style == 5) {
+                        const double px = lineX - A, py = y - 127.5;
+                        const std::string name = DotPictureName(style, label, env.formulaBar);
+                        const QImage *picture = nullptr;
+                        bool firstMiss = false;
+                        if (!name.empty())
+                            picture = env.dotPictures ? env.dotPictures(name)
+                                                      : env.state.DotPictures.find(name, &firstMiss);
+                        if (picture) {
+                            s.paintPicture(*picture, px, py);
+                        } else {
+                            if (firstMiss)
+                                LogError(env.foundation, "mQX_Routines", "gDrawFretboardDiagram", kResourceNotFound,
+                                         "Resource with identifier '" + name + "' not found", std::string(), false);
+                            // No such picture: a plain disc in the label's colour.
+                            s.setFillStyle(FillSolid);
+                            s.setDrawWidth(1);
+                            s.circle(px + discSide / 2, py + discSide / 2, discSide * 7.5 / kPictureSide);
+                        }
+                    } else if (style == 0 || style == 3) {
+                        if (style == 3) {
+                            s.setFillStyle(FillTransparent);
+                            s.setDrawWidth(2);
+                        }
+                        const bool nutOrCapo = column == 0 || column == capo;
+                        const double d = flipped ? (nutOrCapo ? -1.3 * R : -45 - 1.3 * R)
+                                                 : (nutOrCapo ? -60 - 1.3 * R : 5 - 1.3 * R);
+                        s.circle(lineX + d, y - 18, R + 18);
+                    } else if (style == 99) {
+                        s.setForeColor(kShared);
+                        s.setDrawWidth(3);
+                        s.setFillStyle(FillTransparent);
+                        const double d = flipped ? (column != 0 ? -45 - 1.3 * R : -1.3 * R)
+                                                 : (column != 0 ? -25 - 1.3 * R : -36 - 1.3 * R);
+                        s.circle(lineX + d, y - 18, R + 18);
+                    }
+                }
+                s.setForeColor(0);
+                s.setDrawWidth(1);
+                vPos = vColon + 1;
+                iPos = iColon + 1;
+                if (env.yield)
+                    env.yield();
+            }
+
+            s.setFontSize(Params.ChordNameFontSize);
+            const std::string name = composeName(env, ChordName, Intervals, IncompleteChords);
+            if (Params.ShowChordName) {
+                OriginY = static_cast<float>(entryY + 50 - Params.ScaleFactor2 * ss);
+                OriginX = static_cast<float>(entryX + GridWidth / 2 - s.textWidth(name) / 2);
+                diagram::printAt(s, OriginX, OriginY, name);
+                s.setFontBold(false);
+            }
+
+            if (capoOffsetSum > 0 && Params.ShowCapoGraphic) {
+                OriginX = static_cast<float>(entryX);
+                s.setCurrentX(entryX);
+                s.setCurrentY(entryY);
+                s.setForeColor(kCapoColor);
+                for (int str = 1; str <= StringCount; ++str) {
+                    const int c = at(env.CapoFretOffset, str);
+                    if (c > FretsShown || c < 1)
+                        continue;
+                    s.setDrawWidth(1);
+                    double top, bottom;
+                    if (str != StringCount && c > at(env.foundation.StringFirstFret, str + 1)) {
+                        top = str == 1 ? 0.333 * ss : 0;
+                        bottom = str == 1 ? -0.15 * ss : 0;
+                    } else {
+                        top = -0.15 * ss;
+                        bottom = 0.333 * ss;
+                    }
+                    // The bar lies on the strings wherever the name line moved the origin.
+                    const double y1 = entryY + str * ss - ss / 2 + top;
+                    const double y2 = entryY + str * ss + ss / 2 - bottom;
+                    const double x1 = flipped ? entryX + (FretsShown - c) * fs - 285 : entryX + (c + 1) * fs - 330;
+                    const double x2 = flipped ? entryX + (FretsShown - c) * fs - 360 : entryX + (c + 1) * fs - 400;
+                    s.filledBox(x1, y1, x2, y2, kCapoColor);
                 }
             }
             s.setForeColor(0);
             s.setDrawWidth(1);
-            vPos = vColon + 1;
-            iPos = iColon + 1;
-            if (env.yield)
-                env.yield();
+        } catch (const QuietEnd &) {
+            // the drawing ends early, as it should
         }
-
-        s.setFontSize(Params.ChordNameFontSize);
-        const std::string name = composeName(env, ChordName, Intervals, IncompleteChords);
-        if (Params.ShowChordName) {
-            OriginY = static_cast<float>(entryY + 50 - Params.ScaleFactor2 * ss);
-            OriginX = static_cast<float>(entryX + GridWidth / 2 - s.textWidth(name) / 2);
-            diagram::printAt(s, OriginX, OriginY, name);
-            s.setFontBold(false);
-        }
-
-        if (capoOffsetSum > 0 && Params.ShowCapoGraphic) {
-            OriginX = static_cast<float>(entryX);
-            s.setCurrentX(entryX);
-            s.setCurrentY(entryY);
-            s.setForeColor(kCapoColor);
-            for (int str = 1; str <= StringCount; ++str) {
-                const int c = at(env.CapoFretOffset, str);
-                if (c > FretsShown || c < 1)
-                    continue;
-                s.setDrawWidth(1);
-                double top, bottom;
-                if (str != StringCount && c > at(env.foundation.StringFirstFret, str + 1)) {
-                    top = str == 1 ? 0.333 * ss : 0;
-                    bottom = str == 1 ? -0.15 * ss : 0;
-                } else {
-                    top = -0.15 * ss;
-                    bottom = 0.333 * ss;
-                }
-                // The bar lies on the strings wherever the name line moved the origin.
-                const double y1 = entryY + str * ss - ss / 2 + top;
-                const double y2 = entryY + str * ss + ss / 2 - bottom;
-                const double x1 = flipped ? entryX + (FretsShown - c) * fs - 285 : entryX + (c + 1) * fs - 330;
-                const double x2 = flipped ? entryX + (FretsShown - c) * fs - 360 : entryX + (c + 1) * fs - 400;
-                s.filledBox(x1, y1, x2, y2, kCapoColor);
-            }
-        }
-        s.setForeColor(0);
-        s.setDrawWidth(1);
-    } catch (const QuietEnd &) {
-    } catch (...) {
-        const CaughtError e = describeCurrentException();
-        LogError(env.foundation, "mQX_Routines", "gDrawFretboardDiagram", e.number, e.description, std::string(),
-                 false);
-    }
+    });
 }
 
 } // namespace qx

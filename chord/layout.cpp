@@ -11,21 +11,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace qx {
 
 namespace {
-
-// Runs a step; a failure leaves its outputs as they were.
-template <class F>
-void step(F &&f)
-{
-    try {
-        f();
-    } catch (...) {
-    }
-}
 
 int16_t toCount(double v)
 {
@@ -61,6 +52,10 @@ void MeasureChordDiagram(DiagramEnv &env, DrawSurface &Surface, std::string &Cho
 {
     DrawSurface &s = Surface;
     DiagramParams &P = Params;
+    // A failing step is logged and leaves its outputs as they were.
+    auto step = [&](const std::function<void()> &body) {
+        runLogged(env.foundation, "mQX_Routines", "MeasureChordDiagram", body);
+    };
     auto height = [&](int16_t sw, int16_t size) {
         float h = 0;
         if (sw)
@@ -173,7 +168,7 @@ void CalcDiagramLayout(DiagramEnv &env, int16_t FretsShown, int16_t StringCount,
                        int16_t &UserLabel1Lines, const std::string &UserLabel2, int16_t &UserLabel2Lines,
                        const std::string &FretPositionText)
 {
-    try {
+    runLogged(env.foundation, "mQX_Routines", "CalcDiagramLayout", [&] {
         if (!Intervals.empty() && Intervals.front() == ':')
             Intervals.erase(0, 1);
         if (Intervals.empty() || Intervals.back() != ':')
@@ -204,8 +199,7 @@ void CalcDiagramLayout(DiagramEnv &env, int16_t FretsShown, int16_t StringCount,
         Rows = rows <= 0 ? 1 : rows;
         OffsetX = env.state.DiagramOffsetX;
         OffsetY = env.state.DiagramOffsetY;
-    } catch (...) {
-    }
+    });
 }
 
 } // namespace qx

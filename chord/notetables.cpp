@@ -268,7 +268,7 @@ void ReadPatchList(const Folders &folders, std::vector<PatchItem> &list,
     readPatchList(folders, list, [&](const std::function<void()> &body) {
         try {
             body();
-        } catch (...) {
+        } catch (const std::exception &) {
             const CaughtError e = describeCurrentException();
             if (onFailure)
                 onFailure(PatchListFailure{e.number, e.description});

@@ -489,7 +489,7 @@ void gDrawDiagram(DiagramEnv &env, DrawSurface &Surface, std::string &Voicing, s
                                               : (env.CurrentChordRecord ? *env.CurrentChordRecord : blank);
     DiagramRenderer R(env, Surface, Params, tuning);
     DrawSurface &s = Surface;
-    try {
+    runLogged(env.foundation, "mQX_Routines", "gDrawDiagram", CallerName, [&] {
         if (StringSpacing == 0)
             return;
         const std::string trimmedVoicing = Trim(Voicing);
@@ -597,10 +597,7 @@ void gDrawDiagram(DiagramEnv &env, DrawSurface &Surface, std::string &Voicing, s
         R.userLabel(UserLabel2, Params.ShowUserLabel2, Params.UserLabel2Bold, Params.UserLabel2FontSize, Intervals);
         R.userLabel(UserLabel1, Params.ShowUserLabel1, Params.UserLabel1Bold, Params.UserLabel1FontSize, Intervals);
         R.chordName(ChordName, Intervals, IncompleteChords, VoicingNumber);
-    } catch (...) {
-        const CaughtError e = describeCurrentException();
-        LogError(env.foundation, "mQX_Routines", "gDrawDiagram", e.number, e.description, CallerName, false);
-    }
+    });
 }
 
 } // namespace qx

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 namespace qx::factory {
 
@@ -83,7 +84,7 @@ int wholeNumber(const fs::path &file, int line, const std::string &text)
         fail(file, line, "\"" + text + "\" is not a whole number");
     try {
         return std::stoi(t);
-    } catch (...) {
+    } catch (const std::logic_error &) { // std::stoi: not a number, or out of range
         fail(file, line, "\"" + text + "\" is not a whole number");
     }
 }
@@ -250,7 +251,7 @@ InstrumentSource LoadInstrument(const fs::path &file)
         inst.id();
         strings = inst.strings();
         frets = inst.frets();
-    } catch (...) {
+    } catch (const std::logic_error &) { // std::stoi: not a number, or out of range
         fail(file, 1, "InstrID, NumberStrings and NumberFrets must be numbers");
     }
     if (strings < 1 || strings > 12 || frets < 1 || frets > 24)

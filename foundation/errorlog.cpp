@@ -150,22 +150,42 @@ void LogError(FoundationContext &ctx, const std::string &objectName, const std::
     }
 }
 
-StepRunner::StepRunner(FoundationContext &ctx, std::string objectName, std::string procedureName, int32_t *stepCounter)
+StepRunner::StepRunner(FoundationContext &ctx, std::string objectName, std::string procedureName, int32_t *stepCounter,
+                       StepText stepText)
     : m_ctx(ctx), m_object(std::move(objectName)), m_procedure(std::move(procedureName)),
-      m_step(stepCounter ? stepCounter : &m_ownStep)
+      m_step(stepCounter ? stepCounter : &m_ownStep), m_stepText(stepText)
 {
 }
 
 bool StepRunner::operator()(int32_t step, const std::function<void()> &body)
 {
     *m_step = step;
+    return (*this)(body);
+}
+
+bool StepRunner::operator()(const std::function<void()> &body)
+{
     try {
         body();
         return true;
     } catch (...) {
         const CaughtError e = describeCurrentException();
         ++m_failures;
-        LogError(m_ctx, m_object, m_procedure, e.number, e.description, std::to_string(*m_step), false);
+        if (m_expected != 0 && e.number == m_expected)
+            return false;
+        switch (m_stepText) {
+        case StepText::Field:
+            LogError(m_ctx, m_object, m_procedure, e.number, e.description, std::to_string(*m_step), false);
+            break;
+        case StepText::InProcedure:
+            LogError(m_ctx, m_object, m_procedure + ":" + std::to_string(*m_step), e.number, e.description,
+                     std::string(), false);
+            break;
+        case StepText::InProcedurePrinted:
+            LogError(m_ctx, m_object, m_procedure + ":" + Str(static_cast<long long>(*m_step)), e.number,
+                     e.description, std::string(), false);
+            break;
+        }
         return false;
     }
 }
@@ -173,12 +193,18 @@ bool StepRunner::operator()(int32_t step, const std::function<void()> &body)
 bool runLogged(FoundationContext &ctx, const std::string &objectName, const std::string &procedureName,
                const std::function<void()> &body)
 {
+    return runLogged(ctx, objectName, procedureName, std::string(), body);
+}
+
+bool runLogged(FoundationContext &ctx, const std::string &objectName, const std::string &procedureName,
+               const std::string &step, const std::function<void()> &body)
+{
     try {
         body();
         return true;
     } catch (...) {
         const CaughtError e = describeCurrentException();
-        LogError(ctx, objectName, procedureName, e.number, e.description, std::string(), false);
+        LogError(ctx, objectName, procedureName, e.number, e.description, step, false);
         return false;
     }
 }

@@ -83,18 +83,30 @@ std::string FormatErrorLine(const FoundationContext &ctx, const std::string &dat
                             const std::string &objectName, const std::string &procedureName,
                             int32_t errNumber, const std::string &description, const std::string &step);
 
+// How a step runner's log line names the step.
+enum class StepText {
+    Field,              // in the step field: "proc:7,7"
+    InProcedure,        // after the procedure's name, step field empty: "proc:7:,"
+    InProcedurePrinted, // the same with the number as printed text: "proc: 7:,"
+};
+
 // Runs the steps of a long operation: each step sets the step counter,
 // runs, and when it throws, the failure is logged with the object, the
 // operation and the step, and the next step runs.
 class StepRunner {
 public:
     StepRunner(FoundationContext &ctx, std::string objectName, std::string procedureName,
-               int32_t *stepCounter = nullptr);
+               int32_t *stepCounter = nullptr, StepText stepText = StepText::Field);
     StepRunner(const StepRunner &) = delete;
     StepRunner &operator=(const StepRunner &) = delete;
 
     // Runs one step; returns false when it failed (it was logged).
     bool operator()(int32_t step, const std::function<void()> &body);
+    // Runs one step at the step the counter holds (a step may move it).
+    bool operator()(const std::function<void()> &body);
+
+    // Failures with this number are expected: they end the step unlogged.
+    void expect(int32_t errNumber) { m_expected = errNumber; }
 
     int32_t step() const { return *m_step; }
     int failures() const { return m_failures; }
@@ -105,12 +117,17 @@ private:
     std::string m_procedure;
     int32_t m_ownStep = 0;
     int32_t *m_step;
+    StepText m_stepText;
+    int32_t m_expected = 0;
     int m_failures = 0;
 };
 
-// A short operation's handler: runs body; a failure is logged with the
-// empty step and false returned.
+// A short operation's handler, and the edge where an event handler's
+// failure stops: runs body; a failure is logged with the step text given
+// (empty by default) and false returned.
 bool runLogged(FoundationContext &ctx, const std::string &objectName, const std::string &procedureName,
                const std::function<void()> &body);
+bool runLogged(FoundationContext &ctx, const std::string &objectName, const std::string &procedureName,
+               const std::string &step, const std::function<void()> &body);
 
 } // namespace qx

@@ -114,17 +114,16 @@ bool FileExists(const Folders &folders, std::string_view path)
 {
     if (path.empty() || hasWildcards(path))
         return false;
-    try {
-        const auto parts = Folders::split(path);
-        if (!parts || parts->empty())
-            return false;
-        // The user folder's entry hides the program folder's only when it is a file.
-        for (const fs::path &root : {folders.userRoot(), folders.programRoot()}) {
-            const Folders one(root, root);
-            if (auto p = one.findExisting(path); p && FileExistsAt(*p))
-                return true;
-        }
-    } catch (...) {
+    // The lookups report a failure by their results (error codes), never by
+    // throwing.
+    const auto parts = Folders::split(path);
+    if (!parts || parts->empty())
+        return false;
+    // The user folder's entry hides the program folder's only when it is a file.
+    for (const fs::path &root : {folders.userRoot(), folders.programRoot()}) {
+        const Folders one(root, root);
+        if (auto p = one.findExisting(path); p && FileExistsAt(*p))
+            return true;
     }
     return false;
 }

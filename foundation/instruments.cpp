@@ -151,26 +151,20 @@ Candidate builtInGuitar(const InstrumentState &base, const std::string &dpi)
     return c;
 }
 
-void logCurrent(FoundationContext &ctx)
+// A window call or a step of the application: its failure is logged (a
+// reader's failure that was already reported is not logged again) and the
+// application goes on. True when the call ran through.
+bool guarded(FoundationContext &ctx, const std::function<void()> &call)
 {
-    try {
-        throw;
-    } catch (const ReportedError &) {
-        return; // already in the log once
-    } catch (...) {
-    }
-    const CaughtError e = describeCurrentException();
-    LogError(ctx, kObject, kProcedure, e.number, e.description, std::string(), false);
-}
-
-// A window call: its failure is logged and the application goes on.
-void guarded(FoundationContext &ctx, const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (...) {
-        logCurrent(ctx);
-    }
+    bool reported = false;
+    const bool ran = runLogged(ctx, kObject, kProcedure, [&] {
+        try {
+            call();
+        } catch (const ReportedError &) {
+            reported = true; // already in the log once
+        }
+    });
+    return ran && !reported;
 }
 
 } // namespace
@@ -263,7 +257,8 @@ std::string readDataFile(FoundationContext &ctx, const std::string &path, Valida
         PlainCopy c;
         try {
             c.plain = ReadEncryptedFileAt(ctx, file, withKey);
-        } catch (...) {
+        } catch (const std::exception &) {
+            // Which copy to take is decided on what each read gives.
             c.error = describeCurrentException();
         }
         return c;
@@ -363,23 +358,16 @@ void InitInstrument(FoundationContext &ctx, InstrumentView *view, StringTable &f
     // guitar's definition is applied instead, and failing that, built-in
     // guitar values.
     Candidate chosen;
-    bool applied = false;
-    try {
+    bool applied = guarded(ctx, [&] {
         ReadInstrumentFile(ctx);
         chosen = applyDefinition(ctx, base, ctx.InstrumentSettings, dpi);
-        applied = true;
-    } catch (...) {
-        logCurrent(ctx);
-    }
+    });
     if (!applied && ctx.CurrentInstrument != kFallbackInstrument) {
-        try {
+        applied = guarded(ctx, [&] {
             ctx.CurrentInstrument = kFallbackInstrument;
             ReadInstrumentFile(ctx);
             chosen = applyDefinition(ctx, base, ctx.InstrumentSettings, dpi);
-            applied = true;
-        } catch (...) {
-            logCurrent(ctx);
-        }
+        });
     }
     if (!applied) {
         ctx.InstrumentSettings.assign(2, InstrumentSetting{});
@@ -402,11 +390,7 @@ void InitInstrument(FoundationContext &ctx, InstrumentView *view, StringTable &f
     }
     if (chosen.neckNamed) {
         QImage neck;
-        try {
-            neck = ctx.InstrumentResources.LoadPictureFromDLL(UpperCase(ctx.NeckGraphic), resBitmap);
-        } catch (...) {
-            logCurrent(ctx);
-        }
+        guarded(ctx, [&] { neck = ctx.InstrumentResources.LoadPictureFromDLL(UpperCase(ctx.NeckGraphic), resBitmap); });
         if (view)
             guarded(ctx, [&] { view->setNeckPicture(neck); });
     }

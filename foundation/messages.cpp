@@ -48,7 +48,7 @@ std::string ReadEncryptedTextFile(FoundationContext &ctx, const std::string &pat
 
 std::string GetEncMsg(FoundationContext &ctx, const std::string &number)
 {
-    try {
+    const auto run = [&]() -> std::string {
         const std::string path = MessageStorePath(ctx.MessageSetNumber);
         // A missing store reads as empty and is not created.
         if (!FileExists(ctx.folders, path))
@@ -84,11 +84,10 @@ std::string GetEncMsg(FoundationContext &ctx, const std::string &number)
                 break;
         }
         return last;
-    } catch (...) {
-        const CaughtError e = describeCurrentException();
-        LogError(ctx, "mGenFunc", "GetEncMsg", e.number, e.description, std::string(), false);
-        return std::string();
-    }
+    };
+    std::string result;
+    runLogged(ctx, "mGenFunc", "GetEncMsg", [&] { result = run(); });
+    return result;
 }
 
 std::string BuildMessageStore(const std::vector<MessageEntry> &entries, int32_t storeNumber, const std::string &baseKey)

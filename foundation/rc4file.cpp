@@ -153,23 +153,20 @@ void WriteEncryptedFile(FoundationContext &ctx, std::string_view path, std::stri
 
 std::string GetTagValue(std::string_view text, std::string &tag)
 {
-    try {
-        tag = Trim(tag);
-        if (tag.empty())
-            return std::string();
-        const std::string open = "<" + tag + ">";
-        const std::string close = "</" + tag + ">";
-        const size_t o = text.find(open);
-        const size_t c = text.find(close);
-        if (o == std::string_view::npos || c == std::string_view::npos)
-            return std::string();
-        const size_t start = o + open.size();
-        if (c < start)
-            return std::string();
-        return std::string(text.substr(start, c - start));
-    } catch (...) {
+    // Plain text search: nothing here throws but running out of memory.
+    tag = Trim(tag);
+    if (tag.empty())
         return std::string();
-    }
+    const std::string open = "<" + tag + ">";
+    const std::string close = "</" + tag + ">";
+    const size_t o = text.find(open);
+    const size_t c = text.find(close);
+    if (o == std::string_view::npos || c == std::string_view::npos)
+        return std::string();
+    const size_t start = o + open.size();
+    if (c < start)
+        return std::string();
+    return std::string(text.substr(start, c - start));
 }
 
 } // namespace qx

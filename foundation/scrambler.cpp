@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 namespace qx {
 
@@ -90,12 +91,13 @@ char ScrambleChar(ScramblerGenerator &gen, char c, std::string_view key, int16_t
 
 namespace {
 
-void logEtoD(FoundationContext &ctx, const char *procedure)
+// The field routines log a failure and never show a box, not even when the
+// log cannot be written.
+void runQuietly(FoundationContext &ctx, const char *procedure, const std::function<void()> &body)
 {
-    const CaughtError e = describeCurrentException();
     const bool before = ctx.SuppressErrorMessages;
     ctx.SuppressErrorMessages = true;
-    LogError(ctx, "EtoD", procedure, e.number, e.description, std::string(), false);
+    runLogged(ctx, "EtoD", procedure, body);
     ctx.SuppressErrorMessages = before;
 }
 
@@ -104,7 +106,7 @@ void logEtoD(FoundationContext &ctx, const char *procedure)
 void EncryptAndPut(FoundationContext &ctx, std::string_view text, std::string_view key, int16_t &keyIndex,
                    ByteFile &file)
 {
-    try {
+    runQuietly(ctx, "EncryptAndPut", [&] {
         if (text.size() > kMaxFieldOperationLength)
             throw RuntimeError(ErrOverflow);
         if (!file.isOpen())
@@ -114,16 +116,14 @@ void EncryptAndPut(FoundationContext &ctx, std::string_view text, std::string_vi
             if (!file.writeByte(static_cast<uint8_t>(out)))
                 throw RuntimeError(ErrDeviceIO);
         }
-    } catch (...) {
-        logEtoD(ctx, "EncryptAndPut");
-    }
+    });
 }
 
 void GetAndDecrypt(FoundationContext &ctx, std::string &field, std::string_view key, int16_t &keyIndex,
                    ByteFile &file)
 {
     field.clear();
-    try {
+    runQuietly(ctx, "GetAndDecrypt", [&] {
         if (!file.isOpen())
             throw RuntimeError(ErrBadFileNameOrNumber);
         while (file.pos() < file.size()) {
@@ -132,23 +132,19 @@ void GetAndDecrypt(FoundationContext &ctx, std::string &field, std::string_view 
                 return;
             field += c;
         }
-    } catch (...) {
-        logEtoD(ctx, "GetAndDecrypt");
-    }
+    });
 }
 
 std::string DecryptStr(FoundationContext &ctx, std::string_view text, std::string_view key, int16_t &keyIndex)
 {
     std::string out;
-    try {
+    runQuietly(ctx, "DecryptStr", [&] {
         if (text.size() > kMaxFieldOperationLength)
             throw RuntimeError(ErrOverflow);
         out.reserve(text.size());
         for (char c : text)
             out += ScrambleChar(ctx.scrambler, c, key, keyIndex);
-    } catch (...) {
-        logEtoD(ctx, "DecryptStr");
-    }
+    });
     return out;
 }
 

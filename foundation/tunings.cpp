@@ -19,12 +19,6 @@ namespace {
 
 constexpr char kObject[] = "mQX_Routines";
 
-void logAs(FoundationContext &ctx, const char *procedure)
-{
-    const CaughtError e = describeCurrentException();
-    LogError(ctx, kObject, procedure, e.number, e.description, std::string(), false);
-}
-
 // The field texts of one tuning, each with its ",".
 void tuningFields(std::vector<std::string> &out, const TuningRecord &rec, int index, int stringCount)
 {
@@ -130,7 +124,8 @@ TuningRead readTuningCopy(FoundationContext &ctx, const std::optional<std::files
         }
         if (n < 0)
             r.complete = false;
-    } catch (...) {
+    } catch (const std::exception &) {
+        // A damaged file: the parse stops where it failed.
         r.error = describeCurrentException();
     }
     return r;
@@ -204,7 +199,7 @@ void ReadTuningRecords(FoundationContext &ctx, const std::string &path, int firs
 
 void ReadETuningFile(FoundationContext &ctx, const std::string &path)
 {
-    try {
+    runLogged(ctx, kObject, "ReadETuningFile", [&] {
         ctx.TuningTable.clear();
         ctx.TuningCount = 0;
         if (FileExists(ctx.folders, path)) {
@@ -236,9 +231,7 @@ void ReadETuningFile(FoundationContext &ctx, const std::string &path)
             scratch.Notes[static_cast<size_t>(s)] = entry0.Notes[static_cast<size_t>(s)];
             scratch.NoteNames[static_cast<size_t>(s)] = entry0.NoteNames[static_cast<size_t>(s)];
         }
-    } catch (...) {
-        logAs(ctx, "ReadETuningFile");
-    }
+    });
 }
 
 std::string BuildTuningFile(const std::vector<TuningRecord> &tunings, int firstIndex)
@@ -255,7 +248,7 @@ std::string BuildTuningFile(const std::vector<TuningRecord> &tunings, int firstI
 
 TuningSaveResult WriteETuningFile(FoundationContext &ctx, const std::string &path, int first)
 {
-    try {
+    const auto run = [&]() -> TuningSaveResult {
         if (first < 0 || ctx.TuningCount < first || static_cast<size_t>(ctx.TuningCount) > ctx.TuningTable.size())
             throw RuntimeError(ErrSubscript);
         const int strings = ctx.NumStrings;
@@ -297,10 +290,10 @@ TuningSaveResult WriteETuningFile(FoundationContext &ctx, const std::string &pat
         if (!saveAtomically(*mirrorFile, mirror))
             throw RuntimeError(ErrPathFileAccess);
         return TuningSaveResult::Saved;
-    } catch (...) {
-        logAs(ctx, "WriteETuningFile");
-        return TuningSaveResult::Failed;
-    }
+    };
+    TuningSaveResult result = TuningSaveResult::Failed;
+    runLogged(ctx, kObject, "WriteETuningFile", [&] { result = run(); });
+    return result;
 }
 
 } // namespace qx

@@ -273,7 +273,6 @@ private:
     void generate();   // CreateChords and DisplayChords(0)
     void updateSD();
     void updateChordWindowOptions(); // lead-note and inversion options
-    void logError(const std::string &procedure, const std::string &step = "0");
     int16_t patch() const;
 
     AppContext &m_ctx;

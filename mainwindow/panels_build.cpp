@@ -787,12 +787,6 @@ void QXPanels::updateChordWindowOptions()
     }
 }
 
-void QXPanels::logError(const std::string &procedure, const std::string &step)
-{
-    const CaughtError e = describeCurrentException();
-    LogError(m_ctx.foundation, "QXMain", procedure, e.number, e.description, step);
-}
-
 int16_t QXPanels::patch() const
 {
     return m_main.selectedPatch();

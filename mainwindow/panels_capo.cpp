@@ -114,15 +114,12 @@ void QXPanels::imgCapo1_MouseMove(int index, int button, double x, double)
 {
     if (index != 0)
         return;
-    try {
+    runLogged(m_ctx.foundation, "mCapo", "Capo_MouseMove", [&] {
         m_state.CapoDragging[1] = true;
         imgCapo1[0]->setPicture(PanelPicture(m_ctx.shell.DpiSuffix + "hlCapo1"));
         if (button == 1)
             MoveCapo(1, x);
-    } catch (...) {
-        const CaughtError e = describeCurrentException();
-        LogError(m_ctx.foundation, "mCapo", "Capo_MouseMove", e.number, e.description);
-    }
+    });
 }
 
 void QXPanels::imgCapo1_MouseUp(int index, int button, double x, double y)

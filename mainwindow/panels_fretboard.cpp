@@ -53,14 +53,8 @@ void QXPanels::LoadNewInstrument()
     AppContext &c = m_ctx;
     FoundationContext &f = c.foundation;
     PanelState &p = m_state;
-    auto step = [&](const std::function<void()> &body) {
-        try {
-            body();
-        } catch (...) {
-            LogError(f, "QXMain", "fMnLoad", describeCurrentException().number, describeCurrentException().description,
-                     std::to_string(c.shell.StartupStep));
-        }
-    };
+    // Logged as a statement of the load, with the start-up step.
+    StepRunner step(f, "QXMain", "fMnLoad", &c.shell.StartupStep);
     const int N = std::clamp<int>(f.NumStrings, 1, 12);
     const int neck = std::clamp<int>(f.NeckFretCount, 0, 24);
     // A tuning file missing for this instrument falls back to the guitar's
@@ -225,11 +219,8 @@ void QXPanels::DrawStringDots(int s, int fromFret, int toFret)
     PanelState &p = m_state;
     const auto si = static_cast<size_t>(s);
     // Each statement goes on after a failure, as the drawing always did.
-    auto quietly = [](const std::function<void()> &body) {
-        try {
-            body();
-        } catch (...) {
-        }
+    auto quietly = [&](const std::function<void()> &body) {
+        runLogged(f, "QXMain", "DrawStringDots", "0", body);
     };
     quietly([&] {
         p.DotLabelMode = 0;
@@ -490,15 +481,13 @@ void QXPanels::udCGW_Change(int index)
         udCGW[0]->setValue(std::max<int>(1, f.NeckFretCount));
         return;
     }
-    try {
+    runLogged(f, "QXMain", "udCGW_Change", "0", [&] {
         const QImage slider = ProgramPicture("FretSlider" + std::to_string(n) + c.shell.DpiSuffix);
         Image8->setPicture(slider);
         m_layout.Image8.Width = pixelsToTwips(slider.width());
         m_layout.Image8.Height = pixelsToTwips(slider.height());
         Place(Image8, m_layout.Image8);
-    } catch (...) {
-        logError("udCGW_Change");
-    }
+    });
     p.CgwSpan = static_cast<int16_t>(n);
     p.NumFrets = n == 6 ? 6 : f.DiagramFrets;
     p.CgwSliderWidth = static_cast<int16_t>(std::lround(m_layout.Image8.Width));

@@ -63,11 +63,9 @@ void QXPanels::GetMajorScale(const std::string &root)
 
 void QXPanels::GetFormulaScale()
 {
-    try {
+    runLogged(m_ctx.foundation, "QXMain", "GetFormulaScale", "0", [&] {
         qx::GetFormulaScale(m_ctx.chord.Tables, m_state.MajorScaleNotes, m_state.FormulaScaleNotes);
-    } catch (...) {
-        logError("GetFormulaScale");
-    }
+    });
 }
 
 // ---- root, formula and bass lists -------------------------------------------
@@ -267,7 +265,7 @@ void QXPanels::Label8_Click(int index)
 {
     if (!IsTogglableCell(index))
         return;
-    try {
+    runLogged(m_ctx.foundation, "QXMain", "Label8_Click", "0", [&] {
         PanelState &p = m_state;
         FormulaTable &table = m_ctx.chord.Formulas;
         bool corewise = false;
@@ -309,9 +307,7 @@ void QXPanels::Label8_Click(int index)
         ShowFormulaMatches(table.record(table.FormulaCount).Encoding);
         if (rtbMatches->isHidden())
             imgRestore_Click();
-    } catch (...) {
-        logError("Label8_Click");
-    }
+    });
 }
 
 void QXPanels::Label2_Click(int index)
@@ -366,10 +362,7 @@ void QXPanels::imgRestore_Click()
     }
     placeFrames();
     std::string all = "ALL";
-    try {
-        RepositionDockedWindows(m_ctx, all);
-    } catch (...) {
-    }
+    runLogged(m_ctx.foundation, "QXMain", "imgRestore_Click", "0", [&] { RepositionDockedWindows(m_ctx, all); });
 }
 
 } // namespace qx

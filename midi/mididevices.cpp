@@ -5,6 +5,9 @@
 #include <fluidsynth.h>
 #include <rtmidi/RtMidi.h>
 
+// RtMidi reports every failure by throwing RtMidiError; the device API
+// turns them into its result codes.
+
 namespace qx {
 
 namespace {
@@ -55,7 +58,7 @@ RtMidiOut *MidiDevices::enumerator()
         }
         try {
             m_enumerator = std::make_unique<RtMidiOut>(RtMidi::LINUX_ALSA, "Quexel 4");
-        } catch (...) {
+        } catch (const RtMidiError &) {
             m_noSequencer = true;
             return nullptr;
         }
@@ -73,7 +76,7 @@ void MidiDevices::refreshPorts()
         const unsigned n = out->getPortCount();
         for (unsigned i = 0; i < n; ++i)
             m_portNames.push_back(out->getPortName(i));
-    } catch (...) {
+    } catch (const RtMidiError &) {
         m_portNames.clear();
     }
 }
@@ -142,7 +145,7 @@ int MidiDevices::open(int device, int32_t &handle)
             if (!out->isPortOpen())
                 return MidiErrUnspecified;
             port.out = std::move(out);
-        } catch (...) {
+        } catch (const RtMidiError &) {
             return MidiErrNoDriver;
         }
     }
@@ -167,7 +170,7 @@ int MidiDevices::shortMessage(int32_t handle, uint32_t message)
         bytes.push_back(static_cast<unsigned char>((message >> (8 * i)) & 0xFF));
     try {
         it->second.out->sendMessage(&bytes);
-    } catch (...) {
+    } catch (const RtMidiError &) {
         return MidiErrUnspecified;
     }
     return MidiOk;
@@ -178,16 +181,18 @@ int MidiDevices::close(int32_t handle)
     auto it = m_open.find(handle);
     if (it == m_open.end())
         return MidiErrInvalidHandle;
+    int result = MidiOk;
     if (it->second.device == 0) {
         m_synth.reset();
     } else {
         try {
             it->second.out->closePort();
-        } catch (...) {
+        } catch (const RtMidiError &) {
+            result = MidiErrUnspecified; // the port is given up all the same
         }
     }
     m_open.erase(it);
-    return MidiOk;
+    return result;
 }
 
 bool MidiDevices::hasAudioOutput(int32_t handle)

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <cstring>
+#include <exception>
 #include <system_error>
 #include <unistd.h>
 
@@ -204,8 +205,8 @@ bool saveAtomically(const std::filesystem::path &target, const std::function<boo
     bool ok = false;
     try {
         ok = writer(f);
-    } catch (...) {
-        ok = false;
+    } catch (const std::exception &) {
+        ok = false; // a writer that gives up is a failed write: reported below
     }
     if (ok)
         ok = f.flush() && f.error() == QFileDevice::NoError && ::fsync(f.handle()) == 0;

@@ -135,29 +135,23 @@ void setUrlOpener(UrlOpener opener) { g_opener = std::move(opener); }
 
 void LaunchWebBrowser(const Folders &folders, const std::string &target)
 {
-    try {
-        if (!IsSafeTarget(target, folders))
-            return;
-        if (g_opener) {
-            g_opener(target);
-            return;
-        }
-        QDesktopServices::openUrl(QUrl(toQ(target), QUrl::StrictMode));
-    } catch (...) {
-        // Failures are ignored.
+    // The check and the opener report by their results; a failure to open
+    // is ignored.
+    if (!IsSafeTarget(target, folders))
+        return;
+    if (g_opener) {
+        g_opener(target);
+        return;
     }
+    QDesktopServices::openUrl(QUrl(toQ(target), QUrl::StrictMode));
 }
 
 bool OpenOwnDocument(const fs::path &file)
 {
-    try {
-        const QUrl url = QUrl::fromLocalFile(QString::fromStdString(file.string()));
-        if (g_opener)
-            return g_opener(fromQ(url.toString()));
-        return QDesktopServices::openUrl(url);
-    } catch (...) {
-        return false;
-    }
+    const QUrl url = QUrl::fromLocalFile(QString::fromStdString(file.string()));
+    if (g_opener)
+        return g_opener(fromQ(url.toString()));
+    return QDesktopServices::openUrl(url);
 }
 
 } // namespace qx

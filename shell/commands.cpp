@@ -191,10 +191,8 @@ void QXMain::mnuChordDiagramItem_Click(int16_t index)
         info->writeChordSummary();
         info->writeScaleMatches(c.chord.CurrentFormulaRecord[1].Intervals);
         w->setWindowTitle(QStringLiteral("Chord Information"));
-        try {
-            w->setWindowIcon(ProgramIcon("Pick!32"));
-        } catch (...) {
-        }
+        runLogged(c.foundation, "QXMain", "mnuChordDiagramItem_Click",
+                  [&] { w->setWindowIcon(ProgramIcon("Pick!32")); });
         info->DrawChord2();
         info->DrawTAB();
         w->show();

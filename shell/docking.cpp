@@ -298,7 +298,8 @@ void RecordWindowPosition(AppContext &ctx, QWidget *window)
 
 void SaveWindowPositions(AppContext &ctx)
 {
-    try {
+    // Stops at the first error, which is logged.
+    runLogged(ctx.foundation, "mQX_Routines", "SaveWindowPositions", [&] {
         ctx.shell.dock.clearSaved();
         for (QWidget *w : ctx.windows.list())
             RecordWindowPosition(ctx, w);
@@ -306,14 +307,13 @@ void SaveWindowPositions(AppContext &ctx)
         // leaves the positions of the last exit in place.
         WriteEncryptedFile(ctx.foundation, kWindowPositionFile, BuildWindowPositionsText(ctx.shell.dock),
                            WindowPositionsKey(ctx));
-    } catch (...) {
-        // Stops at the first error without a message.
-    }
+    });
 }
 
 void LoadWindowPositions(AppContext &ctx)
 {
-    try {
+    // A failure is logged; the entries read so far stay.
+    runLogged(ctx.foundation, "mQX_Routines", "LoadWindowPositions", [&] {
         ctx.shell.dock.clearSaved();
         if (!FileExists(ctx.folders(), kWindowPositionFile))
             return;
@@ -325,16 +325,15 @@ void LoadWindowPositions(AppContext &ctx)
         ParseWindowPositionsText(
             ReadEncryptedFileAt(ctx.foundation, *file, WindowPositionsKey(ctx), kWindowPositionsReadLimit),
             ctx.shell.dock);
-    } catch (...) {
-        // The entries read so far stay.
-    }
+    });
 }
 
 void RestoreWindowPositions(AppContext &ctx, std::string &name)
 {
     if (name.empty())
         name = "ALL";
-    try {
+    // A failure is logged and the remaining passes are skipped.
+    runLogged(ctx.foundation, "mQX_Routines", "RestoreWindowPositions", [&] {
         WindowTable &table = ctx.shell.dock;
         // Reopen the windows of the last run.
         for (size_t i = 1; i <= static_cast<size_t>(table.SavedWindowCount); ++i) {
@@ -411,9 +410,7 @@ void RestoreWindowPositions(AppContext &ctx, std::string &name)
                     break;
                 }
         }
-    } catch (...) {
-        // The remaining passes are skipped.
-    }
+    });
 }
 
 } // namespace qx

@@ -2,27 +2,15 @@
 // layout, the other windows, the timer, the MIDI output, then the program
 // ends through the application's own exit so that settings are synced and
 // the devices closed.
+#include "foundation/errorlog.h"
 #include "shell/appcontext.h"
 #include "shell/docking.h"
 #include "shell/qxmain.h"
 
 #include <QCoreApplication>
+#include <functional>
 
 namespace qx {
-
-namespace {
-
-// Each step runs under its own guard: a failing step is skipped silently.
-template <typename F>
-void Guarded(F &&body)
-{
-    try {
-        body();
-    } catch (...) {
-    }
-}
-
-} // namespace
 
 void QXMain::Exit_QX()
 {
@@ -30,6 +18,11 @@ void QXMain::Exit_QX()
     ShellState &sh = c.shell;
     if (sh.Exiting)
         return;
+    // Each step runs under its own handler: a failing step is logged and
+    // the next one runs.
+    const auto Guarded = [&](const std::function<void()> &body) {
+        runLogged(c.foundation, "QXMain", "Exit_QX", body);
+    };
     Guarded([&] { sh.CloseCancelled = false; });
     if (sh.ChordPageOpen) {
         Guarded([&] {

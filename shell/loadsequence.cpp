@@ -1,6 +1,6 @@
-// The main window's load routine: every statement runs under one handler
-// that logs a failure with the current start-up step and goes on, so that
-// start-up always reaches the main window.
+// The main window's load routine: named groups of steps, each statement run
+// by the load's step runner, which logs a failure with the current start-up
+// step and goes on, so that start-up always reaches the main window.
 #include "foundation/errorlog.h"
 #include "foundation/fields.h"
 #include "foundation/instruments.h"
@@ -73,19 +73,6 @@ void ClearQuietly(QComboBox *box)
 }
 
 } // namespace
-
-bool QXMain::Step(const std::function<void()> &body)
-{
-    try {
-        body();
-        return true;
-    } catch (...) {
-        const CaughtError e = describeCurrentException();
-        LogError(m_ctx.foundation, "QXMain", "fMnLoad", e.number, e.description,
-                 std::to_string(m_ctx.shell.StartupStep));
-        return false;
-    }
-}
 
 void QXMain::logMissing(const std::string &what)
 {
@@ -160,28 +147,32 @@ void QXMain::LoadCommandButtonPictures()
     Step([&] { panels->loadCommandButtonPictures(); });
 }
 
-void QXMain::Form_Load()
+void QXMain::progressPlus(int n)
+{
+    if (m_splash)
+        m_splash->advance(n);
+}
+
+bool QXMain::needPanels(const LoadRun &r)
+{
+    if (!r.p)
+        logMissing("The instrument panel");
+    return r.p != nullptr;
+}
+
+ChordDiagramWindow *QXMain::needChordWindow()
+{
+    ChordDiagramWindow *cd = m_ctx.chordDiagram();
+    if (!cd)
+        logMissing("The window frmChordDiagram");
+    return cd;
+}
+
+void QXMain::loadSplash(LoadRun &r)
 {
     AppContext &c = m_ctx;
-    ShellState &sh = c.shell;
-    FoundationContext &f = c.foundation;
-    MainPanels *p = panels.get();
-    auto progressPlus = [&](int n) {
-        if (m_splash)
-            m_splash->advance(n);
-    };
-    auto needPanels = [&]() {
-        if (!p)
-            logMissing("The instrument panel");
-        return p != nullptr;
-    };
-    auto needChordWindow = [&]() -> ChordDiagramWindow * {
-        ChordDiagramWindow *cd = c.chordDiagram();
-        if (!cd)
-            logMissing("The window frmChordDiagram");
-        return cd;
-    };
-
+    ShellState &sh = m_ctx.shell;
+    MainPanels *p = r.p;
     // Window and splash.
     Step([&] { move(0, 0); });
     Step([&] { c.saveSetting("Preferences", "Docking", "no"); });
@@ -208,10 +199,16 @@ void QXMain::Form_Load()
     });
     Step([&] { setWindowIcon(QIcon(QPixmap::fromImage(Icon16("<1>")))); });
     Step([&] { sh.ChordPageOpen = false; });
-    if (needPanels()) {
+    if (needPanels(r)) {
         Step([&] { p->prepareInfoToggle(); });
     }
+}
 
+void QXMain::loadMenus(LoadRun &r)
+{
+    AppContext &c = m_ctx;
+    FoundationContext &f = m_ctx.foundation;
+    MainPanels *p = r.p;
     // Menus, toolbar and panel pictures.
     BuildInstrumentMenu();
     BuildImageList();
@@ -219,12 +216,12 @@ void QXMain::Form_Load()
     Step([&] { updateCommandStates(); });
     LoadCommandButtonPictures();
     Step([&] { setFretboardOrientation("RU"); });
-    if (needPanels())
+    if (needPanels(r))
         Step([&] { p->loadCapoMenuPicture(); });
     if (p)
         Step([&] { p->clearCapoDragging(); });
     Step([&] { ReadInstrumentList(f); });
-    if (needPanels())
+    if (needPanels(r))
         Step([&] { p->selectDotLabels(0); });
     Step([&] {
         if (!c.hasLoader("frmChordDiagram"))
@@ -233,7 +230,12 @@ void QXMain::Form_Load()
             throw RuntimeError(ErrObjectNotSet, ErrorText(ErrObjectNotSet) + " (frmChordDiagram)");
     });
     Step([&] { setWindowTitle(QStringLiteral("Quexel")); });
+}
 
+void QXMain::loadMidi(LoadRun &)
+{
+    AppContext &c = m_ctx;
+    ShellState &sh = m_ctx.shell;
     // MIDI output.
     Step([&] {
         if (!c.hooks.ChooseMidiOutput)
@@ -244,7 +246,14 @@ void QXMain::Form_Load()
     Step([&] { c.diagrams.DiagramColors = {"215", "1418480", "0", "1418480"}; });
     Step([&] { sh.StartupStep = 26; });
     Step([&] { Need(m_splash.data())->ProgressBar1->setValue(2); });
+}
 
+void QXMain::loadInstrument(LoadRun &r)
+{
+    AppContext &c = m_ctx;
+    ShellState &sh = m_ctx.shell;
+    FoundationContext &f = m_ctx.foundation;
+    MainPanels *p = r.p;
     // Instrument.
     Step([&] { f.CurrentInstrument = c.getSetting("Preferences", "Instrument", kFallbackInstrument); });
     Step([&] {
@@ -257,7 +266,7 @@ void QXMain::Form_Load()
     Step([&] { InitInstrument(f, this, f.StringFirstFret); });
     // The guitar stands in for an instrument that could not be applied.
     Step([&] { CheckShownInstrument(); });
-    if (needPanels()) {
+    if (needPanels(r)) {
         Step([&] { p->setInstrumentTitle(f.CurrentInstrument); });
         Step([&] { p->hideUnusedStringRows(f.NumStrings); });
         Step([&] { p->loadCapoPictures(sh.DpiSuffix); });
@@ -267,7 +276,13 @@ void QXMain::Form_Load()
         Step([&] { p->clearCapoPositions(); });
     if (p)
         Step([&] { p->hideUnusedCapoSegments(f.NumStrings); });
+}
 
+void QXMain::loadFormulas(LoadRun &r)
+{
+    MainPanels *p = r.p;
+    AppContext &c = m_ctx;
+    FoundationContext &f = m_ctx.foundation;
     // Formula table and diagram presets.
     Step([&] { ReadEFormulaFile(f, c.chord.Formulas, [&] { progressPlus(1); }); });
     // The reader takes a missing file for an empty table; the log says why
@@ -285,7 +300,8 @@ void QXMain::Form_Load()
         c.diagrams.DiagramOffsetX = 0;
         c.diagrams.DiagramOffsetY = 0;
     });
-    ChordDiagramWindow *cd = needChordWindow();
+    r.cd = needChordWindow();
+    ChordDiagramWindow *cd = r.cd;
     if (cd)
         Step([&] { cd->CurChordHL = -1; });
     Step([&] {
@@ -297,7 +313,13 @@ void QXMain::Form_Load()
     if (cd)
         Step([&] { cd->selectChordSize(m_chordSize); });
     progressPlus(1);
-    if (needPanels())
+}
+
+void QXMain::loadFretWindow(LoadRun &r)
+{
+    AppContext &c = m_ctx;
+    MainPanels *p = r.p;
+    if (needPanels(r))
         Step([&] { p->measureCgwHome(); });
     Step([&] { c.voicings.VoicingCount = 0; });
     if (p)
@@ -311,6 +333,14 @@ void QXMain::Form_Load()
         progressPlus(1);
         Yield();
     }
+}
+
+void QXMain::loadSliderAndMode(LoadRun &r)
+{
+    AppContext &c = m_ctx;
+    ShellState &sh = m_ctx.shell;
+    FoundationContext &f = m_ctx.foundation;
+    MainPanels *p = r.p;
     if (p)
         Step([&] { p->presetCgwSpan(ValInt16(c.getSetting("Preferences", "NumSliderFrets", "4"))); });
     Step([&] {
@@ -320,9 +350,18 @@ void QXMain::Form_Load()
         if (index >= 0)
             mnuModeItem_Click(index);
     });
-    if (needPanels()) {
+    if (needPanels(r)) {
         Step([&] { p->setupCgwSpinners(sh.CgwSpanLimits[1], sh.CgwSpanLimits[0], f.NumStrings); });
     }
+}
+
+void QXMain::loadSound(LoadRun &r)
+{
+    AppContext &c = m_ctx;
+    ShellState &sh = m_ctx.shell;
+    FoundationContext &f = m_ctx.foundation;
+    MainPanels *p = r.p;
+    ChordDiagramWindow *cd = r.cd;
     if (cd)
         Step([&] {
             const int v = ValInt16(c.getSetting("Preferences", "Click-to-Play", "1"));
@@ -352,7 +391,12 @@ void QXMain::Form_Load()
     }
     progressPlus(1);
     Yield();
+}
 
+void QXMain::loadNoteTables(LoadRun &r)
+{
+    AppContext &c = m_ctx;
+    MainPanels *p = r.p;
     // Tables and lists.
     Step([&] {
         for (int block = 0; block < 6; ++block)
@@ -364,7 +408,7 @@ void QXMain::Form_Load()
     Step([&] { BuildNoteTable(c.chord.Tables); });
     progressPlus(1);
     Yield();
-    if (needPanels()) {
+    if (needPanels(r)) {
         Step([&] { p->fillRootList(); });
         Step([&] {
             p->fillAddedBassList([&] {
@@ -373,6 +417,12 @@ void QXMain::Form_Load()
             });
         });
     }
+}
+
+void QXMain::loadFormulaList(LoadRun &r)
+{
+    AppContext &c = m_ctx;
+    MainPanels *p = r.p;
     Step([&] { BuildIntervalTable(c.chord.Tables); });
     progressPlus(1);
     Yield();
@@ -386,9 +436,14 @@ void QXMain::Form_Load()
         Step([&] { p->selectRoot(7); });
         Step([&] { p->selectFormula(0); });
     }
+}
 
+void QXMain::loadStrings(LoadRun &r)
+{
+    FoundationContext &f = m_ctx.foundation;
+    MainPanels *p = r.p;
     // Instrument panel and first voicings.
-    if (needPanels())
+    if (needPanels(r))
         Step([&] { p->LoadNewInstrument(); });
     if (p)
         Step([&] { p->setTunerEditEnabled(false); });
@@ -416,6 +471,13 @@ void QXMain::Form_Load()
                 throw RuntimeError(ErrInvalidPropertyValue);
             p->selectTuning(t);
         });
+}
+
+void QXMain::loadFirstVoicings(LoadRun &r)
+{
+    AppContext &c = m_ctx;
+    MainPanels *p = r.p;
+    ChordDiagramWindow *cd = r.cd;
     progressPlus(1);
     if (cd)
         Step([&] { cd->CurChordHL = 1; });
@@ -438,7 +500,13 @@ void QXMain::Form_Load()
     Step([&] { c.windows.unload(Need(m_splash.data())); });
     if (p)
         Step([&] { p->setTunerEditEnabled(true); });
+}
 
+void QXMain::loadErrorReport(LoadRun &)
+{
+    AppContext &c = m_ctx;
+    ShellState &sh = m_ctx.shell;
+    FoundationContext &f = m_ctx.foundation;
     // The error log of the previous run.
     Step([&] { sh.StartupStep = 60; });
     Step([&] { sh.ErrorReportResult = 0; });
@@ -469,7 +537,14 @@ void QXMain::Form_Load()
             });
         }
     }
+}
 
+void QXMain::loadClosing(LoadRun &r)
+{
+    AppContext &c = m_ctx;
+    ShellState &sh = m_ctx.shell;
+    FoundationContext &f = m_ctx.foundation;
+    ChordDiagramWindow *cd = r.cd;
     // Closing steps.
     Step([&] { sh.StartupStep = 65; });
     Step([&] { f.SuppressErrorMessages = false; });
@@ -479,6 +554,12 @@ void QXMain::Form_Load()
     });
     if (cd)
         Step([&] { cd->StartupComplete = true; });
+}
+
+void QXMain::loadBranding(LoadRun &)
+{
+    ShellState &sh = m_ctx.shell;
+    FoundationContext &f = m_ctx.foundation;
     const Branding &b = sh.branding;
     if (b.OemBrandingPresent) {
         Step([&] { imgOEM->setPicture(LoadPictureFile(f.folders, "\\qxo\\" + b.OemStrings.logo1)); });
@@ -499,7 +580,7 @@ void QXMain::Form_Load()
             const OemMenuEntry &row = b.OemMenu[static_cast<size_t>(i + 1)];
             if (Trim(row.menu_item).empty())
                 continue;
-            try {
+            Step([&] {
                 QAction *a = nullptr;
                 if (const auto it = mnuDynamicItem.find(i); it != mnuDynamicItem.end()) {
                     a = it->second;
@@ -520,11 +601,16 @@ void QXMain::Form_Load()
                 a->setText(toQ(row.menu_item));
                 a->setEnabled(true);
                 a->setVisible(true);
-            } catch (...) {
-                // Failures of these entries are ignored.
-            }
+            });
         }
     }
+}
+
+void QXMain::loadWindows(LoadRun &r)
+{
+    AppContext &c = m_ctx;
+    MainPanels *p = r.p;
+    ChordDiagramWindow *cd = r.cd;
     if (p)
         Step([&] { p->DrawCGW(); });
     // Sized before it shows, so that the window system places it by its
@@ -552,6 +638,36 @@ void QXMain::Form_Load()
         std::string all = "ALL";
         RestoreWindowPositions(c, all);
     });
+}
+
+void QXMain::Form_Load()
+{
+    // The load's step groups, in the order they run.
+    struct Group {
+        const char *name;
+        void (QXMain::*run)(LoadRun &);
+    };
+    static constexpr Group kGroups[] = {
+        {"splash", &QXMain::loadSplash},
+        {"menus", &QXMain::loadMenus},
+        {"MIDI", &QXMain::loadMidi},
+        {"instrument", &QXMain::loadInstrument},
+        {"formulas", &QXMain::loadFormulas},
+        {"fret window", &QXMain::loadFretWindow},
+        {"slider and mode", &QXMain::loadSliderAndMode},
+        {"sound", &QXMain::loadSound},
+        {"note tables", &QXMain::loadNoteTables},
+        {"formula list", &QXMain::loadFormulaList},
+        {"strings", &QXMain::loadStrings},
+        {"first voicings", &QXMain::loadFirstVoicings},
+        {"error report", &QXMain::loadErrorReport},
+        {"closing", &QXMain::loadClosing},
+        {"branding", &QXMain::loadBranding},
+        {"windows", &QXMain::loadWindows},
+    };
+    LoadRun run{panels.get(), nullptr};
+    for (const Group &g : kGroups)
+        (this->*g.run)(run);
 }
 
 } // namespace qx

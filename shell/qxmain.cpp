@@ -166,7 +166,8 @@ QAction *Item(QMenu *menu, std::map<int, QAction *> &items, int index, const cha
 
 } // namespace
 
-QXMain::QXMain(AppContext &ctx) : QMainWindow(nullptr), m_ctx(ctx)
+QXMain::QXMain(AppContext &ctx)
+    : QMainWindow(nullptr), m_ctx(ctx), Step(ctx.foundation, "QXMain", "fMnLoad", &ctx.shell.StartupStep)
 {
     setObjectName(QString::fromLatin1(kMainWindowName));
     setWindowTitle(QStringLiteral("Quexel"));

@@ -31,6 +31,7 @@ struct AppContext;
 class Folders;
 class ImageControl;
 class MainPanels;
+class ChordDiagramWindow;
 
 // The toolbar's image list: 16 x 16 pictures by key, in the order added.
 class ImageList {
@@ -209,9 +210,6 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
 
-    // Runs one statement of the load under its handler: a failure is logged
-    // ("QXMain", "fMnLoad", StartupStep) and false returned.
-    bool Step(const std::function<void()> &body);
     // Logs that a step needs a window or panel that does not exist yet.
     void logMissing(const std::string &what);
     // Runs a menu, toolbar or picture handler: a failure that reaches it is
@@ -222,6 +220,33 @@ protected:
 
 private:
     std::string m_orientation = "RU";
+    // What the load's step groups share.
+    struct LoadRun {
+        MainPanels *p = nullptr;
+        ChordDiagramWindow *cd = nullptr;
+    };
+    // The load's step groups, in the order Form_Load runs them.
+    void loadSplash(LoadRun &r);
+    void loadMenus(LoadRun &r);
+    void loadMidi(LoadRun &r);
+    void loadInstrument(LoadRun &r);
+    void loadFormulas(LoadRun &r);
+    void loadFretWindow(LoadRun &r);
+    void loadSliderAndMode(LoadRun &r);
+    void loadSound(LoadRun &r);
+    void loadNoteTables(LoadRun &r);
+    void loadFormulaList(LoadRun &r);
+    void loadStrings(LoadRun &r);
+    void loadFirstVoicings(LoadRun &r);
+    void loadErrorReport(LoadRun &r);
+    void loadClosing(LoadRun &r);
+    void loadBranding(LoadRun &r);
+    void loadWindows(LoadRun &r);
+    void progressPlus(int n);
+    // Log that the panels or the chord diagram window are missing.
+    bool needPanels(const LoadRun &r);
+    ChordDiagramWindow *needChordWindow();
+
     void buildMenus();
     void buildPictures();
     void setButtonImage(int button, const std::string &key);
@@ -229,6 +254,11 @@ private:
     int16_t m_chordSize = 0;
     AppContext &m_ctx;
     QPointer<SplashWindow> m_splash;
+
+protected:
+    // Runs one statement of the load: a failure is logged ("QXMain",
+    // "fMnLoad", StartupStep) and the load goes on.
+    StepRunner Step;
 };
 
 } // namespace qx

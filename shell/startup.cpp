@@ -26,14 +26,7 @@ void Main(AppContext &ctx)
     ShellState &sh = ctx.shell;
     FoundationContext &f = ctx.foundation;
     // One handler for the whole routine: log with the step and go on.
-    auto S = [&](const std::function<void()> &body) {
-        try {
-            body();
-        } catch (...) {
-            const CaughtError e = describeCurrentException();
-            LogError(f, "mQX_Routines", "Main:" + std::to_string(sh.StartupStep), e.number, e.description);
-        }
-    };
+    StepRunner S(f, "mQX_Routines", "Main", &sh.StartupStep, StepText::InProcedure);
 
     sh.StartupStep = 990;
     S([&] { f.SuppressErrorMessages = false; });
@@ -77,14 +70,11 @@ void Main(AppContext &ctx)
     if (sh.Exiting)
         return; // an installed update ended the program
     sh.StartupStep = 9921;
-    try {
-        // Only a bare file name inside "\tmp" is ever deleted.
-        if (!sh.UpdaterFileName.empty())
-            if (const auto path = Folders::join("\\tmp", sh.UpdaterFileName); path && FileExists(f.folders, *path))
-                f.folders.removeFile(*path);
-    } catch (...) {
-        // The package's deletion ignores its errors.
-    }
+    // Only a bare file name inside "\tmp" is ever deleted.
+    // The deletion reports a failure by its result, which is ignored.
+    if (!sh.UpdaterFileName.empty())
+        if (const auto path = Folders::join("\\tmp", sh.UpdaterFileName); path && FileExists(f.folders, *path))
+            f.folders.removeFile(*path);
     sh.StartupStep = 2;
     S([&] { sh.ChordPageOpen = false; });
     S([&] { sh.BookOpen = false; });

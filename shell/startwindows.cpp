@@ -193,17 +193,9 @@ SplashWindow::SplashWindow(AppContext &ctx)
 void SplashWindow::Form_Load()
 {
     int32_t &step = m_ctx.shell.StartupStep;
-    auto guarded = [&](const std::function<void()> &body) {
-        try {
-            body();
-        } catch (...) {
-            const CaughtError e = describeCurrentException();
-            // A folder missing on the way (no partner folder) is no fault.
-            if (e.number != ErrPathNotFound)
-                LogError(m_ctx.foundation, "fSplash", "fSpLoad:" + Str(static_cast<long long>(step)), e.number,
-                         e.description);
-        }
-    };
+    StepRunner guarded(m_ctx.foundation, "fSplash", "fSpLoad", &step, StepText::InProcedurePrinted);
+    // A folder missing on the way (no partner folder) is no fault.
+    guarded.expect(ErrPathNotFound);
     const FoundationContext &f = m_ctx.foundation;
     guarded([&] { imgSplash->setPicture(LoadPictureFile(m_ctx.folders(), kBannerFile)); });
     guarded([&] {
@@ -307,13 +299,9 @@ void AboutWindow::Form_Load()
 {
     const FoundationContext &f = m_ctx.foundation;
     setWindowTitle(toQ(std::string("About ") + kApplicationTitle));
-    try {
-        Image1->setPicture(LoadPictureFile(m_ctx.folders(), kBannerFile));
-    } catch (...) {
-        // Without its banner the box still opens.
-        const CaughtError e = describeCurrentException();
-        LogError(m_ctx.foundation, "frmAbout", "Form_Load", e.number, e.description);
-    }
+    // Without its banner the box still opens.
+    runLogged(m_ctx.foundation, "frmAbout", "Form_Load",
+              [&] { Image1->setPicture(LoadPictureFile(m_ctx.folders(), kBannerFile)); });
     txtDisclaimer->setPlainText(toQ(MessageText(m_ctx, "1002")));
     lblDescription->setText(toQ(kAboutDescription));
     lblVersion->setText(toQ(AboutVersionText(f.AppMajor, f.AppMinor, f.AppRevision, f.VersionSuffix)));

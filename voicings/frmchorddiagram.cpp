@@ -63,11 +63,7 @@ int16_t onOff(bool on)
 
 QImage pictureOrNull(const std::string &name)
 {
-    try {
-        return ProgramPicture(name);
-    } catch (...) {
-        return QImage();
-    }
+    return programPicture(name); // null when the program has no such picture
 }
 
 void setCaptionColour(QWidget *w, const QColor &c)

@@ -146,6 +146,25 @@ TEST_F(Layout, GridOfCellsAndNormalisedIntervals)
     }
 }
 
+// Frets a tenth of a twip apart make a cell less than one twip high: its
+// rows cannot be counted in whole twips. The failure is logged under the
+// routine and the grid it would have set stays as it was.
+TEST_F(Layout, AFailureIsLoggedAndLeavesTheGrid)
+{
+    std::string intervals = "1:3:5", name;
+    int16_t rows = 7, cols = 9, l1 = 0, l2 = 0;
+    float gw, gh, cw = 0, ch = 0, ox = -1, oy = -1;
+    CalcDiagramLayout(env, 5, 6, rows, cols, surface, 100, 100, 300, 0.1f, gw, gh, cw, ch, ox, oy, params, intervals,
+                      ":E':B:G:D:A,:E,", name, "", l1, "", l2, "1");
+    ASSERT_GT(ch, 0) << "the cell must have a height";
+    ASSERT_LT(ch, 1) << "the cell must be under a twip high";
+    EXPECT_EQ(rows, 7);
+    EXPECT_EQ(cols, 9);
+    EXPECT_FLOAT_EQ(ox, -1);
+    EXPECT_FLOAT_EQ(oy, -1);
+    EXPECT_NE(log().find(",mQX_Routines,CalcDiagramLayout:,, 11,Division by zero\""), std::string::npos) << log();
+}
+
 // Measures a realistic cell, fits a surface with it and draws the page: every
 // mark and text lies inside its own cell and inside the surface, and one
 // more column or row would not fit. The second set shows every per-string

@@ -107,6 +107,52 @@ TEST(StepRunner, RunLoggedUsesTheEmptyStep)
     EXPECT_NE(f.log().find(",mGenFunc,GetEncMsg:,, 13,Type mismatch\""), std::string::npos);
 }
 
+// A step may move the shared counter itself (the start-up does): a step run
+// without a number runs at the counter's step, and its failure names the
+// step the counter holds when it fails, in the form the runner was made with.
+TEST(StepRunner, StepsAtTheCountersStepNameItAsTheRunnerSays)
+{
+    struct Case {
+        StepText text;
+        const char *line;
+    };
+    for (const Case c : {Case{StepText::Field, ",QXMain,fMnLoad:26,26, 53,File not found\""},
+                         Case{StepText::InProcedure, ",QXMain,fMnLoad:26:,, 53,File not found\""},
+                         Case{StepText::InProcedurePrinted, ",QXMain,fMnLoad: 26:,, 53,File not found\""}}) {
+        test::ContextFixture f;
+        int32_t shared = 25;
+        StepRunner run(f.ctx, "QXMain", "fMnLoad", &shared, c.text);
+        EXPECT_TRUE(run([&] { shared = 26; }));
+        EXPECT_FALSE(run([] { throw RuntimeError(53); }));
+        EXPECT_EQ(shared, 26);
+        EXPECT_EQ(run.failures(), 1);
+        EXPECT_NE(f.log().find(c.line), std::string::npos) << f.log();
+    }
+}
+
+TEST(StepRunner, AnExpectedFailureEndsItsStepUnlogged)
+{
+    test::ContextFixture f;
+    StepRunner run(f.ctx, "fSplash", "fSpLoad");
+    run.expect(ErrPathNotFound);
+    std::vector<int> ran;
+    EXPECT_FALSE(run(1, [&] { throw RuntimeError(ErrPathNotFound); ran.push_back(1); }));
+    EXPECT_TRUE(run(2, [&] { ran.push_back(2); }));
+    EXPECT_EQ(ran, (std::vector<int>{2}));
+    EXPECT_EQ(f.log(), "");
+    EXPECT_FALSE(run(3, [] { throw RuntimeError(ErrFileNotFound); }));
+    EXPECT_NE(f.log().find(",fSplash,fSpLoad:3,3, 53,File not found\""), std::string::npos) << f.log();
+}
+
+TEST(StepRunner, RunLoggedNamesTheStepGiven)
+{
+    test::ContextFixture f;
+    EXPECT_FALSE(runLogged(f.ctx, "mQX_Routines", "gDrawDiagram", "DrawSingleChord", [] { throw RuntimeError(9); }));
+    EXPECT_NE(f.log().find(",mQX_Routines,gDrawDiagram:DrawSingleChord,DrawSingleChord, 9,Subscript out of range\""),
+              std::string::npos)
+        << f.log();
+}
+
 TEST(RuntimeErrors, TheRunTimesTexts)
 {
     const std::pair<int, const char *> table[] = {

@@ -129,6 +129,23 @@ TEST_F(ExitTest, AWindowThatRefusesToCloseDoesNotStopTheExit)
     EXPECT_FALSE(midiApi->messages.empty());
 }
 
+// A step that fails is logged and the exit goes on with the next one.
+TEST_F(ExitTest, AFailingStepIsLoggedAndTheExitGoesOn)
+{
+    ctx->hooks.Exit_Book = [](AppContext &c) {
+        c.shell.BookOpen = false;
+        throw RuntimeError(ErrFileNotFound);
+    };
+    ctx->shell.BookOpen = true;
+    ctx->loadWindow("frmSMC");
+    calls.clear();
+    main->Exit_QX();
+    EXPECT_TRUE(ctx->shell.Exiting);
+    EXPECT_EQ(calls, (CallLog{"frmSMC.Unload"}));
+    EXPECT_TRUE(fs::exists(positionsFile()));
+    EXPECT_NE(log().find(",QXMain,Exit_QX:,, 53,File not found\""), std::string::npos) << log();
+}
+
 TEST_F(ExitTest, AnOpenMidiDeviceIsSilencedOnEveryChannelAndClosed)
 {
     bool timerStopped = false;
