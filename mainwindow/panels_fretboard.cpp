@@ -13,6 +13,7 @@
 #include "shell/appcontext.h"
 #include "shell/pictures.h"
 #include "shell/qxmain.h"
+#include "resources/picturenames.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -104,7 +105,7 @@ void QXPanels::LoadNewInstrument()
             m_capoCovers[1][s] = true;
             lblCapo1[s]->clear();
             lblCapo1[s]->setVisible(true);
-            imgCapo1[s]->setPicture(ProgramPicture(c.shell.DpiSuffix + "Capo2.bmp"));
+            imgCapo1[s]->setPicture(ProgramPicture(c.shell.DpiSuffix + pictureName(Pic::Capo2)));
         });
     }
     step([&] { shpCapo[1]->setVisible(true); });
@@ -374,7 +375,7 @@ void QXPanels::setNeckPicture(const QImage &picture)
 
 void QXPanels::loadCapoMenuPicture()
 {
-    picCapoMenu->setPicture(ProgramPicture(m_ctx.panels.FretboardOrientation + "cs0.bmp"));
+    picCapoMenu->setPicture(ProgramPicture(m_ctx.panels.FretboardOrientation + pictureName(Pic::CapoMenu)));
 }
 
 void QXPanels::LoadNeckPicture()
@@ -491,7 +492,7 @@ void QXPanels::udCGW_Change(int index)
         return;
     }
     try {
-        const QImage slider = ProgramPicture("FretSlider" + std::to_string(n) + c.shell.DpiSuffix);
+        const QImage slider = ProgramPicture(pictureName(Pic::FretSlider) + std::to_string(n) + c.shell.DpiSuffix);
         Image8->setPicture(slider);
         m_layout.Image8.Width = pixelsToTwips(slider.width());
         m_layout.Image8.Height = pixelsToTwips(slider.height());
@@ -552,9 +553,9 @@ void QXPanels::Image9_MouseMove(int button, double x, double y)
     if (button == 0) {
         m_cgwDragMode = CgwHoverMode(x, y, m_layout.Image9.Width, m_layout.Image9.Height);
         if (m_cgwDragMode == "T" || m_cgwDragMode == "B")
-            Image9->setCursor(CursorOf("^TBv"));
+            Image9->setCursor(CursorOf(pictureName(Pic::Cursor_TBv)));
         else if (!m_cgwDragMode.empty())
-            Image9->setCursor(CursorOf("<LE>"));
+            Image9->setCursor(CursorOf(pictureName(Pic::Cursor_LE)));
         else
             Image9->unsetCursor();
         return;

@@ -15,6 +15,7 @@
 #include "shell/pictures.h"
 #include "shell/qxmain.h"
 #include "shell/startwindows.h"
+#include "resources/picturenames.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -160,10 +161,10 @@ void QXMain::LoadCommandButtonPictures()
     auto picture = [&](QPushButton *button, const char *name) {
         Step([&] { Need(button)->setIcon(QIcon(QPixmap::fromImage(ProgramPicture(name, PictureKind::Bitmap)))); });
     };
-    picture(panels->cmdSaveUserTuning, "Diskette16red");
-    picture(panels->cmdDeleteTuning, "Delete");
-    picture(panels->cmdPlayFormula, "PickBlue16");
-    picture(panels->cmdStrumInstrument, "PickBlue16");
+    picture(panels->cmdSaveUserTuning, pictureName(Pic::Diskette16red));
+    picture(panels->cmdDeleteTuning, pictureName(Pic::Delete));
+    picture(panels->cmdPlayFormula, pictureName(Pic::PickBlue16));
+    picture(panels->cmdStrumInstrument, pictureName(Pic::PickBlue16));
 }
 
 void QXMain::Form_Load()
@@ -213,10 +214,10 @@ void QXMain::Form_Load()
         if (ChordDiagramWindow *cd = c.chordDiagram())
             cd->StartupComplete = false;
     });
-    Step([&] { setWindowIcon(QIcon(QPixmap::fromImage(Icon16("<1>")))); });
+    Step([&] { setWindowIcon(QIcon(QPixmap::fromImage(Icon16(pictureName(Pic::MainIcon))))); });
     Step([&] { sh.ChordPageOpen = false; });
     if (needPanels()) {
-        Step([&] { Need(p->imgRestore)->setPicture(ProgramPicture("minimize_u")); });
+        Step([&] { Need(p->imgRestore)->setPicture(ProgramPicture(pictureName(Pic::minimize_u))); });
         Step([&] { Need(p->imgRestore)->setToolTip(QStringLiteral("Hide Chord Information")); });
     }
 
@@ -228,7 +229,7 @@ void QXMain::Form_Load()
     LoadCommandButtonPictures();
     Step([&] { pn.FretboardOrientation = "RU"; });
     if (needPanels())
-        Step([&] { Need(p->picCapoMenu)->setPicture(ProgramPicture(pn.FretboardOrientation + "cs0.bmp")); });
+        Step([&] { Need(p->picCapoMenu)->setPicture(ProgramPicture(pn.FretboardOrientation + pictureName(Pic::CapoMenu))); });
     Step([&] { pn.CapoDragging = {false, false, false, false}; });
     Step([&] { ReadInstrumentList(f); });
     if (needPanels())
@@ -274,8 +275,8 @@ void QXMain::Form_Load()
             Step([&] { Need(p->imgUp[s])->setVisible(false); });
             Step([&] { Need(p->imgDown[s])->setVisible(false); });
         }
-        Step([&] { Need(p->imgCapo1[0])->setPicture(ProgramPicture(sh.DpiSuffix + "lblCapo1.bmp")); });
-        Step([&] { Need(p->imgCapoHome1[1])->setPicture(ProgramPicture(sh.DpiSuffix + "lblCapo1g")); });
+        Step([&] { Need(p->imgCapo1[0])->setPicture(ProgramPicture(sh.DpiSuffix + pictureName(Pic::lblCapo1))); });
+        Step([&] { Need(p->imgCapoHome1[1])->setPicture(ProgramPicture(sh.DpiSuffix + pictureName(Pic::lblCapo1g))); });
         Step([&] { pn.CapoHomeLeft[1] = ToInt32(pixelsToTwips(Need(p->imgCapo1[0])->x())); });
         Step([&] { pn.CapoHomeLeft[2] = ToInt32(pixelsToTwips(Need(p->imgCapo2[0])->x())); });
         Step([&] { pn.CapoHomeLeft[3] = ToInt32(pixelsToTwips(Need(p->imgCapo3[0])->x())); });
