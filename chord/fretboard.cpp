@@ -12,6 +12,7 @@
 #include "platform/surface.h"
 #include "platform/text.h"
 #include "resources/pictures.h"
+#include "resources/picturenames.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -100,9 +101,9 @@ std::string DotPictureName(int style, const std::string &rawLabel, const Formula
     const bool bass = Contains(label, "/");
     const bool halfTone = style == 1 || style == 5;
     if (bass)
-        return halfTone ? "htDotAddB.bmp" : "DotAddB.bmp";
+        return pictureName(halfTone ? Pic::htDotAddB : Pic::DotAddB);
     if (style == 1 || style == 2)
-        return std::string(halfTone ? "htDot" : "Dot") + label + ".bmp";
+        return dotPictureName(halfTone ? Pic::htDot : Pic::Dot, label);
     if (style != 4 && style != 5)
         return std::string();
     for (const FormulaBarEntry &e : formulaBar.entries) {
@@ -110,8 +111,8 @@ std::string DotPictureName(int style, const std::string &rawLabel, const Formula
             continue;
         const std::string note = Trim(e.note);
         if (label == "1")
-            return std::string(halfTone ? "rhtDot" : "rDot") + note + ".bmp";
-        return std::string(halfTone ? "htDot" : "Dot") + note + ".bmp";
+            return dotPictureName(halfTone ? Pic::rhtDot : Pic::rDot, note);
+        return dotPictureName(halfTone ? Pic::htDot : Pic::Dot, note);
     }
     return std::string();
 }

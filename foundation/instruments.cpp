@@ -6,6 +6,7 @@
 #include "foundation/fields.h"
 #include "foundation/numbers.h"
 #include "foundation/rc4file.h"
+#include "resources/picturenames.h"
 
 #include <algorithm>
 #include <functional>
@@ -140,13 +141,13 @@ Candidate builtInGuitar(const InstrumentState &base, const std::string &dpi)
     st.NumStrings = 6;
     st.NeckFretCount = 22;
     st.BassStringCount = std::min<int16_t>(st.BassStringCount, 6);
-    st.NeckGraphic = "neckRU" + dpi + ".bmp";
-    st.NeckGraphicLU = "neckLU" + dpi + ".bmp";
-    st.NeckGraphicLD = "neckLD" + dpi + ".bmp";
-    st.NeckGraphicRU = "neckRU" + dpi + ".bmp";
-    st.NeckGraphicRD = "neckRD" + dpi + ".bmp";
-    st.RulerGraphicR = rulerPictureName("RL_RH.BMP", dpi);
-    st.RulerGraphicL = rulerPictureName("RL_LH.BMP", dpi);
+    st.NeckGraphic = pictureName(Pic::neckRU) + dpi + ".bmp";
+    st.NeckGraphicLU = pictureName(Pic::neckLU) + dpi + ".bmp";
+    st.NeckGraphicLD = pictureName(Pic::neckLD) + dpi + ".bmp";
+    st.NeckGraphicRU = pictureName(Pic::neckRU) + dpi + ".bmp";
+    st.NeckGraphicRD = pictureName(Pic::neckRD) + dpi + ".bmp";
+    st.RulerGraphicR = rulerPictureName(pictureName(Pic::RL_RH), dpi);
+    st.RulerGraphicL = rulerPictureName(pictureName(Pic::RL_LH), dpi);
     c.neckNamed = true;
     return c;
 }

@@ -2,6 +2,7 @@
 
 #include "chord/capopitch.h"
 #include "foundation/numbers.h"
+#include "resources/picturenames.h"
 
 #include <algorithm>
 #include <cctype>
@@ -93,7 +94,7 @@ std::vector<FretDot> StringDots(const NoteTables &t, const StringDotsInput &in)
         dot.label = Trim(caption(*in.intervalCaptions, flag));
         if (isBass && in.onBassString) {
             dot.prefix = "/";
-            dot.picture = plainInside ? "dotAddB.bmp" : "htdotAddB.bmp";
+            dot.picture = pictureName(plainInside ? Pic::dotAddB : Pic::htdotAddB);
             out.push_back(std::move(dot));
             continue;
         }
@@ -105,7 +106,7 @@ std::vector<FretDot> StringDots(const NoteTables &t, const StringDotsInput &in)
         const DotPlace place = inside                    ? DotPlace::Inside
                                : f == in.effectiveCapo ? DotPlace::AtCapo
                                                         : DotPlace::Outside;
-        const std::string prefix = place == DotPlace::Outside ? "htdot" : "dot";
+        const bool outside = place == DotPlace::Outside;
         bool noteLabel = false;
         switch (in.labelMode) {
         case 1:
@@ -122,9 +123,10 @@ std::vector<FretDot> StringDots(const NoteTables &t, const StringDotsInput &in)
             break;
         }
         if (noteLabel)
-            dot.picture = std::string(flag == 1 ? "r" : "") + prefix + Trim(caption(*in.noteCaptions, flag)) + ".bmp";
+            dot.picture = dotPictureName(flag == 1 ? (outside ? Pic::rhtdot : Pic::rdot) : (outside ? Pic::htdot : Pic::dot),
+                                         Trim(caption(*in.noteCaptions, flag)));
         else
-            dot.picture = prefix + dot.label + ".bmp";
+            dot.picture = dotPictureName(outside ? Pic::htdot : Pic::dot, dot.label);
         out.push_back(std::move(dot));
     }
     return out;

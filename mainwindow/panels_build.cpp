@@ -10,6 +10,7 @@
 #include "shell/appcontext.h"
 #include "shell/pictures.h"
 #include "shell/qxmain.h"
+#include "resources/picturenames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -248,7 +249,7 @@ void QXPanels::buildInstrumentPanel()
         for (bool upArrow : {true, false}) {
             auto *arrow = new ImageControl(f);
             arrow->setStretch(true);
-            arrow->setPicture(Picture(upArrow ? "up" : "down"));
+            arrow->setPicture(Picture(upArrow ? pictureName(Pic::up) : pictureName(Pic::down)));
             arrow->setAttribute(Qt::WA_Hover);
             arrow->installEventFilter(this);
             (upArrow ? imgUp : imgDown)[i] = arrow;
@@ -542,7 +543,7 @@ void QXPanels::connectHandlers()
     }
     connect(imgRestore, &ImageControl::clicked, this, [this] { imgRestore_Click(); });
     connect(imgRestore, &ImageControl::mouseMove, this, [this](int, int, double, double) {
-        imgRestore->setPicture(Picture(rtbMatches->isHidden() ? "restore_o" : "minimize_o"));
+        imgRestore->setPicture(Picture(rtbMatches->isHidden() ? pictureName(Pic::restore_o) : pictureName(Pic::minimize_o)));
     });
     connect(Image9, &ImageControl::mouseMove, this,
             [this](int button, int, double x, double y) { Image9_MouseMove(button, x, y); });
@@ -659,7 +660,7 @@ bool QXPanels::eventFilter(QObject *watched, QEvent *event)
             resetArrows();
             resetCapoHandle();
         } else if (watched == frmChordLookup) {
-            imgRestore->setPicture(Picture(rtbMatches->isHidden() ? "restore_u" : "minimize_u"));
+            imgRestore->setPicture(Picture(rtbMatches->isHidden() ? pictureName(Pic::restore_u) : pictureName(Pic::minimize_u)));
         } else {
             for (size_t s = 1; s <= 12; ++s)
                 if (watched == cmdTuning[s])
@@ -731,7 +732,7 @@ bool QXPanels::eventFilter(QObject *watched, QEvent *event)
 void QXPanels::setArrowPicture(ImageControl *arrow, bool up, const char *suffix)
 {
     if (arrow)
-        arrow->setPicture(Picture(std::string(up ? "up" : "down") + suffix));
+        arrow->setPicture(Picture(std::string(up ? pictureName(Pic::up) : pictureName(Pic::down)) + suffix));
 }
 
 void QXPanels::resetArrows()
@@ -747,7 +748,7 @@ void QXPanels::resetCapoHandle()
     PanelState &p = m_state;
     if (!p.CapoDragging[1])
         return;
-    imgCapo1[0]->setPicture(Picture(m_ctx.shell.DpiSuffix + "lblCapo1.bmp"));
+    imgCapo1[0]->setPicture(Picture(m_ctx.shell.DpiSuffix + pictureName(Pic::lblCapo1)));
     p.CapoDragging[1] = false;
 }
 

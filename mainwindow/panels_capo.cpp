@@ -9,6 +9,7 @@
 #include "platform/twips.h"
 #include "shell/appcontext.h"
 #include "shell/qxmain.h"
+#include "resources/picturenames.h"
 
 #include <QCursor>
 #include <QLabel>
@@ -25,10 +26,10 @@ void Place(QWidget *w, const TwipsRect &r)
 
 QCursor CapoCursor()
 {
-    const QImage img = PanelPicture("capo1icon");
+    const QImage img = PanelPicture(pictureName(Pic::Cursor_capo1icon));
     if (img.isNull())
         return QCursor(Qt::ClosedHandCursor);
-    const QPoint hot = programCursorHotSpot("capo1icon");
+    const QPoint hot = programCursorHotSpot(pictureName(Pic::Cursor_capo1icon));
     return QCursor(QPixmap::fromImage(img), hot.x(), hot.y());
 }
 
@@ -116,7 +117,7 @@ void QXPanels::imgCapo1_MouseMove(int index, int button, double x, double)
         return;
     runLogged(m_ctx.foundation, "mCapo", "Capo_MouseMove", [&] {
         m_state.CapoDragging[1] = true;
-        imgCapo1[0]->setPicture(PanelPicture(m_ctx.shell.DpiSuffix + "hlCapo1"));
+        imgCapo1[0]->setPicture(PanelPicture(m_ctx.shell.DpiSuffix + pictureName(Pic::hlCapo1)));
         if (button == 1)
             MoveCapo(1, x);
     });
@@ -136,7 +137,7 @@ void QXPanels::capoRelease(int index, int button, double x, double y)
         return;
     imgCapo1[static_cast<size_t>(index)]->unsetCursor();
     imgCapo1[0]->unsetCursor();
-    imgCapo1[0]->setPicture(PanelPicture(c.shell.DpiSuffix + "lblCapo1.bmp"));
+    imgCapo1[0]->setPicture(PanelPicture(c.shell.DpiSuffix + pictureName(Pic::lblCapo1)));
     p.CapoDragging[1] = false;
     if (button == 2) {
         const TwipsRect &handle = m_layout.imgCapo[1][0];
@@ -147,7 +148,7 @@ void QXPanels::capoRelease(int index, int button, double x, double y)
                 const auto i = static_cast<size_t>(s);
                 const bool covered = CapoItemCovers(item, s, f.NumStrings);
                 m_capoCovers[1][i] = covered;
-                imgCapo1[i]->setPicture(covered ? PanelPicture(c.shell.DpiSuffix + "Capo2.bmp") : QImage());
+                imgCapo1[i]->setPicture(covered ? PanelPicture(c.shell.DpiSuffix + pictureName(Pic::Capo2)) : QImage());
             }
         }
         picCapoMenu->setVisible(false);

@@ -13,6 +13,7 @@
 #include "shell/appcontext.h"
 #include "shell/pictures.h"
 #include "shell/qxmain.h"
+#include "resources/picturenames.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -98,7 +99,7 @@ void QXPanels::LoadNewInstrument()
             m_capoCovers[1][s] = true;
             lblCapo1[s]->clear();
             lblCapo1[s]->setVisible(true);
-            imgCapo1[s]->setPicture(ProgramPicture(c.shell.DpiSuffix + "Capo2.bmp"));
+            imgCapo1[s]->setPicture(ProgramPicture(c.shell.DpiSuffix + pictureName(Pic::Capo2)));
         });
     }
     step([&] { shpCapo[1]->setVisible(true); });
@@ -365,7 +366,7 @@ void QXPanels::setNeckPicture(const QImage &picture)
 
 void QXPanels::loadCapoMenuPicture()
 {
-    picCapoMenu->setPicture(ProgramPicture(m_state.FretboardOrientation + "cs0.bmp"));
+    picCapoMenu->setPicture(ProgramPicture(m_state.FretboardOrientation + pictureName(Pic::CapoMenu)));
 }
 
 void QXPanels::LoadNeckPicture()
@@ -541,9 +542,9 @@ void QXPanels::Image9_MouseMove(int button, double x, double y)
     if (button == 0) {
         m_cgwDragMode = CgwHoverMode(x, y, m_layout.Image9.Width, m_layout.Image9.Height);
         if (m_cgwDragMode == "T" || m_cgwDragMode == "B")
-            Image9->setCursor(CursorOf("^TBv"));
+            Image9->setCursor(CursorOf(pictureName(Pic::Cursor_TBv)));
         else if (!m_cgwDragMode.empty())
-            Image9->setCursor(CursorOf("<LE>"));
+            Image9->setCursor(CursorOf(pictureName(Pic::Cursor_LE)));
         else
             Image9->unsetCursor();
         return;

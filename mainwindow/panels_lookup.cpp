@@ -11,6 +11,7 @@
 #include "shell/appcontext.h"
 #include "shell/docking.h"
 #include "shell/qxmain.h"
+#include "resources/picturenames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -351,13 +352,13 @@ void QXPanels::imgRestore_Click()
         rtbMatches->setVisible(false);
         m_layout.frmChordLookup.Height -= strip;
         m_layout.WindowHeight -= strip;
-        imgRestore->setPicture(PanelPicture("restore_u"));
+        imgRestore->setPicture(PanelPicture(pictureName(Pic::restore_u)));
         imgRestore->setToolTip(QStringLiteral("Open Chord Information"));
     } else {
         rtbMatches->setVisible(true);
         m_layout.frmChordLookup.Height += strip;
         m_layout.WindowHeight += strip;
-        imgRestore->setPicture(PanelPicture("minimize_u"));
+        imgRestore->setPicture(PanelPicture(pictureName(Pic::minimize_u)));
         imgRestore->setToolTip(QStringLiteral("Hide Chord Information"));
     }
     placeFrames();

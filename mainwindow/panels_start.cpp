@@ -7,6 +7,7 @@
 #include "platform/controls.h"
 #include "platform/text.h"
 #include "platform/twips.h"
+#include "resources/picturenames.h"
 #include "shell/appcontext.h"
 #include "shell/pictures.h"
 
@@ -36,16 +37,16 @@ void AddItemQuietly(QComboBox *box, const QString &text, const QVariant &data = 
 
 void QXPanels::prepareInfoToggle()
 {
-    imgRestore->setPicture(ProgramPicture("minimize_u"));
+    imgRestore->setPicture(ProgramPicture(pictureName(Pic::minimize_u)));
     imgRestore->setToolTip(QStringLiteral("Hide Chord Information"));
 }
 
 void QXPanels::loadCommandButtonPictures()
 {
-    const std::pair<QPushButton *, const char *> buttons[] = {{cmdSaveUserTuning, "Diskette16red"},
-                                                              {cmdDeleteTuning, "Delete"},
-                                                              {cmdPlayFormula, "PickBlue16"},
-                                                              {cmdStrumInstrument, "PickBlue16"}};
+    const std::pair<QPushButton *, const char *> buttons[] = {{cmdSaveUserTuning, pictureName(Pic::Diskette16red)},
+                                                              {cmdDeleteTuning, pictureName(Pic::Delete)},
+                                                              {cmdPlayFormula, pictureName(Pic::PickBlue16)},
+                                                              {cmdStrumInstrument, pictureName(Pic::PickBlue16)}};
     for (const auto &[button, name] : buttons)
         button->setIcon(QIcon(QPixmap::fromImage(ProgramPicture(name, PictureKind::Bitmap))));
 }
@@ -69,8 +70,8 @@ void QXPanels::hideUnusedStringRows(int16_t numStrings)
 
 void QXPanels::loadCapoPictures(const std::string &dpiSuffix)
 {
-    imgCapo1[0]->setPicture(ProgramPicture(dpiSuffix + "lblCapo1.bmp"));
-    imgCapoHome1[1]->setPicture(ProgramPicture(dpiSuffix + "lblCapo1g"));
+    imgCapo1[0]->setPicture(ProgramPicture(dpiSuffix + pictureName(Pic::lblCapo1)));
+    imgCapoHome1[1]->setPicture(ProgramPicture(dpiSuffix + pictureName(Pic::lblCapo1g)));
 }
 
 void QXPanels::measureCapoHomes()

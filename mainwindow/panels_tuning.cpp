@@ -14,6 +14,7 @@
 #include "platform/text.h"
 #include "shell/appcontext.h"
 #include "shell/qxmain.h"
+#include "resources/picturenames.h"
 
 #include <QComboBox>
 #include <QIcon>
@@ -532,7 +533,7 @@ void QXPanels::cmdStrumInstrument_Click()
         player->PlayIndex = 0;
         player->Timer1.setInterval(500);
     }
-    cmdStrumInstrument->setIcon(QIcon(QPixmap::fromImage(PanelPicture("PickBlue16"))));
+    cmdStrumInstrument->setIcon(QIcon(QPixmap::fromImage(PanelPicture(pictureName(Pic::PickBlue16)))));
     m_main.setFocus();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/dialogs.h"
 #include "platform/text.h"
 #include "platform/twips.h"
+#include "resources/picturenames.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -347,7 +348,7 @@ void frmSetup::showSpanPicture(int span)
 {
     // The image control takes the size of its picture: the slider of six
     // frets is wider than the control's first size.
-    const QImage picture = m_host.Picture("FretSlider" + std::to_string(span) + m_host.DpiSuffix());
+    const QImage picture = m_host.Picture(pictureName(Pic::FretSlider) + std::to_string(span) + m_host.DpiSuffix());
     Image8->setPicture(picture);
     if (!picture.isNull())
         Image8->resize(picture.size());

@@ -3,6 +3,7 @@
 #include "foundation/context.h"
 #include "foundation/numbers.h"
 #include "platform/controls.h"
+#include "resources/picturenames.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -403,7 +404,7 @@ void frmPlayChord::showFadePicture(int picture)
 {
     if (!FadeTarget || !Pictures)
         return;
-    const QImage image = Pictures("fade_" + std::to_string(picture));
+    const QImage image = Pictures(pictureName(Pic::fade_) + std::to_string(picture));
     if (auto *button = qobject_cast<QAbstractButton *>(FadeTarget))
         button->setIcon(QIcon(QPixmap::fromImage(image)));
     else if (auto *label = qobject_cast<QLabel *>(FadeTarget))

@@ -15,6 +15,7 @@
 #include "shell/pictures.h"
 #include "shell/qxmain.h"
 #include "shell/startwindows.h"
+#include "resources/picturenames.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -192,7 +193,7 @@ void QXMain::mnuChordDiagramItem_Click(int16_t index)
         info->writeScaleMatches(c.chord.CurrentFormulaRecord[1].Intervals);
         w->setWindowTitle(QStringLiteral("Chord Information"));
         runLogged(c.foundation, "QXMain", "mnuChordDiagramItem_Click",
-                  [&] { w->setWindowIcon(ProgramIcon("Pick!32")); });
+                  [&] { w->setWindowIcon(ProgramIcon(pictureName(Pic::Pick32))); });
         info->DrawChord2();
         info->DrawTAB();
         w->show();
@@ -385,7 +386,7 @@ void QXMain::mnuBookItem_Click(int16_t index)
             sh.BookOpen = true;
             sh.BookModified = true;
             book->show();
-            setBookPicture("OpenBook");
+            setBookPicture(pictureName(Pic::OpenBook));
             break;
         }
         case 1: { // Open Book
@@ -419,12 +420,12 @@ void QXMain::mnuBookItem_Click(int16_t index)
                 writeNewBook(*path);
             }
             book->setWindowTitle(toQ("Book: " + sh.BookFileName));
-            book->setWindowIcon(ProgramIcon("OpenBook32"));
+            book->setWindowIcon(ProgramIcon(pictureName(Pic::OpenBook32)));
             book->show();
             sh.BookOpen = true;
             sh.BookModified = false;
             imgBook->setPicture(QImage());
-            imgBook->setPicture(ProgramPicture("OpenBook", PictureKind::Icon));
+            imgBook->setPicture(ProgramPicture(pictureName(Pic::OpenBook), PictureKind::Icon));
             setButtonImage(7, "OpenBook16");
             break;
         }
@@ -447,18 +448,18 @@ void QXMain::mnuBookItem_Click(int16_t index)
                     if (c.hooks.SaveBook && book)
                         c.hooks.SaveBook(c, book);
                     closeBook();
-                    setBookPicture("ClosedBook16");
+                    setBookPicture(pictureName(Pic::ClosedBook16));
                     imgBook->move(imgBook->pos() + QPoint(twipsToPixels(100), 0));
                     imgBook->move(imgBook->pos() - QPoint(twipsToPixels(100), 0));
                     update();
                 } else if (answer == dialogs::No) {
                     closeBook();
-                    imgBook->setPicture(ProgramPicture("ClosedBook16", PictureKind::Icon));
+                    imgBook->setPicture(ProgramPicture(pictureName(Pic::ClosedBook16), PictureKind::Icon));
                 }
                 return;
             }
             closeBook();
-            setBookPicture("ClosedBook16");
+            setBookPicture(pictureName(Pic::ClosedBook16));
             update();
             break;
         }

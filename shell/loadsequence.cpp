@@ -15,6 +15,7 @@
 #include "shell/pictures.h"
 #include "shell/qxmain.h"
 #include "shell/startwindows.h"
+#include "resources/picturenames.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -197,7 +198,7 @@ void QXMain::loadSplash(LoadRun &r)
         if (ChordDiagramWindow *cd = c.chordDiagram())
             cd->StartupComplete = false;
     });
-    Step([&] { setWindowIcon(QIcon(QPixmap::fromImage(Icon16("<1>")))); });
+    Step([&] { setWindowIcon(QIcon(QPixmap::fromImage(Icon16(pictureName(Pic::MainIcon))))); });
     Step([&] { sh.ChordPageOpen = false; });
     if (needPanels(r)) {
         Step([&] { p->prepareInfoToggle(); });

@@ -9,6 +9,7 @@
 #include "shell/interfaces.h"
 #include "shell/pictures.h"
 #include "shell/startwindows.h"
+#include "resources/picturenames.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -53,38 +54,38 @@ void ImageList::clear()
 const std::array<ImageListEntry, 32> &ImageListEntries()
 {
     static const std::array<ImageListEntry, 32> entries = {{
-        {"Diskette16red", "Diskette16red", true},
-        {"Diskette16yellow", "Diskette16yellow", true},
-        {"Diskette16black", "Diskette16Black", false},
-        {"Diskette16blue", "Diskette16blue", false},
-        {"Diskette16green", "Diskette16green", true},
-        {"ChordDiagram16", "CD32", true},
-        {"ChordPage16", "ChordPage", false},
-        {"OpenBook16", "OpenBook16", true},
-        {"BookClosed16", "BookClosed16", true},
-        {"PrintPreview16", "PrintPreview16", true},
-        {"PrintPreview", "PrintPreview", false},
-        {"RevLookup16", "ReverseLookup", false},
-        {"FlipTB", "FlipTB", false},
-        {"FlipLR", "FlipLR", false},
-        {"ChordSub16", "Scale16.bmp", false},
-        {"CGW", "CGW", false},
-        {"Copy2Clipboard16", "Copy2Clipboard16.bmp", false},
-        {"Interval", "Dot1.bmp", false},
-        {"Note", "DotC.bmp", false},
-        {"IntNote", "IntNote.bmp", false},
-        {"htIntNote", "htIntNote.bmp", false},
-        {"NoteInt", "NoteInt.bmp", false},
-        {"htNoteInt", "htNoteInt.bmp", false},
-        {"htInterval", "htDot1.bmp", false},
-        {"htNote", "htDotC.bmp", false},
-        {"htIntAndNote", "htIntAndNotes.bmp", false},
-        {"editCD", "editCD", false},
-        {"ResetForm", "ResetForm", true},
-        {"Delete", "Delete", true},
-        {"Print", "Print", false},
-        {"pickinfo", "pickinfo", false},
-        {"Diskette16BlackSA", "Diskette16BlackSA", false},
+        {"Diskette16red", pictureName(Pic::Diskette16red), true},
+        {"Diskette16yellow", pictureName(Pic::Diskette16yellow), true},
+        {"Diskette16black", pictureName(Pic::Diskette16Black), false},
+        {"Diskette16blue", pictureName(Pic::Diskette16blue), false},
+        {"Diskette16green", pictureName(Pic::Diskette16green), true},
+        {"ChordDiagram16", pictureName(Pic::CD32), true},
+        {"ChordPage16", pictureName(Pic::ChordPage), false},
+        {"OpenBook16", pictureName(Pic::OpenBook16), true},
+        {"BookClosed16", pictureName(Pic::BookClosed16), true},
+        {"PrintPreview16", pictureName(Pic::PrintPreview16), true},
+        {"PrintPreview", pictureName(Pic::PrintPreview), false},
+        {"RevLookup16", pictureName(Pic::ReverseLookup), false},
+        {"FlipTB", pictureName(Pic::FlipTB), false},
+        {"FlipLR", pictureName(Pic::FlipLR), false},
+        {"ChordSub16", pictureName(Pic::Scale16), false},
+        {"CGW", pictureName(Pic::CGW), false},
+        {"Copy2Clipboard16", pictureName(Pic::Copy2Clipboard16), false},
+        {"Interval", pictureName(Pic::Dot1), false},
+        {"Note", pictureName(Pic::DotC), false},
+        {"IntNote", pictureName(Pic::IntNote), false},
+        {"htIntNote", pictureName(Pic::htIntNote), false},
+        {"NoteInt", pictureName(Pic::NoteInt), false},
+        {"htNoteInt", pictureName(Pic::htNoteInt), false},
+        {"htInterval", pictureName(Pic::htDot1), false},
+        {"htNote", pictureName(Pic::htDotC), false},
+        {"htIntAndNote", pictureName(Pic::htIntAndNotes), false},
+        {"editCD", pictureName(Pic::editCD), false},
+        {"ResetForm", pictureName(Pic::ResetForm), true},
+        {"Delete", pictureName(Pic::Delete), true},
+        {"Print", pictureName(Pic::Print), false},
+        {"pickinfo", pictureName(Pic::pickinfo), false},
+        {"Diskette16BlackSA", pictureName(Pic::Diskette16BlackSA), false},
     }};
     return entries;
 }
@@ -329,7 +330,7 @@ void QXMain::buildPictures()
     imgOEM->setVisible(false);
     imgOEM2->setVisible(false);
     // No book is open at start.
-    imgBook->setPicture(programPicture("ClosedBook16"));
+    imgBook->setPicture(programPicture(pictureName(Pic::ClosedBook16)));
     auto *spacer = new QWidget(this);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     Toolbar1->addWidget(spacer);

@@ -11,6 +11,7 @@
 #include "shell/qxmain.h"
 #include "shell/screencheck.h"
 #include "shell/startwindows.h"
+#include "resources/picturenames.h"
 
 #include <QCoreApplication>
 
@@ -107,7 +108,7 @@ void Main(AppContext &ctx)
         main = new QXMain(ctx);
         main->Form_Load();
     });
-    S([&] { Need(main)->setWindowIcon(ProgramIcon("<1>old")); });
+    S([&] { Need(main)->setWindowIcon(ProgramIcon(pictureName(Pic::MainIconOld))); });
     S([&] { Need(main)->show(); });
 }
 

@@ -9,6 +9,7 @@
 #include "shell/appcontext.h"
 #include "shell/messages.h"
 #include "shell/pictures.h"
+#include "resources/picturenames.h"
 
 #include <QDate>
 #include <QGuiApplication>
@@ -134,7 +135,7 @@ InitWindow::InitWindow(AppContext &)
 
 void InitWindow::Form_Load()
 {
-    Image1->setPicture(ProgramPicture("fade_1", PictureKind::Bitmap));
+    Image1->setPicture(ProgramPicture(pictureName(Pic::fade_1), PictureKind::Bitmap));
 }
 
 void InitWindow::paintEvent(QPaintEvent *)

@@ -2,6 +2,8 @@
 // window "frmSplash" with its progress bar, and the about box "frmAbout".
 #pragma once
 
+#include "resources/picturenames.h"
+
 #include <QDialog>
 #include <QWidget>
 #include <string>
@@ -27,7 +29,7 @@ std::string CopyrightText(int currentYear);
 
 inline constexpr char kApplicationTitle[] = "quexel";
 inline constexpr char kMakerName[] = "Pelmora";
-inline constexpr char kBannerFile[] = "\\quexel_3.bmp";
+inline constexpr const char *kBannerFile = pictureName(Pic::Banner);
 inline constexpr char kAboutDescription[] =
     "Pelmora's Quexel generates and diagrams notes, intervals, chords and scales for guitar and other "
     "string instruments.";

@@ -17,6 +17,7 @@
 #include "shell/docking.h"
 #include "shell/pictures.h"
 #include "voicings/voicingdrag.h"
+#include "resources/picturenames.h"
 
 #include <QAction>
 #include <QApplication>
@@ -417,9 +418,9 @@ bool frmChordDiagram::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::MouseMove) {
         const bool shown = !Frame1->isHidden();
         if (watched == imgShowHide)
-            imgShowHide->setPicture(pictureOrNull(shown ? "minimize_o" : "restore_o"));
+            imgShowHide->setPicture(pictureOrNull(shown ? pictureName(Pic::minimize_o) : pictureName(Pic::restore_o)));
         else if (watched == Frame1 || watched == Frame2 || watched == Frame5 || watched == fraScale)
-            imgShowHide->setPicture(pictureOrNull(shown ? "minimize_u" : "restore_u"));
+            imgShowHide->setPicture(pictureOrNull(shown ? pictureName(Pic::minimize_u) : pictureName(Pic::restore_u)));
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -442,8 +443,8 @@ void frmChordDiagram::Form_Load()
         resize(main.width(), twipsToPixels(height));
     });
     step(4, [&] {
-        setWindowIcon(ProgramIcon("CD32"));
-        imgShowHide->setPicture(ProgramPicture("minimize_u"));
+        setWindowIcon(ProgramIcon(pictureName(Pic::CD32)));
+        imgShowHide->setPicture(ProgramPicture(pictureName(Pic::minimize_u)));
     });
     step(5, [&] { SizeReapplyPending = false; });
     step(6, [&] {
@@ -494,7 +495,7 @@ void frmChordDiagram::Form_Load()
             a->setVisible(false);
             a->setEnabled(false);
         }
-        cmdPlayChord->setIcon(QIcon(QPixmap::fromImage(ProgramPicture("PickBLue16"))));
+        cmdPlayChord->setIcon(QIcon(QPixmap::fromImage(ProgramPicture(pictureName(Pic::PickBLue16)))));
     });
     step(8, [&] {
         StartupComplete = true;
@@ -679,14 +680,14 @@ void frmChordDiagram::imgShowHide_Click()
     QGroupBox *frames[] = {Frame1, Frame2, Frame3, Frame5};
     if (hide) {
         imgShowHide->setToolTip(QStringLiteral("Show Chord Diagram Controls"));
-        imgShowHide->setPicture(pictureOrNull("restore_u"));
+        imgShowHide->setPicture(pictureOrNull(pictureName(Pic::restore_u)));
         for (QGroupBox *f : frames)
             f->hide();
         setTop(Label25, top(Frame1) + 45);
         setTop(Label24, top(Label25) + 60);
     } else {
         imgShowHide->setToolTip(QStringLiteral("Hide Chord  Diagram Controls"));
-        imgShowHide->setPicture(pictureOrNull("minimize_u"));
+        imgShowHide->setPicture(pictureOrNull(pictureName(Pic::minimize_u)));
         setTop(Label25, top(Frame1) + twipsOf(Frame1->height()) + 60);
         setTop(Label24, top(Label25) + 45);
     }
@@ -1308,7 +1309,7 @@ void frmChordDiagram::Toolbar1_ButtonClick(const std::string &tag)
         step(4, [&] { info->writeScaleMatches(m_ctx.chord.CurrentFormulaRecord[1].Intervals); });
         step(5, [&] {
             w->setWindowTitle(QStringLiteral("Chord Information"));
-            w->setWindowIcon(ProgramIcon("Pick!32"));
+            w->setWindowIcon(ProgramIcon(pictureName(Pic::Pick32)));
         });
         step(6, [&] {
             info->DrawChord2();
@@ -1458,7 +1459,7 @@ void frmChordDiagram::Picture1_MouseDown(int button, int, double x, double y)
         Picture1->update();
     });
     QCoreApplication::processEvents();
-    const QImage cursor = pictureOrNull("SmallChord");
+    const QImage cursor = pictureOrNull(pictureName(Pic::SmallChord));
     if (!cursor.isNull())
         Picture1->setCursor(QCursor(QPixmap::fromImage(cursor)));
     QCoreApplication::processEvents();
@@ -1489,7 +1490,7 @@ void frmChordDiagram::startDrag()
                       m_ctx.voicings.VoicingIntervals.at(static_cast<size_t>(i)), m_link->fretWindow().firstFret};
     auto *drag = new QDrag(Picture1);
     drag->setMimeData(VoicingMimeData(dv).release());
-    const QImage cursor = pictureOrNull("SmallChord");
+    const QImage cursor = pictureOrNull(pictureName(Pic::SmallChord));
     if (!cursor.isNull())
         drag->setPixmap(QPixmap::fromImage(cursor));
     drag->exec(Qt::CopyAction);
@@ -1504,7 +1505,7 @@ void frmChordDiagram::Picture1_MouseUp(int button, int, double, double)
         fraScale->unsetCursor();
         shpChord->hide();
         shpSong->hide();
-        imgChord->setPicture(m_ctx.shell.ChordPageOpen ? pictureOrNull("htdot1.bmp") : QImage());
+        imgChord->setPicture(m_ctx.shell.ChordPageOpen ? pictureOrNull(pictureName(Pic::htdot1)) : QImage());
         runLogged(m_ctx.foundation, kObject, "Picture1_MouseUp", [&] {
             m_link->cd2SCD(CurChordHL);
             if (m_ctx.hooks.ChordImageAction)

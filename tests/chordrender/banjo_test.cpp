@@ -60,11 +60,9 @@ protected:
     std::vector<DrawOp> nutsOfTheShortString() const
     {
         // Filled boxes over the gap of strings 5 and 4 only (the main nut spans more).
-        std::vector<DrawOp> out;
-        for (const DrawOp &op : surface.of(DrawOp::FilledBox))
-            if (std::max(op.x1, op.x2) <= x(4) + 1 && std::min(op.x1, op.x2) >= x(5) - 1)
-                out.push_back(op);
-        return out;
+        return test::drawn(surface, DrawOp::FilledBox, [](const DrawOp &op) {
+            return std::max(op.x1, op.x2) <= x(4) + 1 && std::min(op.x1, op.x2) >= x(5) - 1;
+        });
     }
 
     // Prints of the start-fret number: right-aligned a quarter digit clear of

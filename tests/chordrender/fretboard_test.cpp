@@ -44,14 +44,7 @@ protected:
         lastOrigin = {ox, oy};
         lastVoicing = voicing;
     }
-    std::vector<DrawOp> verticalAt(double x) const
-    {
-        std::vector<DrawOp> out;
-        for (const DrawOp &op : surface.of(DrawOp::Line))
-            if (op.x1 == x && op.x2 == x)
-                out.push_back(op);
-        return out;
-    }
+    std::vector<DrawOp> verticalAt(double x) const { return test::linesDownAt(surface, x); }
 
     DiagramParams params;
     QImage picture;

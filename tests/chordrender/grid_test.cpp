@@ -26,21 +26,8 @@ protected:
     double x(int s, int c) const { return state.LeftHandedDiagram ? X0 + (s - 1) * Q : X0 + (c - s) * Q; }
 
     // Lines lying across, at height y.
-    std::vector<DrawOp> across(double y) const
-    {
-        std::vector<DrawOp> out;
-        for (const DrawOp &op : surface.of(DrawOp::Line))
-            if (op.y1 == y && op.y2 == y && op.x1 != op.x2)
-                out.push_back(op);
-        return out;
-    }
-    const DrawOp *stringLine(double xs) const
-    {
-        for (const DrawOp &op : surface.ops)
-            if (op.kind == DrawOp::Line && op.x1 == xs && op.x2 == xs)
-                return &op;
-        return nullptr;
-    }
+    std::vector<DrawOp> across(double y) const { return test::linesAcrossAt(surface, y); }
+    const DrawOp *stringLine(double xs) const { return test::firstLineDownAt(surface, xs); }
 
     DiagramParams params;
     StringTable firstFrets{};

@@ -8,6 +8,7 @@
 #include "foundation/context.h"
 #include "foundation/errorlog.h"
 #include "platform/recordingsurface.h"
+#include "tests/common/recordeddrawing.h"
 #include "tests/common/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -55,14 +56,7 @@ protected:
     }
 
     // Prints of one text, in drawing order.
-    std::vector<DrawOp> printsOf(const std::string &text) const
-    {
-        std::vector<DrawOp> out;
-        for (const DrawOp &op : surface.ops)
-            if (op.kind == DrawOp::Print && op.text == text)
-                out.push_back(op);
-        return out;
-    }
+    std::vector<DrawOp> printsOf(const std::string &text) const { return test::printsOf(surface, text); }
 
     TempFolders tf;
     FoundationContext foundation;
@@ -72,16 +66,5 @@ protected:
     ChordDiagramRecord current;
     RecordingSurface surface;
 };
-
-// Width and height of a text on the recording surface: 10 twips per point
-// per character, 24 twips per point per line.
-inline double tw(const std::string &text, double pt)
-{
-    return static_cast<double>(text.size()) * 10.0 * pt;
-}
-inline double th(double pt)
-{
-    return 24.0 * pt;
-}
 
 } // namespace qx::test

@@ -120,38 +120,6 @@ InstrumentSpec Banjo5()
     return b;
 }
 
-// ---- MIDI ------------------------------------------------------------------------
-
-int RecordingMidiApi::capabilities(int, MidiOutCaps &caps)
-{
-    caps = MidiOutCaps{};
-    caps.name = "Recording Synth";
-    caps.voices = 32;
-    caps.notes = 32;
-    return MidiOk;
-}
-
-int RecordingMidiApi::open(int, int32_t &handle)
-{
-    handle = 1;
-    return MidiOk;
-}
-
-int RecordingMidiApi::shortMessage(int32_t, uint32_t message)
-{
-    sent.push_back({message});
-    return MidiOk;
-}
-
-std::vector<int> RecordingMidiApi::noteOns() const
-{
-    std::vector<int> notes;
-    for (const Sent &s : sent)
-        if (s.isNoteOn())
-            notes.push_back(s.data1());
-    return notes;
-}
-
 // ---- chord diagram window ------------------------------------------------------------
 
 StubChordWindow::StubChordWindow(std::vector<std::string> &log) : m_log(log)
@@ -224,7 +192,7 @@ PanelFixture::PanelFixture(bool withChordWindow)
     ctx = std::make_unique<AppContext>(
         FoundationContext(folders.folders(), SettingsStore(fs::path(config.path().toStdString()))));
     ctx->foundation.clock = [] { return std::string("2024-03-14 15:09:26"); };
-    auto api = std::make_unique<RecordingMidiApi>();
+    auto api = std::make_unique<RecordingMidi>(std::vector{RecordingMidi::named("Recording Synth", 32)});
     midi = api.get();
     ctx->midiApi = std::move(api);
     ctx->midi = std::make_unique<MidiOut>(ctx->foundation, *ctx->midiApi);

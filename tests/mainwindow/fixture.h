@@ -25,7 +25,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/midi/fakeclock.h"
+#include "tests/common/fakeclock.h"
+#include "tests/common/recordingmidi.h"
 
 namespace qx::test {
 
@@ -67,27 +68,6 @@ InstrumentSpec Guitar12();
 InstrumentSpec Banjo5();
 
 using ManualClock = FakeClock;
-
-struct Sent {
-    uint32_t message = 0;
-    int status() const { return message & 0xFF; }
-    int data1() const { return (message >> 8) & 0xFF; }
-    int data2() const { return (message >> 16) & 0xFF; }
-    bool isNoteOn() const { return (status() & 0xF0) == 0x90 && data2() > 0; }
-    bool isControl(int cc) const { return (status() & 0xF0) == 0xB0 && data1() == cc; }
-    int channel() const { return status() & 0x0F; }
-};
-
-class RecordingMidiApi : public MidiOutApi {
-public:
-    std::vector<Sent> sent;
-    int deviceCount() override { return 1; }
-    int capabilities(int, MidiOutCaps &caps) override;
-    int open(int, int32_t &handle) override;
-    int shortMessage(int32_t, uint32_t message) override;
-    int close(int32_t) override { return MidiOk; }
-    std::vector<int> noteOns() const;
-};
 
 // The chord diagram window as the panels see it: its gate, its highlight,
 // and a log of the calls with the gate's state at each.
@@ -152,7 +132,7 @@ public:
     QTemporaryDir config;
     std::unique_ptr<AppContext> ctx;
     std::vector<std::string> calls;
-    RecordingMidiApi *midi = nullptr;
+    RecordingMidi *midi = nullptr;
     ManualClock clock;
     MTimer apiTimer{clock};
     QXMain *main = nullptr;

@@ -432,7 +432,7 @@ TEST_F(Panels, RetunedNoteFadesAndIsNotLeftHanging)
     const int note = fx.midi->noteOns().front();
     std::vector<int> volumes;
     bool ended = false;
-    for (const Sent &s : fx.midi->sent) {
+    for (const SentMessage &s : fx.midi->sent) {
         if (s.isControl(7))
             volumes.push_back(s.data2());
         if (((s.status() & 0xF0) == 0x80 || ((s.status() & 0xF0) == 0x90 && s.data2() == 0)) && s.data1() == note)

@@ -8,7 +8,7 @@
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "tests/common/testsupport.h"
-#include "tests/midi/fakemidi.h"
+#include "tests/common/recordingmidi.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,7 +27,7 @@
 namespace qx {
 namespace {
 
-using test::RecordingDevices;
+using test::RecordingMidi;
 
 struct FakeHost : SetupHost {
     int16_t span = 3;
@@ -60,8 +60,8 @@ struct FakeHost : SetupHost {
 struct SetupTest : ::testing::Test {
     test::TempFolders tf;
     FoundationContext ctx{tf.folders(), SettingsStore(tf.user() / "config")};
-    RecordingDevices devices{{RecordingDevices::synth("Synth A"), RecordingDevices::port("Port P"),
-                              RecordingDevices::synth("Synth B")}};
+    RecordingMidi devices{{RecordingMidi::synth("Synth A"), RecordingMidi::port("Port P"),
+                              RecordingMidi::synth("Synth B")}};
     MidiOut midi{ctx, devices};
     FakeHost host;
     std::vector<dialogs::MessageBoxRequest> boxes;
@@ -161,8 +161,8 @@ TEST_F(SetupTest, OpeningLoadsEveryControlAndLeavesApplyDisabled)
 
 TEST_F(SetupTest, LaterOfTwoEqualDeviceNamesIsSelected)
 {
-    devices.devices = {RecordingDevices::synth("Twin"), RecordingDevices::synth("Twin"),
-                       RecordingDevices::synth("Other")};
+    devices.devices = {RecordingMidi::synth("Twin"), RecordingMidi::synth("Twin"),
+                       RecordingMidi::synth("Other")};
     store("MidiDevName", "Twin");
     frmSetup &w = open();
     EXPECT_EQ(w.Combo1->currentIndex(), 1);

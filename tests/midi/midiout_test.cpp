@@ -6,7 +6,7 @@
 #include "foundation/errorlog.h"
 #include "foundation/fields.h"
 #include "tests/common/testsupport.h"
-#include "tests/midi/fakemidi.h"
+#include "tests/common/recordingmidi.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +15,12 @@
 namespace qx {
 namespace {
 
-using test::RecordingDevices;
+using test::RecordingMidi;
 
 struct Fixture : ::testing::Test {
     test::TempFolders tf;
     FoundationContext ctx{tf.folders(), SettingsStore(tf.user() / "config")};
-    RecordingDevices devices{{RecordingDevices::synth("Synth A")}};
+    RecordingMidi devices{{RecordingMidi::synth("Synth A")}};
     MidiOut midi{ctx, devices};
 
     void openDevice()
@@ -173,7 +173,7 @@ TEST_F(MidiOutTest, CloseClearsTheHandleSoLaterNoteOnsAreSkipped)
 
 TEST_F(MidiOutTest, FailedOpenKeepsThePreviousDevice)
 {
-    devices.devices.push_back(RecordingDevices::synth("Synth B"));
+    devices.devices.push_back(RecordingMidi::synth("Synth B"));
     openDevice();
     const int32_t handle = midi.MidiOutHandle;
     devices.failOpen = {1};
@@ -193,7 +193,7 @@ TEST_F(MidiOutTest, FailedOpenKeepsThePreviousDevice)
 
 TEST_F(MidiOutTest, DevicesOfOneNameAreTwoDevices)
 {
-    devices.devices = {RecordingDevices::synth("Twin"), RecordingDevices::synth("Twin")};
+    devices.devices = {RecordingMidi::synth("Twin"), RecordingMidi::synth("Twin")};
     openDevice();
     EXPECT_EQ(midi.OpenDevice(1), MidiOk);
     EXPECT_EQ(devices.opened, (std::vector<int>{0, 1}));
@@ -204,10 +204,10 @@ TEST_F(MidiOutTest, DevicesOfOneNameAreTwoDevices)
 
 TEST_F(MidiOutTest, DeviceInUseFoundByNameWhenTheListMoved)
 {
-    devices.devices = {RecordingDevices::synth("Synth A"), RecordingDevices::synth("Synth B")};
+    devices.devices = {RecordingMidi::synth("Synth A"), RecordingMidi::synth("Synth B")};
     ASSERT_EQ(midi.OpenDevice(1), MidiOk);
     // A port disappeared: Synth B is now device 0.
-    devices.devices = {RecordingDevices::synth("Synth B"), RecordingDevices::synth("Synth C")};
+    devices.devices = {RecordingMidi::synth("Synth B"), RecordingMidi::synth("Synth C")};
     EXPECT_EQ(midi.OpenDevice(0), MidiOk);
     EXPECT_EQ(devices.opened, (std::vector<int>{1}));
     EXPECT_EQ(midi.MidiDeviceIndex, 0);

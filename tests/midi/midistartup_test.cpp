@@ -7,7 +7,7 @@
 #include "midi/midiout.h"
 #include "platform/bytefile.h"
 #include "tests/common/testsupport.h"
-#include "tests/midi/fakemidi.h"
+#include "tests/common/recordingmidi.h"
 #include "platform/dialogs.h"
 
 #include <QComboBox>
@@ -16,12 +16,12 @@
 namespace qx {
 namespace {
 
-using test::RecordingDevices;
+using test::RecordingMidi;
 
 struct StartupTest : ::testing::Test {
     test::TempFolders tf;
     FoundationContext ctx{tf.folders(), SettingsStore(tf.user() / "config")};
-    RecordingDevices devices;
+    RecordingMidi devices;
     int32_t step = 0;
     std::vector<std::string> boxes;   // boxes that wait for an answer
     std::vector<std::string> notices; // boxes that do not
@@ -55,8 +55,8 @@ TEST_F(StartupTest, NoDeviceOpensNothingAndStillReadsTheSustain)
 
 TEST_F(StartupTest, FirstSynthesizerOnFirstRunThenTheSameByName)
 {
-    devices.devices = {RecordingDevices::port("Port P"), RecordingDevices::synth("Synth A"),
-                       RecordingDevices::synth("Synth B")};
+    devices.devices = {RecordingMidi::port("Port P"), RecordingMidi::synth("Synth A"),
+                       RecordingMidi::synth("Synth B")};
     {
         MidiOut midi(ctx, devices);
         ChooseMidiOutput(midi, step);
@@ -67,7 +67,7 @@ TEST_F(StartupTest, FirstSynthesizerOnFirstRunThenTheSameByName)
     }
     // The user chose Synth B since; the device list has grown in front.
     store("MidiDevName", "Synth B");
-    devices.devices.insert(devices.devices.begin(), RecordingDevices::synth("Synth New"));
+    devices.devices.insert(devices.devices.begin(), RecordingMidi::synth("Synth New"));
     devices.opened.clear();
     MidiOut midi(ctx, devices);
     ChooseMidiOutput(midi, step);
@@ -87,8 +87,8 @@ TEST_F(StartupTest, NameMatchIsExactAfterTrimming)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.stored);
-        devices = RecordingDevices({RecordingDevices::synth("Synth A"),
-                                    RecordingDevices::synth(std::string("Synth B \0\0\0", 11))});
+        devices = RecordingMidi({RecordingMidi::synth("Synth A"),
+                                    RecordingMidi::synth(std::string("Synth B \0\0\0", 11))});
         store("MidiDevName", c.stored);
         MidiOut midi(ctx, devices);
         ChooseMidiOutput(midi, step);
@@ -98,7 +98,7 @@ TEST_F(StartupTest, NameMatchIsExactAfterTrimming)
 
 TEST_F(StartupTest, APortTheUserChoseIsOpenedItself)
 {
-    devices.devices = {RecordingDevices::synth("Synth A"), RecordingDevices::port("Port P")};
+    devices.devices = {RecordingMidi::synth("Synth A"), RecordingMidi::port("Port P")};
     store("MidiDevName", "Port P");
     MidiOut midi(ctx, devices);
     ChooseMidiOutput(midi, step);
@@ -109,7 +109,7 @@ TEST_F(StartupTest, APortTheUserChoseIsOpenedItself)
 
 TEST_F(StartupTest, OnlyPortsAndNoNameOpenNothing)
 {
-    devices.devices = {RecordingDevices::port("Port P")};
+    devices.devices = {RecordingMidi::port("Port P")};
     MidiOut midi(ctx, devices);
     ChooseMidiOutput(midi, step);
     EXPECT_TRUE(devices.opened.empty());
@@ -118,7 +118,7 @@ TEST_F(StartupTest, OnlyPortsAndNoNameOpenNothing)
 
 TEST_F(StartupTest, NamedDeviceThatFailsFallsBackToTheFirstSynthesizer)
 {
-    devices.devices = {RecordingDevices::synth("Synth A"), RecordingDevices::port("Port P")};
+    devices.devices = {RecordingMidi::synth("Synth A"), RecordingMidi::port("Port P")};
     devices.failOpen = {1};
     store("MidiDevName", "Port P");
     MidiOut midi(ctx, devices);
@@ -135,7 +135,7 @@ TEST_F(StartupTest, NamedDeviceThatFailsFallsBackToTheFirstSynthesizer)
 
 TEST_F(StartupTest, NoDeviceOpensIsNotReportedOpen)
 {
-    devices.devices = {RecordingDevices::synth("Synth A")};
+    devices.devices = {RecordingMidi::synth("Synth A")};
     devices.failOpen = {0};
     store("MidiDevName", "Old");
     MidiOut midi(ctx, devices);
@@ -168,8 +168,8 @@ TEST_F(StartupTest, DeviceWithoutAudioOutputIsReportedOnceWithoutWaiting)
         SCOPED_TRACE(c.what);
         boxes.clear();
         notices.clear();
-        devices.devices = {RecordingDevices::synth("Synth A"), RecordingDevices::port("Port P"),
-                           RecordingDevices::synth("Synth B")};
+        devices.devices = {RecordingMidi::synth("Synth A"), RecordingMidi::port("Port P"),
+                           RecordingMidi::synth("Synth B")};
         devices.silent = c.silent;
         store("MidiDevName", c.stored);
         MidiOut midi(ctx, devices);

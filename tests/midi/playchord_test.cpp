@@ -5,7 +5,8 @@
 
 #include "foundation/context.h"
 #include "tests/common/testsupport.h"
-#include "tests/midi/fakemidi.h"
+#include "tests/common/recordingmidi.h"
+#include "tests/common/fakeclock.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -18,7 +19,7 @@ namespace qx {
 namespace {
 
 using test::FakeClock;
-using test::RecordingDevices;
+using test::RecordingMidi;
 using test::SentMessage;
 
 // One expected message: time in ms after the start and its bytes.
@@ -44,7 +45,7 @@ struct PlayerTest : ::testing::Test {
     test::TempFolders tf;
     FoundationContext ctx{tf.folders(), SettingsStore(tf.user() / "config")};
     FakeClock clock;
-    RecordingDevices devices{{RecordingDevices::synth("Synth")}, &clock};
+    RecordingMidi devices{{RecordingMidi::synth("Synth")}, &clock};
     MidiOut midi{ctx, devices};
     MTimer apiTimer{clock};
     NoteListState notes;

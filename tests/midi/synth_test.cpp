@@ -7,7 +7,8 @@
 
 #include "foundation/context.h"
 #include "tests/common/testsupport.h"
-#include "tests/midi/fakemidi.h"
+#include "tests/common/recordingmidi.h"
+#include "tests/common/fakeclock.h"
 #include "tests/midi/wavtools.h"
 
 #include <gtest/gtest.h>

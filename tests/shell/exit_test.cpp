@@ -126,7 +126,7 @@ TEST_F(ExitTest, AWindowThatRefusesToCloseDoesNotStopTheExit)
     EXPECT_EQ(calls, (CallLog{"fBook.Refused", "fBook.Refused"}));
     EXPECT_TRUE(ctx->windows.isLoaded("frmSMC"));
     EXPECT_TRUE(ctx->shell.Exiting);
-    EXPECT_FALSE(midiApi->messages.empty());
+    EXPECT_FALSE(midiApi->sent.empty());
 }
 
 // A step that fails is logged and the exit goes on with the next one.
@@ -152,7 +152,7 @@ TEST_F(ExitTest, AnOpenMidiDeviceIsSilencedOnEveryChannelAndClosed)
     ctx->hooks.ApiTimerRunning = [](AppContext &) { return true; };
     ctx->hooks.StopApiTimer = [&](AppContext &) {
         // The timer stops before anything is sent.
-        EXPECT_TRUE(midiApi->messages.empty());
+        EXPECT_TRUE(midiApi->sent.empty());
         timerStopped = true;
     };
     ctx->midi->MidiDeviceOpen = true;
@@ -165,15 +165,15 @@ TEST_F(ExitTest, AnOpenMidiDeviceIsSilencedOnEveryChannelAndClosed)
         expected.push_back((176 + channel) | (120u << 8) | (0u << 16));
         expected.push_back((176 + channel) | (7u << 8) | (127u << 16));
     }
-    EXPECT_EQ(midiApi->messages, expected);
-    EXPECT_EQ(midiApi->closes, 1);
+    EXPECT_EQ(midiApi->messages(), expected);
+    EXPECT_EQ(midiApi->closed.size(), 1u);
 }
 
 TEST_F(ExitTest, WithoutAnOpenDeviceNothingIsSent)
 {
     main->Exit_QX();
-    EXPECT_TRUE(midiApi->messages.empty());
-    EXPECT_EQ(midiApi->closes, 0);
+    EXPECT_TRUE(midiApi->sent.empty());
+    EXPECT_EQ(midiApi->closed.size(), 0u);
     EXPECT_TRUE(ctx->shell.Exiting);
 }
 

@@ -448,31 +448,12 @@ void FakeWindow::closeEvent(QCloseEvent *e)
 
 // ---- MIDI ------------------------------------------------------------------
 
-int RecordingMidiApi::capabilities(int device, MidiOutCaps &caps)
+std::unique_ptr<RecordingMidi> RecordingShellMidi()
 {
-    caps = MidiOutCaps{};
-    caps.name = "Recording Synth " + std::to_string(device);
-    caps.voices = 32;
-    caps.notes = 32;
-    return MidiOk;
-}
-
-int RecordingMidiApi::open(int, int32_t &handle)
-{
-    handle = 1;
-    return MidiOk;
-}
-
-int RecordingMidiApi::shortMessage(int32_t, uint32_t message)
-{
-    messages.push_back(message);
-    return MidiOk;
-}
-
-int RecordingMidiApi::close(int32_t)
-{
-    ++closes;
-    return MidiOk;
+    auto midi = std::make_unique<RecordingMidi>(std::vector{RecordingMidi::named("Recording Synth 0", 32)});
+    midi->nextHandle = 1;
+    midi->anyHandle = true;
+    return midi;
 }
 
 // ---- fixture ---------------------------------------------------------------
@@ -483,7 +464,7 @@ ShellFixture::ShellFixture()
     ctx = std::make_unique<AppContext>(
         FoundationContext(folders.folders(), SettingsStore(fs::path(config.path().toStdString()))));
     ctx->foundation.clock = [] { return std::string("2024-03-14 15:09:26"); };
-    auto api = std::make_unique<RecordingMidiApi>();
+    auto api = RecordingShellMidi();
     midiApi = api.get();
     ctx->midiApi = std::move(api);
     ctx->midi = std::make_unique<MidiOut>(ctx->foundation, *ctx->midiApi);

@@ -11,6 +11,7 @@
 #include "platform/dialogs.h"
 #include "shell/appcontext.h"
 #include "shell/interfaces.h"
+#include "tests/common/recordingmidi.h"
 #include "tests/common/testsupport.h"
 
 #include <QCheckBox>
@@ -192,18 +193,8 @@ private:
     CallLog &m_log;
 };
 
-// MIDI devices that record every short message.
-class RecordingMidiApi : public MidiOutApi {
-public:
-    int devices = 1;
-    std::vector<uint32_t> messages;
-    int closes = 0;
-    int deviceCount() override { return devices; }
-    int capabilities(int device, MidiOutCaps &caps) override;
-    int open(int device, int32_t &handle) override;
-    int shortMessage(int32_t handle, uint32_t message) override;
-    int close(int32_t handle) override;
-};
+// One synthesizer that records every call; any handle counts as open.
+std::unique_ptr<RecordingMidi> RecordingShellMidi();
 
 class ShellFixture {
 public:
@@ -227,7 +218,7 @@ public:
     std::vector<dialogs::MessageBoxRequest> boxes;
     std::deque<int> answers;
     std::vector<std::string> opened; // addresses handed to the browser
-    RecordingMidiApi *midiApi = nullptr;
+    RecordingMidi *midiApi = nullptr;
 };
 
 // The program folder with the factory data, written once per test run.

@@ -511,7 +511,7 @@ TEST(UnwritableUserFolder, OneNoticeNamingTheFolderThenTheProgramRuns)
         ShellFixture run;
         run.ctx = std::make_unique<AppContext>(FoundationContext(
             Folders(run.folders.program(), userFolder), SettingsStore(fs::path(run.config.path().toStdString()))));
-        run.ctx->midiApi = std::make_unique<RecordingMidiApi>();
+        run.ctx->midiApi = RecordingShellMidi();
         run.ctx->midi = std::make_unique<MidiOut>(run.ctx->foundation, *run.ctx->midiApi);
         wireProgram(*run.ctx);
         Main(*run.ctx);

@@ -207,12 +207,12 @@ TEST_F(WindowTest, PressSelectsTheDiagramUnderThePointer)
     ASSERT_GT(ctx->voicings.VoicingCount, 2);
     const ChordBox second = w.DiagramCellTable[2];
     ASSERT_EQ(second.ChordIndex, 2);
-    midi->messages.clear();
+    midi->clear();
     w.Picture1_MouseDown(1, 0, second.Left + 10, second.Top + 10);
     EXPECT_EQ(w.CurChordHL, 2);
     EXPECT_EQ(ctx->voicings.CurrentChordIndex, 2);
     EXPECT_TRUE(called("CollapseCapo"));
-    EXPECT_TRUE(midi->messages.empty());
+    EXPECT_TRUE(midi->sent.empty());
     // The frame is blue.
     const QImage image = w.Picture1->image();
     const QColor edge = image.pixelColor(twipsToPixels(second.Left), twipsToPixels((second.Top + second.Bottom) / 2));
@@ -231,11 +231,12 @@ TEST_F(WindowTest, ClickToPlaySoundsTheChord)
     };
     frmChordDiagram &w = open();
     w.chkClickPlay->setChecked(true);
-    midi->messages.clear();
+    midi->clear();
     const ChordBox first = w.DiagramCellTable[1];
     w.Picture1_MouseDown(1, 0, first.Left + 10, first.Top + 10);
-    ASSERT_GE(midi->messages.size(), 4u);
-    EXPECT_EQ(std::vector<uint32_t>(midi->messages.begin(), midi->messages.begin() + 4),
+    const std::vector<uint32_t> sent = midi->messages();
+    ASSERT_GE(sent.size(), 4u);
+    EXPECT_EQ(std::vector<uint32_t>(sent.begin(), sent.begin() + 4),
               (std::vector<uint32_t>{controlChange(120, 0), controlChange(123, 0), controlChange(121, 0),
                                      controlChange(7, 127)}));
     auto *player = dynamic_cast<frmPlayChord *>(ctx->window(frmPlayChord::WindowName));
@@ -259,10 +260,10 @@ TEST_F(WindowTest, PlayWithAnEmptyPageOnlySilences)
     int32_t first = 0;
     w.DisplayChords(first);
     ASSERT_EQ(ctx->voicings.CurrentChordIndex, -1);
-    midi->messages.clear();
+    midi->clear();
     w.cmdPlayChord_Click();
-    EXPECT_EQ(midi->messages, (std::vector<uint32_t>{controlChange(120, 0), controlChange(123, 0),
-                                                     controlChange(121, 0), controlChange(7, 127)}));
+    EXPECT_EQ(midi->messages(), (std::vector<uint32_t>{controlChange(120, 0), controlChange(123, 0),
+                                                       controlChange(121, 0), controlChange(7, 127)}));
 }
 
 TEST_F(WindowTest, LeftReleaseCopiesThePictureRightReleaseOpensTheMenu)
@@ -416,7 +417,7 @@ TEST_F(WindowTest, CopyToTheChordPage)
     ctx->CurrentChordRecord.StringLineWeight[1] = 42;
     ctx->CurrentChordRecord.UserLabel1 = "old";
     const ChordDiagramRecord image = w.ImageChordRecord;
-    midi->messages.clear();
+    midi->clear();
     w.CopyChordToCP();
     ASSERT_EQ(page->added.size(), 1u);
     EXPECT_EQ(page->added[0].Voicing.trimmed(), ctx->voicings.VoicingList[1]);
@@ -425,8 +426,8 @@ TEST_F(WindowTest, CopyToTheChordPage)
     EXPECT_EQ(w.ImageChordRecord, image);
     EXPECT_TRUE(page->property("ChordPageModified").toBool());
     // The confirmation click: middle C on channel 2.
-    EXPECT_NE(std::find(midi->messages.begin(), midi->messages.end(), PackShortMessage(0x90, 1, 48, 100)),
-              midi->messages.end());
+    const std::vector<uint32_t> sent = midi->messages();
+    EXPECT_NE(std::find(sent.begin(), sent.end(), PackShortMessage(0x90, 1, 48, 100)), sent.end());
     ctx->windows.unload(page);
 }
 

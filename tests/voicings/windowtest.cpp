@@ -13,7 +13,8 @@ WindowTest::WindowTest()
     ctx = std::make_unique<AppContext>(
         FoundationContext(folders.folders(), SettingsStore(std::filesystem::path(config.path().toStdString()))));
     ctx->foundation.clock = [] { return std::string("2024-03-14 15:09:26"); };
-    auto api = std::make_unique<RecordingMidi>();
+    auto api = std::make_unique<RecordingMidi>(std::vector{RecordingMidi::named("Recorder")});
+    api->anyHandle = true;
     midi = api.get();
     ctx->midiApi = std::move(api);
     ctx->midi = std::make_unique<MidiOut>(ctx->foundation, *ctx->midiApi);

@@ -10,6 +10,7 @@
 #include "midi/midiout.h"
 #include "platform/dialogs.h"
 #include "shell/appcontext.h"
+#include "tests/common/recordingmidi.h"
 #include "tests/common/testsupport.h"
 #include "voicings/frmchorddiagram.h"
 #include "voicings/mainlink.h"
@@ -23,29 +24,6 @@
 #include <vector>
 
 namespace qx::test {
-
-class RecordingMidi : public MidiOutApi {
-public:
-    std::vector<uint32_t> messages;
-    int deviceCount() override { return 1; }
-    int capabilities(int, MidiOutCaps &caps) override
-    {
-        caps = MidiOutCaps{};
-        caps.name = "Recorder";
-        return MidiOk;
-    }
-    int open(int, int32_t &handle) override
-    {
-        handle = 1;
-        return MidiOk;
-    }
-    int shortMessage(int32_t, uint32_t message) override
-    {
-        messages.push_back(message);
-        return MidiOk;
-    }
-    int close(int32_t) override { return MidiOk; }
-};
 
 // What the main window shows, as the fake link hands it to the window.
 struct MainView {

@@ -1,11 +1,11 @@
-#include "tests/midi/fakemidi.h"
+#include "tests/common/recordingmidi.h"
 
 #include <algorithm>
 #include <cstdio>
 
 namespace qx::test {
 
-MidiOutCaps RecordingDevices::synth(const std::string &name)
+MidiOutCaps RecordingMidi::synth(const std::string &name)
 {
     MidiOutCaps c;
     c.name = name;
@@ -16,7 +16,7 @@ MidiOutCaps RecordingDevices::synth(const std::string &name)
     return c;
 }
 
-MidiOutCaps RecordingDevices::port(const std::string &name)
+MidiOutCaps RecordingMidi::port(const std::string &name)
 {
     MidiOutCaps c;
     c.name = name;
@@ -24,7 +24,16 @@ MidiOutCaps RecordingDevices::port(const std::string &name)
     return c;
 }
 
-int RecordingDevices::capabilities(int device, MidiOutCaps &caps)
+MidiOutCaps RecordingMidi::named(const std::string &name, uint16_t voices)
+{
+    MidiOutCaps c;
+    c.name = name;
+    c.voices = voices;
+    c.notes = voices;
+    return c;
+}
+
+int RecordingMidi::capabilities(int device, MidiOutCaps &caps)
 {
     if (device < 0 || device >= deviceCount())
         return MidiErrBadDeviceId;
@@ -32,40 +41,37 @@ int RecordingDevices::capabilities(int device, MidiOutCaps &caps)
     return MidiOk;
 }
 
-int RecordingDevices::open(int device, int32_t &handle)
+int RecordingMidi::open(int device, int32_t &handle)
 {
     if (device < 0 || device >= deviceCount())
         return MidiErrBadDeviceId;
     if (std::find(failOpen.begin(), failOpen.end(), device) != failOpen.end())
         return MidiErrAllocated;
-    handle = m_next++;
+    handle = nextHandle++;
     opened.push_back(device);
     openHandles.emplace_back(handle, device);
     return MidiOk;
 }
 
-int RecordingDevices::shortMessage(int32_t handle, uint32_t message)
+int RecordingMidi::shortMessage(int32_t handle, uint32_t message)
 {
     sent.push_back({m_clock ? m_clock->now() : 0.0, handle, message});
     if (refuseMessagesWith)
         return refuseMessagesWith;
-    for (const auto &h : openHandles)
-        if (h.first == handle)
-            return MidiOk;
-    return MidiErrInvalidHandle;
+    return isOpen(handle) ? MidiOk : MidiErrInvalidHandle;
 }
 
-int RecordingDevices::close(int32_t handle)
+int RecordingMidi::close(int32_t handle)
 {
     closed.push_back(handle);
     auto it = std::find_if(openHandles.begin(), openHandles.end(), [&](auto &h) { return h.first == handle; });
     if (it == openHandles.end())
-        return MidiErrInvalidHandle;
+        return anyHandle ? MidiOk : MidiErrInvalidHandle;
     openHandles.erase(it);
     return MidiOk;
 }
 
-bool RecordingDevices::hasAudioOutput(int32_t handle)
+bool RecordingMidi::hasAudioOutput(int32_t handle)
 {
     for (const auto &[h, device] : openHandles)
         if (h == handle)
@@ -73,10 +79,20 @@ bool RecordingDevices::hasAudioOutput(int32_t handle)
     return true;
 }
 
-std::string RecordingDevices::openFailureDetail(int device)
+std::string RecordingMidi::openFailureDetail(int device)
 {
     const auto it = failDetail.find(device);
     return it == failDetail.end() ? std::string() : it->second;
+}
+
+bool RecordingMidi::isOpen(int32_t handle) const
+{
+    if (anyHandle)
+        return true;
+    for (const auto &h : openHandles)
+        if (h.first == handle)
+            return true;
+    return false;
 }
 
 std::string messageText(uint32_t message)
@@ -87,12 +103,29 @@ std::string messageText(uint32_t message)
     return buf;
 }
 
-std::vector<std::string> RecordingDevices::texts() const
+std::vector<std::string> RecordingMidi::texts() const
 {
     std::vector<std::string> out;
     for (const auto &m : sent)
         out.push_back(messageText(m.message));
     return out;
+}
+
+std::vector<uint32_t> RecordingMidi::messages() const
+{
+    std::vector<uint32_t> out;
+    for (const auto &m : sent)
+        out.push_back(m.message);
+    return out;
+}
+
+std::vector<int> RecordingMidi::noteOns() const
+{
+    std::vector<int> notes;
+    for (const auto &m : sent)
+        if (m.startsNote())
+            notes.push_back(m.data1());
+    return notes;
 }
 
 } // namespace qx::test

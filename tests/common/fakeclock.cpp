@@ -1,4 +1,4 @@
-#include "tests/midi/fakeclock.h"
+#include "tests/common/fakeclock.h"
 
 #include <algorithm>
 
