@@ -49,7 +49,7 @@ public:
 
     std::array<int16_t, 2> CgwSpanLimits() const override { return m_ctx.shell.CgwSpanLimits; }
     std::string DpiSuffix() const override { return m_ctx.shell.DpiSuffix; }
-    QComboBox *Combo11() override { return m_ctx.main ? m_ctx.main->Combo11 : nullptr; }
+    PatchList *patchList() override { return m_ctx.main ? &m_ctx.main->patchList() : nullptr; }
 
     void mnuInstrumentList_Click(int index) override
     {
@@ -86,7 +86,7 @@ void wireMidi(AppContext &ctx)
     ctx.hooks.SelectSavedPatch = [](AppContext &c) {
         if (!c.midi || !c.main || !c.main->Combo11)
             throw RuntimeError(ErrObjectNotSet, "No patch list");
-        SelectSavedPatch(*c.midi, *c.main->Combo11);
+        SelectSavedPatch(*c.midi, c.main->patchList());
     };
     ctx.hooks.ApiTimerRunning = [player](AppContext &) { return player->apiTimer.ApiTimerRunning(); };
     ctx.hooks.StopApiTimer = [player](AppContext &) { player->apiTimer.StopApiTimer(); };

@@ -302,13 +302,13 @@ void frmSetup::Form_Load()
     {
         const QSignalBlocker block(cbxPatches);
         cbxPatches->clear();
-        if (QComboBox *patches = m_host.Combo11())
+        if (const PatchList *patches = m_host.patchList())
             for (int i = 0; i < patches->count(); ++i)
-                cbxPatches->addItem(patches->itemText(i), patches->itemData(i));
+                cbxPatches->addItem(patches->name(i), patches->program(i));
         cbxPatches->setCurrentIndex(-1);
     }
-    if (QComboBox *patches = m_host.Combo11())
-        cbxPatches->setCurrentIndex(patches->currentIndex());
+    if (const PatchList *patches = m_host.patchList())
+        cbxPatches->setCurrentIndex(patches->selected());
 
     // 9. Sustain.
     if (m_midi.NoteTailSeconds >= 1 && m_midi.NoteTailSeconds <= 5)
@@ -445,8 +445,8 @@ void frmSetup::applyMidi()
     const int patch = cbxPatches->currentIndex();
     if (patch >= 0) {
         savePreference(m_ctx, "MidiPatch", std::to_string(cbxPatches->itemData(patch).toInt()));
-        if (QComboBox *patches = m_host.Combo11())
-            patches->setCurrentIndex(patch);
+        if (PatchList *patches = m_host.patchList())
+            patches->select(patch);
     }
     m_midi.MidiBank = static_cast<int16_t>(std::clamp(Val(fromQ(txtBank->text())), 0.0, 127.0));
     m_midi.MidiControlChange(CcBankSelect, m_midi.MidiBank, static_cast<int16_t>(m_midi.MidiChannel));

@@ -4,6 +4,7 @@
 // changes that were not applied.
 #pragma once
 
+#include "midi/patchlist.h"
 #include <QImage>
 #include <QWidget>
 
@@ -39,8 +40,8 @@ public:
     // Element 0 the largest, element 1 the smallest span.
     virtual std::array<int16_t, 2> CgwSpanLimits() const { return {6, 1}; }
     virtual std::string DpiSuffix() const { return std::string(); }
-    // The main window's patch list: text the patch name, item data the program.
-    virtual QComboBox *Combo11() = 0;
+    // The main window's patch list (null without one).
+    virtual PatchList *patchList() = 0;
     // The main window's instrument switch, by instrument menu index.
     virtual void mnuInstrumentList_Click(int index) = 0;
     // The chord diagram window's Click & Play box.

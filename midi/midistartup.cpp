@@ -135,18 +135,18 @@ void ReportSilentOutput(MidiOut &midi, QWidget *parent)
                     dialogs::OkOnly | dialogs::Information, std::string(), parent);
 }
 
-void SelectSavedPatch(MidiOut &midi, QComboBox &Combo11)
+void SelectSavedPatch(MidiOut &midi, PatchList &patches)
 {
     std::vector<int> programs;
-    for (int i = 0; i < Combo11.count(); ++i)
-        programs.push_back(Combo11.itemData(i).toInt());
+    for (int i = 0; i < patches.count(); ++i)
+        programs.push_back(patches.program(i));
     const int index =
         SavedPatchIndex(programs, midi.context().settings.get(kSettingsApp, kPreferencesSection, "MidiPatch", "26"));
     if (index < 0) {
-        Combo11.setCurrentIndex(-1);
+        patches.select(-1);
         throw RuntimeError(ErrInvalidPropertyValue);
     }
-    Combo11.setCurrentIndex(index);
+    patches.select(index);
 }
 
 } // namespace qx

@@ -1,6 +1,7 @@
 // Choosing the MIDI output device and the patch at start-up.
 #pragma once
 
+#include "midi/patchlist.h"
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -46,6 +47,6 @@ int SavedPatchIndex(const std::vector<int> &programs, const std::string &setting
 // Selects the remembered patch in the patch list (item data = program
 // number). Throws RuntimeError 380 when neither the number nor position 4
 // can be selected; the list then has no selection.
-void SelectSavedPatch(MidiOut &midi, QComboBox &Combo11);
+void SelectSavedPatch(MidiOut &midi, PatchList &patches);
 
 } // namespace qx

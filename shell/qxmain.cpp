@@ -180,6 +180,7 @@ QXMain::QXMain(AppContext &ctx)
     Combo11 = new QComboBox(this);
     Combo11->setObjectName(QStringLiteral("Combo11"));
     Combo11->setVisible(false);
+    m_patchList = std::make_unique<ComboPatchList>(*Combo11);
 
     if (ctx.hooks.createPanels)
         panels = ctx.hooks.createPanels(ctx, *this);

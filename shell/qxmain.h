@@ -5,6 +5,7 @@
 // interface when that subsystem is present.
 #pragma once
 
+#include "midi/patchlist.h"
 #include "foundation/errorlog.h"
 #include "foundation/instruments.h"
 #include "shell/startwindows.h"
@@ -197,6 +198,8 @@ public:
     QComboBox *Combo11 = nullptr;
     // The patch chosen in the patch list (its number; 26 without a choice).
     int16_t selectedPatch() const;
+    // The patch list as the MIDI routines read and select it.
+    PatchList &patchList() { return *m_patchList; }
     // Partner logos and the book, chord page and song page pictures.
     ImageControl *imgOEM = nullptr;
     ImageControl *imgOEM2 = nullptr;
@@ -220,6 +223,7 @@ protected:
 
 private:
     std::string m_orientation = "RU";
+    std::unique_ptr<ComboPatchList> m_patchList;
     // What the load's step groups share.
     struct LoadRun {
         MainPanels *p = nullptr;

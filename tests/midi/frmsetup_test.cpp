@@ -33,6 +33,7 @@ struct FakeHost : SetupHost {
     int16_t span = 3;
     std::vector<int16_t> spansSet;
     QComboBox patches;
+    ComboPatchList patchView{patches};
     std::vector<int> instrumentSwitches;
     std::vector<int> clickPlay;
     std::vector<std::string> pictures;
@@ -45,7 +46,7 @@ struct FakeHost : SetupHost {
         spansSet.push_back(s);
     }
     std::string DpiSuffix() const override { return dpi; }
-    QComboBox *Combo11() override { return &patches; }
+    PatchList *patchList() override { return &patchView; }
     void mnuInstrumentList_Click(int index) override { instrumentSwitches.push_back(index); }
     void SetChordDiagramClickPlay(int value) override { clickPlay.push_back(value); }
     QImage Picture(const std::string &name) override

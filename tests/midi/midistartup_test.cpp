@@ -237,19 +237,21 @@ TEST_F(StartupTest, SelectSavedPatchInTheList)
     for (int p : programs)
         combo.addItem(QString("Patch %1").arg(p), p);
     combo.setCurrentIndex(-1);
-    SelectSavedPatch(midi, combo); // absent: 26
+    ComboPatchList list(combo);
+    SelectSavedPatch(midi, list); // absent: 26
     EXPECT_EQ(combo.currentIndex(), 3);
     store("MidiPatch", "73");
-    SelectSavedPatch(midi, combo);
+    SelectSavedPatch(midi, list);
     EXPECT_EQ(combo.currentIndex(), 5);
     store("MidiPatch", "12");
-    SelectSavedPatch(midi, combo);
+    SelectSavedPatch(midi, list);
     EXPECT_EQ(combo.currentIndex(), 4);
 
     QComboBox shortList;
     shortList.addItem("One", 1);
+    ComboPatchList shortPatches(shortList);
     try {
-        SelectSavedPatch(midi, shortList);
+        SelectSavedPatch(midi, shortPatches);
         FAIL() << "no error";
     } catch (const RuntimeError &e) {
         EXPECT_EQ(e.number(), ErrInvalidPropertyValue);
