@@ -3,7 +3,6 @@
 #include "chord/formula.h"
 #include "chord/params.h"
 #include "chord/voicingtext.h"
-#include "platform/recordingsurface.h"
 #include "tests/chord/formula_fixture.h"
 
 #include <gtest/gtest.h>
@@ -140,16 +139,37 @@ struct LabelRun {
 
 class ChordLabelTextTest : public NamingTest {
 protected:
-    RecordingSurface surface; // 10 twips per point per character
+    // The wrapping measures 10 twips per point per character.
+    std::vector<double> measuredSizes;
     DiagramParams params;
 
     LabelRun run(const NamingContext &ctx, const std::string &chordName, const std::string &intervals,
                  bool incompleteChords, float gridWidth, int16_t fontSize, int16_t toneCount)
     {
         LabelRun r;
-        r.chordName = chordName;
-        ChordLabelText(ctx, surface, params, r.chordName, intervals, r.lines, r.derived, r.lineCount,
-                       incompleteChords, gridWidth, r.wrap, fontSize, toneCount);
+        ChordLabelInput in;
+        in.ShowFretPosition = params.ShowFretPosition;
+        in.FretPositionFontSize = params.FretPositionFontSize;
+        in.LeftMargin = params.LeftMargin;
+        in.RightMargin = params.RightMargin;
+        in.TextWidth = [this](const std::string &text, double pt) {
+            measuredSizes.push_back(pt);
+            return static_cast<double>(text.size()) * 10 * pt;
+        };
+        in.ChordName = chordName;
+        in.Intervals = intervals;
+        in.IncompleteChords = incompleteChords;
+        in.GridWidth = gridWidth;
+        in.FontSize = fontSize;
+        in.ToneCount = toneCount;
+        const ChordLabel out = ChordLabelText(ctx, in);
+        r.chordName = out.ChordName;
+        if (out.LaidOut) { // a zero font size leaves the rest as it was
+            r.lines = out.Lines;
+            r.derived = out.Derived;
+            r.lineCount = out.LineCount;
+            r.wrap = out.WrapWidth;
+        }
         return r;
     }
 };
@@ -195,7 +215,7 @@ TEST_F(ChordLabelTextTest, WrapsAtBreakCharacters)
     EXPECT_EQ(r.lines[2], "(no");
     EXPECT_EQ(r.lines[3], "5th)");
     EXPECT_EQ(r.chordName, "C7(no 5th)");
-    EXPECT_EQ(surface.fontSize(), 10);
+    EXPECT_EQ(measuredSizes, std::vector<double>(measuredSizes.size(), 10));
 }
 
 TEST_F(ChordLabelTextTest, WrapWidthAddsFretNumberDotRadiusAndMargins)
