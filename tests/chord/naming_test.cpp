@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace qx;
 
 namespace {
@@ -231,6 +233,40 @@ TEST_F(ChordLabelTextTest, WrapWidthAddsFretNumberDotRadiusAndMargins)
     params.ShowFretPosition = kFalse;
     r = run(ctx, "C7", "1:3:5:b7", false, 1000.4f, 10, 4);
     EXPECT_EQ(r.wrap, 1000 + 105 + 20 + 10);
+}
+
+// The wrapping measures through the width function alone: the start-fret
+// number's "." at that number's size, everything else at the name's size,
+// and nothing at all at font size 0.
+TEST_F(ChordLabelTextTest, MeasuresThroughTheWidthFunctionAlone)
+{
+    struct Case {
+        int16_t showFret, fretSize, fontSize;
+        int atFretSize; // measurements at the number's size (its ".")
+        bool measured;
+    };
+    const Case cases[] = {
+        {kTrue, 20, 10, 1, true},
+        {kFalse, 20, 10, 0, true},
+        {kTrue, 0, 10, 0, true},
+        {kTrue, 20, 0, 0, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.showFret) + " " + std::to_string(c.fretSize) + " " + std::to_string(c.fontSize));
+        params.ShowFretPosition = c.showFret;
+        params.FretPositionFontSize = c.fretSize;
+        measuredSizes.clear();
+        const LabelRun r = run(complete, "C7", "1:3:5:b7", false, 5000, c.fontSize, 4);
+        EXPECT_EQ(std::count(measuredSizes.begin(), measuredSizes.end(), 20.0), c.atFretSize);
+        EXPECT_EQ(std::count(measuredSizes.begin(), measuredSizes.end(), 10.0),
+                  c.measured ? static_cast<long>(measuredSizes.size()) - c.atFretSize : 0);
+        EXPECT_EQ(measuredSizes.empty(), !c.measured);
+        // Two characters of 100 twips fit a 5000 twip line.
+        if (c.measured) {
+            ASSERT_EQ(r.lineCount, 1);
+            EXPECT_EQ(r.lines[1], "C7");
+        }
+    }
 }
 
 TEST_F(ChordLabelTextTest, NoLinesCases)

@@ -676,5 +676,39 @@ TEST_F(Renderer, DotRadiusFollowsTheSmallerSpacing)
     EXPECT_EQ(ChordDotRadius(340, 360), 15 * static_cast<int>(0.325 * 340 / 15));
 }
 
+// A name measured on the drawing surface leaves the surface at the name's
+// font size whenever the name is laid out, also when no text is left to wrap
+// after a lookup; at font size 0 or for an empty name the surface keeps its
+// own size.
+TEST_F(Renderer, NameMeasuredOnTheSurfaceLeavesItAtTheNameSize)
+{
+    struct Case {
+        const char *name, *intervals;
+        bool incomplete;
+        int16_t fontSize;
+        double after;
+    };
+    const Case cases[] = {
+        {"C7(no 5th)", "1:3:5:b7", false, 10, 10},
+        {"C", "X:1:3:X:b7:1", true, 12, 12}, // the formula table names nothing
+        {"C7", "1:3:5:b7", false, 0, 7},
+        {" (all varients)", "1:3:5", false, 10, 7},
+    };
+    params.ShowFretPosition = kTrue; // its "." is measured at 16
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        surface.setFontSize(7);
+        ChordLabelInput in = LabelInputOf(params);
+        in.ChordName = c.name;
+        in.Intervals = c.intervals;
+        in.IncompleteChords = c.incomplete;
+        in.GridWidth = 450;
+        in.FontSize = c.fontSize;
+        in.ToneCount = 3;
+        SurfaceLabelText(env.naming(), surface, in);
+        EXPECT_EQ(surface.fontSize(), c.after);
+    }
+}
+
 } // namespace
 } // namespace qx
