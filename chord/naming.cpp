@@ -187,6 +187,7 @@ ChordLabel ChordLabelText(const NamingContext &ctx, const ChordLabelInput &In)
 
     std::vector<std::string> &Lines = out.Lines;
     int16_t &LineCount = out.LineCount;
+    Lines.reserve(4); // a name seldom takes more than three lines
     Lines.assign(1, std::string());
 
     double dotWidth = 0;
