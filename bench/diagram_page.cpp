@@ -84,10 +84,24 @@ struct Page {
         }
         QImage scratch(8, 8, QImage::Format_RGB32);
         qx::PainterSurface measure(&scratch);
-        std::string intervals = ":X:1:3:5:1:3", name = "C";
-        int16_t rows = 0, cols = 0, l1 = 0, l2 = 0;
-        qx::CalcDiagramLayout(env, 5, 6, rows, cols, measure, 1e6, 1e6, 180, 200, gw, gh, cw, ch, ox, oy, params,
-                              intervals, ":E':B:G:D:A,:E,", name, "", l1, "", l2, "1");
+        qx::LayoutInput in;
+        in.FretsShown = 5;
+        in.StringCount = 6;
+        in.SurfaceWidth = 1e6;
+        in.SurfaceHeight = 1e6;
+        in.StringSpacing = 180;
+        in.FretSpacing = 200;
+        in.Intervals = ":X:1:3:5:1:3";
+        in.TuningNames = ":E':B:G:D:A,:E,";
+        in.ChordName = "C";
+        in.FretPositionText = "1";
+        const qx::DiagramLayout L = qx::CalcDiagramLayout(env, measure, params, in).Layout;
+        gw = L.GridWidth;
+        gh = L.GridHeight;
+        cw = L.CellWidth;
+        ch = L.CellHeight;
+        ox = L.OffsetX;
+        oy = L.OffsetY;
         const int pageRows = (kDiagrams + kColumns - 1) / kColumns;
         image = QImage(static_cast<int>(kColumns * cw * 96 / 1440) + 1, static_cast<int>(pageRows * ch * 96 / 1440) + 1,
                        QImage::Format_RGB32);
@@ -98,9 +112,21 @@ struct Page {
     {
         image.fill(Qt::white);
         qx::PainterSurface surface(&image);
-        int16_t last = 0;
-        qx::gDrawChord(env, boxes, records, surface, last, 1, params, 5, kColumns, 180, 200, gw, gh, cw, ch, false, ox,
-                       oy, 1, kDiagrams);
+        qx::RecordPageInput in;
+        in.RangeBottomString = 1;
+        in.FretsShown = 5;
+        in.Columns = kColumns;
+        in.StringSpacing = 180;
+        in.FretSpacing = 200;
+        in.GridWidth = gw;
+        in.GridHeight = gh;
+        in.CellWidth = cw;
+        in.CellHeight = ch;
+        in.OffsetX = ox;
+        in.OffsetY = oy;
+        in.FirstIndex = 1;
+        in.LastIndex = kDiagrams;
+        const int16_t last = qx::gDrawChord(env, boxes, records, surface, params, in).LastDrawn;
         surface.flush();
         if (std::getenv("QX_SAVE_PAGE")) image.save(std::getenv("QX_SAVE_PAGE"));
         lastDrawn = last;

@@ -97,16 +97,26 @@ void BM_NamePage(benchmark::State &state)
     qx::NamingContext ctx{table(), qx::ChordWindowView{"C", false, true}, 105};
     qx::RecordingSurface surface;
     qx::DiagramParams params = qx::DiagramParams::editorDefaults();
-    std::vector<std::string> lines;
+    const qx::TextWidthFunction width = [&surface](const std::string &text, double fontSize) {
+        surface.setFontSize(fontSize);
+        return surface.textWidth(text);
+    };
+    qx::ChordLabelInput in;
+    in.ShowFretPosition = params.ShowFretPosition;
+    in.FretPositionFontSize = params.FretPositionFontSize;
+    in.LeftMargin = params.LeftMargin;
+    in.RightMargin = params.RightMargin;
+    in.TextWidth = width;
+    in.IncompleteChords = true;
+    in.GridWidth = 1200.0f;
+    in.FontSize = 12;
     for (auto _ : state) {
         for (const std::string &intervals : page()) {
-            std::string name = "C";
-            bool derived = false;
-            int16_t lineCount = 0;
-            int32_t wrap = 0;
-            ChordLabelText(ctx, surface, params, name, intervals, lines, derived, lineCount, true, 1200.0f, wrap,
-                           12, qx::CountFretPositions(intervals));
-            benchmark::DoNotOptimize(name);
+            in.ChordName = "C";
+            in.Intervals = intervals;
+            in.ToneCount = qx::CountFretPositions(intervals);
+            qx::ChordLabel label = qx::ChordLabelText(ctx, in);
+            benchmark::DoNotOptimize(label.ChordName);
         }
     }
     state.counters["per_name"] = benchmark::Counter(static_cast<double>(state.iterations()) * kPageVoicings,

@@ -20,13 +20,13 @@ const ChordBox &boxAt(const ChordBoxTable &Boxes, long i)
 
 // The common part of both selections; redraw draws box h's diagram again.
 template <class Redraw>
-void selectBox(ChordBoxTable &Boxes, DrawSurface &s, int Columns, int Rows, int16_t &HighlightIndex,
-               int16_t &ChordIndex, float x, float y, Redraw redraw)
+void selectBox(ChordBoxTable &Boxes, DrawSurface &s, int Columns, int Rows, ChordBoxSelection &sel, float x,
+               float y, Redraw redraw)
 {
     const int i = ChordBoxAt(Boxes, Columns, Rows, x, y);
     if (i == 0)
         return;
-    const int h = HighlightIndex;
+    const int h = sel.HighlightIndex;
     if (h >= 0 && boxAt(Boxes, i).ChordIndex >= 0 && boxAt(Boxes, h).ChordIndex >= 1) {
         DrawChordBoxFrame(s, boxAt(Boxes, h), kErase);
         s.setDrawWidth(1);
@@ -36,8 +36,8 @@ void selectBox(ChordBoxTable &Boxes, DrawSurface &s, int Columns, int Rows, int1
     DrawChordBoxFrame(s, boxAt(Boxes, i), kSelected);
     s.setForeColor(0);
     s.setDrawWidth(1);
-    HighlightIndex = static_cast<int16_t>(i);
-    ChordIndex = boxAt(Boxes, i).ChordIndex;
+    sel.HighlightIndex = static_cast<int16_t>(i);
+    sel.ChordIndex = boxAt(Boxes, i).ChordIndex;
 }
 
 } // namespace
@@ -66,35 +66,37 @@ void DrawChordBoxFrame(DrawSurface &s, const ChordBox &b, long color)
     s.line(b.Left, b.Bottom, b.Left, b.Top);
 }
 
-void gDrawChordBox(DiagramEnv &env, ChordBoxTable &Boxes, DrawSurface &Surface, int16_t Columns, int16_t Rows,
-                   int16_t &HighlightIndex, int16_t &ChordIndex, DiagramParams &Params, int16_t FretsShown,
-                   int16_t StringCount, int16_t RangeTopString, int16_t RangeBottomString, float GridWidth,
-                   float GridHeight, float StringSpacing, float FretSpacing, bool IncompleteChords, float x, float y)
+ChordBoxSelection gDrawChordBox(DiagramEnv &env, ChordBoxTable &Boxes, DrawSurface &Surface, DiagramParams &Params,
+                                const ChordBoxInput &In)
 {
+    ChordBoxSelection out{In.HighlightIndex, In.ChordIndex};
     runLogged(env.foundation, "mQX_Routines", "gDrawChordBox", [&] {
-        selectBox(Boxes, Surface, Columns, Rows, HighlightIndex, ChordIndex, x, y, [&](int h, int16_t index) {
-            DrawSingleChord(env, Boxes, Surface, static_cast<int16_t>(h), index, RangeTopString, RangeBottomString,
-                            Params, FretsShown, StringCount, StringSpacing, FretSpacing, GridWidth, GridHeight,
-                            IncompleteChords);
-        });
+        selectBox(Boxes, Surface, In.Columns, In.Rows, out, In.x, In.y,
+                  [&](int h, int16_t index) {
+                      DrawSingleChord(env, Boxes, Surface, static_cast<int16_t>(h), index, In.RangeTopString,
+                                      In.RangeBottomString, Params, In.FretsShown, In.StringCount, In.StringSpacing,
+                                      In.FretSpacing, In.GridWidth, In.GridHeight, In.IncompleteChords);
+                  });
     });
+    return out;
 }
 
-void gDrawChordBox2(DiagramEnv &env, ChordBoxTable &Boxes, std::vector<ChordDiagramRecord> &Records,
-                    DrawSurface &Surface, int16_t Columns, int16_t Rows, int16_t &HighlightIndex,
-                    int16_t &ChordIndex, DiagramParams &Params, int16_t FretsShown, int16_t RangeTopString,
-                    int16_t RangeBottomString, float GridWidth, float GridHeight, float StringSpacing,
-                    float FretSpacing, bool IncompleteChords, float x, float y)
+ChordBoxSelection gDrawChordBox2(DiagramEnv &env, ChordBoxTable &Boxes, std::vector<ChordDiagramRecord> &Records,
+                                 DrawSurface &Surface, DiagramParams &Params, const ChordBoxInput &In)
 {
+    ChordBoxSelection out{In.HighlightIndex, In.ChordIndex};
     runLogged(env.foundation, "mQX_Routines", "gDrawChordBox2", [&] {
-        if (HighlightIndex < 0 || static_cast<size_t>(HighlightIndex) >= Boxes.size())
+        if (In.HighlightIndex < 0 || static_cast<size_t>(In.HighlightIndex) >= Boxes.size())
             return;
-        selectBox(Boxes, Surface, Columns, Rows, HighlightIndex, ChordIndex, x, y, [&](int h, int16_t index) {
-            diagram::drawSingleRecord(env, Boxes, Records, static_cast<int16_t>(h), index, Surface, RangeTopString,
-                                      RangeBottomString, Params, FretsShown, StringSpacing, FretSpacing, GridWidth,
-                                      GridHeight, IncompleteChords, false);
-        });
+        selectBox(Boxes, Surface, In.Columns, In.Rows, out, In.x, In.y,
+                  [&](int h, int16_t index) {
+                      diagram::drawSingleRecord(env, Boxes, Records, static_cast<int16_t>(h), index, Surface,
+                                                In.RangeTopString, In.RangeBottomString, Params, In.FretsShown,
+                                                In.StringSpacing, In.FretSpacing, In.GridWidth, In.GridHeight,
+                                                In.IncompleteChords, false);
+                  });
     });
+    return out;
 }
 
 } // namespace qx

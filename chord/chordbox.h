@@ -16,20 +16,41 @@ int ChordBoxAt(const ChordBoxTable &Boxes, int Columns, int Rows, double x, doub
 // The four frame lines of a box, pen width 3, in the colour given.
 void DrawChordBoxFrame(DrawSurface &Surface, const ChordBox &box, long color);
 
+// A click on a page of diagrams, the selection in force and how to redraw
+// the diagram it leaves.
+struct ChordBoxInput {
+    int16_t Columns = 0;
+    int16_t Rows = 0;
+    int16_t HighlightIndex = 0; // the box framed now
+    int16_t ChordIndex = 0;     // its voicing or record
+    int16_t FretsShown = 0;
+    int16_t StringCount = 0;    // generated voicings only
+    int16_t RangeTopString = 0;
+    int16_t RangeBottomString = 0;
+    float GridWidth = 0;
+    float GridHeight = 0;
+    float StringSpacing = 0;
+    float FretSpacing = 0;
+    bool IncompleteChords = false;
+    float x = 0;
+    float y = 0;
+};
+
+// The selection after the click: as it was when no box holds the point.
+struct ChordBoxSelection {
+    int16_t HighlightIndex = 0;
+    int16_t ChordIndex = 0;
+};
+
 // The chord diagram window's selection: generated voicings, redrawn with
 // DrawSingleChord. Failures are logged under "gDrawChordBox".
-void gDrawChordBox(DiagramEnv &env, ChordBoxTable &Boxes, DrawSurface &Surface, int16_t Columns, int16_t Rows,
-                   int16_t &HighlightIndex, int16_t &ChordIndex, DiagramParams &Params, int16_t FretsShown,
-                   int16_t StringCount, int16_t RangeTopString, int16_t RangeBottomString, float GridWidth,
-                   float GridHeight, float StringSpacing, float FretSpacing, bool IncompleteChords, float x, float y);
+ChordBoxSelection gDrawChordBox(DiagramEnv &env, ChordBoxTable &Boxes, DrawSurface &Surface, DiagramParams &Params,
+                                const ChordBoxInput &In);
 
 // The chord page's selection: chord records, redrawn with gDrawSingleChord
 // except that CurrentChordRecord is left alone. Failures are logged under
 // "gDrawChordBox2".
-void gDrawChordBox2(DiagramEnv &env, ChordBoxTable &Boxes, std::vector<ChordDiagramRecord> &Records,
-                    DrawSurface &Surface, int16_t Columns, int16_t Rows, int16_t &HighlightIndex,
-                    int16_t &ChordIndex, DiagramParams &Params, int16_t FretsShown, int16_t RangeTopString,
-                    int16_t RangeBottomString, float GridWidth, float GridHeight, float StringSpacing,
-                    float FretSpacing, bool IncompleteChords, float x, float y);
+ChordBoxSelection gDrawChordBox2(DiagramEnv &env, ChordBoxTable &Boxes, std::vector<ChordDiagramRecord> &Records,
+                                 DrawSurface &Surface, DiagramParams &Params, const ChordBoxInput &In);
 
 } // namespace qx

@@ -72,13 +72,29 @@ void drawVoicing(DiagramEnv &env, DrawSurface &Surface, long j, int16_t RangeTop
                  float GridHeight, bool IncompleteChords, float Left, float Top, const char *caller)
 {
     GeneratedVoicings &v = voicingsOf(env);
-    std::string noteNames, user1, user2, fingering;
-    int16_t labelRowStart = 0;
-    float ox = Left, oy = Top;
-    gDrawDiagram(env, Surface, itemAt(v.VoicingList, j), itemAt(v.VoicingIntervals, j), v.CurrentChordName, 0,
-                 env.CgwFirstFret, RangeTopString, RangeBottomString, Params, FretsShown,
-                 env.foundation.NumStrings, StringSpacing, FretSpacing, GridWidth, GridHeight, IncompleteChords, ox,
-                 oy, noteNames, labelRowStart, user1, user2, caller, fingering, env.CurrentChordRecord);
+    std::string &voicing = itemAt(v.VoicingList, j);
+    std::string &intervals = itemAt(v.VoicingIntervals, j);
+    DiagramInput in;
+    in.Voicing = voicing;
+    in.Intervals = intervals;
+    in.ChordName = v.CurrentChordName;
+    in.StartFret = env.CgwFirstFret;
+    in.RangeTopString = RangeTopString;
+    in.RangeBottomString = RangeBottomString;
+    in.FretsShown = FretsShown;
+    in.StringCount = env.foundation.NumStrings;
+    in.StringSpacing = StringSpacing;
+    in.FretSpacing = FretSpacing;
+    in.GridWidth = GridWidth;
+    in.GridHeight = GridHeight;
+    in.IncompleteChords = IncompleteChords;
+    in.OriginX = Left;
+    in.OriginY = Top;
+    in.CallerName = caller;
+    in.TuningRecord = env.CurrentChordRecord;
+    DiagramResult out = gDrawDiagram(env, Surface, Params, in);
+    voicing = std::move(out.Voicing);
+    intervals = std::move(out.Intervals);
 }
 
 } // namespace
@@ -153,59 +169,70 @@ void DrawSingleChord(DiagramEnv &env, ChordBoxTable &Boxes, DrawSurface &Surface
     });
 }
 
-void gDrawChord(DiagramEnv &env, ChordBoxTable &Boxes, std::vector<ChordDiagramRecord> &Records,
-                DrawSurface &Surface, int16_t &LastDrawn, int16_t RangeBottomString, DiagramParams &Params,
-                int16_t FretsShown, int16_t Columns, float StringSpacing, float FretSpacing, float GridWidth,
-                float GridHeight, float CellWidth, float CellHeight, bool IncompleteChords, float OffsetX,
-                float OffsetY, int16_t FirstIndex, int16_t LastIndex)
+RecordPageResult gDrawChord(DiagramEnv &env, ChordBoxTable &Boxes, std::vector<ChordDiagramRecord> &Records,
+                            DrawSurface &Surface, DiagramParams &Params, const RecordPageInput &In)
 {
+    RecordPageResult out;
     runLogged(env.foundation, "mQX_Routines", "gDrawChord", [&] {
-        if (FretsShown == 0 || FirstIndex < 0)
+        if (In.FretsShown == 0 || In.FirstIndex < 0)
             return;
-        const double h = static_cast<double>(GridHeight) / FretsShown;
+        const double h = static_cast<double>(In.GridHeight) / In.FretsShown;
         ResetChordBoxes(Boxes);
         int c = 0, r = 0;
-        for (long j = FirstIndex; j <= LastIndex; ++j) {
+        for (long j = In.FirstIndex; j <= In.LastIndex; ++j) {
             ChordDiagramRecord &R = itemAt(Records, j);
-            const float Left = static_cast<float>(ToInt16(CellWidth * static_cast<double>(c)) + OffsetX);
-            const float Top = static_cast<float>(ToInt16(r * static_cast<double>(CellHeight)) + OffsetY);
-            ChordBox &box = pageBox(Boxes, static_cast<long>(r) * Columns + c + 1);
+            const float Left = static_cast<float>(ToInt16(In.CellWidth * static_cast<double>(c)) + In.OffsetX);
+            const float Top = static_cast<float>(ToInt16(r * static_cast<double>(In.CellHeight)) + In.OffsetY);
+            ChordBox &box = pageBox(Boxes, static_cast<long>(r) * In.Columns + c + 1);
             box.Left = Left;
             box.Top = Top;
-            box.Right = Left + (R.StringCount - 1) * StringSpacing;
+            box.Right = Left + (R.StringCount - 1) * In.StringSpacing;
             box.Bottom = static_cast<float>(Top + R.FretsShown * h);
             box.ChordIndex = static_cast<int16_t>(j);
             setCapoOffsets(env, R);
             if (env.yield)
                 env.yield();
             float ox = Left, oy = Top;
-            gDrawChordGrid(env, Surface, Params, R.FretsShown, R.StartFret, R.StringCount, StringSpacing,
-                           FretSpacing, GridWidth, static_cast<float>(R.FretsShown * h), ox, oy, R.StringFirstFret,
-                           weightsInStringOrder(R));
-            LastDrawn = static_cast<int16_t>(j);
+            gDrawChordGrid(env, Surface, Params, R.FretsShown, R.StartFret, R.StringCount, In.StringSpacing,
+                           In.FretSpacing, In.GridWidth, static_cast<float>(R.FretsShown * h), ox, oy,
+                           R.StringFirstFret, weightsInStringOrder(R));
+            out.LastDrawn = static_cast<int16_t>(j);
 
-            std::string voicing = R.Voicing.trimmed();
-            std::string intervals = R.IntervalsShown.trimmed();
-            const std::string name = R.ChordName.trimmed();
-            std::string noteNames = R.NoteNames.str();
-            std::string user1 = R.UserLabel1.str();
-            std::string user2 = R.UserLabel2.str();
-            std::string fingering = R.Fingering[1].str();
-            int16_t labelRowStart = 0;
-            gDrawDiagram(env, Surface, voicing, intervals, name, R.VoicingNumber, R.StartFret, R.StringCount,
-                         RangeBottomString, Params, FretsShown, R.StringCount, StringSpacing, FretSpacing, GridWidth,
-                         GridHeight, IncompleteChords, ox, oy, noteNames, labelRowStart, user1, user2, "gDrawChord",
-                         fingering, &R);
-            R.NoteNames = noteNames;
-            R.UserLabel1 = user1;
-            R.UserLabel2 = user2;
-            R.Fingering[1] = fingering;
-            if (++c >= Columns) {
+            DiagramInput in;
+            in.Voicing = R.Voicing.trimmed();
+            in.Intervals = R.IntervalsShown.trimmed();
+            in.ChordName = R.ChordName.trimmed();
+            in.VoicingNumber = R.VoicingNumber;
+            in.StartFret = R.StartFret;
+            in.RangeTopString = R.StringCount;
+            in.RangeBottomString = In.RangeBottomString;
+            in.FretsShown = In.FretsShown;
+            in.StringCount = R.StringCount;
+            in.StringSpacing = In.StringSpacing;
+            in.FretSpacing = In.FretSpacing;
+            in.GridWidth = In.GridWidth;
+            in.GridHeight = In.GridHeight;
+            in.IncompleteChords = In.IncompleteChords;
+            in.OriginX = ox;
+            in.OriginY = oy;
+            in.NoteNames = R.NoteNames.str();
+            in.UserLabel1 = R.UserLabel1.str();
+            in.UserLabel2 = R.UserLabel2.str();
+            in.CallerName = "gDrawChord";
+            in.Fingering = R.Fingering[1].str();
+            in.TuningRecord = &R;
+            const DiagramResult drawn = gDrawDiagram(env, Surface, Params, in);
+            R.NoteNames = in.NoteNames;
+            R.UserLabel1 = drawn.UserLabel1;
+            R.UserLabel2 = drawn.UserLabel2;
+            R.Fingering[1] = drawn.Fingering;
+            if (++c >= In.Columns) {
                 c = 0;
                 ++r;
             }
         }
     });
+    return out;
 }
 
 void gDrawSingleChord(DiagramEnv &env, ChordBoxTable &Boxes, std::vector<ChordDiagramRecord> &Records,
@@ -240,21 +267,34 @@ void diagram::drawSingleRecord(DiagramEnv &env, ChordBoxTable &Boxes, std::vecto
                        static_cast<float>(h), GridWidth, static_cast<float>(h * R.FretsShown), ox, oy,
                        R.StringFirstFret, weightsInStringOrder(R));
 
-        std::string voicing = R.Voicing.trimmed();
-        std::string intervals = R.IntervalsShown.trimmed();
-        const std::string name = R.ChordName.trimmed();
-        std::string fingering = R.Fingering[1].trimmed();
-        std::string noteNames = R.NoteNames.str();
-        std::string user1 = R.UserLabel1.str();
-        std::string user2 = R.UserLabel2.str();
-        int16_t labelRowStart = FretsShown;
-        gDrawDiagram(env, Surface, voicing, intervals, name, R.VoicingNumber, R.StartFret, RangeTopString,
-                     RangeBottomString, Params, FretsShown, R.StringCount, StringSpacing, FretSpacing, GridWidth,
-                     GridHeight, IncompleteChords, ox, oy, noteNames, labelRowStart, user1, user2,
-                     "gDrawSingleChord", fingering, &R);
-        R.NoteNames = noteNames;
-        R.UserLabel1 = user1;
-        R.UserLabel2 = user2;
+        DiagramInput in;
+        in.Voicing = R.Voicing.trimmed();
+        in.Intervals = R.IntervalsShown.trimmed();
+        in.ChordName = R.ChordName.trimmed();
+        in.VoicingNumber = R.VoicingNumber;
+        in.StartFret = R.StartFret;
+        in.RangeTopString = RangeTopString;
+        in.RangeBottomString = RangeBottomString;
+        in.FretsShown = FretsShown;
+        in.StringCount = R.StringCount;
+        in.StringSpacing = StringSpacing;
+        in.FretSpacing = FretSpacing;
+        in.GridWidth = GridWidth;
+        in.GridHeight = GridHeight;
+        in.IncompleteChords = IncompleteChords;
+        in.OriginX = ox;
+        in.OriginY = oy;
+        in.NoteNames = R.NoteNames.str();
+        in.LabelRowStart = FretsShown;
+        in.UserLabel1 = R.UserLabel1.str();
+        in.UserLabel2 = R.UserLabel2.str();
+        in.CallerName = "gDrawSingleChord";
+        in.Fingering = R.Fingering[1].trimmed();
+        in.TuningRecord = &R;
+        const DiagramResult drawn = gDrawDiagram(env, Surface, Params, in);
+        R.NoteNames = in.NoteNames;
+        R.UserLabel1 = drawn.UserLabel1;
+        R.UserLabel2 = drawn.UserLabel2;
 
         if (env.noteList) {
             std::string v = R.Voicing.trimmed();

@@ -32,14 +32,33 @@ void DrawSingleChord(DiagramEnv &env, ChordBoxTable &Boxes, DrawSurface &Surface
                      DiagramParams &Params, int16_t FretsShown, int16_t StringCount, float StringSpacing,
                      float FretSpacing, float GridWidth, float GridHeight, bool IncompleteChords);
 
+// A page of chord records and where its cells lie.
+struct RecordPageInput {
+    int16_t RangeBottomString = 0;
+    int16_t FretsShown = 0;
+    int16_t Columns = 0;
+    float StringSpacing = 0;
+    float FretSpacing = 0;
+    float GridWidth = 0;
+    float GridHeight = 0;
+    float CellWidth = 0;
+    float CellHeight = 0;
+    bool IncompleteChords = false;
+    float OffsetX = 0;
+    float OffsetY = 0;
+    int16_t FirstIndex = 0;
+    int16_t LastIndex = 0;
+};
+
+struct RecordPageResult {
+    int16_t LastDrawn = -1; // the last record drawn; -1 when none was
+};
+
 // A page of chord records FirstIndex..LastIndex in rows of Columns. Each
 // cell's capo offsets and tuning rows come from its own record;
 // CurrentChordRecord is not touched.
-void gDrawChord(DiagramEnv &env, ChordBoxTable &Boxes, std::vector<ChordDiagramRecord> &Records,
-                DrawSurface &Surface, int16_t &LastDrawn, int16_t RangeBottomString, DiagramParams &Params,
-                int16_t FretsShown, int16_t Columns, float StringSpacing, float FretSpacing, float GridWidth,
-                float GridHeight, float CellWidth, float CellHeight, bool IncompleteChords, float OffsetX,
-                float OffsetY, int16_t FirstIndex, int16_t LastIndex);
+RecordPageResult gDrawChord(DiagramEnv &env, ChordBoxTable &Boxes, std::vector<ChordDiagramRecord> &Records,
+                            DrawSurface &Surface, DiagramParams &Params, const RecordPageInput &In);
 
 // One chord record again, in box BoxIndex. The record drawn becomes the
 // env's CurrentChordRecord (the image editor, the chord information

@@ -43,13 +43,11 @@ float DiagramTextWidth(DrawSurface &Surface, int16_t Switch, int16_t &FontSize, 
     return static_cast<float>(Surface.textWidth(Text.empty() ? std::string("W") : Text));
 }
 
-void MeasureChordDiagram(DiagramEnv &env, DrawSurface &Surface, std::string &ChordName, const std::string &Intervals,
-                         const std::string &TuningNames, float &CellWidth, float &CellHeight, float &OffsetX,
-                         float &OffsetY, int16_t &NameLines, float FretSpacing, float StringSpacing,
-                         int16_t FretsShown, float GridWidth, DiagramParams &Params, const std::string &UserLabel1,
-                         int16_t &UserLabel1Lines, const std::string &UserLabel2, int16_t &UserLabel2Lines,
-                         int16_t StringCount, const std::string &FretPositionText)
+CellMeasure MeasureChordDiagram(DiagramEnv &env, DrawSurface &Surface, DiagramParams &Params, const MeasureInput &In)
 {
+    CellMeasure out;
+    out.ChordName = In.ChordName;
+    const float FretSpacing = In.FretSpacing, StringSpacing = In.StringSpacing, GridWidth = In.GridWidth;
     DrawSurface &s = Surface;
     DiagramParams &P = Params;
     // A failing step is logged and leaves its outputs as they were.
@@ -82,39 +80,44 @@ void MeasureChordDiagram(DiagramEnv &env, DrawSurface &Surface, std::string &Cho
     const NamingContext naming = env.naming();
     step([&] {
         s.setFontBold(true);
-        std::vector<std::string> lines;
-        bool derived = false;
-        int32_t wrap = 0;
-        ChordLabelText(naming, s, P, ChordName, Intervals, lines, derived, NameLines,
-                       env.chordWindow.IncompleteChords, GridWidth, wrap, P.ChordNameFontSize, 0);
+        ChordLabelInput in = LabelInputOf(P);
+        in.ChordName = out.ChordName;
+        in.Intervals = In.Intervals;
+        in.IncompleteChords = env.chordWindow.IncompleteChords;
+        in.GridWidth = GridWidth;
+        in.FontSize = P.ChordNameFontSize;
+        const ChordLabel label = SurfaceLabelText(naming, s, std::move(in));
+        out.ChordName = label.ChordName;
+        out.NameLines = label.LineCount;
     });
     auto labelLines = [&](int16_t show, int16_t bold, const std::string &text, int16_t size, int16_t &count) {
         if (!show)
             return;
         step([&] {
             s.setFontBold(bold != 0);
-            std::string copy = Trim(text);
-            std::vector<std::string> lines;
-            bool derived = false;
-            int32_t wrap = 0;
-            ChordLabelText(naming, s, P, copy, Intervals, lines, derived, count, false, GridWidth, wrap, size, 0);
+            ChordLabelInput in = LabelInputOf(P);
+            in.ChordName = Trim(text);
+            in.Intervals = In.Intervals;
+            in.GridWidth = GridWidth;
+            in.FontSize = size;
+            count = SurfaceLabelText(naming, s, std::move(in)).LineCount;
         });
     };
-    labelLines(P.ShowUserLabel1, P.UserLabel1Bold, UserLabel1, P.UserLabel1FontSize, UserLabel1Lines);
-    labelLines(P.ShowUserLabel2, P.UserLabel2Bold, UserLabel2, P.UserLabel2FontSize, UserLabel2Lines);
+    labelLines(P.ShowUserLabel1, P.UserLabel1Bold, In.UserLabel1, P.UserLabel1FontSize, out.UserLabel1Lines);
+    labelLines(P.ShowUserLabel2, P.UserLabel2Bold, In.UserLabel2, P.UserLabel2FontSize, out.UserLabel2Lines);
     step([&] { s.setFontBold(false); });
 
     step([&] {
-        OffsetY = NameLines * hName + hFormId + UserLabel1Lines * hLabel1 + UserLabel2Lines * hLabel2 + hTuningName +
-                  hTuning + hRelTuning + hCapo + 1.5f * FretSpacing;
+        out.OffsetY = out.NameLines * hName + hFormId + out.UserLabel1Lines * hLabel1 +
+                      out.UserLabel2Lines * hLabel2 + hTuningName + hTuning + hRelTuning + hCapo + 1.5f * FretSpacing;
     });
     step([&] {
-        CellHeight = OffsetY + FretSpacing + FretsShown * FretSpacing + hIntervals + hAscii + hNotes + hInstrument +
-                     hFingering;
+        out.CellHeight = out.OffsetY + FretSpacing + In.FretsShown * FretSpacing + hIntervals + hAscii + hNotes +
+                         hInstrument + hFingering;
     });
 
     float wFret = 0, wLabel = 0, wCapo = 0, wRel = 0;
-    step([&] { wFret = DiagramTextWidth(s, P.ShowFretPosition, P.FretPositionFontSize, Trim(FretPositionText)); });
+    step([&] { wFret = DiagramTextWidth(s, P.ShowFretPosition, P.FretPositionFontSize, Trim(In.FretPositionText)); });
     // The start-fret number keeps clear of the left-most string's marks,
     // with a tenth of its width to the cell's edge.
     float fretRoom = 0;
@@ -138,7 +141,7 @@ void MeasureChordDiagram(DiagramEnv &env, DrawSurface &Surface, std::string &Cho
         s.setFontSize(P.LabelFontSize);
         // The name printed left of the row is that of the lowest string:
         // field NumStrings of the list without its leading ":".
-        std::string names = TuningNames;
+        std::string names = In.TuningNames;
         if (!names.empty() && names.front() == ':')
             names.erase(0, 1);
         wRel = static_cast<float>(StringSpacing + s.textWidth(Trim(GetField(names, env.foundation.NumStrings, ":"))));
@@ -152,54 +155,72 @@ void MeasureChordDiagram(DiagramEnv &env, DrawSurface &Surface, std::string &Cho
         wRel = 0;
     }
     step([&] {
-        OffsetX = P.LeftMargin + std::max(1.1f * c + (0.5f * StringSpacing - 0.175f * StringSpacing), fretRoom);
+        out.OffsetX = P.LeftMargin + std::max(1.1f * c + (0.5f * StringSpacing - 0.175f * StringSpacing), fretRoom);
     });
     step([&] {
-        CellWidth = (StringCount - 1) * StringSpacing + OffsetX + (0.5f * StringSpacing + 0.175f * StringSpacing) +
-                    wCapo + P.RightMargin + wRel;
+        out.CellWidth = (In.StringCount - 1) * StringSpacing + out.OffsetX +
+                        (0.5f * StringSpacing + 0.175f * StringSpacing) + wCapo + P.RightMargin + wRel;
     });
+    return out;
 }
 
-void CalcDiagramLayout(DiagramEnv &env, int16_t FretsShown, int16_t StringCount, int16_t &Rows, int16_t &Columns,
-                       DrawSurface &Surface, double SurfaceWidth, double SurfaceHeight, float StringSpacing,
-                       float FretSpacing, float &GridWidth, float &GridHeight, float &CellWidth, float &CellHeight,
-                       float &OffsetX, float &OffsetY, DiagramParams &Params, std::string &Intervals,
-                       const std::string &TuningNames, std::string &ChordName, const std::string &UserLabel1,
-                       int16_t &UserLabel1Lines, const std::string &UserLabel2, int16_t &UserLabel2Lines,
-                       const std::string &FretPositionText)
+LayoutResult CalcDiagramLayout(DiagramEnv &env, DrawSurface &Surface, DiagramParams &Params, const LayoutInput &In)
 {
+    LayoutResult out;
+    out.Layout = In.InForce;
+    out.Intervals = In.Intervals;
+    out.ChordName = In.ChordName;
+    DiagramLayout &L = out.Layout;
     runLogged(env.foundation, "mQX_Routines", "CalcDiagramLayout", [&] {
+        std::string &Intervals = out.Intervals;
         if (!Intervals.empty() && Intervals.front() == ':')
             Intervals.erase(0, 1);
         if (Intervals.empty() || Intervals.back() != ':')
             Intervals.push_back(':');
-        GridWidth = (StringCount - 1) * StringSpacing;
-        GridHeight = FretsShown * FretSpacing;
+        L.GridWidth = (In.StringCount - 1) * In.StringSpacing;
+        L.GridHeight = In.FretsShown * In.FretSpacing;
         {
-            std::vector<std::string> lines;
-            bool derived = false;
-            int16_t count = 0;
-            int32_t wrap = 0;
-            ChordLabelText(env.naming(), Surface, Params, ChordName, Intervals, lines, derived, count, false,
-                           GridWidth, wrap, Params.ChordNameFontSize, CountFretPositions(Intervals, ":"));
+            ChordLabelInput in = LabelInputOf(Params);
+            in.ChordName = out.ChordName;
+            in.Intervals = Intervals;
+            in.GridWidth = L.GridWidth;
+            in.FontSize = Params.ChordNameFontSize;
+            in.ToneCount = CountFretPositions(Intervals, ":");
+            out.ChordName = SurfaceLabelText(env.naming(), Surface, std::move(in)).ChordName;
         }
-        int16_t nameLines = 0;
-        MeasureChordDiagram(env, Surface, ChordName, Intervals, TuningNames, CellWidth, CellHeight,
-                            env.state.DiagramOffsetX, env.state.DiagramOffsetY, nameLines, FretSpacing, StringSpacing,
-                            FretsShown, GridWidth, Params, UserLabel1, UserLabel1Lines, UserLabel2, UserLabel2Lines,
-                            StringCount, FretPositionText);
-        if (CellWidth == 0 || CellHeight == 0)
+        MeasureInput m;
+        m.ChordName = out.ChordName;
+        m.Intervals = Intervals;
+        m.TuningNames = In.TuningNames;
+        m.FretSpacing = In.FretSpacing;
+        m.StringSpacing = In.StringSpacing;
+        m.FretsShown = In.FretsShown;
+        m.GridWidth = L.GridWidth;
+        m.UserLabel1 = In.UserLabel1;
+        m.UserLabel2 = In.UserLabel2;
+        m.StringCount = In.StringCount;
+        m.FretPositionText = In.FretPositionText;
+        const CellMeasure cell = MeasureChordDiagram(env, Surface, Params, m);
+        out.ChordName = cell.ChordName;
+        L.CellWidth = cell.CellWidth;
+        L.CellHeight = cell.CellHeight;
+        env.state.DiagramOffsetX = cell.OffsetX;
+        env.state.DiagramOffsetY = cell.OffsetY;
+        out.UserLabel1Lines = cell.UserLabel1Lines;
+        out.UserLabel2Lines = cell.UserLabel2Lines;
+        if (L.CellWidth == 0 || L.CellHeight == 0)
             return;
-        const double ch = std::floor(CellHeight);
+        const double ch = std::floor(L.CellHeight);
         if (ch == 0)
             throw RuntimeError(ErrDivisionByZero);
-        int16_t cols = toCount(std::floor(SurfaceWidth - env.state.DiagramOffsetX) / CellWidth);
-        Columns = cols <= 0 ? 1 : cols;
-        int16_t rows = toCount((SurfaceHeight - env.state.DiagramOffsetY) / ch);
-        Rows = rows <= 0 ? 1 : rows;
-        OffsetX = env.state.DiagramOffsetX;
-        OffsetY = env.state.DiagramOffsetY;
+        int16_t cols = toCount(std::floor(In.SurfaceWidth - env.state.DiagramOffsetX) / L.CellWidth);
+        L.Columns = cols <= 0 ? 1 : cols;
+        int16_t rows = toCount((In.SurfaceHeight - env.state.DiagramOffsetY) / ch);
+        L.Rows = rows <= 0 ? 1 : rows;
+        L.OffsetX = env.state.DiagramOffsetX;
+        L.OffsetY = env.state.DiagramOffsetY;
     });
+    return out;
 }
 
 } // namespace qx

@@ -18,24 +18,79 @@ float DiagramTextHeight(DrawSurface &Surface, int16_t Switch, int16_t FontSize);
 // switch is exactly -1. A font size not above 0 is first set to 10.
 float DiagramTextWidth(DrawSurface &Surface, int16_t Switch, int16_t &FontSize, const std::string &Text);
 
+// What a diagram cell holds, for measuring it.
+struct MeasureInput {
+    std::string ChordName;
+    std::string Intervals;
+    std::string TuningNames;
+    float FretSpacing = 0;
+    float StringSpacing = 0;
+    int16_t FretsShown = 0;
+    float GridWidth = 0;
+    std::string UserLabel1;
+    std::string UserLabel2;
+    int16_t StringCount = 0;
+    std::string FretPositionText;
+};
+
+// The size of a cell and where its grid lies in it.
+struct CellMeasure {
+    std::string ChordName; // cleaned, or the name derived from the intervals
+    float CellWidth = 0;
+    float CellHeight = 0;
+    float OffsetX = 0;
+    float OffsetY = 0;
+    int16_t NameLines = 0;
+    int16_t UserLabel1Lines = 0;
+    int16_t UserLabel2Lines = 0;
+};
+
 // Measures one diagram cell. Every step runs even when an earlier one
-// failed; an output whose step failed keeps its value.
-void MeasureChordDiagram(DiagramEnv &env, DrawSurface &Surface, std::string &ChordName, const std::string &Intervals,
-                         const std::string &TuningNames, float &CellWidth, float &CellHeight, float &OffsetX,
-                         float &OffsetY, int16_t &NameLines, float FretSpacing, float StringSpacing,
-                         int16_t FretsShown, float GridWidth, DiagramParams &Params, const std::string &UserLabel1,
-                         int16_t &UserLabel1Lines, const std::string &UserLabel2, int16_t &UserLabel2Lines,
-                         int16_t StringCount, const std::string &FretPositionText);
+// failed; an output whose step failed stays as a fresh result has it (the
+// name as given). Params gets its zero font sizes repaired.
+CellMeasure MeasureChordDiagram(DiagramEnv &env, DrawSurface &Surface, DiagramParams &Params, const MeasureInput &In);
+
+// The grid, the cell and the page of cells.
+struct DiagramLayout {
+    int16_t Rows = 0;
+    int16_t Columns = 0;
+    float GridWidth = 0;
+    float GridHeight = 0;
+    float CellWidth = 0;
+    float CellHeight = 0;
+    float OffsetX = 0;
+    float OffsetY = 0;
+};
+
+struct LayoutInput {
+    int16_t FretsShown = 0;
+    int16_t StringCount = 0;
+    double SurfaceWidth = 0;
+    double SurfaceHeight = 0;
+    float StringSpacing = 0;
+    float FretSpacing = 0;
+    std::string Intervals;
+    std::string TuningNames;
+    std::string ChordName;
+    std::string UserLabel1;
+    std::string UserLabel2;
+    std::string FretPositionText;
+    // The layout in force: what a failure keeps the calculation from
+    // reaching stays as it is here.
+    DiagramLayout InForce;
+};
+
+struct LayoutResult {
+    DiagramLayout Layout;
+    std::string Intervals; // without a leading ":", ending with one
+    std::string ChordName; // as the cell's name row shows it
+    int16_t UserLabel1Lines = 0;
+    int16_t UserLabel2Lines = 0;
+};
 
 // The grid, the cell and how many columns and rows of cells fit a surface
 // of SurfaceWidth x SurfaceHeight twips. Leaves the origin offsets in
 // DiagramOffsetX/Y too. Ends at the first failure, without a log line.
-void CalcDiagramLayout(DiagramEnv &env, int16_t FretsShown, int16_t StringCount, int16_t &Rows, int16_t &Columns,
-                       DrawSurface &Surface, double SurfaceWidth, double SurfaceHeight, float StringSpacing,
-                       float FretSpacing, float &GridWidth, float &GridHeight, float &CellWidth, float &CellHeight,
-                       float &OffsetX, float &OffsetY, DiagramParams &Params, std::string &Intervals,
-                       const std::string &TuningNames, std::string &ChordName, const std::string &UserLabel1,
-                       int16_t &UserLabel1Lines, const std::string &UserLabel2, int16_t &UserLabel2Lines,
-                       const std::string &FretPositionText);
+LayoutResult CalcDiagramLayout(DiagramEnv &env, DrawSurface &Surface, DiagramParams &Params, const LayoutInput &In);
 
 } // namespace qx

@@ -3,11 +3,8 @@
 #include "chord/encoding.h"
 #include "chord/formula.h"
 #include "chord/listops.h"
-#include "chord/params.h"
 #include "foundation/fields.h"
 #include "foundation/numbers.h"
-#include "platform/surface.h"
-
 
 namespace qx {
 
@@ -159,23 +156,21 @@ void LabelChord(const NamingContext &ctx, std::string_view encoding, std::string
     labelChord(ctx, answersWithTitle(ctx.window), encoding, EncodingHasRoot(encoding), root, name);
 }
 
-void ChordLabelText(const NamingContext &ctx, DrawSurface &Surface, DiagramParams &Params,
-                    std::string &ChordName, const std::string &Intervals, std::vector<std::string> &Lines,
-                    bool &Derived, int16_t &LineCount, bool IncompleteChords, float GridWidth,
-                    int32_t &WrapWidth, int16_t FontSize, int16_t ToneCount)
+ChordLabel ChordLabelText(const NamingContext &ctx, const ChordLabelInput &In)
 {
-    const std::string working = ":" + Intervals;
-    ChordName = cleanName(ChordName);
-    if (ChordName.empty()) {
-        LineCount = 0;
-        return;
+    ChordLabel out;
+    const std::string working = ":" + In.Intervals;
+    out.ChordName = cleanName(In.ChordName);
+    if (out.ChordName.empty())
+        return out;
+    if (In.FontSize == 0) {
+        out.LaidOut = false;
+        return out;
     }
-    if (FontSize == 0)
-        return;
-    Surface.setFontSize(FontSize);
+    const std::string &ChordName = out.ChordName;
 
     std::string result;
-    if (IncompleteChords || Contains(UpperCase(ChordName), "USER")) {
+    if (In.IncompleteChords || Contains(UpperCase(ChordName), "USER")) {
         std::string root;
         if (Contains(ChordName, "User")) {
             // Where "USER" starts, letter case aside; the root keeps its own
@@ -185,23 +180,22 @@ void ChordLabelText(const NamingContext &ctx, DrawSurface &Surface, DiagramParam
         } else {
             root = leadingRoot(ChordName);
         }
-        result = deriveName(ctx, ChordName, working, root, ToneCount, true, Derived);
+        result = deriveName(ctx, ChordName, working, root, In.ToneCount, true, out.Derived);
     } else {
         result = ChordName;
     }
 
+    std::vector<std::string> &Lines = out.Lines;
+    int16_t &LineCount = out.LineCount;
+    Lines.reserve(4); // a name seldom takes more than three lines
     Lines.assign(1, std::string());
-    LineCount = 0;
 
     double dotWidth = 0;
-    if (Params.ShowFretPosition != 0 && Params.FretPositionFontSize > 0) {
-        Surface.setFontSize(Params.FretPositionFontSize);
-        dotWidth = Surface.textWidth(".");
-    } else {
-        Surface.setFontSize(1);
-    }
-    WrapWidth = ToInt32(dotWidth + GridWidth + ctx.DotRadius + Params.RightMargin + Params.LeftMargin);
-    Surface.setFontSize(FontSize);
+    if (In.ShowFretPosition != 0 && In.FretPositionFontSize > 0)
+        dotWidth = In.TextWidth(".", In.FretPositionFontSize);
+    const int32_t WrapWidth = ToInt32(dotWidth + In.GridWidth + ctx.DotRadius + In.RightMargin + In.LeftMargin);
+    out.WrapWidth = WrapWidth;
+    auto width = [&](const std::string &text) { return In.TextWidth(text, In.FontSize); };
 
     const size_t len = result.size();
     const size_t trimmedLen = Trim(result).size();
@@ -209,14 +203,14 @@ void ChordLabelText(const NamingContext &ctx, DrawSurface &Surface, DiagramParam
     while (start <= len) {
         ++LineCount;
         Lines.emplace_back();
-        if (Surface.textWidth("w") >= WrapWidth) {
+        if (width("w") >= WrapWidth) {
             --LineCount;
             Lines.pop_back();
             break;
         }
         std::string line;
         size_t next = start;
-        while (next <= len && Surface.textWidth(line + " ") < WrapWidth) {
+        while (next <= len && width(line + " ") < WrapWidth) {
             line += result[next - 1];
             ++next;
         }
@@ -250,7 +244,8 @@ void ChordLabelText(const NamingContext &ctx, DrawSurface &Surface, DiagramParam
     }
 
     if (!result.empty())
-        ChordName = result;
+        out.ChordName = result;
+    return out;
 }
 
 void ChordLabelText2(const NamingContext &ctx, std::string &ChordName, std::string &Name,

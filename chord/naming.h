@@ -5,15 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace qx {
 
-class DrawSurface;
 class FormulaTable;
-struct DiagramParams;
 
 // What naming reads of the chord diagram window, filled by the caller.
 struct ChordWindowView {
@@ -35,12 +34,39 @@ struct NamingContext {
 // none does.
 void LabelChord(const NamingContext &ctx, std::string_view encoding, std::string_view root, std::string &name);
 
-// The name of one diagram, wrapped into Lines[1..LineCount] (Lines[0] is
-// left empty). See the chord diagram renderer for the arguments.
-void ChordLabelText(const NamingContext &ctx, DrawSurface &Surface, DiagramParams &Params,
-                    std::string &ChordName, const std::string &Intervals, std::vector<std::string> &Lines,
-                    bool &Derived, int16_t &LineCount, bool IncompleteChords, float GridWidth,
-                    int32_t &WrapWidth, int16_t FontSize, int16_t ToneCount);
+// The width in twips of a text at a font size, in the font otherwise in
+// force where the name is drawn.
+using TextWidthFunction = std::function<double(const std::string &text, double fontSize)>;
+
+// One diagram's name and what its wrapping reads of the diagram.
+struct ChordLabelInput {
+    std::string ChordName;
+    std::string Intervals;
+    bool IncompleteChords = false;
+    float GridWidth = 0;
+    int16_t FontSize = 0;
+    int16_t ToneCount = 0;
+    // The start-fret number's room and the cell margins widen the wrap.
+    int16_t ShowFretPosition = 0;
+    int16_t FretPositionFontSize = 0;
+    float LeftMargin = 0;
+    float RightMargin = 0;
+    TextWidthFunction TextWidth;
+};
+
+struct ChordLabel {
+    // The name as given, cleaned, or the name derived from the intervals.
+    std::string ChordName;
+    // False at font size 0: the name is only cleaned, nothing below is set.
+    bool LaidOut = true;
+    bool Derived = false;
+    std::vector<std::string> Lines; // Lines[1..LineCount]; Lines[0] empty
+    int16_t LineCount = 0;
+    int32_t WrapWidth = 0;
+};
+
+// The name of one diagram, wrapped to the cell.
+ChordLabel ChordLabelText(const NamingContext &ctx, const ChordLabelInput &In);
 
 // The same name as one line, for chord records.
 void ChordLabelText2(const NamingContext &ctx, std::string &ChordName, std::string &Name,

@@ -385,37 +385,41 @@ public:
         if (bold)
             s.setFontBold(true);
         text = Trim(text);
-        std::vector<std::string> lines;
-        bool derived = false;
-        int16_t count = 0;
-        int32_t wrap = 0;
-        ChordLabelText(env.naming(), s, P, text, intervals, lines, derived, count, false,
-                       static_cast<float>(gridWidth), wrap, fontSize, 0);
+        ChordLabelInput in = LabelInputOf(P);
+        in.ChordName = text;
+        in.Intervals = intervals;
+        in.GridWidth = static_cast<float>(gridWidth);
+        in.FontSize = fontSize;
+        const ChordLabel label = SurfaceLabelText(env.naming(), s, std::move(in));
+        text = label.ChordName;
         setFont(fontSize);
-        for (int j = count; j >= 1; --j) {
+        for (int j = label.LineCount; j >= 1; --j) {
             moveAboveRowUp();
-            printCentred(s, X0 + gridWidth / 2, aboveRowY, Trim(lines.at(static_cast<size_t>(j))));
+            printCentred(s, X0 + gridWidth / 2, aboveRowY, Trim(label.Lines.at(static_cast<size_t>(j))));
         }
         s.setFontBold(false);
     }
 
-    void chordName(std::string name, const std::string &intervals, bool incomplete, int16_t voicingNumber)
+    void chordName(const std::string &name, const std::string &intervals, bool incomplete, int16_t voicingNumber)
     {
         if (P.ShowChordName == kTrue) {
             setFont(P.ChordNameFontSize);
-            std::vector<std::string> lines;
-            bool derived = false;
-            int16_t count = 0;
-            int32_t wrap = 0;
+            ChordLabelInput in = LabelInputOf(P);
+            in.ChordName = name;
+            in.Intervals = intervals;
+            in.IncompleteChords = incomplete;
+            in.GridWidth = static_cast<float>(gridWidth);
+            in.FontSize = P.ChordNameFontSize;
+            ChordLabel label;
             if (Contains(UpperCase(name), "USER MOD") || incomplete) {
-                const int16_t n = CountFretPositions(intervals);
-                if (n >= 2)
-                    ChordLabelText(env.naming(), s, P, name, intervals, lines, derived, count, incomplete,
-                                   static_cast<float>(gridWidth), wrap, P.ChordNameFontSize, n);
+                in.ToneCount = CountFretPositions(intervals);
+                if (in.ToneCount >= 2)
+                    label = SurfaceLabelText(env.naming(), s, std::move(in));
             } else {
-                ChordLabelText(env.naming(), s, P, name, intervals, lines, derived, count, incomplete,
-                               static_cast<float>(gridWidth), wrap, P.ChordNameFontSize, 0);
+                label = SurfaceLabelText(env.naming(), s, std::move(in));
             }
+            const std::vector<std::string> &lines = label.Lines;
+            const int16_t count = label.LineCount;
             setFont(P.ChordNameFontSize);
             if (P.ChordNameBold)
                 s.setFontBold(true);
@@ -476,20 +480,43 @@ double StartFretNumberClearance(DrawSurface &s, const DiagramParams &P, float St
     return clear + s.textWidth("0") / 4;
 }
 
-void gDrawDiagram(DiagramEnv &env, DrawSurface &Surface, std::string &Voicing, std::string &Intervals,
-                  const std::string &ChordName, int16_t VoicingNumber, int16_t StartFret,
-                  int16_t RangeTopString, int16_t RangeBottomString, DiagramParams &Params, int16_t FretsShown,
-                  int16_t StringCount, float StringSpacing, float FretSpacing, float GridWidth, float GridHeight,
-                  bool IncompleteChords, float &OriginX, float &OriginY, std::string &NoteNames,
-                  int16_t &LabelRowStart, std::string &UserLabel1, std::string &UserLabel2,
-                  const std::string &CallerName, std::string &Fingering, ChordDiagramRecord *TuningRecord)
+ChordLabel SurfaceLabelText(const NamingContext &ctx, DrawSurface &Surface, ChordLabelInput In)
 {
+    In.TextWidth = [&Surface](const std::string &text, double fontSize) {
+        Surface.setFontSize(fontSize);
+        return Surface.textWidth(text);
+    };
+    ChordLabel label = ChordLabelText(ctx, In);
+    if (label.LaidOut && !label.ChordName.empty())
+        Surface.setFontSize(In.FontSize);
+    return label;
+}
+
+ChordLabelInput LabelInputOf(const DiagramParams &P)
+{
+    ChordLabelInput in;
+    in.ShowFretPosition = P.ShowFretPosition;
+    in.FretPositionFontSize = P.FretPositionFontSize;
+    in.LeftMargin = P.LeftMargin;
+    in.RightMargin = P.RightMargin;
+    return in;
+}
+
+DiagramResult gDrawDiagram(DiagramEnv &env, DrawSurface &Surface, DiagramParams &Params, const DiagramInput &In)
+{
+    DiagramResult out{In.Voicing, In.Intervals, In.LabelRowStart, In.UserLabel1, In.UserLabel2, In.Fingering};
+    std::string &Voicing = out.Voicing;
+    std::string &Intervals = out.Intervals;
+    std::string &Fingering = out.Fingering;
+    const int16_t StartFret = In.StartFret, FretsShown = In.FretsShown, StringCount = In.StringCount;
+    const float StringSpacing = In.StringSpacing, FretSpacing = In.FretSpacing;
+    ChordDiagramRecord *TuningRecord = In.TuningRecord;
     ChordDiagramRecord blank;
     ChordDiagramRecord &tuning = TuningRecord ? *TuningRecord
                                               : (env.CurrentChordRecord ? *env.CurrentChordRecord : blank);
     DiagramRenderer R(env, Surface, Params, tuning);
     DrawSurface &s = Surface;
-    runLogged(env.foundation, "mQX_Routines", "gDrawDiagram", CallerName, [&] {
+    runLogged(env.foundation, "mQX_Routines", "gDrawDiagram", In.CallerName, [&] {
         if (StringSpacing == 0)
             return;
         const std::string trimmedVoicing = Trim(Voicing);
@@ -499,24 +526,24 @@ void gDrawDiagram(DiagramEnv &env, DrawSurface &Surface, std::string &Voicing, s
             return;
 
         R.startFret = StartFret;
-        R.rangeTop = RangeTopString;
-        R.rangeBottom = RangeBottomString;
+        R.rangeTop = In.RangeTopString;
+        R.rangeBottom = In.RangeBottomString;
         R.fretsShown = FretsShown;
         R.stringCount = StringCount;
         R.stringSpacing = StringSpacing;
         R.fretSpacing = FretSpacing;
-        R.gridWidth = GridWidth;
-        R.gridHeight = GridHeight;
+        R.gridWidth = In.GridWidth;
+        R.gridHeight = In.GridHeight;
         R.leftHanded = env.state.LeftHandedDiagram;
 
         // Preparation.
-        R.X0 = OriginX;
-        R.Y0 = OriginY;
+        R.X0 = In.OriginX;
+        R.Y0 = In.OriginY;
         s.setFillStyle(FillSolid);
         s.setFillColor(0);
-        if (LabelRowStart == 0)
-            LabelRowStart = FretsShown;
-        R.labelRowStart = LabelRowStart;
+        if (out.LabelRowStart == 0)
+            out.LabelRowStart = FretsShown;
+        R.labelRowStart = out.LabelRowStart;
         for (int i = 1; i <= StringCount; ++i)
             R.capoOffsetSum += std::labs(diagram::at(env.CapoFretOffset, i));
         env.state.DotRadius = ChordDotRadius(StringSpacing, FretSpacing);
@@ -532,7 +559,7 @@ void gDrawDiagram(DiagramEnv &env, DrawSurface &Surface, std::string &Voicing, s
         if (Params.ShowNotes) {
             // A list not in the ":" form (such as a record field never
             // filled, all NUL) is no note list: the names come from the labels.
-            const std::string names = Trim(NoteNames);
+            const std::string names = Trim(In.NoteNames);
             R.noteList = !names.empty() && names.front() == ':'
                              ? names
                              : VoicingToNoteNames(Intervals, env.formulaBar, env.foundation.NumStrings).substr(0, 50);
@@ -594,10 +621,13 @@ void gDrawDiagram(DiagramEnv &env, DrawSurface &Surface, std::string &Voicing, s
         R.capoGraphic();
         s.setForeColor(kBlack);
         s.setDrawWidth(1);
-        R.userLabel(UserLabel2, Params.ShowUserLabel2, Params.UserLabel2Bold, Params.UserLabel2FontSize, Intervals);
-        R.userLabel(UserLabel1, Params.ShowUserLabel1, Params.UserLabel1Bold, Params.UserLabel1FontSize, Intervals);
-        R.chordName(ChordName, Intervals, IncompleteChords, VoicingNumber);
+        R.userLabel(out.UserLabel2, Params.ShowUserLabel2, Params.UserLabel2Bold, Params.UserLabel2FontSize,
+                    Intervals);
+        R.userLabel(out.UserLabel1, Params.ShowUserLabel1, Params.UserLabel1Bold, Params.UserLabel1FontSize,
+                    Intervals);
+        R.chordName(In.ChordName, Intervals, In.IncompleteChords, In.VoicingNumber);
     });
+    return out;
 }
 
 } // namespace qx

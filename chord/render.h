@@ -11,21 +11,59 @@ namespace qx {
 
 class DrawSurface;
 
-// Draws over a grid drawn with the same origin and spacings. Voicing and
-// Intervals come back normalised, LabelRowStart 0 becomes FretsShown,
-// Fingering as computed, the user labels trimmed when drawn. The tuning
-// rows come from TuningRecord (the record being drawn); null means the
-// env's CurrentChordRecord. A type mismatch (a colour text that is no
-// number) skips its statement; any other failure is logged under
-// "mQX_Routines" / "gDrawDiagram" with CallerName as the step and ends the
-// drawing.
-void gDrawDiagram(DiagramEnv &env, DrawSurface &Surface, std::string &Voicing, std::string &Intervals,
-                  const std::string &ChordName, int16_t VoicingNumber, int16_t StartFret,
-                  int16_t RangeTopString, int16_t RangeBottomString, DiagramParams &Params, int16_t FretsShown,
-                  int16_t StringCount, float StringSpacing, float FretSpacing, float GridWidth, float GridHeight,
-                  bool IncompleteChords, float &OriginX, float &OriginY, std::string &NoteNames,
-                  int16_t &LabelRowStart, std::string &UserLabel1, std::string &UserLabel2,
-                  const std::string &CallerName, std::string &Fingering, ChordDiagramRecord *TuningRecord = nullptr);
+// One diagram cell: the voicing, its labels and where the grid lies.
+struct DiagramInput {
+    std::string Voicing;
+    std::string Intervals;
+    std::string ChordName;
+    int16_t VoicingNumber = 0;
+    int16_t StartFret = 1;
+    int16_t RangeTopString = 0;
+    int16_t RangeBottomString = 0;
+    int16_t FretsShown = 0;
+    int16_t StringCount = 0;
+    float StringSpacing = 0;
+    float FretSpacing = 0;
+    float GridWidth = 0;
+    float GridHeight = 0;
+    bool IncompleteChords = false;
+    float OriginX = 0;
+    float OriginY = 0;
+    std::string NoteNames;
+    // 0 puts the label rows right under the grid (FretsShown).
+    int16_t LabelRowStart = 0;
+    std::string UserLabel1;
+    std::string UserLabel2;
+    std::string CallerName;
+    std::string Fingering;
+    // The record whose tuning rows are drawn; null means the env's
+    // CurrentChordRecord. Its tuning texts come back trimmed.
+    ChordDiagramRecord *TuningRecord = nullptr;
+};
+
+// What drawing did to the cell's texts, as far as it got.
+struct DiagramResult {
+    std::string Voicing;   // normalised
+    std::string Intervals; // normalised
+    int16_t LabelRowStart = 0;
+    std::string UserLabel1; // trimmed when drawn
+    std::string UserLabel2;
+    std::string Fingering;  // as computed
+};
+
+// Draws over a grid drawn with the same origin and spacings. A type
+// mismatch (a colour text that is no number) skips its statement; any other
+// failure is logged under "mQX_Routines" / "gDrawDiagram" with CallerName as
+// the step and ends the drawing. Params gets its zero label font size
+// repaired.
+DiagramResult gDrawDiagram(DiagramEnv &env, DrawSurface &Surface, DiagramParams &Params, const DiagramInput &In);
+
+// ChordLabelText measuring on the surface in the font in force, which is
+// left at the label's font size, as the code drawing the label expects.
+ChordLabel SurfaceLabelText(const NamingContext &ctx, DrawSurface &Surface, ChordLabelInput In);
+
+// The wrapping values of a label drawn with these options.
+ChordLabelInput LabelInputOf(const DiagramParams &P);
 
 // The dot radius of a cell: 0.325 of the smaller spacing, rounded down to a
 // multiple of 15 twips.

@@ -123,6 +123,24 @@ double twipsOf(int pixels)
     return pixelsToTwips(pixels);
 }
 
+// Lays the page out for the window: the layout in force is the window's,
+// and what the calculation reaches replaces it.
+void layOutPage(frmChordDiagram &w, DiagramState &d, DiagramEnv &env, DrawSurface &s, DiagramParams &p,
+                LayoutInput in)
+{
+    in.InForce = {d.DiagramRows, d.DiagramCols, w.GridWidth, w.GridHeight, w.CellWidth, w.CellHeight,
+                  w.GridLeft,    w.GridTop};
+    const DiagramLayout L = CalcDiagramLayout(env, s, p, in).Layout;
+    d.DiagramRows = L.Rows;
+    d.DiagramCols = L.Columns;
+    w.GridWidth = L.GridWidth;
+    w.GridHeight = L.GridHeight;
+    w.CellWidth = L.CellWidth;
+    w.CellHeight = L.CellHeight;
+    w.GridLeft = L.OffsetX;
+    w.GridTop = L.OffsetY;
+}
+
 } // namespace
 
 const DiagramSize &DiagramSizeOf(int16_t index)
@@ -557,14 +575,18 @@ void frmChordDiagram::Option7_Click(int16_t index)
             current = 250;
         runLogged(m_ctx.foundation, kObject, "Option7_Click", [&] {
             DiagramEnv env = makeEnv();
-            std::string intervals = m_ctx.voicings.VoicingIntervals.at(static_cast<size_t>(current));
-            std::string name = m_ctx.voicings.CurrentChordName;
-            int16_t l1 = 0, l2 = 0;
-            CalcDiagramLayout(env, NumFrets, m_ctx.foundation.NumStrings, d.DiagramRows, d.DiagramCols,
-                              Picture1->surface(), Picture1->scaleWidth() - twipsOf(VScroll1->width()),
-                              Picture1->scaleHeight(), StringSpacing, FretSpacing, GridWidth, GridHeight, CellWidth,
-                              CellHeight, GridLeft, GridTop, p, intervals, CurrentTuningNames, name, "", l1, "", l2,
-                              std::to_string(m_link->fretWindow().firstFret));
+            LayoutInput in;
+            in.FretsShown = NumFrets;
+            in.StringCount = m_ctx.foundation.NumStrings;
+            in.SurfaceWidth = Picture1->scaleWidth() - twipsOf(VScroll1->width());
+            in.SurfaceHeight = Picture1->scaleHeight();
+            in.StringSpacing = StringSpacing;
+            in.FretSpacing = FretSpacing;
+            in.Intervals = m_ctx.voicings.VoicingIntervals.at(static_cast<size_t>(current));
+            in.TuningNames = CurrentTuningNames;
+            in.ChordName = m_ctx.voicings.CurrentChordName;
+            in.FretPositionText = std::to_string(m_link->fretWindow().firstFret);
+            layOutPage(*this, d, env, Picture1->surface(), p, std::move(in));
         });
     }
     if (CurChordHL >= 0) {
@@ -1169,16 +1191,20 @@ void frmChordDiagram::DisplayChords(int32_t &first)
         DiagramEnv env = makeEnv();
         const double width = Picture1->scaleWidth() - twipsOf(VScroll1->width());
         const double height = Picture1->scaleHeight();
-        const std::string fret = std::to_string(m_link->fretWindow().firstFret);
-        int16_t l1 = 0, l2 = 0;
+        LayoutInput in;
+        in.FretsShown = NumFrets;
+        in.StringCount = m_ctx.foundation.NumStrings;
+        in.SurfaceWidth = width;
+        in.SurfaceHeight = height;
+        in.StringSpacing = StringSpacing;
+        in.FretSpacing = FretSpacing;
+        in.TuningNames = CurrentTuningNames;
+        in.ChordName = v.CurrentChordName;
+        in.FretPositionText = std::to_string(m_link->fretWindow().firstFret);
         if (!incomplete) {
-            std::string intervals = v.VoicingIntervals[1];
-            std::string name = v.CurrentChordName;
+            in.Intervals = v.VoicingIntervals[1];
             const int32_t loadedCells = static_cast<int32_t>(d.DiagramRows) * d.DiagramCols;
-            CalcDiagramLayout(env, NumFrets, m_ctx.foundation.NumStrings, d.DiagramRows, d.DiagramCols,
-                              Picture1->surface(), width, height, StringSpacing, FretSpacing, GridWidth, GridHeight,
-                              CellWidth, CellHeight, GridLeft, GridTop, p, intervals, CurrentTuningNames, name, "",
-                              l1, "", l2, fret);
+            layOutPage(*this, d, env, Picture1->surface(), p, in);
             // The page was read for the grid of the last layout (after an
             // instrument switch a single row of five); read it again for
             // the grid just measured, so that it fills the canvas.
@@ -1190,12 +1216,8 @@ void frmChordDiagram::DisplayChords(int32_t &first)
         } else {
             float bestHeight = CellHeight, bestLeft = 0, bestTop = 0;
             for (int k = 1; k <= PageSize; ++k) {
-                std::string intervals = v.VoicingIntervals[static_cast<size_t>(k)];
-                std::string name = v.CurrentChordName;
-                CalcDiagramLayout(env, NumFrets, m_ctx.foundation.NumStrings, d.DiagramRows, d.DiagramCols,
-                                  Picture1->surface(), width, height, StringSpacing, FretSpacing, GridWidth,
-                                  GridHeight, CellWidth, CellHeight, GridLeft, GridTop, p, intervals,
-                                  CurrentTuningNames, name, "", l1, "", l2, fret);
+                in.Intervals = v.VoicingIntervals[static_cast<size_t>(k)];
+                layOutPage(*this, d, env, Picture1->surface(), p, in);
                 bestHeight = std::max(bestHeight, CellHeight);
                 bestLeft = std::max(bestLeft, GridLeft);
                 bestTop = std::max(bestTop, GridTop);
@@ -1225,10 +1247,25 @@ void frmChordDiagram::DisplayChords(int32_t &first)
         const ChordBox box = cell < DiagramCellTable.size() ? DiagramCellTable[cell] : ChordBox{};
         v.CurrentChordIndex = box.ChordIndex;
         DiagramEnv env = makeEnv();
-        gDrawChordBox(env, DiagramCellTable, Picture1->surface(), d.DiagramCols, d.DiagramRows, CurChordHL,
-                      v.CurrentChordIndex, p, NumFrets, m_ctx.foundation.NumStrings, m_link->highString(),
-                      m_link->lowString(), GridWidth, GridHeight, StringSpacing, FretSpacing, incomplete, box.Left,
-                      box.Top);
+        ChordBoxInput in;
+        in.Columns = d.DiagramCols;
+        in.Rows = d.DiagramRows;
+        in.HighlightIndex = CurChordHL;
+        in.ChordIndex = v.CurrentChordIndex;
+        in.FretsShown = NumFrets;
+        in.StringCount = m_ctx.foundation.NumStrings;
+        in.RangeTopString = m_link->highString();
+        in.RangeBottomString = m_link->lowString();
+        in.GridWidth = GridWidth;
+        in.GridHeight = GridHeight;
+        in.StringSpacing = StringSpacing;
+        in.FretSpacing = FretSpacing;
+        in.IncompleteChords = incomplete;
+        in.x = box.Left;
+        in.y = box.Top;
+        const ChordBoxSelection sel = gDrawChordBox(env, DiagramCellTable, Picture1->surface(), p, in);
+        CurChordHL = sel.HighlightIndex;
+        v.CurrentChordIndex = sel.ChordIndex;
         Picture1->update();
     });
     step(14, [&] {
@@ -1451,11 +1488,25 @@ void frmChordDiagram::Picture1_MouseDown(int button, int, double x, double y)
             CurChordHL = 1;
         DiagramEnv env = makeEnv();
         DiagramState &d = m_ctx.diagrams;
-        gDrawChordBox(env, DiagramCellTable, Picture1->surface(), d.DiagramCols, d.DiagramRows, CurChordHL,
-                      m_ctx.voicings.CurrentChordIndex, d.ChordWindowParams, NumFrets, m_ctx.foundation.NumStrings,
-                      m_ctx.foundation.NumStrings, 1, GridWidth, GridHeight, StringSpacing, FretSpacing,
-                      chkIncompltChord->isChecked(), static_cast<float>(RoundHalfEven(x)),
-                      static_cast<float>(RoundHalfEven(y)));
+        ChordBoxInput in;
+        in.Columns = d.DiagramCols;
+        in.Rows = d.DiagramRows;
+        in.HighlightIndex = CurChordHL;
+        in.ChordIndex = m_ctx.voicings.CurrentChordIndex;
+        in.FretsShown = NumFrets;
+        in.StringCount = m_ctx.foundation.NumStrings;
+        in.RangeTopString = m_ctx.foundation.NumStrings;
+        in.RangeBottomString = 1;
+        in.GridWidth = GridWidth;
+        in.GridHeight = GridHeight;
+        in.StringSpacing = StringSpacing;
+        in.FretSpacing = FretSpacing;
+        in.IncompleteChords = chkIncompltChord->isChecked();
+        in.x = static_cast<float>(RoundHalfEven(x));
+        in.y = static_cast<float>(RoundHalfEven(y));
+        const ChordBoxSelection sel = gDrawChordBox(env, DiagramCellTable, Picture1->surface(), d.ChordWindowParams, in);
+        CurChordHL = sel.HighlightIndex;
+        m_ctx.voicings.CurrentChordIndex = sel.ChordIndex;
         Picture1->update();
     });
     QCoreApplication::processEvents();

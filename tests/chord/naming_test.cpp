@@ -3,10 +3,11 @@
 #include "chord/formula.h"
 #include "chord/params.h"
 #include "chord/voicingtext.h"
-#include "platform/recordingsurface.h"
 #include "tests/chord/formula_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace qx;
 
@@ -140,16 +141,37 @@ struct LabelRun {
 
 class ChordLabelTextTest : public NamingTest {
 protected:
-    RecordingSurface surface; // 10 twips per point per character
+    // The wrapping measures 10 twips per point per character.
+    std::vector<double> measuredSizes;
     DiagramParams params;
 
     LabelRun run(const NamingContext &ctx, const std::string &chordName, const std::string &intervals,
                  bool incompleteChords, float gridWidth, int16_t fontSize, int16_t toneCount)
     {
         LabelRun r;
-        r.chordName = chordName;
-        ChordLabelText(ctx, surface, params, r.chordName, intervals, r.lines, r.derived, r.lineCount,
-                       incompleteChords, gridWidth, r.wrap, fontSize, toneCount);
+        ChordLabelInput in;
+        in.ShowFretPosition = params.ShowFretPosition;
+        in.FretPositionFontSize = params.FretPositionFontSize;
+        in.LeftMargin = params.LeftMargin;
+        in.RightMargin = params.RightMargin;
+        in.TextWidth = [this](const std::string &text, double pt) {
+            measuredSizes.push_back(pt);
+            return static_cast<double>(text.size()) * 10 * pt;
+        };
+        in.ChordName = chordName;
+        in.Intervals = intervals;
+        in.IncompleteChords = incompleteChords;
+        in.GridWidth = gridWidth;
+        in.FontSize = fontSize;
+        in.ToneCount = toneCount;
+        const ChordLabel out = ChordLabelText(ctx, in);
+        r.chordName = out.ChordName;
+        if (out.LaidOut) { // a zero font size leaves the rest as it was
+            r.lines = out.Lines;
+            r.derived = out.Derived;
+            r.lineCount = out.LineCount;
+            r.wrap = out.WrapWidth;
+        }
         return r;
     }
 };
@@ -195,7 +217,7 @@ TEST_F(ChordLabelTextTest, WrapsAtBreakCharacters)
     EXPECT_EQ(r.lines[2], "(no");
     EXPECT_EQ(r.lines[3], "5th)");
     EXPECT_EQ(r.chordName, "C7(no 5th)");
-    EXPECT_EQ(surface.fontSize(), 10);
+    EXPECT_EQ(measuredSizes, std::vector<double>(measuredSizes.size(), 10));
 }
 
 TEST_F(ChordLabelTextTest, WrapWidthAddsFretNumberDotRadiusAndMargins)
@@ -211,6 +233,40 @@ TEST_F(ChordLabelTextTest, WrapWidthAddsFretNumberDotRadiusAndMargins)
     params.ShowFretPosition = kFalse;
     r = run(ctx, "C7", "1:3:5:b7", false, 1000.4f, 10, 4);
     EXPECT_EQ(r.wrap, 1000 + 105 + 20 + 10);
+}
+
+// The wrapping measures through the width function alone: the start-fret
+// number's "." at that number's size, everything else at the name's size,
+// and nothing at all at font size 0.
+TEST_F(ChordLabelTextTest, MeasuresThroughTheWidthFunctionAlone)
+{
+    struct Case {
+        int16_t showFret, fretSize, fontSize;
+        int atFretSize; // measurements at the number's size (its ".")
+        bool measured;
+    };
+    const Case cases[] = {
+        {kTrue, 20, 10, 1, true},
+        {kFalse, 20, 10, 0, true},
+        {kTrue, 0, 10, 0, true},
+        {kTrue, 20, 0, 0, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.showFret) + " " + std::to_string(c.fretSize) + " " + std::to_string(c.fontSize));
+        params.ShowFretPosition = c.showFret;
+        params.FretPositionFontSize = c.fretSize;
+        measuredSizes.clear();
+        const LabelRun r = run(complete, "C7", "1:3:5:b7", false, 5000, c.fontSize, 4);
+        EXPECT_EQ(std::count(measuredSizes.begin(), measuredSizes.end(), 20.0), c.atFretSize);
+        EXPECT_EQ(std::count(measuredSizes.begin(), measuredSizes.end(), 10.0),
+                  c.measured ? static_cast<long>(measuredSizes.size()) - c.atFretSize : 0);
+        EXPECT_EQ(measuredSizes.empty(), !c.measured);
+        // Two characters of 100 twips fit a 5000 twip line.
+        if (c.measured) {
+            ASSERT_EQ(r.lineCount, 1);
+            EXPECT_EQ(r.lines[1], "C7");
+        }
+    }
 }
 
 TEST_F(ChordLabelTextTest, NoLinesCases)

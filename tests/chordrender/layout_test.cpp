@@ -19,12 +19,37 @@ protected:
     Result measure(const std::string &name = "", int frets = 5, float ss = 300, float fs = 300,
                    const std::string &fretText = "1")
     {
-        Result r;
-        std::string n = name;
-        int16_t l1 = 0, l2 = 0;
-        MeasureChordDiagram(env, surface, n, "X:1:3:5:1:3:", ":E':B:G:D:A,:E,", r.cw, r.ch, r.ox, r.oy, r.nameLines,
-                            fs, ss, static_cast<int16_t>(frets), 5 * ss, params, user1, l1, user2, l2, 6, fretText);
-        return r;
+        MeasureInput in;
+        in.ChordName = name;
+        in.Intervals = "X:1:3:5:1:3:";
+        in.TuningNames = ":E':B:G:D:A,:E,";
+        in.FretSpacing = fs;
+        in.StringSpacing = ss;
+        in.FretsShown = static_cast<int16_t>(frets);
+        in.GridWidth = 5 * ss;
+        in.UserLabel1 = user1;
+        in.UserLabel2 = user2;
+        in.StringCount = 6;
+        in.FretPositionText = fretText;
+        const CellMeasure m = MeasureChordDiagram(env, surface, params, in);
+        return Result{m.CellWidth, m.CellHeight, m.OffsetX, m.OffsetY, m.NameLines};
+    }
+    // A page of five-fret six-string cells with 300 twip spacings.
+    static LayoutInput page(double w, double h, const std::string &intervals, const std::string &tuningNames,
+                            const std::string &name)
+    {
+        LayoutInput in;
+        in.FretsShown = 5;
+        in.StringCount = 6;
+        in.SurfaceWidth = w;
+        in.SurfaceHeight = h;
+        in.StringSpacing = 300;
+        in.FretSpacing = 300;
+        in.Intervals = intervals;
+        in.TuningNames = tuningNames;
+        in.ChordName = name;
+        in.FretPositionText = "1";
+        return in;
     }
     DiagramParams params;
     std::string user1, user2;
@@ -132,12 +157,10 @@ TEST_F(Layout, GridOfCellsAndNormalisedIntervals)
         const char *in, *out;
     };
     for (const Case c : {Case{":1:3:5", "1:3:5:"}, Case{"1:3:5", "1:3:5:"}, Case{"", ":"}}) {
-        std::string intervals = c.in, name;
-        int16_t rows = 0, cols = 0, l1 = 0, l2 = 0;
-        float gw, gh, cw, ch, ox, oy;
-        CalcDiagramLayout(env, 5, 6, rows, cols, surface, 100, 100, 300, 300, gw, gh, cw, ch, ox, oy, params, intervals,
-                          ":E':B:G:D:A,:E,", name, "", l1, "", l2, "1");
-        EXPECT_EQ(intervals, c.out);
+        const LayoutResult r = CalcDiagramLayout(env, surface, params, page(100, 100, c.in, ":E':B:G:D:A,:E,", ""));
+        const int16_t rows = r.Layout.Rows, cols = r.Layout.Columns;
+        const float gw = r.Layout.GridWidth, gh = r.Layout.GridHeight, ox = r.Layout.OffsetX;
+        EXPECT_EQ(r.Intervals, c.out);
         EXPECT_EQ(rows, 1); // a surface smaller than a cell still holds one
         EXPECT_EQ(cols, 1);
         EXPECT_FLOAT_EQ(gw, 1500);
@@ -151,17 +174,27 @@ TEST_F(Layout, GridOfCellsAndNormalisedIntervals)
 // routine and the grid it would have set stays as it was.
 TEST_F(Layout, AFailureIsLoggedAndLeavesTheGrid)
 {
-    std::string intervals = "1:3:5", name;
-    int16_t rows = 7, cols = 9, l1 = 0, l2 = 0;
-    float gw, gh, cw = 0, ch = 0, ox = -1, oy = -1;
-    CalcDiagramLayout(env, 5, 6, rows, cols, surface, 100, 100, 300, 0.1f, gw, gh, cw, ch, ox, oy, params, intervals,
-                      ":E':B:G:D:A,:E,", name, "", l1, "", l2, "1");
-    ASSERT_GT(ch, 0) << "the cell must have a height";
-    ASSERT_LT(ch, 1) << "the cell must be under a twip high";
-    EXPECT_EQ(rows, 7);
-    EXPECT_EQ(cols, 9);
-    EXPECT_FLOAT_EQ(ox, -1);
-    EXPECT_FLOAT_EQ(oy, -1);
+    LayoutInput in;
+    in.FretsShown = 5;
+    in.StringCount = 6;
+    in.SurfaceWidth = 100;
+    in.SurfaceHeight = 100;
+    in.StringSpacing = 300;
+    in.FretSpacing = 0.1f;
+    in.Intervals = "1:3:5";
+    in.TuningNames = ":E':B:G:D:A,:E,";
+    in.FretPositionText = "1";
+    in.InForce.Rows = 7;
+    in.InForce.Columns = 9;
+    in.InForce.OffsetX = -1;
+    in.InForce.OffsetY = -1;
+    const DiagramLayout L = CalcDiagramLayout(env, surface, params, in).Layout;
+    ASSERT_GT(L.CellHeight, 0) << "the cell must have a height";
+    ASSERT_LT(L.CellHeight, 1) << "the cell must be under a twip high";
+    EXPECT_EQ(L.Rows, 7);
+    EXPECT_EQ(L.Columns, 9);
+    EXPECT_FLOAT_EQ(L.OffsetX, -1);
+    EXPECT_FLOAT_EQ(L.OffsetY, -1);
     EXPECT_NE(log().find(",mQX_Routines,CalcDiagramLayout:,, 11,Division by zero\""), std::string::npos) << log();
 }
 
@@ -188,11 +221,12 @@ TEST_F(Layout, WhatIsDrawnFitsTheMeasuredCells)
         }
         env.formulaBar.entries = {{"", "", "E"}, {"1", "1", "C"}, {"3", "1", "E"}, {"5", "1", "G"}};
         const double W = 12000, H = 11000;
-        std::string intervals = ":X:1:3:5:1:3", name = "C";
-        int16_t rows = 0, cols = 0, l1 = 0, l2 = 0;
-        float gw, gh, cw, ch, ox, oy;
-        CalcDiagramLayout(env, 5, 6, rows, cols, surface, W, H, 300, 300, gw, gh, cw, ch, ox, oy, params, intervals,
-                          current.TuningNames.trimmed(), name, "", l1, "", l2, "1");
+        const DiagramLayout L =
+            CalcDiagramLayout(env, surface, params, page(W, H, ":X:1:3:5:1:3", current.TuningNames.trimmed(), "C"))
+                .Layout;
+        const int16_t rows = L.Rows, cols = L.Columns;
+        const float gw = L.GridWidth, gh = L.GridHeight, cw = L.CellWidth, ch = L.CellHeight, ox = L.OffsetX,
+                    oy = L.OffsetY;
         ASSERT_GT(cw, 0);
         ASSERT_GE(rows * cols, 4) << cw << " x " << ch;
         EXPECT_EQ(cols, static_cast<int>(std::floor(std::floor(W - ox) / cw)));
@@ -213,10 +247,22 @@ TEST_F(Layout, WhatIsDrawnFitsTheMeasuredCells)
             records.push_back(r);
         }
         ChordBoxTable boxes(static_cast<size_t>(rows * cols + 1));
-        int16_t lastDrawn = 0;
         surface.ops.clear();
-        gDrawChord(env, boxes, records, surface, lastDrawn, 1, params, 5, cols, 300, 300, gw, gh, cw, ch, false, ox,
-                   oy, 1, static_cast<int16_t>(rows * cols));
+        RecordPageInput in;
+        in.RangeBottomString = 1;
+        in.FretsShown = 5;
+        in.Columns = cols;
+        in.StringSpacing = 300;
+        in.FretSpacing = 300;
+        in.GridWidth = gw;
+        in.GridHeight = gh;
+        in.CellWidth = cw;
+        in.CellHeight = ch;
+        in.OffsetX = ox;
+        in.OffsetY = oy;
+        in.FirstIndex = 1;
+        in.LastIndex = static_cast<int16_t>(rows * cols);
+        const int16_t lastDrawn = gDrawChord(env, boxes, records, surface, params, in).LastDrawn;
         EXPECT_EQ(lastDrawn, rows * cols);
         if (set == 1) {
             // The first cell's fingering line: the fourth row under its grid.

@@ -54,10 +54,55 @@ protected:
 
     void page(int first, int last, int columns = 2)
     {
-        int16_t lastDrawn = -1;
-        gDrawChord(env, boxes, records, surface, lastDrawn, 1, params, 5, static_cast<int16_t>(columns), 300, 300,
-                   1500, 1500, 3000, 3500, false, 700, 1200, static_cast<int16_t>(first), static_cast<int16_t>(last));
-        this->lastDrawn = lastDrawn;
+        lastDrawn = gDrawChord(env, boxes, records, surface, params,
+                               pageInput(5, static_cast<int16_t>(columns), static_cast<int16_t>(first),
+                                         static_cast<int16_t>(last)))
+                        .LastDrawn;
+    }
+
+    // Cells of 3000 x 3500 twips from (700, 1200), grids of 300 twip spacings.
+    static RecordPageInput pageInput(int16_t frets, int16_t columns, int16_t first, int16_t last)
+    {
+        RecordPageInput in;
+        in.RangeBottomString = 1;
+        in.FretsShown = frets;
+        in.Columns = columns;
+        in.StringSpacing = 300;
+        in.FretSpacing = 300;
+        in.GridWidth = 1500;
+        in.GridHeight = 1500;
+        in.CellWidth = 3000;
+        in.CellHeight = 3500;
+        in.OffsetX = 700;
+        in.OffsetY = 1200;
+        in.FirstIndex = first;
+        in.LastIndex = last;
+        return in;
+    }
+
+    // A click at (x, y) on a page of 1500 twip grids with 300 twip spacings,
+    // from the selection in force; the selection comes back the same way.
+    void select(int16_t columns, int16_t rows, int16_t &hl, int16_t &chord, float x, float y, bool ofRecords = true)
+    {
+        ChordBoxInput in;
+        in.Columns = columns;
+        in.Rows = rows;
+        in.HighlightIndex = hl;
+        in.ChordIndex = chord;
+        in.FretsShown = 5;
+        in.StringCount = 6;
+        in.RangeTopString = 6;
+        in.RangeBottomString = 1;
+        in.GridWidth = 1500;
+        in.GridHeight = 1500;
+        in.StringSpacing = 300;
+        in.FretSpacing = 300;
+        in.x = x;
+        in.y = y;
+        const ChordBoxSelection sel = ofRecords ? gDrawChordBox2(env, boxes, records, surface, params, in)
+                                              : gDrawChordBox(env, boxes, surface, params, in);
+        hl = sel.HighlightIndex;
+        chord = sel.ChordIndex;
     }
 
     DiagramParams params;
@@ -115,9 +160,7 @@ TEST_F(Page, EachCellShowsItsOwnTuningAndCapoAndLeavesTheCurrentRecord)
 TEST_F(Page, ZeroFretRowsDrawsNothingAndKeepsTheTable)
 {
     boxes[3].ChordIndex = 7;
-    int16_t lastDrawn = -1;
-    gDrawChord(env, boxes, records, surface, lastDrawn, 1, params, 0, 2, 300, 300, 1500, 1500, 3000, 3500, false,
-               700, 1200, 1, 3);
+    gDrawChord(env, boxes, records, surface, params, pageInput(0, 2, 1, 3));
     EXPECT_TRUE(surface.ops.empty());
     EXPECT_EQ(boxes[3].ChordIndex, 7);
 }
@@ -210,8 +253,7 @@ TEST_F(Page, SelectingOnAPageReframesAndLeavesTheCurrentRecord)
     int16_t hl = 1, chord = 1;
     const ChordDiagramRecord before = current;
     surface.ops.clear();
-    gDrawChordBox2(env, boxes, records, surface, 2, 2, hl, chord, params, 5, 6, 1, 1500, 1500, 300, 300, false,
-                   3700 + 10, 1200 + 10);
+    select(2, 2, hl, chord, 3700 + 10, 1200 + 10);
     EXPECT_EQ(hl, 2);
     EXPECT_EQ(chord, 2);
     EXPECT_EQ(current, before);
@@ -242,21 +284,18 @@ TEST_F(Page, SelectionEdgeCases)
     int16_t hl = 2, chord = 2;
     surface.ops.clear();
     // Between diagrams nothing changes.
-    gDrawChordBox2(env, boxes, records, surface, 2, 2, hl, chord, params, 5, 6, 1, 1500, 1500, 300, 300, false,
-                   2200 + 700, 1200);
+    select(2, 2, hl, chord, 2200 + 700, 1200);
     EXPECT_TRUE(surface.ops.empty());
     EXPECT_EQ(hl, 2);
     // A highlight outside the table: nothing at all.
     hl = 40;
-    gDrawChordBox2(env, boxes, records, surface, 2, 2, hl, chord, params, 5, 6, 1, 1500, 1500, 300, 300, false,
-                   710, 1210);
+    select(2, 2, hl, chord, 710, 1210);
     EXPECT_TRUE(surface.ops.empty());
     EXPECT_EQ(hl, 40);
     // A previous box whose chord index is 0 keeps its frame; the new one is framed.
     boxes[3].ChordIndex = 0;
     hl = 3;
-    gDrawChordBox2(env, boxes, records, surface, 2, 2, hl, chord, params, 5, 6, 1, 1500, 1500, 300, 300, false,
-                   710, 1210);
+    select(2, 2, hl, chord, 710, 1210);
     EXPECT_EQ(surface.of(DrawOp::Line).size(), 4u);
     EXPECT_EQ(hl, 1);
     EXPECT_EQ(chord, 1);
@@ -288,7 +327,7 @@ TEST_F(Page, GeneratedVoicingsPageAndReselection)
 
     int16_t hl = 1, index = 0;
     surface.ops.clear();
-    gDrawChordBox(env, boxes, surface, 3, 1, hl, index, params, 5, 6, 6, 1, 1500, 1500, 300, 300, false, 3700, 1300);
+    select(3, 1, hl, index, 3700, 1300, false);
     EXPECT_EQ(hl, 2);
     EXPECT_EQ(index, 2);
     // Box 1 was redrawn (its voicing's notes are now the ones to sound): C E G C E.

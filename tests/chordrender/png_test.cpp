@@ -51,17 +51,28 @@ protected:
     // printer's resolution pens and pictures grow with it, as on paper.
     QImage drawRecord(ChordDiagramRecord r, const QString &file, float ss = 300, float fs = 330)
     {
-        std::string intervals = r.IntervalsShown.trimmed(), name = r.ChordName.trimmed();
-        int16_t rows = 0, cols = 0, l1 = 0, l2 = 0;
-        float gw, gh, cw, ch, ox, oy;
+        DiagramLayout L;
         {
             // Measured with the metrics of the picture it is drawn on.
             QImage scratch = blankPicture(120, 120);
             PainterSurface measure(&scratch, dpi / 96.0);
-            CalcDiagramLayout(env, r.FretsShown, r.StringCount, rows, cols, measure, 1e6, 1e6, ss, fs, gw, gh, cw, ch,
-                              ox, oy, params, intervals, r.TuningNames.trimmed(), name, r.UserLabel1.trimmed(), l1,
-                              r.UserLabel2.trimmed(), l2, std::to_string(r.StartFret));
+            LayoutInput in;
+            in.FretsShown = r.FretsShown;
+            in.StringCount = r.StringCount;
+            in.SurfaceWidth = 1e6;
+            in.SurfaceHeight = 1e6;
+            in.StringSpacing = ss;
+            in.FretSpacing = fs;
+            in.Intervals = r.IntervalsShown.trimmed();
+            in.TuningNames = r.TuningNames.trimmed();
+            in.ChordName = r.ChordName.trimmed();
+            in.UserLabel1 = r.UserLabel1.trimmed();
+            in.UserLabel2 = r.UserLabel2.trimmed();
+            in.FretPositionText = std::to_string(r.StartFret);
+            L = CalcDiagramLayout(env, measure, params, in).Layout;
         }
+        const float gw = L.GridWidth, gh = L.GridHeight, cw = L.CellWidth, ch = L.CellHeight, ox = L.OffsetX,
+                    oy = L.OffsetY;
         QImage img = blankPicture(cw, ch);
         {
             PainterSurface ps(&img, dpi / 96.0);
@@ -322,24 +333,60 @@ TEST_F(Png, ChordPageWithASelection)
         records.back().VoicingNumber = static_cast<int16_t>(records.size() - 1);
     }
     const float ss = 240, fs = 270;
-    std::string intervals = ":X:1:3:5:1:3", name = "Am";
-    int16_t rows = 0, cols = 0, l1 = 0, l2 = 0;
-    float gw, gh, cw, ch, ox, oy;
     const double pageW = 8000, pageH = 7600;
     QImage img = blankPicture(pageW, pageH);
     PainterSurface ps(&img);
-    CalcDiagramLayout(env, 5, 6, rows, cols, ps, pageW, pageH, ss, fs, gw, gh, cw, ch, ox, oy, params, intervals,
-                      ":E':B:G:D:A,:E,", name, "", l1, "", l2, "5");
+    LayoutInput layout;
+    layout.FretsShown = 5;
+    layout.StringCount = 6;
+    layout.SurfaceWidth = pageW;
+    layout.SurfaceHeight = pageH;
+    layout.StringSpacing = ss;
+    layout.FretSpacing = fs;
+    layout.Intervals = ":X:1:3:5:1:3";
+    layout.TuningNames = ":E':B:G:D:A,:E,";
+    layout.ChordName = "Am";
+    layout.FretPositionText = "5";
+    const DiagramLayout L = CalcDiagramLayout(env, ps, params, layout).Layout;
+    const int16_t rows = L.Rows, cols = L.Columns;
+    const float gw = L.GridWidth, gh = L.GridHeight, cw = L.CellWidth, ch = L.CellHeight, ox = L.OffsetX,
+                oy = L.OffsetY;
     ASSERT_GE(rows * cols, 8) << cols << " x " << rows << " cells of " << cw << " x " << ch;
     ChordBoxTable boxes(static_cast<size_t>(rows * cols + 1));
-    int16_t last = 0;
-    gDrawChord(env, boxes, records, ps, last, 1, params, 5, cols, ss, fs, gw, gh, cw, ch, false, ox, oy, 1, 8);
+    RecordPageInput page;
+    page.RangeBottomString = 1;
+    page.FretsShown = 5;
+    page.Columns = cols;
+    page.StringSpacing = ss;
+    page.FretSpacing = fs;
+    page.GridWidth = gw;
+    page.GridHeight = gh;
+    page.CellWidth = cw;
+    page.CellHeight = ch;
+    page.OffsetX = ox;
+    page.OffsetY = oy;
+    page.FirstIndex = 1;
+    page.LastIndex = 8;
+    const int16_t last = gDrawChord(env, boxes, records, ps, params, page).LastDrawn;
     EXPECT_EQ(last, 8);
     // A press just inside the bottom right corner of the sixth cell's grid.
-    int16_t highlight = 1, entry = 0;
     const ChordBox six = boxes[6];
-    gDrawChordBox2(env, boxes, records, ps, cols, rows, highlight, entry, params, 5, 6, 1, gw, gh, ss, fs, false,
-                   six.Right, six.Bottom);
+    ChordBoxInput press;
+    press.Columns = cols;
+    press.Rows = rows;
+    press.HighlightIndex = 1;
+    press.ChordIndex = 0;
+    press.FretsShown = 5;
+    press.RangeTopString = 6;
+    press.RangeBottomString = 1;
+    press.GridWidth = gw;
+    press.GridHeight = gh;
+    press.StringSpacing = ss;
+    press.FretSpacing = fs;
+    press.x = six.Right;
+    press.y = six.Bottom;
+    const ChordBoxSelection sel = gDrawChordBox2(env, boxes, records, ps, params, press);
+    const int16_t highlight = sel.HighlightIndex, entry = sel.ChordIndex;
     EXPECT_EQ(highlight, 6);
     EXPECT_EQ(entry, 6);
     ps.flush();

@@ -46,10 +46,36 @@ protected:
 
     void draw(Call &c)
     {
-        gDrawDiagram(env, surface, c.voicing, c.intervals, c.chordName, c.voicingNumber, c.startFret, c.rangeTop,
-                     c.rangeBottom, params, c.fretsShown, c.stringCount, c.ss, c.fs, c.gridWidth, c.gridHeight,
-                     c.incomplete, c.ox, c.oy, c.noteNames, c.labelRowStart, c.user1, c.user2, c.caller,
-                     c.fingering);
+        DiagramInput in;
+        in.Voicing = c.voicing;
+        in.Intervals = c.intervals;
+        in.ChordName = c.chordName;
+        in.VoicingNumber = c.voicingNumber;
+        in.StartFret = c.startFret;
+        in.RangeTopString = c.rangeTop;
+        in.RangeBottomString = c.rangeBottom;
+        in.FretsShown = c.fretsShown;
+        in.StringCount = c.stringCount;
+        in.StringSpacing = c.ss;
+        in.FretSpacing = c.fs;
+        in.GridWidth = c.gridWidth;
+        in.GridHeight = c.gridHeight;
+        in.IncompleteChords = c.incomplete;
+        in.OriginX = c.ox;
+        in.OriginY = c.oy;
+        in.NoteNames = c.noteNames;
+        in.LabelRowStart = c.labelRowStart;
+        in.UserLabel1 = c.user1;
+        in.UserLabel2 = c.user2;
+        in.CallerName = c.caller;
+        in.Fingering = c.fingering;
+        const DiagramResult out = gDrawDiagram(env, surface, params, in);
+        c.voicing = out.Voicing;
+        c.intervals = out.Intervals;
+        c.labelRowStart = out.LabelRowStart;
+        c.user1 = out.UserLabel1;
+        c.user2 = out.UserLabel2;
+        c.fingering = out.Fingering;
     }
 
     // Open C major: string 6 muted, then C E G C E.
@@ -291,11 +317,17 @@ TEST_F(Renderer, StartFretNumberStandsClearOfDotsAndDigits)
                     c.gridWidth = 5 * size.ss;
                     c.gridHeight = 5 * size.fs;
                     // The cell as the window measures it, drawn at x = 0.
-                    std::string name, intervals = c.intervals.substr(1);
-                    float cw = 0, ch = 0, ox = 0, oy = 0;
-                    int16_t lines = 0, l1 = 0, l2 = 0;
-                    MeasureChordDiagram(env, surface, name, intervals, ":E':B:G:D:A,:E,", cw, ch, ox, oy, lines, c.fs,
-                                        c.ss, 5, c.gridWidth, params, "", l1, "", l2, 6, f0);
+                    MeasureInput in;
+                    in.Intervals = c.intervals.substr(1);
+                    in.TuningNames = ":E':B:G:D:A,:E,";
+                    in.FretSpacing = c.fs;
+                    in.StringSpacing = c.ss;
+                    in.FretsShown = 5;
+                    in.GridWidth = c.gridWidth;
+                    in.StringCount = 6;
+                    in.FretPositionText = f0;
+                    const CellMeasure m = MeasureChordDiagram(env, surface, params, in);
+                    const float ox = m.OffsetX, oy = m.OffsetY;
                     c.ox = ox;
                     c.oy = oy;
                     surface.ops.clear();
@@ -642,6 +674,40 @@ TEST_F(Renderer, DotRadiusFollowsTheSmallerSpacing)
     EXPECT_EQ(ChordDotRadius(200, 300), 60);
     EXPECT_EQ(ChordDotRadius(300, 300), 90);
     EXPECT_EQ(ChordDotRadius(340, 360), 15 * static_cast<int>(0.325 * 340 / 15));
+}
+
+// A name measured on the drawing surface leaves the surface at the name's
+// font size whenever the name is laid out, also when no text is left to wrap
+// after a lookup; at font size 0 or for an empty name the surface keeps its
+// own size.
+TEST_F(Renderer, NameMeasuredOnTheSurfaceLeavesItAtTheNameSize)
+{
+    struct Case {
+        const char *name, *intervals;
+        bool incomplete;
+        int16_t fontSize;
+        double after;
+    };
+    const Case cases[] = {
+        {"C7(no 5th)", "1:3:5:b7", false, 10, 10},
+        {"C", "X:1:3:X:b7:1", true, 12, 12}, // the formula table names nothing
+        {"C7", "1:3:5:b7", false, 0, 7},
+        {" (all varients)", "1:3:5", false, 10, 7},
+    };
+    params.ShowFretPosition = kTrue; // its "." is measured at 16
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        surface.setFontSize(7);
+        ChordLabelInput in = LabelInputOf(params);
+        in.ChordName = c.name;
+        in.Intervals = c.intervals;
+        in.IncompleteChords = c.incomplete;
+        in.GridWidth = 450;
+        in.FontSize = c.fontSize;
+        in.ToneCount = 3;
+        SurfaceLabelText(env.naming(), surface, in);
+        EXPECT_EQ(surface.fontSize(), c.after);
+    }
 }
 
 } // namespace
