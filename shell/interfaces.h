@@ -5,8 +5,8 @@
 // skips a null control (and its start-up step logs it).
 #pragma once
 
-#include "chord/chordrecord.h"
-#include "chord/voicingtext.h"
+#include "theory/chordrecord.h"
+#include "theory/voicingtext.h"
 
 #include <QWidget>
 #include <array>

@@ -2,7 +2,7 @@
 // filters and options, the chord generation window's width and the
 // formula list. Setting a control runs its own change handling, so the
 // order of the statements is part of the behaviour.
-#include "platform/controls.h"
+#include "platform/widgets/controls.h"
 #include "shell/appcontext.h"
 #include "shell/interfaces.h"
 #include "shell/qxmain.h"

@@ -1,6 +1,6 @@
 #include "voicings/mainlink.h"
 
-#include "platform/controls.h"
+#include "platform/widgets/controls.h"
 #include "platform/text.h"
 #include "shell/appcontext.h"
 #include "shell/interfaces.h"

@@ -3,7 +3,7 @@
 // tests give their own.
 #pragma once
 
-#include "chord/voicingtext.h"
+#include "theory/voicingtext.h"
 
 #include <QImage>
 #include <QPoint>
