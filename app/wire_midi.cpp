@@ -6,7 +6,7 @@
 #include "midi/midistartup.h"
 #include "midi/playchord.h"
 #include "midi/playclock.h"
-#include "platform/controls.h"
+#include "platform/widgets/controls.h"
 #include "shell/appcontext.h"
 #include "shell/interfaces.h"
 #include "shell/pictures.h"

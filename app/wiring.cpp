@@ -1,5 +1,6 @@
 #include "app/wiring.h"
 
+#include "platform/widgets/dialogs.h"
 #include "shell/appcontext.h"
 #include "shell/qxmain.h"
 
@@ -9,6 +10,7 @@ namespace qx {
 
 void wireProgram(AppContext &ctx)
 {
+    dialogs::installQtDialogs();
     wireMidi(ctx);
     wireMainWindow(ctx);
     wireVoicings(ctx);

@@ -19,7 +19,7 @@
 #include "midi/mididevices.h"
 #include "midi/midiout.h"
 #include "mainwindow/panels.h"
-#include "platform/controls.h"
+#include "platform/widgets/controls.h"
 #include "platform/dialogs.h"
 #include "shell/appcontext.h"
 #include "shell/qxmain.h"

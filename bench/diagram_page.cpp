@@ -2,7 +2,7 @@
 // image, as the chord page window and its printing do, with the grid, the
 // marks, the interval and note rows and the names of every cell.
 #include "chord/diagrampage.h"
-#include "chord/formula.h"
+#include "theory/formula.h"
 #include "chord/layout.h"
 #include "foundation/context.h"
 #include "platform/paintersurface.h"

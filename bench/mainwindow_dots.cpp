@@ -2,12 +2,12 @@
 // interval rows and the dots of every string over the whole neck, first as
 // plain arithmetic, then as the main window's full redraw of its dots (on
 // the offscreen platform).
-#include "chord/encoding.h"
+#include "theory/encoding.h"
 #include "foundation/tunings.h"
 #include "mainwindow/dots.h"
 #include "mainwindow/lookup.h"
 #include "mainwindow/panels.h"
-#include "mainwindow/theory.h"
+#include "theory/spelling.h"
 #include "shell/appcontext.h"
 #include "shell/qxmain.h"
 

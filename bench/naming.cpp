@@ -1,12 +1,12 @@
 // Naming every voicing of a generated chord diagram page, as the chord
 // diagram window does on every redraw.
-#include "chord/encoding.h"
-#include "chord/formula.h"
-#include "chord/naming.h"
-#include "chord/params.h"
-#include "chord/voicingtext.h"
+#include "theory/encoding.h"
+#include "theory/formula.h"
+#include "theory/naming.h"
+#include "theory/params.h"
+#include "theory/voicingtext.h"
 #include "platform/recordingsurface.h"
-#include "tests/chord/formula_fixture.h"
+#include "tests/theory/formula_fixture.h"
 
 #include <benchmark/benchmark.h>
 

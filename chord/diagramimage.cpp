@@ -1,6 +1,6 @@
 #include "chord/diagramimage.h"
 
-#include "chord/voicingtext.h"
+#include "theory/voicingtext.h"
 #include "foundation/context.h"
 #include "foundation/errorlog.h"
 #include "foundation/fields.h"

@@ -2,7 +2,7 @@
 // image files or copied to the clipboard as a picture.
 #pragma once
 
-#include "chord/chordrecord.h"
+#include "theory/chordrecord.h"
 
 #include <QImage>
 #include <cstdint>

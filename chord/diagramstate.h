@@ -2,11 +2,11 @@
 // of the other windows, handed to every drawing routine by its caller.
 #pragma once
 
-#include "chord/chorddata.h"
-#include "chord/chordrecord.h"
-#include "chord/naming.h"
-#include "chord/params.h"
-#include "chord/voicingtext.h"
+#include "theory/chorddata.h"
+#include "theory/chordrecord.h"
+#include "theory/naming.h"
+#include "theory/params.h"
+#include "theory/voicingtext.h"
 #include "foundation/instruments.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "chord/fretwindow.h"
 
-#include "chord/voicingtext.h"
+#include "theory/voicingtext.h"
 #include "foundation/errorlog.h"
 #include "foundation/numbers.h"
 #include "foundation/tunings.h"

@@ -2,7 +2,7 @@
 // window shows for its fret range, markers and Range option.
 #pragma once
 
-#include "chord/chorddata.h"
+#include "theory/chorddata.h"
 #include "foundation/instruments.h"
 
 #include <string>

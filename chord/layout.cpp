@@ -1,8 +1,8 @@
 #include "chord/layout.h"
 
-#include "chord/naming.h"
+#include "theory/naming.h"
 #include "chord/render.h"
-#include "chord/voicingtext.h"
+#include "theory/voicingtext.h"
 #include "foundation/context.h"
 #include "foundation/errorlog.h"
 #include "foundation/fields.h"

@@ -4,7 +4,7 @@
 # of the libraries with clang (build/fuzz). The normal test run gives each
 # fuzzer a short bounded run; QX_LONG_FUZZ gives each a long one.
 
-set(QX_FUZZ_SUBSYSTEMS platform foundation chord shell mainwindow voicings midi reverselookup
+set(QX_FUZZ_SUBSYSTEMS platform foundation theory chord shell mainwindow voicings midi reverselookup
     scales harmony pages imaging online)
 
 # Inside the inner build: the libraries instrumented, and one executable per target.
@@ -16,13 +16,14 @@ function(qx_fuzz_inner_build)
   foreach(s ${QX_FUZZ_SUBSYSTEMS})
     add_subdirectory(${s})
   endforeach()
+  qx_include_root(qx_tests tests tests_root)
   add_custom_target(qx_fuzzers)
   foreach(s ${QX_FUZZ_SUBSYSTEMS})
     file(GLOB fuzzers CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${s}/fuzz/fuzz_*.cpp")
     foreach(src ${fuzzers})
       get_filename_component(name "${src}" NAME_WE)
       add_executable(${name} "${src}")
-      target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}")
+      target_include_directories(${name} PRIVATE "${tests_root}")
       target_link_libraries(${name} PRIVATE qx_${s})
       target_link_options(${name} PRIVATE -fsanitize=fuzzer)
       set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")

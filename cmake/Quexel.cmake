@@ -2,25 +2,75 @@
 
 set(QX_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
-# qx_subsystem(<target> [DEPENDS <targets...>])
-# One library per folder. The folder's *.cpp files (not those under tests)
-# make a static library; a folder with no sources yet is an interface
-# library that only carries its dependencies.
+# qx_include_root(<target> <folder> <out-var> [HEADERS <files...>])
+# The folder's headers seen as "<folder>/<name>.h" through an include root of
+# the target's own in the build tree (one link per header), so that a target
+# sees only the headers of the targets it links. Without HEADERS, every
+# header under the folder.
+function(qx_include_root target folder out)
+  cmake_parse_arguments(ARG "" "" "HEADERS" ${ARGN})
+  set(src "${CMAKE_SOURCE_DIR}/${folder}")
+  if(NOT ARG_HEADERS)
+    file(GLOB_RECURSE ARG_HEADERS CONFIGURE_DEPENDS "${src}/*.h")
+  endif()
+  set(root "${CMAKE_BINARY_DIR}/include/${target}")
+  file(REMOVE_RECURSE "${root}")
+  foreach(h IN LISTS ARG_HEADERS)
+    file(RELATIVE_PATH rel "${src}" "${h}")
+    get_filename_component(dir "${root}/${folder}/${rel}" DIRECTORY)
+    file(MAKE_DIRECTORY "${dir}")
+    file(CREATE_LINK "${h}" "${root}/${folder}/${rel}" SYMBOLIC)
+  endforeach()
+  file(MAKE_DIRECTORY "${root}")
+  set(${out} "${root}" PARENT_SCOPE)
+endfunction()
+
+# qx_register_folder(<target> <folder>)
+# Tells the layering check which source folder a target's files lie in.
+function(qx_register_folder target folder)
+  set_property(GLOBAL APPEND PROPERTY QX_LAYERED_TARGETS ${target})
+  set_property(GLOBAL PROPERTY QX_FOLDER_OF_${target} "${folder}")
+endfunction()
+
+# qx_subsystem(<target> [FOLDER <folder>] [DEPENDS <targets...>])
+# One library per folder. The folder's *.cpp files (not those under tools/
+# or under a subfolder that is a target of its own) make a static library; a
+# folder with no sources yet is an interface library that only carries its
+# dependencies. DEPENDS are exactly the targets whose headers the folder
+# includes; the folder's own headers are public to the targets that link it.
 function(qx_subsystem target)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "FOLDER" "DEPENDS" ${ARGN})
+  if(NOT ARG_FOLDER)
+    file(RELATIVE_PATH ARG_FOLDER "${CMAKE_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+  endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   list(FILTER srcs EXCLUDE REGEX "/tools/")
+  file(GLOB_RECURSE subs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt")
+  foreach(sub IN LISTS subs)
+    get_filename_component(subdir "${sub}" DIRECTORY)
+    string(LENGTH "${subdir}/" n)
+    foreach(s IN LISTS srcs)
+      string(SUBSTRING "${s}" 0 ${n} head)
+      if(head STREQUAL "${subdir}/")
+        list(REMOVE_ITEM srcs "${s}")
+      endif()
+    endforeach()
+  endforeach()
+  set(headers ${srcs})
+  list(FILTER headers INCLUDE REGEX "\\.h$")
+  qx_include_root(${target} "${ARG_FOLDER}" root HEADERS ${headers})
+  qx_register_folder(${target} "${ARG_FOLDER}")
   set(cpp ${srcs})
   list(FILTER cpp INCLUDE REGEX "\\.cpp$")
   if(cpp)
     add_library(${target} STATIC ${srcs})
-    target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}")
+    target_include_directories(${target} PUBLIC "${root}")
     target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
     target_compile_options(${target} PRIVATE ${QX_WARNINGS})
   else()
     add_library(${target} INTERFACE)
-    target_include_directories(${target} INTERFACE "${CMAKE_SOURCE_DIR}")
+    target_include_directories(${target} INTERFACE "${root}")
     target_link_libraries(${target} INTERFACE ${ARG_DEPENDS})
   endif()
 endfunction()
@@ -55,7 +105,8 @@ function(qx_add_resource_library target)
     COMMENT "Embedding resources of ${ARG_OUTPUT_NAME}.dll"
     VERBATIM)
   add_library(${target} MODULE "${gen}")
-  target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}")
+  # The generated table includes the platform's table layout only.
+  target_include_directories(${target} PRIVATE "${CMAKE_BINARY_DIR}/include/qx_platform")
   set_target_properties(${target} PROPERTIES
     PREFIX "" SUFFIX ".dll" OUTPUT_NAME "${ARG_OUTPUT_NAME}"
     C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden)

@@ -1,6 +1,6 @@
 #include "factory/factorysource.h"
 
-#include "chord/encoding.h"
+#include "theory/encoding.h"
 #include "foundation/messages.h"
 #include "foundation/numbers.h"
 #include "foundation/rc4file.h"

@@ -4,7 +4,7 @@
 // stand on their own.
 #pragma once
 
-#include "chord/formula.h"
+#include "theory/formula.h"
 #include "foundation/tunings.h"
 
 #include <filesystem>

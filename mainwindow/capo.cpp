@@ -1,6 +1,6 @@
 #include "mainwindow/capo.h"
 
-#include "chord/capopitch.h"
+#include "theory/capopitch.h"
 #include "foundation/fields.h"
 
 #include <algorithm>

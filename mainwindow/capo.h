@@ -3,7 +3,7 @@
 // partial-capo choices, and the note each string sounds at the capo.
 #pragma once
 
-#include "chord/notetables.h"
+#include "theory/notetables.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "mainwindow/chordinfo.h"
 
-#include "chord/encoding.h"
-#include "chord/listops.h"
-#include "chord/voicingtext.h"
+#include "theory/encoding.h"
+#include "theory/listops.h"
+#include "theory/voicingtext.h"
 #include "foundation/fields.h"
 #include "foundation/numbers.h"
 

@@ -3,8 +3,8 @@
 // any window.
 #pragma once
 
-#include "chord/chordrecord.h"
-#include "chord/formula.h"
+#include "theory/chordrecord.h"
+#include "theory/formula.h"
 #include "foundation/tunings.h"
 
 #include <array>

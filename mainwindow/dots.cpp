@@ -1,6 +1,6 @@
 #include "mainwindow/dots.h"
 
-#include "chord/capopitch.h"
+#include "theory/capopitch.h"
 #include "foundation/numbers.h"
 #include "resources/picturenames.h"
 

@@ -3,7 +3,7 @@
 // chord-tone records the voicing search reads.
 #pragma once
 
-#include "chord/notetables.h"
+#include "theory/notetables.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "mainwindow/lookup.h"
 
-#include "chord/listops.h"
+#include "theory/listops.h"
 #include "foundation/numbers.h"
 
 #include <algorithm>

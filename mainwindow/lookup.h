@@ -4,9 +4,9 @@
 // match it, and the texts of the chord summary.
 #pragma once
 
-#include "chord/formula.h"
-#include "chord/notetables.h"
-#include "mainwindow/theory.h"
+#include "theory/formula.h"
+#include "theory/notetables.h"
+#include "theory/spelling.h"
 
 #include <array>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "mainwindow/capo.h"
 #include "mainwindow/panels.h"
 #include "mainwindow/panelutil.h"
-#include "platform/controls.h"
+#include "platform/widgets/controls.h"
 #include "platform/text.h"
 #include "platform/twips.h"
 #include "shell/appcontext.h"

@@ -1,13 +1,13 @@
 // The instrument panel's layout, the fretboard dots, the neck picture and
 // its flips, and the chord generation window with its mouse handling.
-#include "chord/chorddata.h"
+#include "theory/chorddata.h"
 #include "foundation/errorlog.h"
 #include "foundation/fields.h"
 #include "mainwindow/dots.h"
 #include "mainwindow/panels.h"
 #include "mainwindow/panelutil.h"
 #include "platform/bytefile.h"
-#include "platform/controls.h"
+#include "platform/widgets/controls.h"
 #include "platform/text.h"
 #include "platform/twips.h"
 #include "shell/appcontext.h"

@@ -1,11 +1,11 @@
 // The chord lookup panel: root, formula and added bass lists, the formula
 // list's filters, the formula bar and the information strip.
-#include "chord/encoding.h"
+#include "theory/encoding.h"
 #include "foundation/errorlog.h"
 #include "foundation/fields.h"
 #include "mainwindow/panels.h"
 #include "mainwindow/panelutil.h"
-#include "platform/controls.h"
+#include "platform/widgets/controls.h"
 #include "platform/text.h"
 #include "platform/twips.h"
 #include "shell/appcontext.h"

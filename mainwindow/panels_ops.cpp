@@ -2,7 +2,7 @@
 // them: each is the control change a player's action would make, so the
 // control's own handler runs as it would for that action.
 #include "mainwindow/panels.h"
-#include "platform/controls.h"
+#include "platform/widgets/controls.h"
 #include "platform/text.h"
 #include "shell/appcontext.h"
 

@@ -1,10 +1,10 @@
 // The presets the program's start-up asks of the panels, one load step
 // each: a failure (a picture missing from the program folder) reaches the
 // caller's step, which logs it and goes on.
-#include "chord/notetables.h"
+#include "theory/notetables.h"
 #include "foundation/numbers.h"
 #include "mainwindow/panels.h"
-#include "platform/controls.h"
+#include "platform/widgets/controls.h"
 #include "platform/text.h"
 #include "platform/twips.h"
 #include "resources/picturenames.h"

@@ -1,15 +1,15 @@
 // Tunings and user tunings, the string tuners and tuning notes, the bass
 // strings, and playing from the main window.
-#include "chord/chorddata.h"
+#include "theory/chorddata.h"
 #include "foundation/errorlog.h"
 #include "foundation/fields.h"
 #include "mainwindow/panels.h"
 #include "mainwindow/panelutil.h"
-#include "mainwindow/theory.h"
+#include "theory/spelling.h"
 #include "midi/midiout.h"
 #include "midi/playchord.h"
 #include "platform/bytefile.h"
-#include "platform/controls.h"
+#include "platform/widgets/controls.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
 #include "shell/appcontext.h"

@@ -6,7 +6,7 @@
 #include "midi/devicedisplay.h"
 #include "midi/midiout.h"
 #include "midi/midistartup.h"
-#include "platform/controls.h"
+#include "platform/widgets/controls.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
 #include "platform/twips.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/context.h"
 #include "foundation/numbers.h"
-#include "platform/controls.h"
+#include "platform/widgets/controls.h"
 #include "resources/picturenames.h"
 
 #include <QAbstractButton>

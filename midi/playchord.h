@@ -12,7 +12,7 @@
 
 #include "midi/midiout.h"
 #include "midi/mtimer.h"
-#include "chord/chorddata.h"
+#include "theory/chorddata.h"
 #include "midi/playclock.h"
 
 #include <QImage>

@@ -81,6 +81,19 @@ using InputHandler = std::function<std::optional<std::string>(const InputRequest
 void setInputHandler(InputHandler handler);
 std::optional<std::string> inputBox(const InputRequest &request, QWidget *parent = nullptr);
 
+// The windowed boxes behind the seams. The widgets layer installs them; with
+// none installed a request is answered as on a display-less platform.
+struct Boxes {
+    int (*messageBox)(const MessageBoxRequest &, QWidget *) = nullptr;
+    void (*notice)(const MessageBoxRequest &, QWidget *) = nullptr;
+    std::optional<std::filesystem::path> (*fileDialog)(const FileDialogRequest &, QWidget *) = nullptr;
+    std::optional<long> (*chooseColor)(long, QWidget *) = nullptr;
+    std::optional<FontChoice> (*chooseFont)(const FontChoice &, QWidget *) = nullptr;
+    bool (*printDialog)(QPrinter &, QWidget *) = nullptr;
+    std::optional<std::string> (*inputBox)(const InputRequest &, QWidget *) = nullptr;
+};
+void installBoxes(const Boxes &boxes);
+
 // Resets every seam to the real dialogs.
 void resetHandlers();
 

@@ -2,7 +2,6 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QWidget>
 #include <cmath>
 
 namespace qx {
@@ -35,11 +34,6 @@ QRect twipsRect(double left, double top, double width, double height, double dpi
 {
     return QRect(twipsToPixels(left, dpi), twipsToPixels(top, dpi), twipsToPixels(width, dpi),
                  twipsToPixels(height, dpi));
-}
-
-void placeTwips(QWidget *w, double left, double top, double width, double height)
-{
-    w->setGeometry(twipsRect(left, top, width, height));
 }
 
 } // namespace qx

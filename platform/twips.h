@@ -3,8 +3,6 @@
 
 #include <QRect>
 
-class QWidget;
-
 namespace qx {
 
 // Logical dpi of the primary screen (96 when there is none); a test may fix it.
@@ -14,7 +12,5 @@ void setScreenDpiOverride(double dpi); // 0 removes the override
 int twipsToPixels(double twips, double dpi = 0);  // dpi 0: the screen's
 double pixelsToTwips(double pixels, double dpi = 0);
 QRect twipsRect(double left, double top, double width, double height, double dpi = 0);
-// Places a control at a position and size given in twips.
-void placeTwips(QWidget *w, double left, double top, double width, double height);
 
 } // namespace qx

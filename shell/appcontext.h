@@ -5,8 +5,8 @@
 // exist yet: its menu item is disabled and start-up logs the step.
 #pragma once
 
-#include "chord/chordengine.h"
-#include "chord/chordrecord.h"
+#include "theory/chordengine.h"
+#include "theory/chordrecord.h"
 #include "chord/diagramstate.h"
 #include "foundation/context.h"
 #include "midi/midiout.h"

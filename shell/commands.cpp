@@ -4,7 +4,7 @@
 #include "foundation/fields.h"
 #include "foundation/instruments.h"
 #include "platform/bytefile.h"
-#include "platform/controls.h"
+#include "platform/widgets/controls.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
 #include "platform/twips.h"

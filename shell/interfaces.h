@@ -5,8 +5,8 @@
 // stay its own (tests find them by their objectName()).
 #pragma once
 
-#include "chord/chordrecord.h"
-#include "chord/voicingtext.h"
+#include "theory/chordrecord.h"
+#include "theory/voicingtext.h"
 
 #include <QImage>
 #include <QWidget>

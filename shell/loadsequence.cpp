@@ -6,7 +6,7 @@
 #include "foundation/instruments.h"
 #include "foundation/numbers.h"
 #include "platform/bytefile.h"
-#include "platform/controls.h"
+#include "platform/widgets/controls.h"
 #include "platform/text.h"
 #include "platform/twips.h"
 #include "shell/appcontext.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/errorlog.h"
 #include "foundation/fields.h"
-#include "platform/controls.h"
+#include "platform/widgets/controls.h"
 #include "platform/text.h"
 #include "platform/twips.h"
 #include "shell/appcontext.h"

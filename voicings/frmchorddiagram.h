@@ -4,7 +4,7 @@
 #pragma once
 
 #include "chord/diagrampage.h"
-#include "chord/formula.h"
+#include "theory/formula.h"
 #include "shell/interfaces.h"
 #include "voicings/mainlink.h"
 #include "voicings/scratchstore.h"

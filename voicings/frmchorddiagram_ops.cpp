@@ -1,7 +1,7 @@
 // What other windows read of the chord diagram window and the presets they
 // ask of it: each sets the boxes as a player's clicks would, so their own
 // handlers run in the same order.
-#include "platform/controls.h"
+#include "platform/widgets/controls.h"
 #include "platform/text.h"
 #include "voicings/frmchorddiagram.h"
 

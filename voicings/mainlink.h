@@ -3,8 +3,8 @@
 // tests give their own.
 #pragma once
 
-#include "chord/voicingtext.h"
 #include "shell/interfaces.h"
+#include "theory/voicingtext.h"
 
 #include <QImage>
 #include <QPoint>

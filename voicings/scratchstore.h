@@ -5,7 +5,7 @@
 // interval text differ, so those two are all that is kept per record.
 #pragma once
 
-#include "chord/chordrecord.h"
+#include "theory/chordrecord.h"
 
 #include <cstdint>
 #include <memory>

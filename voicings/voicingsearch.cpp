@@ -1,7 +1,7 @@
 #include "voicings/voicingsearch.h"
 
-#include "chord/naming.h"
-#include "chord/voicingtext.h"
+#include "theory/naming.h"
+#include "theory/voicingtext.h"
 #include "foundation/context.h"
 #include "foundation/errorlog.h"
 #include "foundation/fields.h"

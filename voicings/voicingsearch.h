@@ -3,8 +3,8 @@
 // in the scratch store and the list of the newest voicings.
 #pragma once
 
-#include "chord/chorddata.h"
-#include "chord/chordrecord.h"
+#include "theory/chorddata.h"
+#include "theory/chordrecord.h"
 #include "chord/diagramstate.h"
 #include "foundation/instruments.h"
 #include "foundation/tunings.h"

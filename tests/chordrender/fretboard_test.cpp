@@ -1,5 +1,5 @@
 // The whole-neck grid and diagram of the fretboard and scale window.
-#include "chord/encoding.h"
+#include "theory/encoding.h"
 #include "chord/fretboard.h"
 #include "foundation/numbers.h"
 #include "resources/pictures.h"

@@ -1,6 +1,6 @@
 // The chord diagram renderer on the recording surface: every mark and text
 // row is checked against the placement rules, written out here.
-#include "chord/fingering.h"
+#include "theory/fingering.h"
 #include "chord/layout.h"
 #include "chord/render.h"
 #include "rendertest.h"

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "chord/diagramstate.h"
-#include "chord/formula.h"
-#include "chord/params.h"
+#include "theory/formula.h"
+#include "theory/params.h"
 #include "foundation/context.h"
 #include "foundation/errorlog.h"
 #include "platform/recordingsurface.h"

@@ -1,7 +1,7 @@
 // The formula file and the patch list read back through the program's own
 // readers, the General MIDI names, and the built program folder.
-#include "chord/formula.h"
-#include "chord/notetables.h"
+#include "theory/formula.h"
+#include "theory/notetables.h"
 #include "foundation/errorlog.h"
 #include "foundation/messages.h"
 #include "tests/factory/factorytest.h"

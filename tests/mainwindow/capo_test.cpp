@@ -1,6 +1,6 @@
 // The capo arrays: per-string frets, the effective capo and its offset,
 // partial capos, and the note each string sounds at the capo.
-#include "chord/capopitch.h"
+#include "theory/capopitch.h"
 #include "mainwindow/capo.h"
 #include "tests/mainwindow/fixture.h"
 

@@ -1,10 +1,10 @@
 #include "tests/mainwindow/fixture.h"
 
-#include "chord/encoding.h"
+#include "theory/encoding.h"
 #include "foundation/fields.h"
 #include "midi/midiout.h"
 #include "midi/playchord.h"
-#include "platform/controls.h"
+#include "platform/widgets/controls.h"
 #include "platform/twips.h"
 #include "shell/qxmain.h"
 

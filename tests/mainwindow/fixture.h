@@ -4,8 +4,8 @@
 // device that records every message, and a clock the tests move by hand.
 #pragma once
 
-#include "chord/formula.h"
-#include "chord/notetables.h"
+#include "theory/formula.h"
+#include "theory/notetables.h"
 #include "foundation/tunings.h"
 #include "mainwindow/panels.h"
 #include "midi/mididevices.h"

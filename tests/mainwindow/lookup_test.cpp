@@ -1,6 +1,6 @@
 // The formula list under filters, modes and "Complete Only"; the formula
 // bar's cells, toggles, the user-modified formula and its matches.
-#include "chord/encoding.h"
+#include "theory/encoding.h"
 #include "mainwindow/lookup.h"
 #include "tests/mainwindow/fixture.h"
 

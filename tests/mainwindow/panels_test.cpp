@@ -1,10 +1,10 @@
 // The panels as a window: the handlers that the controls run, what they
 // draw, store and ask of the chord diagram window, on the offscreen platform.
-#include "chord/chorddata.h"
+#include "theory/chorddata.h"
 #include "foundation/errorlog.h"
 #include "midi/midiout.h"
 #include "midi/playchord.h"
-#include "platform/controls.h"
+#include "platform/widgets/controls.h"
 #include "platform/folders.h"
 #include "platform/text.h"
 #include "platform/twips.h"

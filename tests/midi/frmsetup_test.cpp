@@ -5,7 +5,7 @@
 #include "foundation/context.h"
 #include "midi/devicedisplay.h"
 #include "midi/midiout.h"
-#include "platform/controls.h"
+#include "platform/widgets/controls.h"
 #include "platform/dialogs.h"
 #include "tests/common/testsupport.h"
 #include "tests/common/recordingmidi.h"

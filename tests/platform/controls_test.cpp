@@ -1,4 +1,4 @@
-#include "platform/controls.h"
+#include "platform/widgets/controls.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
 

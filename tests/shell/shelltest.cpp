@@ -7,7 +7,7 @@
 #include "shell/docking.h"
 #include "shell/pictures.h"
 #include "platform/twips.h"
-#include "chord/notetables.h"
+#include "theory/notetables.h"
 #include "shell/qxmain.h"
 
 #include <QCloseEvent>

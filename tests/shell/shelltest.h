@@ -7,7 +7,7 @@
 #include "foundation/errorlog.h"
 #include "midi/mididevices.h"
 #include "midi/midiout.h"
-#include "platform/controls.h"
+#include "platform/widgets/controls.h"
 #include "platform/dialogs.h"
 #include "shell/appcontext.h"
 #include "shell/interfaces.h"

@@ -5,7 +5,7 @@
 
 #include "app/wiring.h"
 
-#include "chord/notetables.h"
+#include "theory/notetables.h"
 #include "midi/frmsetup.h"
 #include "midi/midistartup.h"
 #include "foundation/fields.h"

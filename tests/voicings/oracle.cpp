@@ -1,7 +1,7 @@
 #include "oracle.h"
 
-#include "chord/naming.h"
-#include "chord/voicingtext.h"
+#include "theory/naming.h"
+#include "theory/voicingtext.h"
 #include "foundation/fields.h"
 #include "foundation/numbers.h"
 

@@ -4,7 +4,7 @@
 
 #include "midi/playchord.h"
 #include "midi/playclock.h"
-#include "platform/controls.h"
+#include "platform/widgets/controls.h"
 #include "platform/twips.h"
 #include "shell/pictures.h"
 #include "voicings/voicingdrag.h"

@@ -1,6 +1,6 @@
 #include "windowtest.h"
 
-#include "platform/controls.h"
+#include "platform/widgets/controls.h"
 #include "platform/twips.h"
 
 #include <QScrollBar>
