@@ -228,6 +228,7 @@ protected:
 
 private:
     void build();
+    void nameControls();
     void buildInstrumentPanel();
     void buildLookupPanel();
     void connectHandlers();

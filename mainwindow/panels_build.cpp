@@ -81,6 +81,29 @@ QXPanels::QXPanels(AppContext &ctx, QXMain &main) : m_ctx(ctx), m_main(main)
 
 QXPanels::~QXPanels() = default;
 
+// The names of the controls built without one, by which tests and logs
+// find them.
+void QXPanels::nameControls()
+{
+    const std::pair<QWidget *, const char *> named[] = {
+        {Combo8, "Combo8"},
+        {Combo9, "Combo9"},
+        {chkCompleteForm, "chkCompleteForm"},
+        {cmdSaveUserTuning, "cmdSaveUserTuning"},
+        {cmdDeleteTuning, "cmdDeleteTuning"},
+        {cmdPlayFormula, "cmdPlayFormula"},
+        {cmdStrumInstrument, "cmdStrumInstrument"}};
+    for (const auto &[w, name] : named)
+        if (w && w->objectName().isEmpty())
+            w->setObjectName(QString::fromLatin1(name));
+    for (size_t i = 0; i < ckbChordFilter.size(); ++i)
+        if (ckbChordFilter[i] && ckbChordFilter[i]->objectName().isEmpty())
+            ckbChordFilter[i]->setObjectName(QStringLiteral("ckbChordFilter_%1").arg(i));
+    for (size_t i = 0; i < optDots.size(); ++i)
+        if (optDots[i] && optDots[i]->objectName().isEmpty())
+            optDots[i]->setObjectName(QStringLiteral("optDots_%1").arg(i));
+}
+
 void QXPanels::build()
 {
     m_widget = new QWidget;
@@ -93,6 +116,7 @@ void QXPanels::build()
                                 .arg(std::max(8, twipsToPixels(150))));
     buildInstrumentPanel();
     buildLookupPanel();
+    nameControls();
     connectHandlers();
     applyLayout();
 }

@@ -176,8 +176,31 @@ frmChordDiagram::frmChordDiagram(AppContext &ctx, std::unique_ptr<MainWindowLink
     setObjectName(WindowName);
     DiagramCellTable.resize(301);
     build();
+    nameControls();
     connectHandlers();
     Form_Load();
+}
+
+// The controls' names, by which tests and logs find them.
+void frmChordDiagram::nameControls()
+{
+    const std::pair<QWidget *, const char *> named[] = {
+        {chkCompleteChord, "chkCompleteChord"}, {chkCorewise, "chkCorewise"},   {chkNoRoot, "chkNoRoot"},
+        {chkNo3rd, "chkNo3rd"},                 {chkNo5th, "chkNo5th"},         {chkIncompltChord, "chkIncompltChord"},
+        {chkMuted, "chkMuted"},                 {chkOpen, "chkOpen"},           {chkDispName, "chkDispName"},
+        {chkIntervals, "chkIntervals"},         {chkNotes, "chkNotes"},         {chkClickPlay, "chkClickPlay"},
+        {chkLeftHandCD, "chkLeftHandCD"},       {Frame1, "Frame1"},             {Frame5, "Frame5"},
+        {Label25, "Label25"},                   {imgChord, "imgChord"},         {Picture1, "Picture1"},
+        {VScroll1, "VScroll1"}};
+    for (const auto &[w, name] : named)
+        w->setObjectName(QString::fromLatin1(name));
+    for (size_t i = 0; i < 12; ++i) {
+        chkBassRoot[i]->setObjectName(QStringLiteral("chkBassRoot_%1").arg(i));
+        lblInversion[i]->setObjectName(QStringLiteral("lblInversion_%1").arg(i));
+        chkLeadTone[i]->setObjectName(QStringLiteral("chkLeadTone_%1").arg(i));
+    }
+    for (size_t i = 0; i < Option7.size(); ++i)
+        Option7[i]->setObjectName(QStringLiteral("Option7_%1").arg(i));
 }
 
 frmChordDiagram::~frmChordDiagram()

@@ -176,6 +176,7 @@ private:
     GeneratedVoicings m_drawnVoicings;
 
     void build();
+    void nameControls();
     void Form_Load();
     void Form_Resize();
     void applyResizeRules(int outerWidth, int outerHeight);

@@ -438,6 +438,73 @@ TEST(CleanStart, LeavesNoErrorLinesInTheLog)
     EXPECT_TRUE(run.boxes.empty()) << run.boxes.front().text;
 }
 
+// The user modes reach the real chord diagram window and panels through
+// their operations: each mode's boxes, spinners and filters as a player
+// sees them after choosing it.
+TEST(RealWindows, UserModesSetTheChordWindowAndThePanels)
+{
+    ShellFixture run;
+    AddBuiltLibrariesAndBanner(run.folders.program());
+    wireProgram(*run.ctx);
+    Main(*run.ctx);
+    ASSERT_NE(run.ctx->main, nullptr);
+    QWidget *cd = run.ctx->window("frmChordDiagram");
+    QWidget *panels = run.ctx->mainPanels() ? run.ctx->mainPanels()->widget() : nullptr;
+    ASSERT_NE(cd, nullptr);
+    ASSERT_NE(panels, nullptr);
+    auto box = [&](QWidget *w, const char *name) {
+        auto *b = w->findChild<QCheckBox *>(QString::fromLatin1(name));
+        EXPECT_NE(b, nullptr) << name;
+        return b;
+    };
+    auto spin = [&](const char *name) { return panels->findChild<UpDown *>(QString::fromLatin1(name)); };
+    struct Expect {
+        int16_t mode;
+        bool complete, noRoot, completeShown, noRootShown, no3rdShown, inversionsShown, leadShown, filtersShown;
+        int width;
+    };
+    const Expect cases[] = {
+        {0, true, false, false, false, false, false, false, false, 3},
+        {1, true, false, true, false, true, true, false, true, 4},
+        {2, true, false, true, true, true, true, true, true, 5},
+    };
+    const int strings = run.ctx->foundation.NumStrings;
+    for (const Expect &e : cases) {
+        box(cd, "chkNoRoot")->setChecked(true);
+        box(cd, "chkBassRoot_3")->setChecked(true);
+        box(panels, "ckbChordFilter_2")->setChecked(true);
+        const bool completeBefore = box(cd, "chkCompleteChord")->isChecked();
+        run.ctx->main->mnuModeItem_Click(e.mode);
+        if (e.mode == 2) {
+            // Advanced leaves the filters' values as the player set them.
+            EXPECT_EQ(box(cd, "chkCompleteChord")->isChecked(), completeBefore);
+            EXPECT_TRUE(box(cd, "chkNoRoot")->isChecked());
+        } else {
+            EXPECT_EQ(box(cd, "chkCompleteChord")->isChecked(), e.complete) << e.mode;
+            EXPECT_EQ(box(cd, "chkNoRoot")->isChecked(), e.noRoot) << e.mode;
+        }
+        EXPECT_EQ(!box(cd, "chkCompleteChord")->isHidden(), e.completeShown) << e.mode;
+        EXPECT_EQ(!box(cd, "chkNoRoot")->isHidden(), e.noRootShown) << e.mode;
+        EXPECT_EQ(!box(cd, "chkNo3rd")->isHidden(), e.no3rdShown) << e.mode;
+        EXPECT_EQ(!cd->findChild<QGroupBox *>("Frame1")->isHidden(), e.inversionsShown) << e.mode;
+        EXPECT_EQ(!cd->findChild<QGroupBox *>("Frame5")->isHidden(), e.leadShown) << e.mode;
+        EXPECT_FALSE(box(cd, "chkBassRoot_3")->isChecked()) << e.mode;
+        EXPECT_TRUE(box(cd, "chkMuted")->isChecked()) << e.mode;
+        EXPECT_TRUE(box(cd, "chkDispName")->isChecked()) << e.mode;
+        EXPECT_FALSE(box(cd, "chkIntervals")->isChecked()) << e.mode;
+        EXPECT_FALSE(box(panels, "ckbChordFilter_2")->isChecked()) << e.mode;
+        EXPECT_EQ(!box(panels, "ckbChordFilter_2")->isHidden(), e.filtersShown) << e.mode;
+        ASSERT_NE(spin("udCGW_0"), nullptr);
+        EXPECT_EQ(spin("udCGW_0")->value(), e.width) << e.mode;
+        EXPECT_TRUE(spin("udCGW_1")->isHidden()) << e.mode;
+        EXPECT_TRUE(spin("udCGW_2")->isHidden()) << e.mode;
+        if (e.mode == 0) {
+            EXPECT_EQ(spin("udCGW_1")->value(), strings);
+            EXPECT_EQ(spin("udCGW_2")->value(), 1);
+        }
+    }
+}
+
 // The shell alone: neither a missing update check nor a missing report
 // window is an error, with or without an old log on the disk.
 TEST_F(StartupTest, MissingOnlineServicesAreNoErrors)
