@@ -54,10 +54,10 @@ protected:
 
     void page(int first, int last, int columns = 2)
     {
-        int16_t lastDrawn = -1;
-        gDrawChord(env, boxes, records, surface, lastDrawn, 1, params, 5, static_cast<int16_t>(columns), 300, 300,
+        int16_t drawn = -1;
+        gDrawChord(env, boxes, records, surface, drawn, 1, params, 5, static_cast<int16_t>(columns), 300, 300,
                    1500, 1500, 3000, 3500, false, 700, 1200, static_cast<int16_t>(first), static_cast<int16_t>(last));
-        this->lastDrawn = lastDrawn;
+        lastDrawn = drawn;
     }
 
     DiagramParams params;
@@ -115,8 +115,8 @@ TEST_F(Page, EachCellShowsItsOwnTuningAndCapoAndLeavesTheCurrentRecord)
 TEST_F(Page, ZeroFretRowsDrawsNothingAndKeepsTheTable)
 {
     boxes[3].ChordIndex = 7;
-    int16_t lastDrawn = -1;
-    gDrawChord(env, boxes, records, surface, lastDrawn, 1, params, 0, 2, 300, 300, 1500, 1500, 3000, 3500, false,
+    int16_t drawn = -1;
+    gDrawChord(env, boxes, records, surface, drawn, 1, params, 0, 2, 300, 300, 1500, 1500, 3000, 3500, false,
                700, 1200, 1, 3);
     EXPECT_TRUE(surface.ops.empty());
     EXPECT_EQ(boxes[3].ChordIndex, 7);
