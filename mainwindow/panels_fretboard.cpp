@@ -224,7 +224,7 @@ void QXPanels::DrawStringDots(int s, int fromFret, int toFret)
     FoundationContext &f = c.foundation;
     PanelState &p = c.panels;
     const auto si = static_cast<size_t>(s);
-    // Each statement goes on after a failure, as the drawing always did.
+    // Each statement goes on after a failure: one bad value must not leave the string undrawn.
     auto quietly = [](const std::function<void()> &body) {
         try {
             body();
