@@ -12,6 +12,8 @@ endif()
 if(QX_SANITIZE AND NOT QX_FUZZ_ONLY)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+  # With ASan, g++ 12 warns of uninitialized members inside <regex>, falsely.
+  list(APPEND QX_WARNINGS -Wno-maybe-uninitialized)
 endif()
 
 # qx_warn_targets(<dir>)
