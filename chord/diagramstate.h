@@ -74,8 +74,8 @@ struct GeneratedVoicings {
 // Everything the diagram routines read or write outside their parameters.
 // The caller fills it from its windows before it draws.
 struct DiagramEnv {
-    DiagramEnv(FoundationContext &foundation, DiagramState &state, const FormulaTable &formulas)
-        : foundation(foundation), state(state), formulas(formulas)
+    DiagramEnv(FoundationContext &foundationState, DiagramState &diagramState, const FormulaTable &formulaTable)
+        : foundation(foundationState), state(diagramState), formulas(formulaTable)
     {
     }
 

@@ -55,8 +55,8 @@ void replaceFirst(std::string &text, const std::string &from, const std::string 
 // One call of the renderer: the values derived once and the drawing steps.
 class DiagramRenderer {
 public:
-    DiagramRenderer(DiagramEnv &env, DrawSurface &s, DiagramParams &params, ChordDiagramRecord &tuning)
-        : env(env), s(s), P(params), tuningRecord(tuning)
+    DiagramRenderer(DiagramEnv &diagramEnv, DrawSurface &surface, DiagramParams &params, ChordDiagramRecord &tuning)
+        : env(diagramEnv), s(surface), P(params), tuningRecord(tuning)
     {
     }
 

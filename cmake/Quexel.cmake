@@ -1,6 +1,40 @@
 # Shared build helpers.
 
-set(QX_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+set(QX_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wshadow)
+
+# Warnings as errors for CI; a developer's build only shows them.
+if(QX_WERROR)
+  set(CMAKE_COMPILE_WARNING_AS_ERROR ON)
+endif()
+
+# AddressSanitizer and UndefinedBehaviorSanitizer over everything built. The
+# fuzz build brings its own sanitizers, so it ignores this one.
+if(QX_SANITIZE AND NOT QX_FUZZ_ONLY)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+  # With ASan, g++ 12 warns of uninitialized members inside <regex>, falsely.
+  list(APPEND QX_WARNINGS -Wno-maybe-uninitialized)
+endif()
+
+# qx_warn_targets(<dir>)
+# Gives the house warnings to every target built in <dir> and below that
+# does not carry them yet (benchmarks, test support, build tools).
+function(qx_warn_targets dir)
+  get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    if(type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|OBJECT_LIBRARY)$")
+      get_target_property(opts ${t} COMPILE_OPTIONS)
+      if(NOT opts OR NOT "-Wall" IN_LIST opts)
+        target_compile_options(${t} PRIVATE ${QX_WARNINGS})
+      endif()
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+  foreach(d IN LISTS subdirs)
+    qx_warn_targets("${d}")
+  endforeach()
+endfunction()
 
 # qx_include_root(<target> <folder> <out-var> [HEADERS <files...>])
 # The folder's headers seen as "<folder>/<name>.h" through an include root of

@@ -12,7 +12,7 @@ namespace qx {
 
 struct FoundationContext;
 
-// The run-time's error numbers that our failures carry.
+// The error numbers our failures carry; the error log shows each with its text.
 enum ErrorNumber : int32_t {
     ErrInvalidCall = 5,          // "Invalid procedure call or argument"
     ErrOverflow = 6,             // "Overflow"

@@ -249,7 +249,7 @@ struct PlainCopy {
 
 // Reads an RC4 data file through the copy that reads as valid (see
 // ReadDataFileCopy); keys in the settings that do not decode it raise
-// ReportedError, other failures are raised to the caller as before.
+// ReportedError, other failures are raised to the caller.
 std::string readDataFile(FoundationContext &ctx, const std::string &path, Validator validate, const char *kind,
                          const char *procedure)
 {
@@ -268,7 +268,7 @@ std::string readDataFile(FoundationContext &ctx, const std::string &path, Valida
     auto file = ReadDataFileCopy<PlainCopy>(ctx, ctx.folders, path, {kObject, procedure, kind}, key,
                                             kDefaultDataFilePassword, read, whyInvalid);
     if (!file.source)
-        return ReadEncryptedFile(ctx, path, key); // raises "File not found" as before
+        return ReadEncryptedFile(ctx, path, key); // no copy at all: raises "File not found"
     if (file.keysMismatch)
         throw ReportedError("The keys in the settings do not match the data files");
     if (file.copy.error)

@@ -1,4 +1,4 @@
-// Building the panels' controls at the form's places and connecting them.
+// Building the panels' controls at their fixed places and connecting them.
 #include "foundation/errorlog.h"
 #include "mainwindow/panels.h"
 #include "mainwindow/panelutil.h"
@@ -34,7 +34,7 @@ namespace qx {
 
 namespace {
 
-// The client area of the form counts its toolbar; the panel widget starts below it.
+// The window's client area counts its toolbar; the panel widget starts below it.
 constexpr double kToolbarTwips = 390;
 
 // A list whose drop-down opening is reported (the gate opens on it).
@@ -108,7 +108,7 @@ void QXPanels::build()
 {
     m_widget = new QWidget;
     m_widget->setObjectName(QStringLiteral("panels"));
-    // The form's small dialog font: about 11 pixels at 96 dpi.
+    // The panels' small dialog font: about 11 pixels at 96 dpi.
     QFont font = m_widget->font();
     font.setPixelSize(std::max(9, twipsToPixels(165)));
     m_widget->setFont(font);

@@ -219,7 +219,7 @@ void QXPanels::DrawStringDots(int s, int fromFret, int toFret)
     FoundationContext &f = c.foundation;
     PanelState &p = m_state;
     const auto si = static_cast<size_t>(s);
-    // Each statement goes on after a failure, as the drawing always did.
+    // Each statement goes on after a failure: one bad value must not leave the string undrawn.
     auto quietly = [&](const std::function<void()> &body) {
         runLogged(f, "QXMain", "DrawStringDots", "0", body);
     };
@@ -247,13 +247,13 @@ void QXPanels::DrawStringDots(int s, int fromFret, int toFret)
             // A name the rows do not hold (far sharp or far flat): the pitch
             // of the string's note.
             const int t = tuningIndex();
-            int note = -1;
+            int midi = -1;
             if (t >= 0 && static_cast<size_t>(t) < f.TuningTable.size())
-                note = f.TuningTable[static_cast<size_t>(t)].Notes[si];
+                midi = f.TuningTable[static_cast<size_t>(t)].Notes[si];
             else if (udFBTuner[si]->value() >= 0 && udFBTuner[si]->value() < kNoteTableSize)
-                note = c.chord.Tables.NoteTable[static_cast<size_t>(udFBTuner[si]->value())].NoteNumber;
-            if (note >= 0)
-                pitchRow = SpellingRowOfMidi(note) - f.StringFirstFret[si];
+                midi = c.chord.Tables.NoteTable[static_cast<size_t>(udFBTuner[si]->value())].NoteNumber;
+            if (midi >= 0)
+                pitchRow = SpellingRowOfMidi(midi) - f.StringFirstFret[si];
         }
     });
     quietly([&] {

@@ -64,8 +64,8 @@ private:
 // The module values of the player that outlive its window: the clock its
 // timers run on and the one interval timer.
 struct PlayerModule {
-    explicit PlayerModule(std::unique_ptr<PlayClock> clock)
-        : clock(std::move(clock)), apiTimer(*this->clock) {}
+    explicit PlayerModule(std::unique_ptr<PlayClock> playClock)
+        : clock(std::move(playClock)), apiTimer(*clock) {}
     std::unique_ptr<PlayClock> clock;
     MTimer apiTimer;
 };

@@ -10,7 +10,7 @@ namespace {
 
 class FakeEditor : public DiagramImageEditor {
 public:
-    explicit FakeEditor(const ChordDiagramRecord *source) : source(source) {}
+    explicit FakeEditor(const ChordDiagramRecord *record) : source(record) {}
     void load() override { calls += "load;"; }
     void DrawChord2() override
     {

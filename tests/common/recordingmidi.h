@@ -33,8 +33,8 @@ struct SentMessage {
 // Devices with given capabilities; every call is recorded.
 class RecordingMidi : public MidiOutApi {
 public:
-    explicit RecordingMidi(std::vector<MidiOutCaps> devices = {}, const PlayClock *clock = nullptr)
-        : devices(std::move(devices)), m_clock(clock) {}
+    explicit RecordingMidi(std::vector<MidiOutCaps> caps = {}, const PlayClock *clock = nullptr)
+        : devices(std::move(caps)), m_clock(clock) {}
 
     // A synthesizer (voices and notes) or an output port (neither).
     static MidiOutCaps synth(const std::string &name);

@@ -72,7 +72,10 @@ std::string NoteNameOf(int midi, bool flat)
 {
     static const char *sharps[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
     static const char *flats[12] = {"C", "Db", "D", "Eb", "E", "F", "Gb", "G", "Ab", "A", "Bb", "B"};
-    return std::string((flat ? flats : sharps)[midi % 12]) + OctaveMarks(midi);
+    // The table is chosen first: g++ 12 with -fsanitize=undefined miscompiles
+    // indexing the result of the ?: directly (every name came out "C").
+    const char *const *names = flat ? flats : sharps;
+    return std::string(names[midi % 12]) + OctaveMarks(midi);
 }
 
 TuningRecord MakeTuning(const std::string &name, const std::vector<int> &notes)

@@ -323,7 +323,7 @@ TEST_F(StartupTest, OnlyABareUpdatePackageNameInTmpIsDeleted)
         ShellFixture run;
         run.installFakes();
         const fs::path victim = run.folders.writeUserFile(c.file, "data");
-        run.ctx->hooks.CheckForUpdate = [&](AppContext &ctx, bool &) { ctx.shell.UpdaterFileName = c.name; };
+        run.ctx->hooks.CheckForUpdate = [&](AppContext &app, bool &) { app.shell.UpdaterFileName = c.name; };
         Main(*run.ctx);
         EXPECT_EQ(!fs::exists(victim), c.deleted) << c.name;
     }
@@ -355,9 +355,9 @@ TEST_F(StartupTest, TheErrorLogOfThePreviousRunIsOfferedAndGoneAfterASendDecisio
         run.folders.writeUserFile("dat/QXerror.log", "\"\"\r\n\"an old line\"\r\n");
         bool uploaded = false;
         std::string offered;
-        run.ctx->hooks.ShowErrorReport = [&](AppContext &ctx) {
+        run.ctx->hooks.ShowErrorReport = [&](AppContext &app) {
             offered = run.log();
-            EXPECT_TRUE(ctx.foundation.SuppressErrorMessages);
+            EXPECT_TRUE(app.foundation.SuppressErrorMessages);
             return c.result;
         };
         run.ctx->hooks.UploadErrorLog = [&](AppContext &, const fs::path &log) {

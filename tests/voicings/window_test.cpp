@@ -331,18 +331,18 @@ TEST_F(WindowTest, OptionCaptionsReadWholeAndRight)
     EXPECT_EQ(w.ToolbarButtons[2]->toolTip().left(27), QStringLiteral("Save Image File (.jpg .bmp)"));
     // Every option box is wide enough for its caption in the platform's
     // font, and the columns of the frame do not overlap.
-    const QCheckBox *boxes[3][4] = {
+    const QCheckBox *optionColumns[3][4] = {
         {w.chkCompleteChord, w.chkCorewise, w.chkIncompltChord, w.chkMuted},
         {w.chkNoRoot, w.chkNo3rd, w.chkNo5th, w.chkOpen},
         {w.chkDispName, w.chkIntervals, w.chkNotes, w.chkLeftHandCD},
     };
     for (int col = 0; col < 3; ++col)
-        for (const QCheckBox *b : boxes[col]) {
+        for (const QCheckBox *b : optionColumns[col]) {
             EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
             EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text())) << b->text().toStdString();
             EXPECT_LE(b->geometry().right(), w.Frame2->width()) << b->text().toStdString();
             if (col < 2) {
-                for (const QCheckBox *next : boxes[col + 1])
+                for (const QCheckBox *next : optionColumns[col + 1])
                     EXPECT_LT(b->geometry().right(), next->geometry().left())
                         << b->text().toStdString() << " runs into " << next->text().toStdString();
             }
