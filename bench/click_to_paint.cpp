@@ -283,8 +283,8 @@ void ClickToPaint(benchmark::State &state, const std::string &instrument, bool f
         const int paints = p->counter.paints;
         const QImage before = p->chords->Picture1->image();
         p->click(list, items.front());
-        if (p->chords->GenerationRuns == runs || p->ctx->voicings.VoicingCount <= 0 ||
-            p->counter.paints == paints || p->chords->Picture1->image() == before) {
+        if (p->chords->GenerationRuns == runs || p->ctx->voicings.VoicingCount <= 0 || p->counter.paints == paints ||
+            p->chords->Picture1->image() == before) {
             state.SkipWithError("a click did not generate and paint a new page");
             return;
         }

@@ -128,7 +128,8 @@ struct Page {
         in.LastIndex = kDiagrams;
         const int16_t last = qx::gDrawChord(env, boxes, records, surface, params, in).LastDrawn;
         surface.flush();
-        if (std::getenv("QX_SAVE_PAGE")) image.save(std::getenv("QX_SAVE_PAGE"));
+        if (std::getenv("QX_SAVE_PAGE"))
+            image.save(std::getenv("QX_SAVE_PAGE"));
         lastDrawn = last;
     }
     int lastDrawn = 0;

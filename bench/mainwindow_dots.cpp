@@ -104,8 +104,8 @@ void BM_WindowRedrawTwelveStrings(benchmark::State &state)
     namespace fs = std::filesystem;
     QTemporaryDir dir;
     const fs::path root = dir.path().toStdString();
-    qx::AppContext ctx(qx::FoundationContext(qx::Folders(root / "program", root / "user"),
-                                             qx::SettingsStore(root / "config")));
+    qx::AppContext ctx(
+        qx::FoundationContext(qx::Folders(root / "program", root / "user"), qx::SettingsStore(root / "config")));
     qx::TuningRecord t;
     t.Name = "Standard";
     t.StringCount = 12;

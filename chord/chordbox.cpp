@@ -20,8 +20,8 @@ const ChordBox &boxAt(const ChordBoxTable &Boxes, long i)
 
 // The common part of both selections; redraw draws box h's diagram again.
 template <class Redraw>
-void selectBox(ChordBoxTable &Boxes, DrawSurface &s, int Columns, int Rows, ChordBoxSelection &sel, float x,
-               float y, Redraw redraw)
+void selectBox(ChordBoxTable &Boxes, DrawSurface &s, int Columns, int Rows, ChordBoxSelection &sel, float x, float y,
+               Redraw redraw)
 {
     const int i = ChordBoxAt(Boxes, Columns, Rows, x, y);
     if (i == 0)
@@ -71,12 +71,11 @@ ChordBoxSelection gDrawChordBox(DiagramEnv &env, ChordBoxTable &Boxes, DrawSurfa
 {
     ChordBoxSelection out{In.HighlightIndex, In.ChordIndex};
     runLogged(env.foundation, "mQX_Routines", "gDrawChordBox", [&] {
-        selectBox(Boxes, Surface, In.Columns, In.Rows, out, In.x, In.y,
-                  [&](int h, int16_t index) {
-                      DrawSingleChord(env, Boxes, Surface, static_cast<int16_t>(h), index, In.RangeTopString,
-                                      In.RangeBottomString, Params, In.FretsShown, In.StringCount, In.StringSpacing,
-                                      In.FretSpacing, In.GridWidth, In.GridHeight, In.IncompleteChords);
-                  });
+        selectBox(Boxes, Surface, In.Columns, In.Rows, out, In.x, In.y, [&](int h, int16_t index) {
+            DrawSingleChord(env, Boxes, Surface, static_cast<int16_t>(h), index, In.RangeTopString,
+                            In.RangeBottomString, Params, In.FretsShown, In.StringCount, In.StringSpacing,
+                            In.FretSpacing, In.GridWidth, In.GridHeight, In.IncompleteChords);
+        });
     });
     return out;
 }
@@ -88,13 +87,11 @@ ChordBoxSelection gDrawChordBox2(DiagramEnv &env, ChordBoxTable &Boxes, std::vec
     runLogged(env.foundation, "mQX_Routines", "gDrawChordBox2", [&] {
         if (In.HighlightIndex < 0 || static_cast<size_t>(In.HighlightIndex) >= Boxes.size())
             return;
-        selectBox(Boxes, Surface, In.Columns, In.Rows, out, In.x, In.y,
-                  [&](int h, int16_t index) {
-                      diagram::drawSingleRecord(env, Boxes, Records, static_cast<int16_t>(h), index, Surface,
-                                                In.RangeTopString, In.RangeBottomString, Params, In.FretsShown,
-                                                In.StringSpacing, In.FretSpacing, In.GridWidth, In.GridHeight,
-                                                In.IncompleteChords, false);
-                  });
+        selectBox(Boxes, Surface, In.Columns, In.Rows, out, In.x, In.y, [&](int h, int16_t index) {
+            diagram::drawSingleRecord(env, Boxes, Records, static_cast<int16_t>(h), index, Surface, In.RangeTopString,
+                                      In.RangeBottomString, Params, In.FretsShown, In.StringSpacing, In.FretSpacing,
+                                      In.GridWidth, In.GridHeight, In.IncompleteChords, false);
+        });
     });
     return out;
 }

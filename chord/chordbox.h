@@ -24,7 +24,7 @@ struct ChordBoxInput {
     int16_t HighlightIndex = 0; // the box framed now
     int16_t ChordIndex = 0;     // its voicing or record
     int16_t FretsShown = 0;
-    int16_t StringCount = 0;    // generated voicings only
+    int16_t StringCount = 0; // generated voicings only
     int16_t RangeTopString = 0;
     int16_t RangeBottomString = 0;
     float GridWidth = 0;

@@ -59,8 +59,7 @@ void ChordImageAction(ImageActionContext &ctx, int16_t action, const ChordDiagra
                 clipboard->setImage(editor.picture());
             }
             break;
-        default:
-            break;
+        default: break;
         }
     });
 }

@@ -130,9 +130,8 @@ void DrawChord(DiagramEnv &env, ChordBoxTable &Boxes, DrawSurface &Surface, int1
             box.Bottom = Top + GridHeight;
             box.ChordIndex = static_cast<int16_t>(j);
             float ox = Left, oy = Top;
-            gDrawChordGrid(env, Surface, Params, FretsShown, env.CgwFirstFret, env.foundation.NumStrings,
-                           StringSpacing, FretSpacing, GridWidth, GridHeight, ox, oy, FirstFrets,
-                           env.foundation.StringLineWeights);
+            gDrawChordGrid(env, Surface, Params, FretsShown, env.CgwFirstFret, env.foundation.NumStrings, StringSpacing,
+                           FretSpacing, GridWidth, GridHeight, ox, oy, FirstFrets, env.foundation.StringLineWeights);
             v.CurrentChordIndex = static_cast<int16_t>(j);
             drawVoicing(env, Surface, j, RangeTopString, RangeBottomString, Params, FretsShown, StringSpacing,
                         FretSpacing, GridWidth, GridHeight, IncompleteChords, Left, Top, "DrawChord4");
@@ -145,9 +144,9 @@ void DrawChord(DiagramEnv &env, ChordBoxTable &Boxes, DrawSurface &Surface, int1
 }
 
 void DrawSingleChord(DiagramEnv &env, ChordBoxTable &Boxes, DrawSurface &Surface, int16_t BoxIndex,
-                     int16_t VoicingIndex, int16_t RangeTopString, int16_t RangeBottomString,
-                     DiagramParams &Params, int16_t FretsShown, int16_t StringCount, float StringSpacing,
-                     float FretSpacing, float GridWidth, float GridHeight, bool IncompleteChords)
+                     int16_t VoicingIndex, int16_t RangeTopString, int16_t RangeBottomString, DiagramParams &Params,
+                     int16_t FretsShown, int16_t StringCount, float StringSpacing, float FretSpacing, float GridWidth,
+                     float GridHeight, bool IncompleteChords)
 {
     runLogged(env.foundation, "mQX_Routines", "DrawSingleChord", [&] {
         const ChordBox box = boxAt(Boxes, BoxIndex);
@@ -155,11 +154,9 @@ void DrawSingleChord(DiagramEnv &env, ChordBoxTable &Boxes, DrawSurface &Surface
             return;
         float ox = box.Left, oy = box.Top;
         gDrawChordGrid(env, Surface, Params, FretsShown, env.CgwFirstFret, StringCount, StringSpacing, FretSpacing,
-                       GridWidth, GridHeight, ox, oy, env.foundation.StringFirstFret,
-                       env.foundation.StringLineWeights);
-        drawVoicing(env, Surface, VoicingIndex, RangeTopString, RangeBottomString, Params, FretsShown,
-                    StringSpacing, FretSpacing, GridWidth, GridHeight, IncompleteChords, box.Left, box.Top,
-                    "DrawSingleChord");
+                       GridWidth, GridHeight, ox, oy, env.foundation.StringFirstFret, env.foundation.StringLineWeights);
+        drawVoicing(env, Surface, VoicingIndex, RangeTopString, RangeBottomString, Params, FretsShown, StringSpacing,
+                    FretSpacing, GridWidth, GridHeight, IncompleteChords, box.Left, box.Top, "DrawSingleChord");
         if (env.noteList) {
             GeneratedVoicings &v = voicingsOf(env);
             GetNoteList(env.foundation, *env.noteList, env.EffectiveCapo, itemAt(v.VoicingList, VoicingIndex),
@@ -235,14 +232,14 @@ RecordPageResult gDrawChord(DiagramEnv &env, ChordBoxTable &Boxes, std::vector<C
     return out;
 }
 
-void gDrawSingleChord(DiagramEnv &env, ChordBoxTable &Boxes, std::vector<ChordDiagramRecord> &Records,
-                      int16_t BoxIndex, int16_t RecordIndex, DrawSurface &Surface, int16_t RangeTopString,
-                      int16_t RangeBottomString, DiagramParams &Params, int16_t FretsShown, float StringSpacing,
-                      float FretSpacing, float GridWidth, float GridHeight, bool IncompleteChords)
+void gDrawSingleChord(DiagramEnv &env, ChordBoxTable &Boxes, std::vector<ChordDiagramRecord> &Records, int16_t BoxIndex,
+                      int16_t RecordIndex, DrawSurface &Surface, int16_t RangeTopString, int16_t RangeBottomString,
+                      DiagramParams &Params, int16_t FretsShown, float StringSpacing, float FretSpacing,
+                      float GridWidth, float GridHeight, bool IncompleteChords)
 {
-    diagram::drawSingleRecord(env, Boxes, Records, BoxIndex, RecordIndex, Surface, RangeTopString,
-                              RangeBottomString, Params, FretsShown, StringSpacing, FretSpacing, GridWidth,
-                              GridHeight, IncompleteChords, true);
+    diagram::drawSingleRecord(env, Boxes, Records, BoxIndex, RecordIndex, Surface, RangeTopString, RangeBottomString,
+                              Params, FretsShown, StringSpacing, FretSpacing, GridWidth, GridHeight, IncompleteChords,
+                              true);
 }
 
 void diagram::drawSingleRecord(DiagramEnv &env, ChordBoxTable &Boxes, std::vector<ChordDiagramRecord> &Records,
@@ -299,8 +296,8 @@ void diagram::drawSingleRecord(DiagramEnv &env, ChordBoxTable &Boxes, std::vecto
         if (env.noteList) {
             std::string v = R.Voicing.trimmed();
             std::string iv = R.IntervalsShown.trimmed();
-            GetNoteList(env.foundation, *env.noteList, env.EffectiveCapo, v, iv, R.TuningIndex,
-                        R.TuningNotes.trimmed(), R.StringCount, env.foundation.StringFirstFret);
+            GetNoteList(env.foundation, *env.noteList, env.EffectiveCapo, v, iv, R.TuningIndex, R.TuningNotes.trimmed(),
+                        R.StringCount, env.foundation.StringFirstFret);
             R.Voicing = v;
             R.IntervalsShown = iv;
         }

@@ -28,9 +28,9 @@ void DrawChord(DiagramEnv &env, ChordBoxTable &Boxes, DrawSurface &Surface, int1
 // One generated voicing again, in box BoxIndex; leaves its notes in the
 // env's note list.
 void DrawSingleChord(DiagramEnv &env, ChordBoxTable &Boxes, DrawSurface &Surface, int16_t BoxIndex,
-                     int16_t VoicingIndex, int16_t RangeTopString, int16_t RangeBottomString,
-                     DiagramParams &Params, int16_t FretsShown, int16_t StringCount, float StringSpacing,
-                     float FretSpacing, float GridWidth, float GridHeight, bool IncompleteChords);
+                     int16_t VoicingIndex, int16_t RangeTopString, int16_t RangeBottomString, DiagramParams &Params,
+                     int16_t FretsShown, int16_t StringCount, float StringSpacing, float FretSpacing, float GridWidth,
+                     float GridHeight, bool IncompleteChords);
 
 // A page of chord records and where its cells lie.
 struct RecordPageInput {
@@ -64,18 +64,17 @@ RecordPageResult gDrawChord(DiagramEnv &env, ChordBoxTable &Boxes, std::vector<C
 // env's CurrentChordRecord (the image editor, the chord information
 // window, the reverse lookup and the chord page hand it on); its notes go
 // to the env's note list.
-void gDrawSingleChord(DiagramEnv &env, ChordBoxTable &Boxes, std::vector<ChordDiagramRecord> &Records,
-                      int16_t BoxIndex, int16_t RecordIndex, DrawSurface &Surface, int16_t RangeTopString,
-                      int16_t RangeBottomString, DiagramParams &Params, int16_t FretsShown, float StringSpacing,
-                      float FretSpacing, float GridWidth, float GridHeight, bool IncompleteChords);
+void gDrawSingleChord(DiagramEnv &env, ChordBoxTable &Boxes, std::vector<ChordDiagramRecord> &Records, int16_t BoxIndex,
+                      int16_t RecordIndex, DrawSurface &Surface, int16_t RangeTopString, int16_t RangeBottomString,
+                      DiagramParams &Params, int16_t FretsShown, float StringSpacing, float FretSpacing,
+                      float GridWidth, float GridHeight, bool IncompleteChords);
 
 namespace diagram {
 // gDrawSingleChord with the choice whether the record becomes current.
-void drawSingleRecord(DiagramEnv &env, ChordBoxTable &Boxes, std::vector<ChordDiagramRecord> &Records,
-                      int16_t BoxIndex, int16_t RecordIndex, DrawSurface &Surface, int16_t RangeTopString,
-                      int16_t RangeBottomString, DiagramParams &Params, int16_t FretsShown, float StringSpacing,
-                      float FretSpacing, float GridWidth, float GridHeight, bool IncompleteChords,
-                      bool makeCurrent);
+void drawSingleRecord(DiagramEnv &env, ChordBoxTable &Boxes, std::vector<ChordDiagramRecord> &Records, int16_t BoxIndex,
+                      int16_t RecordIndex, DrawSurface &Surface, int16_t RangeTopString, int16_t RangeBottomString,
+                      DiagramParams &Params, int16_t FretsShown, float StringSpacing, float FretSpacing,
+                      float GridWidth, float GridHeight, bool IncompleteChords, bool makeCurrent);
 } // namespace diagram
 
 } // namespace qx

@@ -81,7 +81,7 @@ struct DiagramEnv {
 
     FoundationContext &foundation; // instrument state, tuning table, error log
     DiagramState &state;
-    const FormulaTable &formulas;  // chord naming
+    const FormulaTable &formulas; // chord naming
 
     // The chord diagram window's title and its complete/incomplete switches.
     ChordWindowView chordWindow;

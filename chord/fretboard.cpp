@@ -24,8 +24,8 @@ using diagram::colorOfText;
 
 namespace {
 
-constexpr long kPanel = 15794175;  // ivory
-constexpr long kShared = 49152;    // green rings of the shared tones
+constexpr long kPanel = 15794175; // ivory
+constexpr long kShared = 49152;   // green rings of the shared tones
 constexpr long kCapoColor = 8388736;
 constexpr double kPictureSide = 16; // pixels of a dot picture
 constexpr int32_t kResourceNotFound = 326;
@@ -130,8 +130,8 @@ const QImage *DotPictureCache::find(const std::string &name, bool *firstMiss)
 }
 
 void gDrawFretboardGrid(DiagramEnv &env, DrawSurface &Surface, std::string & /*Voicing*/, DiagramParams &Params,
-                        int16_t EndFret, int16_t StartFret, int16_t StringCount, float FretSpacing,
-                        float StringSpacing, float /*GridWidth*/, float GridHeight, float &OriginX, float &OriginY)
+                        int16_t EndFret, int16_t StartFret, int16_t StringCount, float FretSpacing, float StringSpacing,
+                        float /*GridWidth*/, float GridHeight, float &OriginX, float &OriginY)
 {
     runLogged(env.foundation, "mQX_Routines", "gDrawChordGrid", [&] {
         DrawSurface &s = Surface;
@@ -197,8 +197,7 @@ void gDrawFretboardDiagram(DiagramEnv &env, DrawSurface &Surface, std::string &V
                            std::string &ChordName, int16_t /*VoicingNumber*/, int16_t StartFret,
                            int16_t /*RangeTopString*/, int16_t /*RangeBottomString*/, DiagramParams &Params,
                            int16_t FretsShown, int16_t StringCount, float FretSpacing, float StringSpacing,
-                           float GridWidth, float /*GridHeight*/, bool IncompleteChords, float &OriginX,
-                           float &OriginY)
+                           float GridWidth, float /*GridHeight*/, bool IncompleteChords, float &OriginX, float &OriginY)
 {
     DrawSurface &s = Surface;
     runLogged(env.foundation, "mQX_Routines", "gDrawFretboardDiagram", [&] {

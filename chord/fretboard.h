@@ -16,8 +16,8 @@ class DrawSurface;
 // moves the panel with the grid. Calls env.showFretboardWindow first.
 // Failures are logged under "mQX_Routines" / "gDrawChordGrid".
 void gDrawFretboardGrid(DiagramEnv &env, DrawSurface &Surface, std::string &Voicing, DiagramParams &Params,
-                        int16_t EndFret, int16_t StartFret, int16_t StringCount, float FretSpacing,
-                        float StringSpacing, float GridWidth, float GridHeight, float &OriginX, float &OriginY);
+                        int16_t EndFret, int16_t StartFret, int16_t StringCount, float FretSpacing, float StringSpacing,
+                        float GridWidth, float GridHeight, float &OriginX, float &OriginY);
 
 // Draws the tones of Voicing / Intervals (normalised in place) in the dot
 // style Params.ShowDots (0 dots, 1 half-tone interval pictures, 2 bold

@@ -9,10 +9,9 @@
 
 namespace qx {
 
-void CollectFretWindowNotes(const FretWindowContext &ctx, int RangeTopString, int RangeBottomString,
-                            int StartFret, int EndFret, int, int, const StringTable &FromMarkers,
-                            const StringTable &ToMarkers, int RangeMode, std::string &Voicing,
-                            std::string &Intervals)
+void CollectFretWindowNotes(const FretWindowContext &ctx, int RangeTopString, int RangeBottomString, int StartFret,
+                            int EndFret, int, int, const StringTable &FromMarkers, const StringTable &ToMarkers,
+                            int RangeMode, std::string &Voicing, std::string &Intervals)
 {
     StringTable lower{}, upper{};
     const int strings = std::min<int>(ctx.NumStrings, kMaxStrings);
@@ -41,8 +40,8 @@ void CollectFretWindowNotes(const FretWindowContext &ctx, int RangeTopString, in
             const std::string &fretText = ctx.chordData.ChordDataFret[k][static_cast<size_t>(i)];
             const std::string &label = ctx.chordData.ChordDataLabel[k][static_cast<size_t>(i)];
             const int f = ToInt32(Val(fretText));
-            const bool inside = (StartFret <= f && f <= EndFret && lower[k] < f && f < upper[k])
-                                || (f == 0 && lower[k] < 0);
+            const bool inside = (StartFret <= f && f <= EndFret && lower[k] < f && f < upper[k]) ||
+                                (f == 0 && lower[k] < 0);
             if (!inside)
                 continue;
 

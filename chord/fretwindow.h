@@ -28,9 +28,8 @@ enum RangeModeValue { RangeOneOctave = 0, RangeTwoOctaves = 1, RangeHidden = 2, 
 // Appends ":" + string digit + fret to Voicing and ":" + label to Intervals
 // for each entry taken, strings RangeTopString down to RangeBottomString,
 // within a string in table order. The fifth and sixth arguments are not read.
-void CollectFretWindowNotes(const FretWindowContext &ctx, int RangeTopString, int RangeBottomString,
-                            int StartFret, int EndFret, int, int, const StringTable &FromMarkers,
-                            const StringTable &ToMarkers, int RangeMode, std::string &Voicing,
-                            std::string &Intervals);
+void CollectFretWindowNotes(const FretWindowContext &ctx, int RangeTopString, int RangeBottomString, int StartFret,
+                            int EndFret, int, int, const StringTable &FromMarkers, const StringTable &ToMarkers,
+                            int RangeMode, std::string &Voicing, std::string &Intervals);
 
 } // namespace qx

@@ -10,10 +10,9 @@ namespace qx {
 using diagram::at;
 using diagram::colorOfText;
 
-void gDrawChordGrid(DiagramEnv &env, DrawSurface &Surface, DiagramParams &Params, int16_t FretsShown,
-                    int16_t StartFret, int16_t StringCount, float StringSpacing, float FretSpacing,
-                    float /*GridWidth*/, float GridHeight, float &OriginX, float &OriginY,
-                    const StringTable &FirstFrets, const StringTable &LineWeights)
+void gDrawChordGrid(DiagramEnv &env, DrawSurface &Surface, DiagramParams &Params, int16_t FretsShown, int16_t StartFret,
+                    int16_t StringCount, float StringSpacing, float FretSpacing, float /*GridWidth*/, float GridHeight,
+                    float &OriginX, float &OriginY, const StringTable &FirstFrets, const StringTable &LineWeights)
 {
     runLogged(env.foundation, "mQX_Routines", "gDrawChordGrid", [&] {
         DrawSurface &s = Surface;

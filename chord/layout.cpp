@@ -74,8 +74,7 @@ CellMeasure MeasureChordDiagram(DiagramEnv &env, DrawSurface &Surface, DiagramPa
     const float hInstrument = height(P.ShowInstrumentName, P.LabelFontSize);
     // The fingering row under the grid is the fingering line's; the digits
     // in the dots need no row, but keep the one they were given.
-    const float hFingering =
-        height(P.ShowFingeringLine == kTrue ? kTrue : P.ShowFingering, P.LabelFontSize);
+    const float hFingering = height(P.ShowFingeringLine == kTrue ? kTrue : P.ShowFingering, P.LabelFontSize);
 
     const NamingContext naming = env.naming();
     step([&] {
@@ -108,8 +107,8 @@ CellMeasure MeasureChordDiagram(DiagramEnv &env, DrawSurface &Surface, DiagramPa
     step([&] { s.setFontBold(false); });
 
     step([&] {
-        out.OffsetY = out.NameLines * hName + hFormId + out.UserLabel1Lines * hLabel1 +
-                      out.UserLabel2Lines * hLabel2 + hTuningName + hTuning + hRelTuning + hCapo + 1.5f * FretSpacing;
+        out.OffsetY = out.NameLines * hName + hFormId + out.UserLabel1Lines * hLabel1 + out.UserLabel2Lines * hLabel2 +
+                      hTuningName + hTuning + hRelTuning + hCapo + 1.5f * FretSpacing;
     });
     step([&] {
         out.CellHeight = out.OffsetY + FretSpacing + In.FretsShown * FretSpacing + hIntervals + hAscii + hNotes +

@@ -91,15 +91,9 @@ public:
     double rowY(int row) const { return Y0 + labelRowStart * fretSpacing + row * labelLineHeight; }
     const std::string &slot(int i) const { return env.state.DiagramColors[static_cast<size_t>(i)]; }
 
-    void setFont(double size)
-    {
-        s.setFontSize(size);
-    }
+    void setFont(double size) { s.setFontSize(size); }
 
-    void moveAboveRowUp()
-    {
-        aboveRowY -= RoundHalfEven(s.textHeight("H"));
-    }
+    void moveAboveRowUp() { aboveRowY -= RoundHalfEven(s.textHeight("H")); }
 
     void caption(const char *letter, double y)
     {
@@ -293,8 +287,7 @@ public:
             double lastWidth = 0;
             for (int i = 1; i <= stringCount - 1; ++i) {
                 const double v = Val(GetField(tuningNoteList, i + 1, ":")) - Val(GetField(tuningNoteList, i, ":"));
-                const std::string text =
-                    v >= 0 ? NumText(v) : GetField(tuningNameList, i, ":");
+                const std::string text = v >= 0 ? NumText(v) : GetField(tuningNameList, i, ":");
                 const int d = leftHanded ? stringCount - i : i - 1;
                 printCentred(s, X0 + d * stringSpacing, aboveRowY, text);
                 lastWidth = s.textWidth(text);
@@ -621,10 +614,8 @@ DiagramResult gDrawDiagram(DiagramEnv &env, DrawSurface &Surface, DiagramParams 
         R.capoGraphic();
         s.setForeColor(kBlack);
         s.setDrawWidth(1);
-        R.userLabel(out.UserLabel2, Params.ShowUserLabel2, Params.UserLabel2Bold, Params.UserLabel2FontSize,
-                    Intervals);
-        R.userLabel(out.UserLabel1, Params.ShowUserLabel1, Params.UserLabel1Bold, Params.UserLabel1FontSize,
-                    Intervals);
+        R.userLabel(out.UserLabel2, Params.ShowUserLabel2, Params.UserLabel2Bold, Params.UserLabel2FontSize, Intervals);
+        R.userLabel(out.UserLabel1, Params.ShowUserLabel1, Params.UserLabel1Bold, Params.UserLabel1FontSize, Intervals);
         R.chordName(In.ChordName, Intervals, In.IncompleteChords, In.VoicingNumber);
     });
     return out;

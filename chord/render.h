@@ -48,7 +48,7 @@ struct DiagramResult {
     int16_t LabelRowStart = 0;
     std::string UserLabel1; // trimmed when drawn
     std::string UserLabel2;
-    std::string Fingering;  // as computed
+    std::string Fingering; // as computed
 };
 
 // Draws over a grid drawn with the same origin and spacings. A type

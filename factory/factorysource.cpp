@@ -80,7 +80,8 @@ std::vector<std::string> split(const std::string &s, char sep)
 int wholeNumber(const fs::path &file, int line, const std::string &text)
 {
     const std::string t = trimmed(text);
-    if (t.empty() || !std::all_of(t.begin(), t.end(), [](char c) { return c == '-' || std::isdigit(static_cast<unsigned char>(c)); }))
+    if (t.empty() || !std::all_of(t.begin(), t.end(),
+                                  [](char c) { return c == '-' || std::isdigit(static_cast<unsigned char>(c)); }))
         fail(file, line, "\"" + text + "\" is not a whole number");
     try {
         return std::stoi(t);
@@ -176,7 +177,9 @@ int MidiOfPitch(const std::string &pitch)
     if (i > 3 || i >= pitch.size())
         bad();
     const std::string octave = pitch.substr(i);
-    if (!std::all_of(octave.begin(), octave.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) || octave.size() > 1)
+    if (!std::all_of(octave.begin(), octave.end(),
+                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) ||
+        octave.size() > 1)
         bad();
     return 12 * (octave[0] - '0' + 1) + pc;
 }
@@ -239,10 +242,21 @@ InstrumentSource LoadInstrument(const fs::path &file)
     // since the values of one instrument are not reset for the next.
     if (inst.settings.empty() || inst.settings.front().first != "FileVersion")
         fail(file, 1, "the definition must begin with \"FileVersion\"");
-    static const char *const required[] = {
-        "InstrName", "InstrID", "DLL", "NumberStrings", "NumberAddedBassStrings", "NumberFrets",
-        "DefaultNumFrets", "DrawFullGrid", "InstrGraphic", "InstrGraphicLU", "InstrGraphicLD",
-        "InstrGraphicRU", "InstrGraphicRD", "RLInstrGraphicR", "RLInstrGraphicL"};
+    static const char *const required[] = {"InstrName",
+                                           "InstrID",
+                                           "DLL",
+                                           "NumberStrings",
+                                           "NumberAddedBassStrings",
+                                           "NumberFrets",
+                                           "DefaultNumFrets",
+                                           "DrawFullGrid",
+                                           "InstrGraphic",
+                                           "InstrGraphicLU",
+                                           "InstrGraphicLD",
+                                           "InstrGraphicRU",
+                                           "InstrGraphicRD",
+                                           "RLInstrGraphicR",
+                                           "RLInstrGraphicL"};
     for (const char *key : required)
         if (inst.values(key).size() != 1)
             fail(file, 1, std::string("the definition must give \"") + key + "\" exactly once");
@@ -264,8 +278,9 @@ InstrumentSource LoadInstrument(const fs::path &file)
     std::set<std::string> tuningNames;
     for (const TuningSource &t : inst.tunings) {
         if (static_cast<int>(t.notes.size()) != strings)
-            fail(file, t.line, "the tuning gives " + std::to_string(t.notes.size()) + " notes for " +
-                                   std::to_string(strings) + " strings");
+            fail(file, t.line,
+                 "the tuning gives " + std::to_string(t.notes.size()) + " notes for " + std::to_string(strings) +
+                     " strings");
         if (!tuningNames.insert(t.name).second)
             fail(file, t.line, "tuning \"" + t.name + "\" is given twice");
     }
@@ -377,8 +392,7 @@ std::vector<std::string> FormulaEncodings(const std::string &intervals, const st
                 s.push_back(b);
         subsets.push_back(s);
     }
-    std::stable_sort(subsets.begin(), subsets.end(),
-                     [](const auto &a, const auto &b) { return a.size() < b.size(); });
+    std::stable_sort(subsets.begin(), subsets.end(), [](const auto &a, const auto &b) { return a.size() < b.size(); });
     for (const auto &s : subsets) {
         std::vector<std::string> kept;
         for (const std::string &name : all) {

@@ -119,7 +119,6 @@ std::filesystem::path MessageFile(const std::string &programPath);
 
 // Writes every data file into the program folder; returns the files
 // written, relative to it. Throws on failure.
-std::vector<std::filesystem::path> WriteProgramData(const FactorySource &src,
-                                                    const std::filesystem::path &programDir);
+std::vector<std::filesystem::path> WriteProgramData(const FactorySource &src, const std::filesystem::path &programDir);
 
 } // namespace qx::factory

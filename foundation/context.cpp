@@ -9,8 +9,7 @@ FoundationContext FoundationContext::fromEnvironment()
     return FoundationContext(Folders::fromEnvironment(), SettingsStore::fromEnvironment());
 }
 
-std::string FoundationContext::setting(const std::string &section, const std::string &key,
-                                       const std::string &def) const
+std::string FoundationContext::setting(const std::string &section, const std::string &key, const std::string &def) const
 {
     const std::string v = settings.get(kSettingsApp, section, key);
     return v.empty() ? def : v;

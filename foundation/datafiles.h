@@ -20,10 +20,7 @@ struct FoundationContext;
 // would log it again let it pass quietly.
 class ReportedError : public RuntimeError {
 public:
-    explicit ReportedError(std::string description)
-        : RuntimeError(ErrInvalidFileFormat, std::move(description))
-    {
-    }
+    explicit ReportedError(std::string description) : RuntimeError(ErrInvalidFileFormat, std::move(description)) {}
 };
 
 // "<file> does not read as a valid <kind> (<why>); the program folder's copy
@@ -58,9 +55,8 @@ struct DataFileCopy {
 // settings but is with the built-in one, that is reported once instead.
 template <class Copy, class Read, class WhyInvalid>
 DataFileCopy<Copy> ReadDataFileCopy(FoundationContext &ctx, const Folders &folders, std::string_view path,
-                                    const DataFileReport &report, const std::string &key,
-                                    const std::string &builtInKey, Read read, WhyInvalid whyInvalid,
-                                    bool checkUserCopy = true)
+                                    const DataFileReport &report, const std::string &key, const std::string &builtInKey,
+                                    Read read, WhyInvalid whyInvalid, bool checkUserCopy = true)
 {
     DataFileCopy<Copy> out;
     const auto user = folders.findUserFile(path);

@@ -182,8 +182,8 @@ bool StepRunner::operator()(const std::function<void()> &body)
                      std::string(), false);
             break;
         case StepText::InProcedurePrinted:
-            LogError(m_ctx, m_object, m_procedure + ":" + Str(static_cast<long long>(*m_step)), e.number,
-                     e.description, std::string(), false);
+            LogError(m_ctx, m_object, m_procedure + ":" + Str(static_cast<long long>(*m_step)), e.number, e.description,
+                     std::string(), false);
             break;
         }
         return false;

@@ -14,28 +14,28 @@ struct FoundationContext;
 
 // The error numbers our failures carry; the error log shows each with its text.
 enum ErrorNumber : int32_t {
-    ErrInvalidCall = 5,          // "Invalid procedure call or argument"
-    ErrOverflow = 6,             // "Overflow"
-    ErrOutOfMemory = 7,          // "Out of memory"
-    ErrSubscript = 9,            // "Subscript out of range"
-    ErrDivisionByZero = 11,      // "Division by zero"
-    ErrTypeMismatch = 13,        // "Type mismatch"
-    ErrInternal = 51,            // "Internal error"
-    ErrBadFileNameOrNumber = 52, // "Bad file name or number"
-    ErrFileNotFound = 53,        // "File not found"
-    ErrBadFileMode = 54,         // "Bad file mode"
-    ErrFileAlreadyOpen = 55,     // "File already open"
-    ErrDeviceIO = 57,            // "Device I/O error"
-    ErrFileExists = 58,          // "File already exists"
-    ErrDiskFull = 61,            // "Disk full"
-    ErrInputPastEnd = 62,        // "Input past end of file"
-    ErrPermissionDenied = 70,    // "Permission denied"
-    ErrPathFileAccess = 75,      // "Path/File access error"
-    ErrPathNotFound = 76,        // "Path not found"
-    ErrObjectNotSet = 91,        // "Object variable or With block variable not set"
-    ErrInvalidFileFormat = 321,  // "Invalid file format"
+    ErrInvalidCall = 5,            // "Invalid procedure call or argument"
+    ErrOverflow = 6,               // "Overflow"
+    ErrOutOfMemory = 7,            // "Out of memory"
+    ErrSubscript = 9,              // "Subscript out of range"
+    ErrDivisionByZero = 11,        // "Division by zero"
+    ErrTypeMismatch = 13,          // "Type mismatch"
+    ErrInternal = 51,              // "Internal error"
+    ErrBadFileNameOrNumber = 52,   // "Bad file name or number"
+    ErrFileNotFound = 53,          // "File not found"
+    ErrBadFileMode = 54,           // "Bad file mode"
+    ErrFileAlreadyOpen = 55,       // "File already open"
+    ErrDeviceIO = 57,              // "Device I/O error"
+    ErrFileExists = 58,            // "File already exists"
+    ErrDiskFull = 61,              // "Disk full"
+    ErrInputPastEnd = 62,          // "Input past end of file"
+    ErrPermissionDenied = 70,      // "Permission denied"
+    ErrPathFileAccess = 75,        // "Path/File access error"
+    ErrPathNotFound = 76,          // "Path not found"
+    ErrObjectNotSet = 91,          // "Object variable or With block variable not set"
+    ErrInvalidFileFormat = 321,    // "Invalid file format"
     ErrInvalidPropertyValue = 380, // "Invalid property value"
-    ErrInvalidPicture = 481,     // "Invalid picture"
+    ErrInvalidPicture = 481,       // "Invalid picture"
 };
 
 // The description the run-time gives for a number; "Application-defined or
@@ -79,9 +79,9 @@ void LogError(FoundationContext &ctx, const std::string &objectName, const std::
 // The error line's text without the enclosing quotes (for tests and for
 // the report window): date and time, versions, instrument, names, step,
 // number and description.
-std::string FormatErrorLine(const FoundationContext &ctx, const std::string &dateTime,
-                            const std::string &objectName, const std::string &procedureName,
-                            int32_t errNumber, const std::string &description, const std::string &step);
+std::string FormatErrorLine(const FoundationContext &ctx, const std::string &dateTime, const std::string &objectName,
+                            const std::string &procedureName, int32_t errNumber, const std::string &description,
+                            const std::string &step);
 
 // How a step runner's log line names the step.
 enum class StepText {

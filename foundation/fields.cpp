@@ -39,8 +39,7 @@ bool locateField(std::string_view text, int n, std::string_view delim, size_t &s
 
 } // namespace
 
-void GetFieldByRef(std::string_view text, int16_t n, std::string_view delimiter, std::string &field,
-                   int16_t &notFound)
+void GetFieldByRef(std::string_view text, int16_t n, std::string_view delimiter, std::string &field, int16_t &notFound)
 {
     notFound = 0;
     if (n < 1)

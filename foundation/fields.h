@@ -17,15 +17,13 @@ class Folders;
 // Field n of text; the text is searched with one delimiter appended, so its
 // last field is always closed. notFound becomes 1 when the text has fewer
 // than n fields (0 otherwise). n below 1 throws RuntimeError 5.
-void GetFieldByRef(std::string_view text, int16_t n, std::string_view delimiter, std::string &field,
-                   int16_t &notFound);
+void GetFieldByRef(std::string_view text, int16_t n, std::string_view delimiter, std::string &field, int16_t &notFound);
 // Field n, or the empty text (also for n below 1 and on any failure).
 std::string GetField(std::string_view text, int n, std::string_view delimiter);
 // Replaces field n in place. notFound is set to 1 when the text has fewer
 // than n fields, and never cleared: a non-zero flag leaves the text alone.
 // n below 1 throws RuntimeError 5.
-void SetField(std::string &text, int16_t n, std::string_view delimiter, std::string_view value,
-              int16_t &notFound);
+void SetField(std::string &text, int16_t n, std::string_view delimiter, std::string_view value, int16_t &notFound);
 // The number of non-empty fields before the first empty one.
 int16_t FieldCount(std::string_view text, std::string_view delimiter);
 

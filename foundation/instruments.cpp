@@ -187,8 +187,8 @@ std::vector<std::string> InstrumentNames(const Folders &folders)
 fs::path LibraryPathForCode(const FoundationContext &ctx, const std::string &value)
 {
     const std::string code = UpperCase(Trim(value));
-    const bool known = std::any_of(std::begin(kLibraryCodes), std::end(kLibraryCodes),
-                                   [&](const char *c) { return code == c; });
+    const bool known =
+        std::any_of(std::begin(kLibraryCodes), std::end(kLibraryCodes), [&](const char *c) { return code == c; });
     if (!known)
         throw RuntimeError(ErrInvalidCall, "Invalid resource library code: " + value);
     const std::string name = "qxidf" + code + ".dll";

@@ -16,13 +16,12 @@ namespace qx {
 class Folders;
 struct FoundationContext;
 
-inline constexpr int kMaxStrings = 12;      // per-string tables are indexed 0..12
-inline constexpr int kMaxNeckFrets = 24;    // fret positions 0..24
+inline constexpr int kMaxStrings = 12;   // per-string tables are indexed 0..12
+inline constexpr int kMaxNeckFrets = 24; // fret positions 0..24
 inline constexpr char kInstrumentListPath[] = "\\Instruments\\InstList.dat";
 inline constexpr char kFallbackInstrument[] = "Guitar - 6 String";
 // The ten resource library codes.
-inline constexpr const char *kLibraryCodes[] = {"406", "204", "108", "405", "404",
-                                                "106", "10C", "109", "304", "904"};
+inline constexpr const char *kLibraryCodes[] = {"406", "204", "108", "405", "404", "106", "10C", "109", "304", "904"};
 
 using StringTable = std::array<int16_t, kMaxStrings + 1>;
 

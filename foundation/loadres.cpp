@@ -149,17 +149,10 @@ QImage LoadRes::LoadPictureFromDLL(const std::string &intID, int pic) const
             if (!bytes)
                 bytes = lib.bytes("#1", "#" + intID);
             break;
-        case resBitmap:
-            bytes = lib.bytes("#2", IsNumeric(intID) ? numberedName(intID) : intID);
-            break;
-        case resJPEG:
-            bytes = lib.bytes("JPEG", "#" + intID);
-            break;
-        case resGIF:
-            bytes = lib.bytes("GIF", "#" + intID);
-            break;
-        default:
-            return QImage();
+        case resBitmap: bytes = lib.bytes("#2", IsNumeric(intID) ? numberedName(intID) : intID); break;
+        case resJPEG: bytes = lib.bytes("JPEG", "#" + intID); break;
+        case resGIF: bytes = lib.bytes("GIF", "#" + intID); break;
+        default: return QImage();
         }
         lib.close();
         if (!bytes)

@@ -18,10 +18,26 @@ namespace qx {
 enum PicType { resIcon = 1, resBitmap = 2, resCursor = 3, resJPEG = 4, resGIF = 5 };
 
 enum CRStandardResourceTypeConstants {
-    crCursor = 1, crBitmap = 2, crIcon = 3, crMenu = 4, crDialog = 5, crString = 6, crFontDir = 7,
-    crFont = 8, crAccelerator = 9, crRCData = 10, crMessageTable = 11, crGroupCursor = 12,
-    crGroupIcon = 14, crVersion = 16, crDlgInclude = 17, crPlugPlay = 19, crVXD = 20,
-    crAniCursor = 21, crAniIcon = 22, crHTML = 23,
+    crCursor = 1,
+    crBitmap = 2,
+    crIcon = 3,
+    crMenu = 4,
+    crDialog = 5,
+    crString = 6,
+    crFontDir = 7,
+    crFont = 8,
+    crAccelerator = 9,
+    crRCData = 10,
+    crMessageTable = 11,
+    crGroupCursor = 12,
+    crGroupIcon = 14,
+    crVersion = 16,
+    crDlgInclude = 17,
+    crPlugPlay = 19,
+    crVXD = 20,
+    crAniCursor = 21,
+    crAniIcon = 22,
+    crHTML = 23,
 };
 
 enum LoadResError : int32_t {

@@ -119,8 +119,7 @@ void EncryptAndPut(FoundationContext &ctx, std::string_view text, std::string_vi
     });
 }
 
-void GetAndDecrypt(FoundationContext &ctx, std::string &field, std::string_view key, int16_t &keyIndex,
-                   ByteFile &file)
+void GetAndDecrypt(FoundationContext &ctx, std::string &field, std::string_view key, int16_t &keyIndex, ByteFile &file)
 {
     field.clear();
     runQuietly(ctx, "GetAndDecrypt", [&] {

@@ -62,8 +62,7 @@ char ScrambleChar(ScramblerGenerator &gen, char c, std::string_view key, int16_t
 // own failures, logs them ("EtoD") and ends, as the callers expect.
 void EncryptAndPut(FoundationContext &ctx, std::string_view text, std::string_view key, int16_t &keyIndex,
                    ByteFile &file);
-void GetAndDecrypt(FoundationContext &ctx, std::string &field, std::string_view key, int16_t &keyIndex,
-                   ByteFile &file);
+void GetAndDecrypt(FoundationContext &ctx, std::string &field, std::string_view key, int16_t &keyIndex, ByteFile &file);
 std::string DecryptStr(FoundationContext &ctx, std::string_view text, std::string_view key, int16_t &keyIndex);
 
 // A whole stream built in memory, for writers that save atomically and for

@@ -41,14 +41,10 @@ int CapoMenuItem(double x, double y, double handleWidth, double menuTop)
 bool CapoItemCovers(int item, int string, int numStrings)
 {
     switch (item) {
-    case 1:
-        return string != 1;
-    case 2:
-        return string != numStrings;
-    case 3:
-        return string != 1 && string != numStrings;
-    default:
-        return true;
+    case 1: return string != 1;
+    case 2: return string != numStrings;
+    case 3: return string != 1 && string != numStrings;
+    default: return true;
     }
 }
 

@@ -92,7 +92,8 @@ std::vector<std::string> MatchingScaleNames(const FormulaTable &table, const std
         if (!Contains(":10:", ":" + f.Categories + ":"))
             continue;
         const std::string list = ":" + f.Intervals + ":";
-        const bool all = std::all_of(items.begin(), items.end(), [&](const std::string &i) { return Contains(list, i); });
+        const bool all =
+            std::all_of(items.begin(), items.end(), [&](const std::string &i) { return Contains(list, i); });
         if (all && !Contains(f.Names[1], "Chromatic"))
             names.push_back(f.Names[1]);
     }

@@ -22,8 +22,8 @@ bool RowSpells(const SpellingRow &r, const std::string &name)
 {
     if (name.empty())
         return false;
-    return r.FarSharpName == name || r.SharpName == name || r.FarFlatName == name || r.FlatName == name
-           || r.NaturalName == name;
+    return r.FarSharpName == name || r.SharpName == name || r.FarFlatName == name || r.FlatName == name ||
+           r.NaturalName == name;
 }
 
 } // namespace
@@ -45,8 +45,8 @@ int StringNoteRow(const NoteTables &t, const std::string &note)
         return 0;
     for (int k = 1; k <= 12; ++k) {
         const SpellingRow &r = t.SpellingTable[static_cast<size_t>(k)];
-        if (Upper(r.FlatName) == note || (!r.NaturalName.empty() && Upper(r.NaturalName) == note)
-            || Upper(r.SharpName) == note)
+        if (Upper(r.FlatName) == note || (!r.NaturalName.empty() && Upper(r.NaturalName) == note) ||
+            Upper(r.SharpName) == note)
             return k;
     }
     return 0;
@@ -87,8 +87,7 @@ std::vector<FretDot> StringDots(const NoteTables &t, const StringDotsInput &in)
 
         const int flag = flags[static_cast<size_t>(tone)];
         const bool plainInside = windowString && f >= in.cgwFirst && f <= windowLast;
-        const bool isBass = in.addedBassActive
-                            && (in.bassIsChordTone ? flag == in.bassToneIndex : tone == count);
+        const bool isBass = in.addedBassActive && (in.bassIsChordTone ? flag == in.bassToneIndex : tone == count);
         FretDot dot;
         dot.fret = f;
         dot.label = Trim(caption(*in.intervalCaptions, flag));
@@ -103,28 +102,19 @@ std::vector<FretDot> StringDots(const NoteTables &t, const StringDotsInput &in)
         bool inside = plainInside;
         if (!in.addedBassActive && windowString && (f == 0 || f == in.firstFret))
             inside = true;
-        const DotPlace place = inside                    ? DotPlace::Inside
-                               : f == in.effectiveCapo ? DotPlace::AtCapo
-                                                        : DotPlace::Outside;
+        const DotPlace place = inside ? DotPlace::Inside : f == in.effectiveCapo ? DotPlace::AtCapo : DotPlace::Outside;
         const bool outside = place == DotPlace::Outside;
         bool noteLabel = false;
         switch (in.labelMode) {
-        case 1:
-            noteLabel = true;
-            break;
-        case 2:
-            noteLabel = place != DotPlace::Inside;
-            break;
-        case 3:
-            noteLabel = place == DotPlace::Inside;
-            break;
-        default:
-            noteLabel = false;
-            break;
+        case 1: noteLabel = true; break;
+        case 2: noteLabel = place != DotPlace::Inside; break;
+        case 3: noteLabel = place == DotPlace::Inside; break;
+        default: noteLabel = false; break;
         }
         if (noteLabel)
-            dot.picture = dotPictureName(flag == 1 ? (outside ? Pic::rhtdot : Pic::rdot) : (outside ? Pic::htdot : Pic::dot),
-                                         Trim(caption(*in.noteCaptions, flag)));
+            dot.picture =
+                dotPictureName(flag == 1 ? (outside ? Pic::rhtdot : Pic::rdot) : (outside ? Pic::htdot : Pic::dot),
+                               Trim(caption(*in.noteCaptions, flag)));
         else
             dot.picture = dotPictureName(outside ? Pic::htdot : Pic::dot, dot.label);
         out.push_back(std::move(dot));

@@ -15,11 +15,11 @@ namespace qx {
 // Everything the dots of one string depend on.
 struct StringDotsInput {
     int string = 1;
-    int pitchRow = 0;       // StringPitchRow: the spelling row of fret 0
-    int firstFret = 0;      // StringFirstFret(s)
-    int effectiveCapo = 0;  // EffectiveCapo(s)
+    int pitchRow = 0;      // StringPitchRow: the spelling row of fret 0
+    int firstFret = 0;     // StringFirstFret(s)
+    int effectiveCapo = 0; // EffectiveCapo(s)
     int neckFrets = 22;
-    int labelMode = 0;      // DotLabelMode 0..3
+    int labelMode = 0; // DotLabelMode 0..3
     // The chord: tones 1..toneCount with their interval rows, and the
     // formula bar's captions by row (interval cells and note cells).
     const std::array<std::string, 27> *tones = nullptr;

@@ -43,10 +43,10 @@ struct PanelLayout {
     // Fret cells imgStr<s>(f), strings 1..12, frets 0..24.
     std::array<std::array<TwipsRect, 25>, 13> imgStr{};
     std::array<TwipsRect, 25> lblFretPos{};
-    TwipsRect Image7;  // neck picture
-    TwipsRect Image8;  // fret slider
-    TwipsRect Image9;  // drag surface of the chord generation window
-    TwipsRect shpCGW;  // its rectangle
+    TwipsRect Image7; // neck picture
+    TwipsRect Image8; // fret slider
+    TwipsRect Image9; // drag surface of the chord generation window
+    TwipsRect shpCGW; // its rectangle
     TwipsRect picCapoMenu;
 };
 
@@ -64,8 +64,8 @@ std::array<double, 13> LayOutInstrument(PanelLayout &l, int numStrings, int neck
 // Orientation codes after a flip; any other code stays.
 std::string FlipTBCode(const std::string &code);
 std::string FlipLRCode(const std::string &code);
-bool IsRightHanded(const std::string &code); // "RU", "RD"
-bool IsLeftHanded(const std::string &code);  // "LU", "LD"
+bool IsRightHanded(const std::string &code);    // "RU", "RD"
+bool IsLeftHanded(const std::string &code);     // "LU", "LD"
 bool IsStringOneOnTop(const std::string &code); // "RU", "LU"
 
 // FlipFretboardTB's moves: string rows swapped top to bottom, cells follow

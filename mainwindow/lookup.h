@@ -61,7 +61,8 @@ struct MatchLine {
     std::string intervalPart;
 };
 std::vector<MatchLine> FormulaMatches(const FormulaTable &table, const std::string &root, const std::string &encoding);
-inline constexpr char kNoMatchText[] = "No match found.  Put chord into Reverse Search for a more comprehensive search.";
+inline constexpr char kNoMatchText[] =
+    "No match found.  Put chord into Reverse Search for a more comprehensive search.";
 
 // The chord summary of the information strip.
 std::string ChordSummaryText(const std::string &root, const std::string &longName, const std::string &addedBassText,

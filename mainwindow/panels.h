@@ -271,7 +271,7 @@ private:
     // that window does not exist).
     bool &gate();
     ChordDiagramWindow *chordWindow() const;
-    void generate();   // CreateChords and DisplayChords(0)
+    void generate(); // CreateChords and DisplayChords(0)
     void updateSD();
     void updateChordWindowOptions(); // lead-note and inversion options
     int16_t patch() const;

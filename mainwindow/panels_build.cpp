@@ -85,14 +85,13 @@ QXPanels::~QXPanels() = default;
 // find them.
 void QXPanels::nameControls()
 {
-    const std::pair<QWidget *, const char *> named[] = {
-        {Combo8, "Combo8"},
-        {Combo9, "Combo9"},
-        {chkCompleteForm, "chkCompleteForm"},
-        {cmdSaveUserTuning, "cmdSaveUserTuning"},
-        {cmdDeleteTuning, "cmdDeleteTuning"},
-        {cmdPlayFormula, "cmdPlayFormula"},
-        {cmdStrumInstrument, "cmdStrumInstrument"}};
+    const std::pair<QWidget *, const char *> named[] = {{Combo8, "Combo8"},
+                                                        {Combo9, "Combo9"},
+                                                        {chkCompleteForm, "chkCompleteForm"},
+                                                        {cmdSaveUserTuning, "cmdSaveUserTuning"},
+                                                        {cmdDeleteTuning, "cmdDeleteTuning"},
+                                                        {cmdPlayFormula, "cmdPlayFormula"},
+                                                        {cmdStrumInstrument, "cmdStrumInstrument"}};
     for (const auto &[w, name] : named)
         if (w && w->objectName().isEmpty())
             w->setObjectName(QString::fromLatin1(name));
@@ -112,8 +111,9 @@ void QXPanels::build()
     QFont font = m_widget->font();
     font.setPixelSize(std::max(9, twipsToPixels(165)));
     m_widget->setFont(font);
-    m_widget->setStyleSheet(QStringLiteral("QCheckBox { spacing: 2px; } QCheckBox::indicator { width: %1px; height: %1px; }")
-                                .arg(std::max(8, twipsToPixels(150))));
+    m_widget->setStyleSheet(
+        QStringLiteral("QCheckBox { spacing: 2px; } QCheckBox::indicator { width: %1px; height: %1px; }")
+            .arg(std::max(8, twipsToPixels(150))));
     buildInstrumentPanel();
     buildLookupPanel();
     nameControls();
@@ -263,9 +263,8 @@ void QXPanels::buildInstrumentPanel()
         tuner->setObjectName(QStringLiteral("udFBTuner%1").arg(s));
         tuner->setRange(0, 200);
         // Its own arrows step as the arrow pictures do.
-        tuner->setStepper([this](int value, int direction) {
-            return TunerStep(m_ctx.chord.Tables, value, direction, 0, 200);
-        });
+        tuner->setStepper(
+            [this](int value, int direction) { return TunerStep(m_ctx.chord.Tables, value, direction, 0, 200); });
         tuner->setToolTip(QStringLiteral("Click Up or Down Arrow to Tune the String"));
         tuner->installEventFilter(this);
         udFBTuner[i] = tuner;
@@ -429,9 +428,9 @@ void QXPanels::buildLookupPanel()
         const char *caption;
         double x, y, w, h;
     } kFilters[11] = {
-        {"Check5", 6960, 810, 1215, 255}, {"Major", 7440, 930, 735, 255},  {"minor", 7440, 1140, 735, 255},
-        {"Dom", 8280, 930, 735, 255},     {"Sus", 8280, 1140, 735, 255},   {"Dim", 9000, 930, 735, 255},
-        {"Aug", 9000, 1140, 735, 255},    {"Alt", 9720, 930, 735, 255},    {"mMaj", 9720, 1140, 735, 255},
+        {"Check5", 6960, 810, 1215, 255},   {"Major", 7440, 930, 735, 255},    {"minor", 7440, 1140, 735, 255},
+        {"Dom", 8280, 930, 735, 255},       {"Sus", 8280, 1140, 735, 255},     {"Dim", 9000, 930, 735, 255},
+        {"Aug", 9000, 1140, 735, 255},      {"Alt", 9720, 930, 735, 255},      {"mMaj", 9720, 1140, 735, 255},
         {"Note/Int", 10530, 930, 975, 255}, {"Scales", 10530, 1170, 975, 195},
     };
     for (size_t j = 0; j <= 10; ++j) {
@@ -567,7 +566,8 @@ void QXPanels::connectHandlers()
     }
     connect(imgRestore, &ImageControl::clicked, this, [this] { imgRestore_Click(); });
     connect(imgRestore, &ImageControl::mouseMove, this, [this](int, int, double, double) {
-        imgRestore->setPicture(Picture(rtbMatches->isHidden() ? pictureName(Pic::restore_o) : pictureName(Pic::minimize_o)));
+        imgRestore->setPicture(
+            Picture(rtbMatches->isHidden() ? pictureName(Pic::restore_o) : pictureName(Pic::minimize_o)));
     });
     connect(Image9, &ImageControl::mouseMove, this,
             [this](int button, int, double x, double y) { Image9_MouseMove(button, x, y); });
@@ -576,9 +576,8 @@ void QXPanels::connectHandlers()
         m_surfacePressed = false;
         Image9_MouseUp(button, x, y);
     });
-    connect(Image8, &ImageControl::mouseDown, this, [this](int button, int, double, double) {
-        m_sliderPressed = button == 1;
-    });
+    connect(Image8, &ImageControl::mouseDown, this,
+            [this](int button, int, double, double) { m_sliderPressed = button == 1; });
     connect(Image8, &ImageControl::mouseMove, this,
             [this](int button, int, double x, double y) { Image8_MouseMove(button, x, y); });
     connect(Image8, &ImageControl::mouseUp, this, [this](int button, int, double x, double y) {
@@ -601,15 +600,15 @@ bool QXPanels::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     // A press on a spinner's arrow counts as a press on the spinner.
-    if (type == QEvent::MouseButtonPress && qobject_cast<QToolButton *>(watched)
-        && qobject_cast<UpDown *>(watched->parent()))
+    if (type == QEvent::MouseButtonPress && qobject_cast<QToolButton *>(watched) &&
+        qobject_cast<UpDown *>(watched->parent()))
         watched = watched->parent();
     // The lists, filters and spinners open the gate on the user's focus
     // and mouse; the tuning list and the bass-string spinner close it when
     // the focus leaves.
     if (type == QEvent::FocusIn) {
-        if (watched == Combo2 || watched == Combo4 || watched == Combo5 || watched == Combo6
-            || watched == udNumBassStrs)
+        if (watched == Combo2 || watched == Combo4 || watched == Combo5 || watched == Combo6 ||
+            watched == udNumBassStrs)
             gate() = true;
         for (size_t j = 1; j <= 10; ++j)
             if (watched == ckbChordFilter[j])
@@ -684,7 +683,8 @@ bool QXPanels::eventFilter(QObject *watched, QEvent *event)
             resetArrows();
             resetCapoHandle();
         } else if (watched == frmChordLookup) {
-            imgRestore->setPicture(Picture(rtbMatches->isHidden() ? pictureName(Pic::restore_u) : pictureName(Pic::minimize_u)));
+            imgRestore->setPicture(
+                Picture(rtbMatches->isHidden() ? pictureName(Pic::restore_u) : pictureName(Pic::minimize_u)));
         } else {
             for (size_t s = 1; s <= 12; ++s)
                 if (watched == cmdTuning[s])
@@ -737,7 +737,8 @@ bool QXPanels::eventFilter(QObject *watched, QEvent *event)
                 std::vector<std::string> items;
                 for (int i = 0; i < list->count(); ++i)
                     items.push_back(fromQ(list->itemText(i)));
-                const int found = NextItemWithLetter(items, list->currentIndex(), static_cast<char>('A' + (k - Qt::Key_A)));
+                const int found =
+                    NextItemWithLetter(items, list->currentIndex(), static_cast<char>('A' + (k - Qt::Key_A)));
                 if (found >= 0)
                     list->setCurrentIndex(found);
                 return true;

@@ -141,8 +141,7 @@ void QXPanels::capoRelease(int index, int button, double x, double y)
     p.CapoDragging[1] = false;
     if (button == 2) {
         const TwipsRect &handle = m_layout.imgCapo[1][0];
-        const int item =
-            CapoMenuItem(x, y, handle.Width, m_layout.picCapoMenu.Top - handle.Top);
+        const int item = CapoMenuItem(x, y, handle.Width, m_layout.picCapoMenu.Top - handle.Top);
         if (item >= 0) {
             for (int s = 1; s <= f.NumStrings && s <= 12; ++s) {
                 const auto i = static_cast<size_t>(s);

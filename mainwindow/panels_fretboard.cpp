@@ -220,9 +220,7 @@ void QXPanels::DrawStringDots(int s, int fromFret, int toFret)
     PanelState &p = m_state;
     const auto si = static_cast<size_t>(s);
     // Each statement goes on after a failure: one bad value must not leave the string undrawn.
-    auto quietly = [&](const std::function<void()> &body) {
-        runLogged(f, "QXMain", "DrawStringDots", "0", body);
-    };
+    auto quietly = [&](const std::function<void()> &body) { runLogged(f, "QXMain", "DrawStringDots", "0", body); };
     quietly([&] {
         p.DotLabelMode = 0;
         for (int k = 0; k < 4; ++k)
@@ -336,8 +334,8 @@ void QXPanels::DrawStringDots(int s, int fromFret, int toFret)
     in.addedBassActive = p.AddedBassActive;
     in.bassIsChordTone = p.BassIsChordTone;
     in.bassToneIndex = p.BassToneIndex;
-    in.onBassString = std::find(p.BassStrings.begin() + 1, p.BassStrings.end(), static_cast<int16_t>(s))
-                      != p.BassStrings.end();
+    in.onBassString = std::find(p.BassStrings.begin() + 1, p.BassStrings.end(), static_cast<int16_t>(s)) !=
+                      p.BassStrings.end();
     for (const FretDot &dot : StringDots(c.chord.Tables, in)) {
         BuildChordData(f, c.chord.ChordData, static_cast<int16_t>(s), static_cast<int16_t>(dot.fret), dot.label,
                        dot.prefix);
@@ -570,8 +568,8 @@ void QXPanels::Image9_MouseUp(int, double, double)
     FoundationContext &f = c.foundation;
     const int16_t oldFirst = p.CgwFirstFret;
     const int16_t oldSpan = p.CgwSpan;
-    const CgwRelease r = SnapCgwRelease(m_layout, m_cgwDragMode, p.FretboardOrientation, f.NumStrings,
-                                        f.NeckFretCount, p.CgwFirstFret, c.shell.CgwSpanLimits);
+    const CgwRelease r = SnapCgwRelease(m_layout, m_cgwDragMode, p.FretboardOrientation, f.NumStrings, f.NeckFretCount,
+                                        p.CgwFirstFret, c.shell.CgwSpanLimits);
     if (r.shapeLeft)
         m_layout.shpCGW.Left = *r.shapeLeft;
     if (r.firstFret)

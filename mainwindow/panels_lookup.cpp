@@ -27,14 +27,10 @@ namespace {
 QColor CellColorOf(CellColor c, const QPalette &pal)
 {
     switch (c) {
-    case CellColor::ToolTip:
-        return pal.color(QPalette::ToolTipBase);
-    case CellColor::Required:
-        return QColor(128, 255, 128);
-    case CellColor::Optional:
-        return QColor(255, 192, 128);
-    default:
-        return pal.color(QPalette::Button);
+    case CellColor::ToolTip: return pal.color(QPalette::ToolTipBase);
+    case CellColor::Required: return QColor(128, 255, 128);
+    case CellColor::Optional: return QColor(255, 192, 128);
+    default: return pal.color(QPalette::Button);
     }
 }
 
@@ -48,8 +44,8 @@ void ShowCell(QLabel *label, const BarCell &cell)
     f.setBold(cell.bold);
     label->setFont(f);
     QPalette pal = label->palette();
-    pal.setColor(QPalette::Window, CellColorOf(cell.color, label->parentWidget() ? label->parentWidget()->palette()
-                                                                                  : pal));
+    pal.setColor(QPalette::Window,
+                 CellColorOf(cell.color, label->parentWidget() ? label->parentWidget()->palette() : pal));
     label->setPalette(pal);
 }
 
@@ -64,9 +60,8 @@ void QXPanels::GetMajorScale(const std::string &root)
 
 void QXPanels::GetFormulaScale()
 {
-    runLogged(m_ctx.foundation, "QXMain", "GetFormulaScale", "0", [&] {
-        qx::GetFormulaScale(m_ctx.chord.Tables, m_state.MajorScaleNotes, m_state.FormulaScaleNotes);
-    });
+    runLogged(m_ctx.foundation, "QXMain", "GetFormulaScale", "0",
+              [&] { qx::GetFormulaScale(m_ctx.chord.Tables, m_state.MajorScaleNotes, m_state.FormulaScaleNotes); });
 }
 
 // ---- root, formula and bass lists -------------------------------------------
@@ -241,8 +236,8 @@ void QXPanels::UpdateFormulaBar(int16_t index)
     bool corewise = false;
     if (ChordDiagramWindow *cd = chordWindow())
         corewise = cd->options().corewise;
-    FillFormulaBar(m_ctx.chord.Tables, f.Intervals, f.OptionalIntervals, corewise, p.FormulaScaleNotes,
-                   p.AddedBassNote, m_bar, p.ChordTones, p.ChordToneCount);
+    FillFormulaBar(m_ctx.chord.Tables, f.Intervals, f.OptionalIntervals, corewise, p.FormulaScaleNotes, p.AddedBassNote,
+                   m_bar, p.ChordTones, p.ChordToneCount);
     showBar();
 }
 

@@ -101,8 +101,8 @@ void QXPanels::writeTuningIndex()
     const std::string path = "\\Instruments\\" + f.CurrentInstrument + "\\user.ini";
     const auto file = f.folders.forUpdate(path);
     ByteFile out;
-    if (!file || !out.open(*file, ByteFile::Mode::ReadWrite) || !out.seek(0)
-        || !out.writeI16(static_cast<int16_t>(tuningIndex()))) {
+    if (!file || !out.open(*file, ByteFile::Mode::ReadWrite) || !out.seek(0) ||
+        !out.writeI16(static_cast<int16_t>(tuningIndex()))) {
         LogError(f, "QXMain", "Combo2_Click", ErrPathFileAccess, ErrorText(ErrPathFileAccess) + " (" + path + ")");
     }
 }
@@ -168,8 +168,7 @@ void QXPanels::cmdDeleteTuning_Click()
         return;
     const std::string name = UpperText(fromQ(Combo2->currentText()));
     if (dialogs::msgBox("Are you sure you want to delete tuning  \r\n" + name, dialogs::YesNo,
-                        "Delete User Defined Tuning", m_widget)
-        != dialogs::Yes)
+                        "Delete User Defined Tuning", m_widget) != dialogs::Yes)
         return;
     for (int i = k; i <= f.TuningCount - 1; ++i)
         f.TuningTable[static_cast<size_t>(i)] = f.TuningTable[static_cast<size_t>(i + 1)];
@@ -182,8 +181,8 @@ void QXPanels::cmdDeleteTuning_Click()
     gate() = true;
     Combo2->setCurrentIndex(k < Combo2->count() ? k : Combo2->count() - 1);
     f.UserTuningCount = static_cast<int16_t>(f.UserTuningCount - 1);
-    if (WriteETuningFile(f, UserTuningPath(f.CurrentInstrument), f.TuningCount - f.UserTuningCount)
-        != TuningSaveResult::Saved)
+    if (WriteETuningFile(f, UserTuningPath(f.CurrentInstrument), f.TuningCount - f.UserTuningCount) !=
+        TuningSaveResult::Saved)
         return;
     lblTuning->setText(toQ("Deleted " + name));
     lblTuning->setVisible(true);

@@ -11,10 +11,10 @@ namespace qx {
 
 struct PanelState {
     std::string FretboardOrientation = "RU";
-    std::array<bool, 4> CapoDragging{};       // 1..3
-    std::array<int32_t, 4> CapoHomeLeft{};    // 1..3, twips
-    std::array<int16_t, 4> CapoPosition{};    // 1..3
-    std::array<int16_t, 13> EffectiveCapo{};  // 0..12
+    std::array<bool, 4> CapoDragging{};      // 1..3
+    std::array<int32_t, 4> CapoHomeLeft{};   // 1..3, twips
+    std::array<int16_t, 4> CapoPosition{};   // 1..3
+    std::array<int16_t, 13> EffectiveCapo{}; // 0..12
     int16_t CgwHomeHeight = 0;
     int16_t CgwHomeTop = 0;
     int16_t CgwFirstFret = 1;
@@ -49,8 +49,8 @@ struct PanelState {
     // Spelled tones of the chord in interval order, the added bass last.
     std::array<std::string, 27> ChordTones{};
     int16_t ChordToneCount = 0;
-    std::array<int16_t, 27> ChordToneFlags{};       // interval row of each tone
-    std::array<bool, 25> IntervalPresent{};         // rows 1..24
+    std::array<int16_t, 27> ChordToneFlags{}; // interval row of each tone
+    std::array<bool, 25> IntervalPresent{};   // rows 1..24
     // The added bass note.
     std::string AddedBassNote;
     std::string AddedBassText;

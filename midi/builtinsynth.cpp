@@ -27,7 +27,10 @@ void silenceFluidLog()
     });
 }
 
-fluid_synth_t *fs(void *p) { return static_cast<fluid_synth_t *>(p); }
+fluid_synth_t *fs(void *p)
+{
+    return static_cast<fluid_synth_t *>(p);
+}
 
 // Drivers worth trying for live sound, of those wanted that this FluidSynth
 // has; by default not "file" (it writes a file) nor JACK (it may try to
@@ -35,10 +38,9 @@ fluid_synth_t *fs(void *p) { return static_cast<fluid_synth_t *>(p); }
 std::vector<std::string> liveDrivers(fluid_settings_t *settings, const std::vector<std::string> &wanted)
 {
     std::vector<std::string> found;
-    fluid_settings_foreach_option(settings, "audio.driver", &found,
-        [](void *data, const char *, const char *option) {
-            static_cast<std::vector<std::string> *>(data)->push_back(option);
-        });
+    fluid_settings_foreach_option(settings, "audio.driver", &found, [](void *data, const char *, const char *option) {
+        static_cast<std::vector<std::string> *>(data)->push_back(option);
+    });
     static const std::vector<std::string> preferred = {"pipewire", "pulseaudio", "alsa", "sdl2", "oss"};
     std::vector<std::string> order;
     for (const std::string &p : wanted.empty() ? preferred : wanted)
@@ -171,8 +173,8 @@ bool BuiltInSynth::writeWav(const std::filesystem::path &path, double endMs)
     return writeWavFile(path, m_samples, 2, m_rate);
 }
 
-bool writeWavFile(const std::filesystem::path &path, const std::vector<float> &interleaved,
-                  int channels, int sampleRate)
+bool writeWavFile(const std::filesystem::path &path, const std::vector<float> &interleaved, int channels,
+                  int sampleRate)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out)

@@ -64,7 +64,7 @@ private:
 };
 
 // Writes interleaved float samples (-1..1) as 16-bit PCM.
-bool writeWavFile(const std::filesystem::path &path, const std::vector<float> &interleaved,
-                  int channels, int sampleRate);
+bool writeWavFile(const std::filesystem::path &path, const std::vector<float> &interleaved, int channels,
+                  int sampleRate);
 
 } // namespace qx

@@ -21,7 +21,7 @@ std::string hex(uint32_t v)
 const std::array<std::string, 9> &DeviceDisplayCaptions()
 {
     static const std::array<std::string, 9> captions = {
-        "Name:", "Manufacturer ID", "Prod ID:", "Driver Ver:", "Technology:",
+        "Name:",       "Manufacturer ID",  "Prod ID:",      "Driver Ver:", "Technology:",
         "Num Voices:", "Num Simul Notes:", "Channel Mask:", "Support:"};
     return captions;
 }

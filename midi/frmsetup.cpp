@@ -62,8 +62,8 @@ void savePreference(FoundationContext &ctx, const char *key, const std::string &
 
 } // namespace
 
-void InitSpinners(const std::array<UpDown *, 3> &spinners, const std::array<int16_t, 2> &spanLimits,
-                  int16_t span, int16_t numStrings)
+void InitSpinners(const std::array<UpDown *, 3> &spinners, const std::array<int16_t, 2> &spanLimits, int16_t span,
+                  int16_t numStrings)
 {
     spinners[0]->setRange(spanLimits[1], spanLimits[0]);
     spinners[0]->setValue(span);
@@ -76,8 +76,8 @@ void InitSpinners(const std::array<UpDown *, 3> &spinners, const std::array<int1
 }
 
 frmSetup::frmSetup(FoundationContext &ctx, MidiOut &midi, SetupHost &host, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::CustomizeWindowHint),
       m_ctx(ctx), m_midi(midi), m_host(host)
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -96,8 +96,7 @@ frmSetup::~frmSetup() = default;
 
 std::array<QLabel *, 2> *frmSetup::displayRow(int row)
 {
-    std::array<QLabel *, 2> *rows[] = {&Label1, &Label2, &Label3, &Label4, &Label5,
-                                       &Label6, &Label7, &Label8, &Label9};
+    std::array<QLabel *, 2> *rows[] = {&Label1, &Label2, &Label3, &Label4, &Label5, &Label6, &Label7, &Label8, &Label9};
     return rows[row - 1];
 }
 
@@ -289,8 +288,7 @@ void frmSetup::Form_Load()
     const auto limits = m_host.CgwSpanLimits();
     {
         const QSignalBlocker b0(udCGW[0]), b1(udCGW[1]), b2(udCGW[2]);
-        InitSpinners(udCGW, limits, std::clamp<int16_t>(m_appliedSpan, limits[1], limits[0]),
-                     m_ctx.NumStrings);
+        InitSpinners(udCGW, limits, std::clamp<int16_t>(m_appliedSpan, limits[1], limits[0]), m_ctx.NumStrings);
     }
     showSpanPicture(udCGW[0]->value());
 
@@ -432,11 +430,10 @@ void frmSetup::applyMidi()
             ReportSilentOutput(m_midi, this);
         } else {
             const std::string name = static_cast<size_t>(device) < m_deviceNames.size()
-                ? m_deviceNames[static_cast<size_t>(device)]
-                : fromQ(Combo1->itemText(device));
-            dialogs::msgBox("The MIDI output device \"" + name + "\" could not be opened: "
-                                + OpenFailureText(m_midi, device, result)
-                                + "  The device in use stays selected.",
+                                         ? m_deviceNames[static_cast<size_t>(device)]
+                                         : fromQ(Combo1->itemText(device));
+            dialogs::msgBox("The MIDI output device \"" + name + "\" could not be opened: " +
+                                OpenFailureText(m_midi, device, result) + "  The device in use stays selected.",
                             dialogs::OkOnly | dialogs::Exclamation, std::string(), this);
             if (LoadedDeviceIndex >= 0 && LoadedDeviceIndex < Combo1->count())
                 Combo1->setCurrentIndex(LoadedDeviceIndex);
@@ -473,8 +470,8 @@ void frmSetup::ConfirmUnsavedTab(int tab)
 {
     TabStrip1->setCurrentIndex(tab - 1);
     const std::string caption = fromQ(TabStrip1->tabText(tab - 1));
-    const int answer = dialogs::msgBox("Changes made in the \"" + caption + "\" section have not been saved!"
-                                           + "  Do you want to save them?",
+    const int answer = dialogs::msgBox("Changes made in the \"" + caption + "\" section have not been saved!" +
+                                           "  Do you want to save them?",
                                        dialogs::YesNo, "Setup: Changes Not Saved!", this);
     if (answer == dialogs::Yes) {
         ApplyTab(tab);

@@ -51,8 +51,8 @@ public:
 };
 
 // Sets the span spinner (0) and the two hidden string spinners (1, 2).
-void InitSpinners(const std::array<UpDown *, 3> &spinners, const std::array<int16_t, 2> &spanLimits,
-                  int16_t span, int16_t numStrings);
+void InitSpinners(const std::array<UpDown *, 3> &spinners, const std::array<int16_t, 2> &spanLimits, int16_t span,
+                  int16_t numStrings);
 
 class frmSetup : public QWidget {
     Q_OBJECT
@@ -80,8 +80,7 @@ public:
 
     // Tab 2.
     QComboBox *Combo1 = nullptr;
-    std::array<QLabel *, 2> Label1{}, Label2{}, Label3{}, Label4{}, Label5{}, Label6{}, Label7{}, Label8{},
-        Label9{};
+    std::array<QLabel *, 2> Label1{}, Label2{}, Label3{}, Label4{}, Label5{}, Label6{}, Label7{}, Label8{}, Label9{};
     QLabel *Label14 = nullptr;
     QComboBox *cbxPatches = nullptr;
     QLabel *Label15 = nullptr;

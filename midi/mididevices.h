@@ -140,7 +140,7 @@ private:
     std::unique_ptr<BuiltInSynth> m_synth;
     std::unique_ptr<RtMidiOut> m_enumerator;
     bool m_noSequencer = false;
-    std::string m_synthFailure; // why the synthesizer last failed to open
+    std::string m_synthFailure;           // why the synthesizer last failed to open
     std::vector<std::string> m_portNames; // full RtMidi names, device i + 1
     std::map<int32_t, OpenPort> m_open;
     int32_t m_nextHandle = 1;

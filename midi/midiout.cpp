@@ -12,8 +12,7 @@ namespace qx {
 uint32_t PackShortMessage(int base, int channel, int data1, int data2)
 {
     const uint32_t status = static_cast<uint32_t>((base & 0xF0) | (channel & 0x0F));
-    return status + 256u * static_cast<uint32_t>(data1 & 0x7F)
-        + 65536u * static_cast<uint32_t>(data2 & 0x7F);
+    return status + 256u * static_cast<uint32_t>(data1 & 0x7F) + 65536u * static_cast<uint32_t>(data2 & 0x7F);
 }
 
 std::string MidiErrorText(int32_t code)

@@ -129,7 +129,8 @@ void ReportSilentOutput(MidiOut &midi, QWidget *parent)
     if (midi.SilentOutputReported || !midi.OutputIsSilent())
         return;
     midi.SilentOutputReported = true;
-    dialogs::notice("The MIDI output device \"" + midi.OpenDeviceName() + "\" has no audio output: "
+    dialogs::notice("The MIDI output device \"" + midi.OpenDeviceName() +
+                        "\" has no audio output: "
                         "no sound device could be started, so nothing is heard.  "
                         "Choose another device under Tools, Setup.",
                     dialogs::OkOnly | dialogs::Information, std::string(), parent);

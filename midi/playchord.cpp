@@ -48,8 +48,7 @@ void PlayTimer::set(int ms)
         m_timer->stop();
 }
 
-frmPlayChord::frmPlayChord(MidiOut &midi, MTimer &apiTimer, PlayClock &clock, NoteListState &notes,
-                           QWidget *parent)
+frmPlayChord::frmPlayChord(MidiOut &midi, MTimer &apiTimer, PlayClock &clock, NoteListState &notes, QWidget *parent)
     : QWidget(parent, Qt::Window), m_midi(midi), m_api(apiTimer), m_clock(clock), m_notes(notes)
 {
     setObjectName(QString::fromLatin1(WindowName));
@@ -210,8 +209,7 @@ void frmPlayChord::stopRequested()
         m_pauseTimer->stop();
         (this->*m_afterPause)();
         break;
-    case Wait::None:
-        break;
+    case Wait::None: break;
     }
 }
 

@@ -64,8 +64,7 @@ private:
 // The module values of the player that outlive its window: the clock its
 // timers run on and the one interval timer.
 struct PlayerModule {
-    explicit PlayerModule(std::unique_ptr<PlayClock> playClock)
-        : clock(std::move(playClock)), apiTimer(*clock) {}
+    explicit PlayerModule(std::unique_ptr<PlayClock> playClock) : clock(std::move(playClock)), apiTimer(*clock) {}
     std::unique_ptr<PlayClock> clock;
     MTimer apiTimer;
 };
@@ -75,8 +74,7 @@ class frmPlayChord : public QWidget {
 public:
     static constexpr const char *WindowName = "frmPlayChord";
 
-    frmPlayChord(MidiOut &midi, MTimer &apiTimer, PlayClock &clock, NoteListState &notes,
-                 QWidget *parent = nullptr);
+    frmPlayChord(MidiOut &midi, MTimer &apiTimer, PlayClock &clock, NoteListState &notes, QWidget *parent = nullptr);
     ~frmPlayChord() override;
 
     // Public values.

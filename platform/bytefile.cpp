@@ -15,7 +15,10 @@ static QString qPath(const std::filesystem::path &p)
 }
 
 ByteFile::ByteFile() = default;
-ByteFile::~ByteFile() { close(); }
+ByteFile::~ByteFile()
+{
+    close();
+}
 
 bool ByteFile::open(const std::filesystem::path &path, Mode mode)
 {
@@ -45,9 +48,18 @@ void ByteFile::close()
     m_file.reset();
 }
 
-bool ByteFile::isOpen() const { return m_file && m_file->isOpen(); }
-int64_t ByteFile::size() const { return m_file ? m_file->size() : 0; }
-int64_t ByteFile::pos() const { return m_file ? m_file->pos() : 0; }
+bool ByteFile::isOpen() const
+{
+    return m_file && m_file->isOpen();
+}
+int64_t ByteFile::size() const
+{
+    return m_file ? m_file->size() : 0;
+}
+int64_t ByteFile::pos() const
+{
+    return m_file ? m_file->pos() : 0;
+}
 
 bool ByteFile::seek(int64_t p)
 {
@@ -119,7 +131,10 @@ bool ByteFile::writeBytes(const std::string &bytes)
     return m_file->write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
 }
 
-bool ByteFile::writeByte(uint8_t v) { return writeBytes(std::string(1, static_cast<char>(v))); }
+bool ByteFile::writeByte(uint8_t v)
+{
+    return writeBytes(std::string(1, static_cast<char>(v)));
+}
 
 bool ByteFile::writeI16(int16_t v)
 {
@@ -266,8 +281,8 @@ bool readFileHead(const std::filesystem::path &path, std::string &bytes, size_t 
     QFile f(qPath(path));
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray head =
-        maxBytes >= static_cast<size_t>(INT64_MAX) ? f.readAll() : f.read(static_cast<qint64>(maxBytes));
+    const QByteArray head = maxBytes >= static_cast<size_t>(INT64_MAX) ? f.readAll()
+                                                                       : f.read(static_cast<qint64>(maxBytes));
     bytes.assign(head.constData(), static_cast<size_t>(head.size()));
     cut = !f.atEnd();
     return true;

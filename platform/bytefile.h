@@ -29,15 +29,15 @@ public:
     bool isOpen() const;
 
     int64_t size() const;
-    int64_t pos() const;        // 0-based
-    bool seek(int64_t pos);     // 0-based; beyond the end is allowed
+    int64_t pos() const;    // 0-based
+    bool seek(int64_t pos); // 0-based; beyond the end is allowed
     bool eof() const { return m_eof; }
 
     uint8_t readByte();
     int16_t readI16();
     int32_t readI32();
     float readF32();
-    std::string readBytes(size_t n);   // always n bytes; NUL beyond the end
+    std::string readBytes(size_t n); // always n bytes; NUL beyond the end
 
     bool writeByte(uint8_t v);
     bool writeI16(int16_t v);
@@ -59,8 +59,7 @@ private:
 // temporary file is removed.
 bool saveAtomically(const std::filesystem::path &target, const std::function<bool(QIODevice &)> &writer,
                     std::string *error = nullptr);
-bool saveAtomically(const std::filesystem::path &target, const std::string &bytes,
-                    std::string *error = nullptr);
+bool saveAtomically(const std::filesystem::path &target, const std::string &bytes, std::string *error = nullptr);
 
 // Whether a file name is one of the temporary files of saveAtomically.
 bool isSaveTemporaryName(const std::string &name);

@@ -32,15 +32,42 @@ void noteUnanswered(const char *what, const std::string &text)
 }
 } // namespace
 
-void setMessageBoxHandler(MessageBoxHandler h) { g_msg = std::move(h); }
-void setFileDialogHandler(FileDialogHandler h) { g_file = std::move(h); }
-void setColorDialogHandler(ColorDialogHandler h) { g_color = std::move(h); }
-void setFontDialogHandler(FontDialogHandler h) { g_font = std::move(h); }
-void setPrintDialogHandler(PrintDialogHandler h) { g_print = std::move(h); }
-void setInputHandler(InputHandler h) { g_input = std::move(h); }
-void setApplicationTitle(const std::string &t) { g_title = t; }
-const std::string &applicationTitle() { return g_title; }
-void installBoxes(const Boxes &boxes) { g_boxes = boxes; }
+void setMessageBoxHandler(MessageBoxHandler h)
+{
+    g_msg = std::move(h);
+}
+void setFileDialogHandler(FileDialogHandler h)
+{
+    g_file = std::move(h);
+}
+void setColorDialogHandler(ColorDialogHandler h)
+{
+    g_color = std::move(h);
+}
+void setFontDialogHandler(FontDialogHandler h)
+{
+    g_font = std::move(h);
+}
+void setPrintDialogHandler(PrintDialogHandler h)
+{
+    g_print = std::move(h);
+}
+void setInputHandler(InputHandler h)
+{
+    g_input = std::move(h);
+}
+void setApplicationTitle(const std::string &t)
+{
+    g_title = t;
+}
+const std::string &applicationTitle()
+{
+    return g_title;
+}
+void installBoxes(const Boxes &boxes)
+{
+    g_boxes = boxes;
+}
 
 void resetHandlers()
 {
@@ -55,7 +82,9 @@ void resetHandlers()
 int defaultAnswer(int style)
 {
     switch (style & 7) {
-    case OkCancel: case YesNoCancel: case RetryCancel: return Cancel;
+    case OkCancel:
+    case YesNoCancel:
+    case RetryCancel: return Cancel;
     case AbortRetryIgnore: return Abort;
     case YesNo: return No;
     default: return Ok;

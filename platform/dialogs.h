@@ -16,17 +16,26 @@ namespace qx::dialogs {
 
 // Button sets and icons, combined by addition.
 enum Style {
-    OkOnly = 0, OkCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5,
-    Critical = 16, Question = 32, Exclamation = 48, Information = 64,
-    DefaultButton2 = 256, DefaultButton3 = 512,
+    OkOnly = 0,
+    OkCancel = 1,
+    AbortRetryIgnore = 2,
+    YesNoCancel = 3,
+    YesNo = 4,
+    RetryCancel = 5,
+    Critical = 16,
+    Question = 32,
+    Exclamation = 48,
+    Information = 64,
+    DefaultButton2 = 256,
+    DefaultButton3 = 512,
 };
 // Answers.
 enum Answer { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
 
 struct MessageBoxRequest {
-    std::string text;   // Latin-1
+    std::string text; // Latin-1
     int style = OkOnly;
-    std::string title;  // empty: the program's title
+    std::string title;     // empty: the program's title
     bool modeless = false; // a notice: shown without waiting for an answer
 };
 using MessageBoxHandler = std::function<int(const MessageBoxRequest &)>;

@@ -253,8 +253,8 @@ std::vector<std::string> Folders::list(std::string_view dir, Kind kind) const
             if ((kind == Kind::Files && isDir) || (kind == Kind::Folders && !isDir))
                 continue;
             const std::string name = fsName(it->path().filename());
-            const bool dup = std::any_of(names.begin(), names.end(),
-                                         [&](const std::string &n) { return equalsNoCase(n, name); });
+            const bool dup =
+                std::any_of(names.begin(), names.end(), [&](const std::string &n) { return equalsNoCase(n, name); });
             if (!dup)
                 names.push_back(name);
         }

@@ -68,8 +68,7 @@ private:
     static std::optional<std::filesystem::path> match(const std::filesystem::path &root,
                                                       const std::vector<std::string> &parts);
     // A regular file at path under root, matched without regard to case.
-    static std::optional<std::filesystem::path> findFileIn(const std::filesystem::path &root,
-                                                           std::string_view path);
+    static std::optional<std::filesystem::path> findFileIn(const std::filesystem::path &root, std::string_view path);
     std::filesystem::path m_program;
     std::filesystem::path m_user;
 };

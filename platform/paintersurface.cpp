@@ -25,7 +25,10 @@ PainterSurface::PainterSurface(QPaintDevice *device, double pixelScale)
 {
 }
 
-PainterSurface::~PainterSurface() { flush(); }
+PainterSurface::~PainterSurface()
+{
+    flush();
+}
 
 void PainterSurface::setDevice(QPaintDevice *device, double pixelScale)
 {
@@ -53,10 +56,22 @@ QPainter &PainterSurface::painter()
     return *m_painter;
 }
 
-double PainterSurface::dpiX() const { return m_device ? m_device->logicalDpiX() : 96.0; }
-double PainterSurface::dpiY() const { return m_device ? m_device->logicalDpiY() : 96.0; }
-double PainterSurface::toDeviceX(double twips) const { return twips * dpiX() / 1440.0; }
-double PainterSurface::toDeviceY(double twips) const { return twips * dpiY() / 1440.0; }
+double PainterSurface::dpiX() const
+{
+    return m_device ? m_device->logicalDpiX() : 96.0;
+}
+double PainterSurface::dpiY() const
+{
+    return m_device ? m_device->logicalDpiY() : 96.0;
+}
+double PainterSurface::toDeviceX(double twips) const
+{
+    return twips * dpiX() / 1440.0;
+}
+double PainterSurface::toDeviceY(double twips) const
+{
+    return twips * dpiY() / 1440.0;
+}
 
 QFont PainterSurface::currentFont() const
 {

@@ -117,8 +117,14 @@ void RecordingSurface::clear(long color)
     m_x = m_y = 0;
 }
 
-double RecordingSurface::pictureWidth(const QImage &picture) const { return picture.width() * 15.0; }
-double RecordingSurface::pictureHeight(const QImage &picture) const { return picture.height() * 15.0; }
+double RecordingSurface::pictureWidth(const QImage &picture) const
+{
+    return picture.width() * 15.0;
+}
+double RecordingSurface::pictureHeight(const QImage &picture) const
+{
+    return picture.height() * 15.0;
+}
 
 std::vector<DrawOp> RecordingSurface::of(DrawOp::Kind kind) const
 {

@@ -9,7 +9,10 @@
 
 namespace qx {
 
-ResourceModule::~ResourceModule() { close(); }
+ResourceModule::~ResourceModule()
+{
+    close();
+}
 
 bool ResourceModule::open(const std::filesystem::path &library)
 {

@@ -8,9 +8,9 @@ extern "C" {
 #endif
 
 struct QxResourceEntry {
-    const char *type;           // "#2" bitmap, "#6" string, "#16" version, or a type name ("JPEG")
-    const char *name;           // resource name ("NECKLD.BMP") or "#<number>"
-    const unsigned char *data;  // the resource's bytes (a bitmap is a whole .bmp file)
+    const char *type;          // "#2" bitmap, "#6" string, "#16" version, or a type name ("JPEG")
+    const char *name;          // resource name ("NECKLD.BMP") or "#<number>"
+    const unsigned char *data; // the resource's bytes (a bitmap is a whole .bmp file)
     unsigned long size;
 };
 

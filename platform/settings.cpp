@@ -57,8 +57,8 @@ bool enterSection(QSettings &s, const std::string &section, bool create)
 
 } // namespace
 
-std::string SettingsStore::get(const std::string &app, const std::string &section,
-                               const std::string &key, const std::string &defaultValue) const
+std::string SettingsStore::get(const std::string &app, const std::string &section, const std::string &key,
+                               const std::string &defaultValue) const
 {
     QSettings s(iniPath(fileOf(app)), QSettings::IniFormat);
     if (!enterSection(s, section, false))
@@ -69,8 +69,7 @@ std::string SettingsStore::get(const std::string &app, const std::string &sectio
     return fromQ(s.value(k).toString());
 }
 
-bool SettingsStore::contains(const std::string &app, const std::string &section,
-                             const std::string &key) const
+bool SettingsStore::contains(const std::string &app, const std::string &section, const std::string &key) const
 {
     QSettings s(iniPath(fileOf(app)), QSettings::IniFormat);
     return enterSection(s, section, false) && !findNoCase(s.childKeys(), toQ(key)).isEmpty();

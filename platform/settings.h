@@ -19,13 +19,11 @@ public:
 
     std::string get(const std::string &app, const std::string &section, const std::string &key,
                     const std::string &defaultValue = std::string()) const;
-    void save(const std::string &app, const std::string &section, const std::string &key,
-              const std::string &value);
+    void save(const std::string &app, const std::string &section, const std::string &key, const std::string &value);
     bool contains(const std::string &app, const std::string &section, const std::string &key) const;
     void remove(const std::string &app, const std::string &section, const std::string &key);
     void removeSection(const std::string &app, const std::string &section);
-    std::vector<std::pair<std::string, std::string>> all(const std::string &app,
-                                                         const std::string &section) const;
+    std::vector<std::pair<std::string, std::string>> all(const std::string &app, const std::string &section) const;
 
     std::filesystem::path fileOf(const std::string &app) const;
 

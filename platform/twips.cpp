@@ -18,7 +18,10 @@ double screenDpi()
     return 96.0;
 }
 
-void setScreenDpiOverride(double dpi) { g_dpiOverride = dpi; }
+void setScreenDpiOverride(double dpi)
+{
+    g_dpiOverride = dpi;
+}
 
 int twipsToPixels(double twips, double dpi)
 {

@@ -9,7 +9,7 @@ namespace qx {
 double screenDpi();
 void setScreenDpiOverride(double dpi); // 0 removes the override
 
-int twipsToPixels(double twips, double dpi = 0);  // dpi 0: the screen's
+int twipsToPixels(double twips, double dpi = 0); // dpi 0: the screen's
 double pixelsToTwips(double pixels, double dpi = 0);
 QRect twipsRect(double left, double top, double width, double height, double dpi = 0);
 

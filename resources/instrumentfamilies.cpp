@@ -9,13 +9,12 @@ namespace {
 
 std::vector<int> upTo(std::vector<int> frets, int last)
 {
-    frets.erase(std::remove_if(frets.begin(), frets.end(), [last](int f) { return f > last; }),
-                frets.end());
+    frets.erase(std::remove_if(frets.begin(), frets.end(), [last](int f) { return f > last; }), frets.end());
     return frets;
 }
 
-InstrumentFamily family(std::string code, std::string name, std::string instruments, int strings,
-                        int frets, InstrumentLook look, std::vector<int> inlays)
+InstrumentFamily family(std::string code, std::string name, std::string instruments, int strings, int frets,
+                        InstrumentLook look, std::vector<int> inlays)
 {
     InstrumentFamily f;
     f.code = std::move(code);
@@ -34,42 +33,41 @@ std::vector<InstrumentFamily> makeFamilies()
     const std::vector<int> guitarInlays{3, 5, 7, 9, 12, 15, 17, 19, 21, 24};
     const std::vector<int> banjoInlays{3, 5, 7, 10, 12, 15, 17, 19, 22};
     std::vector<InstrumentFamily> all;
-    all.push_back(family("406", "Bass guitar, 6 strings", "Bass - 6 String", 6, 24,
-                         InstrumentLook::Bass, guitarInlays));
-    all.push_back(family("204", "Banjo, 4 strings", "Banjo - Tenor, Banjo - Plectrum", 4, 22,
-                         InstrumentLook::Banjo, banjoInlays));
-    all.push_back(family("108", "Guitar, 8 strings", "Guitar - 8 String", 8, 24,
-                         InstrumentLook::MapleGuitar, guitarInlays));
-    all.push_back(family("405", "Bass guitar, 5 strings", "Bass - 5 String", 5, 24,
-                         InstrumentLook::Bass, guitarInlays));
-    all.push_back(family("404", "Bass guitar, 4 strings", "Bass - 4 String", 4, 24,
-                         InstrumentLook::Bass, guitarInlays));
+    all.push_back(
+        family("406", "Bass guitar, 6 strings", "Bass - 6 String", 6, 24, InstrumentLook::Bass, guitarInlays));
+    all.push_back(family("204", "Banjo, 4 strings", "Banjo - Tenor, Banjo - Plectrum", 4, 22, InstrumentLook::Banjo,
+                         banjoInlays));
+    all.push_back(
+        family("108", "Guitar, 8 strings", "Guitar - 8 String", 8, 24, InstrumentLook::MapleGuitar, guitarInlays));
+    all.push_back(
+        family("405", "Bass guitar, 5 strings", "Bass - 5 String", 5, 24, InstrumentLook::Bass, guitarInlays));
+    all.push_back(
+        family("404", "Bass guitar, 4 strings", "Bass - 4 String", 4, 24, InstrumentLook::Bass, guitarInlays));
     all.push_back(family("106", "Steel-string guitar, 6 strings",
                          "Guitar - 6 String, Guitar - 12 String (six doubled courses)", 6, 22,
                          InstrumentLook::AcousticGuitar, guitarInlays));
-    InstrumentFamily banjo5 = family("10C", "Banjo, 5 strings", "Banjo - 5 String", 5, 22,
-                                     InstrumentLook::Banjo, banjoInlays);
+    InstrumentFamily banjo5 =
+        family("10C", "Banjo, 5 strings", "Banjo - 5 String", 5, 22, InstrumentLook::Banjo, banjoInlays);
     banjo5.shortString = 5;
     banjo5.shortStringFirstFret = 5;
     // The fifth string's peg and pip lie in the six rows for start frets 1 to 5.
     banjo5.rulerStartFrets = {1, 2, 3, 4, 5};
     all.push_back(banjo5);
-    all.push_back(family("109", "Guitar, 7 strings", "Guitar - 7 String", 7, 24,
-                         InstrumentLook::ElectricGuitar, guitarInlays));
+    all.push_back(
+        family("109", "Guitar, 7 strings", "Guitar - 7 String", 7, 24, InstrumentLook::ElectricGuitar, guitarInlays));
     InstrumentFamily mandolin = family("304", "Mandolin, 4 doubled courses", "Mandolin", 4, 20,
                                        InstrumentLook::Mandolin, {3, 5, 7, 10, 12, 15, 17});
     mandolin.doubledCourses = true;
     all.push_back(mandolin);
-    all.push_back(family("904", "Ukulele, 4 strings", "Ukulele, Ukulele - Baritone", 4, 18,
-                         InstrumentLook::Ukulele, {5, 7, 10, 12, 15}));
+    all.push_back(family("904", "Ukulele, 4 strings", "Ukulele, Ukulele - Baritone", 4, 18, InstrumentLook::Ukulele,
+                         {5, 7, 10, 12, 15}));
     return all;
 }
 
 bool sameCode(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) ==
-                      std::toupper(static_cast<unsigned char>(y));
+               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
            });
 }
 
@@ -105,6 +103,9 @@ std::vector<std::string> instrumentBitmapNames(const InstrumentFamily &family)
     return names;
 }
 
-bool isDoubleInlay(int fret) { return fret == 12 || fret == 24; }
+bool isDoubleInlay(int fret)
+{
+    return fret == 12 || fret == 24;
+}
 
 } // namespace qx

@@ -28,9 +28,9 @@ struct InstrumentFamily {
     int frets = 22;          // NeckFretCount the pictures are drawn for
     InstrumentLook look = InstrumentLook::AcousticGuitar;
     bool doubledCourses = false;
-    int shortString = 0;          // a string that starts up the neck (banjo's fifth), 0 for none
-    int shortStringFirstFret = 0; // its StringFirstFret
-    std::vector<int> inlayFrets;  // position markers; 12 and 24 get two
+    int shortString = 0;              // a string that starts up the neck (banjo's fifth), 0 for none
+    int shortStringFirstFret = 0;     // its StringFirstFret
+    std::vector<int> inlayFrets;      // position markers; 12 and 24 get two
     std::vector<int> rulerStartFrets; // start frets with a ruler of their own ("1_RL_RH.BMP")
 };
 

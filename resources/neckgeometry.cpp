@@ -8,21 +8,33 @@ namespace qx::neck {
 namespace {
 
 // The window layout turns each twips value into whole pixels on its own.
-int px(double twips, double dpi) { return static_cast<int>(std::lround(twips * dpi / 1440.0)); }
+int px(double twips, double dpi)
+{
+    return static_cast<int>(std::lround(twips * dpi / 1440.0));
+}
 
 constexpr double kPitch = 360; // twips from one fret cell (or ruler row) to the next
 
 } // namespace
 
-double designColumnLeft(int column) { return column == 0 ? 2430 : 2850 + 360.0 * (column - 1); }
+double designColumnLeft(int column)
+{
+    return column == 0 ? 2430 : 2850 + 360.0 * (column - 1);
+}
 
-double designRowTop(int row) { return 870 + 360.0 * (row - 1); }
+double designRowTop(int row)
+{
+    return 870 + 360.0 * (row - 1);
+}
 
-double rulerWidth(int strings) { return kRulerColumnPitch * (strings - 1) + kRulerCapoWidth; }
+double rulerWidth(int strings)
+{
+    return kRulerColumnPitch * (strings - 1) + kRulerCapoWidth;
+}
 
 NeckPixels::NeckPixels(int strings, int frets, Hand hand, Order order, double dpi)
-    : m_strings(std::clamp(strings, 1, kMaxStrings)), m_frets(std::clamp(frets, 1, kMaxFrets)),
-      m_hand(hand), m_order(order)
+    : m_strings(std::clamp(strings, 1, kMaxStrings)), m_frets(std::clamp(frets, 1, kMaxFrets)), m_hand(hand),
+      m_order(order)
 {
     const int left = px(kNeckLeft, dpi);
     const int top = px(kNeckTop, dpi);
@@ -43,9 +55,15 @@ NeckPixels::NeckPixels(int strings, int frets, Hand hand, Order order, double dp
     }
 }
 
-Span NeckPixels::cellColumn(int fret) const { return m_columns.at(static_cast<size_t>(fret)); }
+Span NeckPixels::cellColumn(int fret) const
+{
+    return m_columns.at(static_cast<size_t>(fret));
+}
 
-Span NeckPixels::stringRow(int string) const { return m_rows.at(static_cast<size_t>(string)); }
+Span NeckPixels::stringRow(int string) const
+{
+    return m_rows.at(static_cast<size_t>(string));
+}
 
 double NeckPixels::wireCentre(int wire) const
 {
@@ -56,8 +74,7 @@ double NeckPixels::wireCentre(int wire) const
     return here + toward * m_pitch / 2;
 }
 
-RulerPixels::RulerPixels(int strings, Hand hand, double dpi)
-    : m_strings(std::clamp(strings, 1, kMaxStrings))
+RulerPixels::RulerPixels(int strings, Hand hand, double dpi) : m_strings(std::clamp(strings, 1, kMaxStrings))
 {
     const int left = px(kRulerLeft, dpi);
     const int top = px(kRulerTop, dpi);
@@ -77,9 +94,15 @@ RulerPixels::RulerPixels(int strings, Hand hand, double dpi)
         m_rows.push_back({px(kRulerFirstRowTop + 360.0 * (r - 1), dpi) - top, cell});
 }
 
-Span RulerPixels::stringColumn(int string) const { return m_columns.at(static_cast<size_t>(string)); }
+Span RulerPixels::stringColumn(int string) const
+{
+    return m_columns.at(static_cast<size_t>(string));
+}
 
-Span RulerPixels::row(int row) const { return m_rows.at(static_cast<size_t>(row)); }
+Span RulerPixels::row(int row) const
+{
+    return m_rows.at(static_cast<size_t>(row));
+}
 
 double RulerPixels::lineCentre(int line) const
 {

@@ -8,8 +8,8 @@
 
 namespace qx::neck {
 
-enum class Hand { Right, Left };       // "R": nut at the left; "L": mirrored
-enum class Order { Up, Down };         // "U": string 1 on top; "D": string 1 at the bottom
+enum class Hand { Right, Left }; // "R": nut at the left; "L": mirrored
+enum class Order { Up, Down };   // "U": string 1 on top; "D": string 1 at the bottom
 
 constexpr int kMaxStrings = 12;
 constexpr int kMaxFrets = 24;
@@ -55,8 +55,8 @@ public:
     int strings() const { return m_strings; }
     int frets() const { return m_frets; }
     Hand hand() const { return m_hand; }
-    Span cellColumn(int fret) const;   // 0 .. frets
-    Span stringRow(int string) const;  // 1 .. strings
+    Span cellColumn(int fret) const;  // 0 .. frets
+    Span stringRow(int string) const; // 1 .. strings
     // Centre of the nut (wire 0) or of fret wire k (1 .. frets): halfway between the
     // pictures of frets k and k + 1 (half a fret's pitch past the last).
     double wireCentre(int wire) const;

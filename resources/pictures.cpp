@@ -14,7 +14,10 @@
 
 // The collection is compiled into this static library; pull it in explicitly
 // (the macro must stand outside any namespace).
-static void initPictureResources() { Q_INIT_RESOURCE(qx_pictures); }
+static void initPictureResources()
+{
+    Q_INIT_RESOURCE(qx_pictures);
+}
 
 namespace qx {
 
@@ -116,9 +119,15 @@ QImage standInDisc()
 
 } // namespace
 
-const std::vector<ProgramPictureInfo> &programPictures() { return catalogue().infos; }
+const std::vector<ProgramPictureInfo> &programPictures()
+{
+    return catalogue().infos;
+}
 
-bool hasProgramPicture(std::string_view name) { return find(name) != nullptr; }
+bool hasProgramPicture(std::string_view name)
+{
+    return find(name) != nullptr;
+}
 
 QImage programPicture(std::string_view name, int size)
 {

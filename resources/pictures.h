@@ -21,7 +21,7 @@ struct ProgramPictureInfo {
     PictureKind kind;        // icons and cursors may also be asked for as bitmaps
     std::vector<int> widths; // of each stored size, smallest first
     std::vector<int> heights;
-    QPoint hotSpot;          // cursors: the pointer's point
+    QPoint hotSpot; // cursors: the pointer's point
 };
 
 // Every picture of the program, in a stable order.

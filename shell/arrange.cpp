@@ -43,8 +43,7 @@ QWidget *OpenWindow(AppContext &ctx, const std::string &name, const std::string 
     }
     QWidget *w = ctx.loadWindow(name);
     if (!w)
-        LogError(ctx.foundation, "QXMain", procedure, ErrObjectNotSet,
-                 ErrorText(ErrObjectNotSet) + " (" + name + ")");
+        LogError(ctx.foundation, "QXMain", procedure, ErrObjectNotSet, ErrorText(ErrObjectNotSet) + " (" + name + ")");
     return w;
 }
 

@@ -131,7 +131,10 @@ bool IsSafeTarget(const std::string &target, const Folders &folders)
     return false;
 }
 
-void setUrlOpener(UrlOpener opener) { g_opener = std::move(opener); }
+void setUrlOpener(UrlOpener opener)
+{
+    g_opener = std::move(opener);
+}
 
 void LaunchWebBrowser(const Folders &folders, const std::string &target)
 {

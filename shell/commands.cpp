@@ -123,8 +123,7 @@ void QXMain::mnuViewItem_Click(int16_t index)
             c.windows.unload(dialog);
         target = c.window("frmChordPage");
         break;
-    default:
-        return;
+    default: return;
     }
     RestoreAndFront(target, true);
 }
@@ -173,9 +172,7 @@ void QXMain::mnuChordDiagramItem_Click(int16_t index)
             LogNotAvailable(c, "The diagram image action", "mnuChordDiagramItem_Click");
     };
     switch (index) {
-    case 2:
-        panels->PlayCurrentChord(1);
-        break;
+    case 2: panels->PlayCurrentChord(1); break;
     case 3:
         panels->cd2SCD(hl);
         imageAction(2);
@@ -205,8 +202,7 @@ void QXMain::mnuChordDiagramItem_Click(int16_t index)
         panels->cd2SCD(hl);
         imageAction(static_cast<int16_t>(index == 50 ? 0 : index == 52 ? 1 : 2));
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -309,15 +305,9 @@ void QXMain::mnuHelpItem_Click(int16_t index)
             c.hooks.CheckForUpdate(c, show);
         }
         break;
-    case 11:
-        LaunchWebBrowser(c.folders(), ContactPageAddress(c));
-        break;
-    case 12:
-        LaunchWebBrowser(c.folders(), WebSiteAddress(c));
-        break;
-    case 14:
-        LaunchWebBrowser(c.folders(), "http://" + c.shell.branding.OemStrings.www1);
-        break;
+    case 11: LaunchWebBrowser(c.folders(), ContactPageAddress(c)); break;
+    case 12: LaunchWebBrowser(c.folders(), WebSiteAddress(c)); break;
+    case 14: LaunchWebBrowser(c.folders(), "http://" + c.shell.branding.OemStrings.www1); break;
     case 21: {
         QWidget *about = c.window("frmAbout");
         if (!about) {
@@ -328,8 +318,7 @@ void QXMain::mnuHelpItem_Click(int16_t index)
         about->raise();
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -441,9 +430,9 @@ void QXMain::mnuBookItem_Click(int16_t index)
             };
             if (sh.BookModified) {
                 const std::string caption = book ? fromQ(book->windowTitle()) : std::string();
-                const int answer = dialogs::msgBox(
-                    "The current Book has been modified.  Do you want to save your changes?", dialogs::YesNoCancel,
-                    "Close Book" + caption, this);
+                const int answer =
+                    dialogs::msgBox("The current Book has been modified.  Do you want to save your changes?",
+                                    dialogs::YesNoCancel, "Close Book" + caption, this);
                 if (answer == dialogs::Yes) {
                     if (c.hooks.SaveBook && book)
                         c.hooks.SaveBook(c, book);
@@ -463,8 +452,7 @@ void QXMain::mnuBookItem_Click(int16_t index)
             update();
             break;
         }
-        default:
-            break;
+        default: break;
         }
     });
     updateBookCommands();

@@ -27,9 +27,8 @@ int32_t HandleOf(const QWidget *w)
     return w && w->internalWinId() ? static_cast<int32_t>(w->internalWinId()) : 0;
 }
 
-const char *const kShownAfterRestore[] = {"fBook",           "fRevLookup",    "frmChordDiagram",
-                                          "frmChordInfo",    "frmChordPage",  "frmScaleDiagram",
-                                          "frmSMC",          "fSglPicBox"};
+const char *const kShownAfterRestore[] = {"fBook",        "fRevLookup",      "frmChordDiagram", "frmChordInfo",
+                                          "frmChordPage", "frmScaleDiagram", "frmSMC",          "fSglPicBox"};
 
 } // namespace
 

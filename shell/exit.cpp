@@ -20,9 +20,7 @@ void QXMain::Exit_QX()
         return;
     // Each step runs under its own handler: a failing step is logged and
     // the next one runs.
-    const auto Guarded = [&](const std::function<void()> &body) {
-        runLogged(c.foundation, "QXMain", "Exit_QX", body);
-    };
+    const auto Guarded = [&](const std::function<void()> &body) { runLogged(c.foundation, "QXMain", "Exit_QX", body); };
     Guarded([&] { sh.CloseCancelled = false; });
     if (sh.ChordPageOpen) {
         Guarded([&] {

@@ -24,10 +24,10 @@ class frmPlayChord;
 
 // The chord in the chord lookup panel, as the other windows read it.
 struct ChordSelection {
-    std::string root;            // CurrentRoot
-    int16_t formulaIndex = 0;    // CurrentFormulaIndex
-    std::string formulaName;     // CurrentFormulaName
-    std::string chordSymbol;     // CurrentChordSymbol
+    std::string root;         // CurrentRoot
+    int16_t formulaIndex = 0; // CurrentFormulaIndex
+    std::string formulaName;  // CurrentFormulaName
+    std::string chordSymbol;  // CurrentChordSymbol
     // Spelled tones in interval order, the added bass last (1..toneCount).
     std::array<std::string, 27> chordTones{};
     int16_t toneCount = 0;
@@ -43,11 +43,11 @@ struct ChordSelection {
 
 // The chord generation window and the capos, as the diagrams read them.
 struct FretWindowView {
-    int16_t firstFret = 1;      // CgwFirstFret
-    int16_t span = 4;           // CgwSpan
-    int16_t numFrets = 0;       // frets a diagram shows
-    std::string orientation = "RU"; // FretboardOrientation
-    std::array<int16_t, 13> effectiveCapo{};  // 0..12
+    int16_t firstFret = 1;                   // CgwFirstFret
+    int16_t span = 4;                        // CgwSpan
+    int16_t numFrets = 0;                    // frets a diagram shows
+    std::string orientation = "RU";          // FretboardOrientation
+    std::array<int16_t, 13> effectiveCapo{}; // 0..12
     std::array<int16_t, 13> capoFrets1{};
     std::array<int16_t, 13> capoFrets2{};
     std::array<int16_t, 13> capoFrets3{};
@@ -196,9 +196,9 @@ struct ChordWindowOptions {
     bool displayName = false;
     bool intervals = false;
     bool notes = false;
-    int16_t clickPlay = 0;  // 0 off, 1 on, 2 partly
+    int16_t clickPlay = 0; // 0 off, 1 on, 2 partly
     bool leftHanded = false;
-    int16_t chordSize = 0;  // 0 large, 1 medium, 2 small
+    int16_t chordSize = 0; // 0 large, 1 medium, 2 small
 };
 
 // A change of the voicing filters: each box that has a value is set (its

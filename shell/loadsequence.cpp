@@ -77,8 +77,8 @@ void ClearQuietly(QComboBox *box)
 
 void QXMain::logMissing(const std::string &what)
 {
-    LogError(m_ctx.foundation, "QXMain", "fMnLoad", ErrObjectNotSet,
-             what + " is " + kNotAvailable, std::to_string(m_ctx.shell.StartupStep));
+    LogError(m_ctx.foundation, "QXMain", "fMnLoad", ErrObjectNotSet, what + " is " + kNotAvailable,
+             std::to_string(m_ctx.shell.StartupStep));
 }
 
 void QXMain::BuildInstrumentMenu()
@@ -132,7 +132,10 @@ void QXMain::SetupToolbarButtons()
             continue;
         }
         Step([&] { setButtonImage(b, s.image); });
-        Step([&] { a->setToolTip(QString::fromLatin1(s.toolTip)); a->setText(QString::fromLatin1(s.toolTip)); });
+        Step([&] {
+            a->setToolTip(QString::fromLatin1(s.toolTip));
+            a->setText(QString::fromLatin1(s.toolTip));
+        });
         Step([&] { a->setData(QString::fromLatin1(s.tag)); });
         if (b == 2)
             Step([&] { a->setVisible(false); });
@@ -240,8 +243,8 @@ void QXMain::loadMidi(LoadRun &)
     // MIDI output.
     Step([&] {
         if (!c.hooks.ChooseMidiOutput)
-            throw RuntimeError(ErrObjectNotSet, std::string("No MIDI output device: the MIDI output is ") +
-                                                    kNotAvailable);
+            throw RuntimeError(ErrObjectNotSet,
+                               std::string("No MIDI output device: the MIDI output is ") + kNotAvailable);
         c.hooks.ChooseMidiOutput(c);
     });
     Step([&] { c.diagrams.DiagramColors = {"215", "1418480", "0", "1418480"}; });
@@ -453,7 +456,7 @@ void QXMain::loadStrings(LoadRun &r)
             const auto s = static_cast<size_t>(i);
             progressPlus(1);
             Yield();
-                        Step([&] { p->showTuningOnStringRow(static_cast<int16_t>(s)); });
+            Step([&] { p->showTuningOnStringRow(static_cast<int16_t>(s)); });
         }
     if (p)
         Step([&] {

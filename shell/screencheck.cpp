@@ -90,8 +90,7 @@ std::string CheckScreenSettings(double &width, double &height, double &dpi)
 const std::vector<std::string> &DataFolders()
 {
     static const std::vector<std::string> folders = {
-        "\\Books", "\\Books\\Pages", "\\Books\\Pages\\Chord", "\\Books\\Pages\\Song",
-        "\\tmp",   "\\Instruments", "\\ob"};
+        "\\Books", "\\Books\\Pages", "\\Books\\Pages\\Chord", "\\Books\\Pages\\Song", "\\tmp", "\\Instruments", "\\ob"};
     return folders;
 }
 

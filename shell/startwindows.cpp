@@ -96,8 +96,8 @@ std::string SplashReleaseText(int revision, const std::string &suffix)
 
 std::string AboutVersionText(int major, int minor, int revision, const std::string &suffix)
 {
-    return "Version " + std::to_string(major) + "." + std::to_string(minor) + "  revision: " +
-           std::to_string(revision) + ". " + suffix;
+    return "Version " + std::to_string(major) + "." + std::to_string(minor) +
+           "  revision: " + std::to_string(revision) + ". " + suffix;
 }
 
 std::string CopyrightText(int currentYear)
@@ -117,8 +117,7 @@ void CenterOnScreen(QWidget *w)
 
 // ---- frmInit ---------------------------------------------------------------
 
-InitWindow::InitWindow(AppContext &)
-    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
+InitWindow::InitWindow(AppContext &) : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmInit"));
     WhiteBackground(this);
@@ -155,8 +154,7 @@ void InitWindow::paintEvent(QPaintEvent *)
 
 // ---- frmSplash -------------------------------------------------------------
 
-SplashWindow::SplashWindow(AppContext &ctx)
-    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint), m_ctx(ctx)
+SplashWindow::SplashWindow(AppContext &ctx) : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("frmSplash"));
     WhiteBackground(this);
@@ -201,8 +199,7 @@ void SplashWindow::Form_Load()
     guarded([&] { imgSplash->setPicture(LoadPictureFile(m_ctx.folders(), kBannerFile)); });
     guarded([&] {
         if (m_ctx.shell.branding.OemBrandingPresent)
-            imgOEM->setPicture(
-                LoadPictureFile(m_ctx.folders(), "\\qxo\\" + m_ctx.shell.branding.OemStrings.logo1));
+            imgOEM->setPicture(LoadPictureFile(m_ctx.folders(), "\\qxo\\" + m_ctx.shell.branding.OemStrings.logo1));
     });
     guarded([&] {
         lblVersion->setText(toQ(SplashVersionText(f.AppMajor, f.AppMinor)));
@@ -256,8 +253,7 @@ void SplashWindow::paintEvent(QPaintEvent *)
 AboutWindow::AboutWindow(AppContext &ctx) : QDialog(nullptr), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("frmAbout"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(false);
     WhiteBackground(this);
     setFixedSize(twipsToPixels(4515), twipsToPixels(5250));

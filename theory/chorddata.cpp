@@ -111,9 +111,9 @@ void BuildChordData(FoundationContext &ctx, ChordDataTables &tables, int16_t Str
     });
 }
 
-void GetNoteList(FoundationContext &ctx, NoteListState &out, const StringTable &effectiveCapo,
-                 std::string &voicing, std::string &intervals, int16_t tuningIndex,
-                 const std::string &tuningNotes, int16_t stringCount, const StringTable &firstFret)
+void GetNoteList(FoundationContext &ctx, NoteListState &out, const StringTable &effectiveCapo, std::string &voicing,
+                 std::string &intervals, int16_t tuningIndex, const std::string &tuningNotes, int16_t stringCount,
+                 const StringTable &firstFret)
 {
     runLogged(ctx, kModule, "GetNoteList", [&] {
         // The tuning text goes into a scratch record of this call; the table's
@@ -157,7 +157,8 @@ void GetNoteList2(FoundationContext &ctx, NoteListState &out, std::string &voici
         fillNotes(
             ctx, out, voicing,
             [&](int s) {
-                return static_cast<int>(ValInt16(GetField(tuningNotes, static_cast<int16_t>(stringCount - s + 1), ":")));
+                return static_cast<int>(
+                    ValInt16(GetField(tuningNotes, static_cast<int16_t>(stringCount - s + 1), ":")));
             },
             capo, firstFret);
     });

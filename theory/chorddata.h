@@ -32,7 +32,7 @@ void BuildChordData(FoundationContext &ctx, ChordDataTables &tables, int16_t Str
                     const std::string &Label, const std::string &Prefix);
 
 struct NoteListEntry {
-    int32_t Note = 0;   // MIDI note number
+    int32_t Note = 0; // MIDI note number
     int16_t String = 0;
     int32_t Fret = 0;
 };
@@ -53,14 +53,14 @@ struct NoteListState {
 // lies above the string's first fret), the capo's fret counted from the
 // string's first fret. Failures are logged under "GetNoteList" and stop;
 // the entries filled so far stay.
-void GetNoteList(FoundationContext &ctx, NoteListState &out, const StringTable &effectiveCapo,
-                 std::string &voicing, std::string &intervals, int16_t tuningIndex,
-                 const std::string &tuningNotes, int16_t stringCount, const StringTable &firstFret);
+void GetNoteList(FoundationContext &ctx, NoteListState &out, const StringTable &effectiveCapo, std::string &voicing,
+                 std::string &intervals, int16_t tuningIndex, const std::string &tuningNotes, int16_t stringCount,
+                 const StringTable &firstFret);
 
 // The same for a chord page entry, with the entry's own tuning notes text,
 // capo array and first-fret array. The fourth argument is not read.
 void GetNoteList2(FoundationContext &ctx, NoteListState &out, std::string &voicing, std::string &intervals,
-                  const std::string &tuningNotes, int16_t unused, int16_t stringCount,
-                  const StringTable &capo, const StringTable &firstFret);
+                  const std::string &tuningNotes, int16_t unused, int16_t stringCount, const StringTable &capo,
+                  const StringTable &firstFret);
 
 } // namespace qx

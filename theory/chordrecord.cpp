@@ -45,7 +45,10 @@ void visitRecord(R &r, V &&v)
 struct Out {
     std::string &s;
     template <size_t N>
-    void text(const FixedText<N> &t) { s.append(t.data(), N); }
+    void text(const FixedText<N> &t)
+    {
+        s.append(t.data(), N);
+    }
     void i16(const int16_t &v)
     {
         const auto u = static_cast<uint16_t>(v);

@@ -8,8 +8,7 @@
 
 namespace qx {
 
-bool FindBarre(const FingerArray &frets, const FingerArray &strings, int fret, int stringCount,
-               int16_t &distance)
+bool FindBarre(const FingerArray &frets, const FingerArray &strings, int fret, int stringCount, int16_t &distance)
 {
     const int last = std::clamp(stringCount, 0, static_cast<int>(frets.size()) - 1);
     int first = 0, final = 0;

@@ -20,7 +20,6 @@ std::string AssignFingering(int stringCount, std::string_view voicing);
 // Whether a finger lies flat at the fret: more than one sorted note at that
 // fret and a note between them (by the positions' numbers) fretted above 1
 // and below the fret; distance receives the difference of the two frets.
-bool FindBarre(const FingerArray &frets, const FingerArray &strings, int fret, int stringCount,
-               int16_t &distance);
+bool FindBarre(const FingerArray &frets, const FingerArray &strings, int fret, int stringCount, int16_t &distance);
 
 } // namespace qx

@@ -107,7 +107,7 @@ constexpr char kProcedure[] = "ReadEFormulaFile";
 struct FormulaRead {
     std::vector<FormulaRecord> records{1};
     int16_t count = 0;
-    bool endedEarly = false;         // a field was asked for at the end of the file
+    bool endedEarly = false; // a field was asked for at the end of the file
     std::optional<CaughtError> error;
 
     // Decodes and holds at least one whole record.

@@ -18,10 +18,10 @@ namespace qx {
 struct FoundationContext;
 
 struct FormulaRecord {
-    int16_t Type = 0;        // 1 note, 2 interval, 3 incomplete, 4 complete chord; 5, 10 also used
-    int16_t NameCount = 0;   // 0..5
+    int16_t Type = 0;                 // 1 note, 2 interval, 3 incomplete, 4 complete chord; 5, 10 also used
+    int16_t NameCount = 0;            // 0..5
     std::array<std::string, 6> Names; // Names[1] follows the root in chord names
-    std::string Intervals;   // "1:b3:5:b7"
+    std::string Intervals;            // "1:b3:5:b7"
     std::string OptionalIntervals;
     std::string LongName;
     std::string Root;
@@ -31,7 +31,7 @@ struct FormulaRecord {
     bool ExtraFlag = false;
     std::string NoRoot;
     std::string Categories;
-    std::string Encodings;   // ":"-list of every encoding this formula names
+    std::string Encodings; // ":"-list of every encoding this formula names
 
     bool operator==(const FormulaRecord &) const = default;
 };
@@ -77,7 +77,6 @@ inline constexpr const char *FormulaFile = "\\Dat\\qxcf.dat";
 // Loads the table from the formula file. onRecord runs once before each
 // record is read (the splash window's progress bar). Failures are logged
 // under "mQX_Routines" / "ReadEFormulaFile"; the records read so far stay.
-void ReadEFormulaFile(FoundationContext &ctx, FormulaTable &table,
-                      const std::function<void()> &onRecord = {});
+void ReadEFormulaFile(FoundationContext &ctx, FormulaTable &table, const std::function<void()> &onRecord = {});
 
 } // namespace qx

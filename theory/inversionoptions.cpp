@@ -48,8 +48,8 @@ void UpdateBassAndLeadToneOptions(const OptionsContext &ctx, InversionLeadRows &
         if (i < n) {
             rows.chkLeadTone[k].enabled = true;
             rows.lblInversion[k].visible = true;
-            rows.chkLeadTone[k].caption = Trim(GetField(notes, static_cast<int16_t>(i + 1), ":")) + " "
-                                          + Trim(GetField(list, static_cast<int16_t>(i + 1), ":"));
+            rows.chkLeadTone[k].caption = Trim(GetField(notes, static_cast<int16_t>(i + 1), ":")) + " " +
+                                          Trim(GetField(list, static_cast<int16_t>(i + 1), ":"));
         } else {
             rows.chkLeadTone[k].enabled = false;
             rows.chkLeadTone[k].caption.clear();

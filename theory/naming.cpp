@@ -248,8 +248,8 @@ ChordLabel ChordLabelText(const NamingContext &ctx, const ChordLabelInput &In)
     return out;
 }
 
-void ChordLabelText2(const NamingContext &ctx, std::string &ChordName, std::string &Name,
-                     const std::string &Intervals, bool IncompleteChords)
+void ChordLabelText2(const NamingContext &ctx, std::string &ChordName, std::string &Name, const std::string &Intervals,
+                     bool IncompleteChords)
 {
     const std::string working = ":" + Intervals;
     ChordName = cleanName(ChordName);

@@ -16,9 +16,9 @@ class FormulaTable;
 
 // What naming reads of the chord diagram window, filled by the caller.
 struct ChordWindowView {
-    std::string Label25;            // the title line: root, symbol, slash bass, subtitle
-    bool CompleteChords = false;    // chkCompleteChord
-    bool IncompleteChords = false;  // chkIncompltChord
+    std::string Label25;           // the title line: root, symbol, slash bass, subtitle
+    bool CompleteChords = false;   // chkCompleteChord
+    bool IncompleteChords = false; // chkIncompltChord
 };
 
 struct NamingContext {
@@ -69,8 +69,8 @@ struct ChordLabel {
 ChordLabel ChordLabelText(const NamingContext &ctx, const ChordLabelInput &In);
 
 // The same name as one line, for chord records.
-void ChordLabelText2(const NamingContext &ctx, std::string &ChordName, std::string &Name,
-                     const std::string &Intervals, bool IncompleteChords);
+void ChordLabelText2(const NamingContext &ctx, std::string &ChordName, std::string &Name, const std::string &Intervals,
+                     bool IncompleteChords);
 
 // Degree classes of interval labels: root {1, 8}, third {b3, 3, #3, b10,
 // 10, #10}, fifth {b5, 5, #5, b12, 12, #12}.

@@ -13,9 +13,9 @@ struct BlockSpelling {
 
 // One octave block of the note table: 21 spellings with their offsets.
 constexpr std::array<BlockSpelling, 21> kBlock{{
-    {"C", 0},   {"C#", 1}, {"Db", 1}, {"D", 2},  {"D#", 3}, {"Eb", 3},  {"E", 4},
-    {"E#", 5},  {"Fb", 4}, {"F", 5},  {"F#", 6}, {"Gb", 6}, {"G", 7},   {"G#", 8},
-    {"Ab", 8},  {"A", 9},  {"A#", 10}, {"Bb", 10}, {"B", 11}, {"B#", 12}, {"Cb", 11},
+    {"C", 0},  {"C#", 1}, {"Db", 1},  {"D", 2},   {"D#", 3}, {"Eb", 3},  {"E", 4},
+    {"E#", 5}, {"Fb", 4}, {"F", 5},   {"F#", 6},  {"Gb", 6}, {"G", 7},   {"G#", 8},
+    {"Ab", 8}, {"A", 9},  {"A#", 10}, {"Bb", 10}, {"B", 11}, {"B#", 12}, {"Cb", 11},
 }};
 
 // Base rows 1..12 of the spelling table, counted from A, in the order
@@ -42,15 +42,15 @@ struct IntervalSeed {
 
 // Rows 1..23: row = semitones + 1.
 constexpr std::array<IntervalSeed, 23> kIntervalRows{{
-    {"1", ""},    {"b2", "#1"},  {"2", ""},     {"b3", "#2"}, {"3", "b4"},  {"4", "#3"},
-    {"#4", "b5"}, {"5", ""},     {"#5", "b6"},  {"6", "bb7"}, {"b7", "#6"}, {"7", ""},
-    {"8", "#7"},  {"b9", ""},    {"9", ""},     {"#9", "b10"}, {"b11", "10"}, {"11", "#10"},
-    {"#11", "b12"}, {"12", ""},  {"b13", "#12"}, {"13", ""},  {"#13", ""},
+    {"1", ""},      {"b2", "#1"}, {"2", ""},      {"b3", "#2"},  {"3", "b4"},   {"4", "#3"},
+    {"#4", "b5"},   {"5", ""},    {"#5", "b6"},   {"6", "bb7"},  {"b7", "#6"},  {"7", ""},
+    {"8", "#7"},    {"b9", ""},   {"9", ""},      {"#9", "b10"}, {"b11", "10"}, {"11", "#10"},
+    {"#11", "b12"}, {"12", ""},   {"b13", "#12"}, {"13", ""},    {"#13", ""},
 }};
 
 constexpr std::array<std::string_view, 21> kRoots{
-    "Ab", "A", "A#", "Bb", "B", "B#", "Cb", "C", "C#", "Db", "D",
-    "D#", "Eb", "E", "E#", "Fb", "F", "F#", "Gb", "G", "G#",
+    "Ab", "A",  "A#", "Bb", "B",  "B#", "Cb", "C",  "C#", "Db", "D",
+    "D#", "Eb", "E",  "E#", "Fb", "F",  "F#", "Gb", "G",  "G#",
 };
 
 } // namespace
@@ -107,8 +107,8 @@ const std::array<std::string_view, 21> &RootSpellings()
 int NoteEntryOfNumber(const NoteTables &t, int number)
 {
     for (int i = 0; i < kNoteTableSize; ++i)
-        if (t.NoteTable[static_cast<size_t>(i)].NoteNumber == number
-            && !t.NoteTable[static_cast<size_t>(i)].NoteName.empty())
+        if (t.NoteTable[static_cast<size_t>(i)].NoteNumber == number &&
+            !t.NoteTable[static_cast<size_t>(i)].NoteName.empty())
             return i;
     return -1;
 }
@@ -192,13 +192,11 @@ public:
             value = m_bytes.substr(m_pos + 1, end - m_pos - 1);
             m_pos = close == std::string::npos ? end : close + 1;
             // Whatever stands between the closing quote and the separator is skipped.
-            while (m_pos < m_bytes.size() && m_bytes[m_pos] != ',' && m_bytes[m_pos] != '\n'
-                   && m_bytes[m_pos] != '\r')
+            while (m_pos < m_bytes.size() && m_bytes[m_pos] != ',' && m_bytes[m_pos] != '\n' && m_bytes[m_pos] != '\r')
                 ++m_pos;
         } else {
             const size_t start = m_pos;
-            while (m_pos < m_bytes.size() && m_bytes[m_pos] != ',' && m_bytes[m_pos] != '\n'
-                   && m_bytes[m_pos] != '\r')
+            while (m_pos < m_bytes.size() && m_bytes[m_pos] != ',' && m_bytes[m_pos] != '\n' && m_bytes[m_pos] != '\r')
                 ++m_pos;
             value = m_bytes.substr(start, m_pos - start);
             while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))

@@ -43,8 +43,8 @@ bool AnySpelling(const SpellingRow &r, const std::string &name)
 {
     if (name.empty())
         return false;
-    return r.FarSharpName == name || r.SharpName == name || r.FarFlatName == name || r.FlatName == name
-           || r.NaturalName == name;
+    return r.FarSharpName == name || r.SharpName == name || r.FarFlatName == name || r.FlatName == name ||
+           r.NaturalName == name;
 }
 
 } // namespace
@@ -118,12 +118,11 @@ IntervalFlags ParseFormulaIntervals(std::string_view intervals)
         const char *name;
         int row;
     } kRows[] = {
-        {"1", 1},    {"8", 1},    {"#1", 2},   {"b2", 2},   {"2", 3},    {"#2", 4},    {"b3", 4},
-        {"3", 5},    {"b4", 5},   {"#3", 6},   {"4", 6},    {"#4", 7},   {"b5", 7},    {"5", 8},
-        {"#5", 9},   {"b6", 9},   {"6", 10},   {"bb7", 10}, {"#6", 11},  {"b7", 11},   {"7", 12},
-        {"#7", 13},  {"b9", 14},  {"9", 15},   {"#9", 16},  {"b10", 16}, {"10", 17},   {"b11", 17},
-        {"#10", 18}, {"11", 18},  {"#11", 19}, {"b12", 19}, {"12", 20},  {"#12", 21},  {"b13", 21},
-        {"13", 22},  {"#13", 23},
+        {"1", 1},   {"8", 1},    {"#1", 2},   {"b2", 2},   {"2", 3},    {"#2", 4},  {"b3", 4},   {"3", 5},
+        {"b4", 5},  {"#3", 6},   {"4", 6},    {"#4", 7},   {"b5", 7},   {"5", 8},   {"#5", 9},   {"b6", 9},
+        {"6", 10},  {"bb7", 10}, {"#6", 11},  {"b7", 11},  {"7", 12},   {"#7", 13}, {"b9", 14},  {"9", 15},
+        {"#9", 16}, {"b10", 16}, {"10", 17},  {"b11", 17}, {"#10", 18}, {"11", 18}, {"#11", 19}, {"b12", 19},
+        {"12", 20}, {"#12", 21}, {"b13", 21}, {"13", 22},  {"#13", 23},
     };
     IntervalFlags present{};
     size_t start = 0;
@@ -169,9 +168,8 @@ void SpellChordTones(const NoteTables &t, const ToneSpellingInput &in, ToneSpell
     int rootRow = 0;
     for (int r = 1; r <= 12 && rootRow == 0; ++r) {
         const SpellingRow &row = Row(t, r);
-        if (!in.root.empty()
-            && (row.FlatName == in.root || row.FarFlatName == in.root || row.NaturalName == in.root
-                || row.SharpName == in.root))
+        if (!in.root.empty() && (row.FlatName == in.root || row.FarFlatName == in.root || row.NaturalName == in.root ||
+                                 row.SharpName == in.root))
             rootRow = r;
     }
 
@@ -228,10 +226,10 @@ void SpellChordTones(const NoteTables &t, const ToneSpellingInput &in, ToneSpell
     std::string spellings;
     for (int r = 1; r <= 12; ++r) {
         const SpellingRow &row = Row(t, r);
-        if (!bass.empty()
-            && (row.FlatName == bass || row.FarFlatName == bass || row.NaturalName == bass || row.SharpName == bass)) {
-            spellings = ":" + row.FlatName + ":" + row.FarFlatName + ":" + row.NaturalName + ":" + row.SharpName + ":"
-                        + row.FarSharpName + ":";
+        if (!bass.empty() &&
+            (row.FlatName == bass || row.FarFlatName == bass || row.NaturalName == bass || row.SharpName == bass)) {
+            spellings = ":" + row.FlatName + ":" + row.FarFlatName + ":" + row.NaturalName + ":" + row.SharpName + ":" +
+                        row.FarSharpName + ":";
             break;
         }
     }

@@ -37,13 +37,13 @@ int SpellingRowOfMidi(int midiNote);
 
 // What SpellChordTones reads.
 struct ToneSpellingInput {
-    int16_t formulaIndex = 0;  // CurrentFormulaIndex
-    int16_t formulaType = 0;   // type of the current formula
+    int16_t formulaIndex = 0; // CurrentFormulaIndex
+    int16_t formulaType = 0;  // type of the current formula
     std::string formulaIntervals;
-    std::string root;          // FormulaScaleNotes(1)
+    std::string root; // FormulaScaleNotes(1)
     const std::array<std::string, 27> *tones = nullptr;
     int16_t toneCount = 0;
-    std::string bassCaption;   // the formula bar's bass note cell
+    std::string bassCaption; // the formula bar's bass note cell
     bool addedBassActive = false;
 };
 
@@ -72,8 +72,7 @@ int TunerStep(const NoteTables &t, int value, int direction, int min, int max);
 
 // The strings ordered by the pitch of their open notes, lowest first; equal
 // notes keep ascending string order. Entries 1..numStrings are written.
-void OrderStringsLowToHigh(const std::array<int16_t, 13> &notes, int numStrings,
-                           std::array<int16_t, 13> &lowToHigh);
+void OrderStringsLowToHigh(const std::array<int16_t, 13> &notes, int numStrings, std::array<int16_t, 13> &lowToHigh);
 // The first bassCount entries of the order (at most 12), the rest 0.
 void BassStringsOf(const std::array<int16_t, 13> &lowToHigh, int bassCount, std::array<int16_t, 13> &bass);
 

@@ -125,11 +125,10 @@ double twipsOf(int pixels)
 
 // Lays the page out for the window: the layout in force is the window's,
 // and what the calculation reaches replaces it.
-void layOutPage(frmChordDiagram &w, DiagramState &d, DiagramEnv &env, DrawSurface &s, DiagramParams &p,
-                LayoutInput in)
+void layOutPage(frmChordDiagram &w, DiagramState &d, DiagramEnv &env, DrawSurface &s, DiagramParams &p, LayoutInput in)
 {
-    in.InForce = {d.DiagramRows, d.DiagramCols, w.GridWidth, w.GridHeight, w.CellWidth, w.CellHeight,
-                  w.GridLeft,    w.GridTop};
+    in.InForce = {d.DiagramRows, d.DiagramCols, w.GridWidth, w.GridHeight,
+                  w.CellWidth,   w.CellHeight,  w.GridLeft,  w.GridTop};
     const DiagramLayout L = CalcDiagramLayout(env, s, p, in).Layout;
     d.DiagramRows = L.Rows;
     d.DiagramCols = L.Columns;
@@ -184,14 +183,25 @@ frmChordDiagram::frmChordDiagram(AppContext &ctx, std::unique_ptr<MainWindowLink
 // The controls' names, by which tests and logs find them.
 void frmChordDiagram::nameControls()
 {
-    const std::pair<QWidget *, const char *> named[] = {
-        {chkCompleteChord, "chkCompleteChord"}, {chkCorewise, "chkCorewise"},   {chkNoRoot, "chkNoRoot"},
-        {chkNo3rd, "chkNo3rd"},                 {chkNo5th, "chkNo5th"},         {chkIncompltChord, "chkIncompltChord"},
-        {chkMuted, "chkMuted"},                 {chkOpen, "chkOpen"},           {chkDispName, "chkDispName"},
-        {chkIntervals, "chkIntervals"},         {chkNotes, "chkNotes"},         {chkClickPlay, "chkClickPlay"},
-        {chkLeftHandCD, "chkLeftHandCD"},       {Frame1, "Frame1"},             {Frame5, "Frame5"},
-        {Label25, "Label25"},                   {imgChord, "imgChord"},         {Picture1, "Picture1"},
-        {VScroll1, "VScroll1"}};
+    const std::pair<QWidget *, const char *> named[] = {{chkCompleteChord, "chkCompleteChord"},
+                                                        {chkCorewise, "chkCorewise"},
+                                                        {chkNoRoot, "chkNoRoot"},
+                                                        {chkNo3rd, "chkNo3rd"},
+                                                        {chkNo5th, "chkNo5th"},
+                                                        {chkIncompltChord, "chkIncompltChord"},
+                                                        {chkMuted, "chkMuted"},
+                                                        {chkOpen, "chkOpen"},
+                                                        {chkDispName, "chkDispName"},
+                                                        {chkIntervals, "chkIntervals"},
+                                                        {chkNotes, "chkNotes"},
+                                                        {chkClickPlay, "chkClickPlay"},
+                                                        {chkLeftHandCD, "chkLeftHandCD"},
+                                                        {Frame1, "Frame1"},
+                                                        {Frame5, "Frame5"},
+                                                        {Label25, "Label25"},
+                                                        {imgChord, "imgChord"},
+                                                        {Picture1, "Picture1"},
+                                                        {VScroll1, "VScroll1"}};
     for (const auto &[w, name] : named)
         w->setObjectName(QString::fromLatin1(name));
     for (size_t i = 0; i < 12; ++i) {
@@ -259,8 +269,7 @@ void frmChordDiagram::build()
     Frame5 = frame("Lead Note", 7770, 330, 2895, 1215, QColor(0, 128, 0));
     Frame3 = frame("Size", 10710, 330, 735, 1215, QColor(128, 0, 128));
 
-    auto box = [&](QWidget *parent, const char *caption, double l, double t, double w, bool checked,
-                   const char *tip) {
+    auto box = [&](QWidget *parent, const char *caption, double l, double t, double w, bool checked, const char *tip) {
         auto *b = new QCheckBox(QString::fromLatin1(caption), parent);
         b->setFont(plainFont());
         placeTwips(b, l, t, w, 240);
@@ -286,7 +295,7 @@ void frmChordDiagram::build()
                       {chkDispName, chkIntervals, chkNotes, chkLeftHandCD}},
                      Frame2->width());
 
-    static const char *const bassCaptions[12] = {"Root", "1st", "2nd", "3rd", "4th", "5th",
+    static const char *const bassCaptions[12] = {"Root", "1st", "2nd", "3rd", "4th",  "5th",
                                                  "6th",  "7th", "8th", "9th", "10th", "11th"};
     static const char *const inversionCaptions[4] = {"[1]", "[3]", "[5]", "[7]"};
     const double bassLefts[3] = {120, 1320, 2460};
@@ -744,8 +753,7 @@ void frmChordDiagram::imgShowHide_Click()
     setTop(cmdCanChordGen, top(ProgressBar1) + twipsOf(ProgressBar1->height()) + 600);
     // The canvas takes the freed room or gives it back.
     const QRect outer = frameGeometry();
-    Picture1->resize(Picture1->width(),
-                     std::max(1, twipsToPixels(twipsOf(fraScale->height()) - top(Picture1) - 60)));
+    Picture1->resize(Picture1->width(), std::max(1, twipsToPixels(twipsOf(fraScale->height()) - top(Picture1) - 60)));
     applyResizeRules(outer.width(), outer.height());
     if (!hide)
         for (QGroupBox *f : frames)
@@ -1071,7 +1079,7 @@ void frmChordDiagram::CreateChords()
 void frmChordDiagram::runGeneration()
 {
     VoicingResults out{m_ctx.voicings, VoicingCacheCount, VoicingScratchFile, CancelCG,
-                       FindChordMatch,  FindChordMatchStr, FindChordMatchIndex};
+                       FindChordMatch, FindChordMatchStr, FindChordMatchIndex};
     ++GenerationRuns;
     SearchHooks hooks;
     hooks.interval = YieldInterval;
@@ -1095,8 +1103,7 @@ void frmChordDiagram::runGeneration()
         ProgressBar1->hide();
         cmdCanChordGen->hide();
     };
-    RunGeneration(m_ctx.foundation, chordRequest(), searchInputs(), out, CurrentTuningNames, Estimate, hooks,
-                  view);
+    RunGeneration(m_ctx.foundation, chordRequest(), searchInputs(), out, CurrentTuningNames, Estimate, hooks, view);
 }
 
 // ---- The page -----------------------------------------------------------------------
@@ -1204,9 +1211,9 @@ void frmChordDiagram::DisplayChords(int32_t &first)
     step(9, [&] { LoadVoicingPage(); });
     step(10, [&] {
         const ChordSelection sel = m_link->chordSelection();
-        const std::string subtitle =
-            ChordSubtitle(chkCompleteChord->isChecked(), chkNoRoot->isChecked(), chkNo3rd->isChecked(),
-                          chkNo5th->isChecked(), incomplete, sel.chordSymbol);
+        const std::string subtitle = ChordSubtitle(chkCompleteChord->isChecked(), chkNoRoot->isChecked(),
+                                                   chkNo3rd->isChecked(), chkNo5th->isChecked(), incomplete,
+                                                   sel.chordSymbol);
         Label25->setText(toQ(sel.root + sel.chordSymbol + sel.slashText + sel.addedBassNote + subtitle));
         Label25->adjustSize();
     });
@@ -1259,9 +1266,9 @@ void frmChordDiagram::DisplayChords(int32_t &first)
     step(12, [&] {
         DiagramEnv env = makeEnv();
         int16_t last = static_cast<int16_t>(std::min<int32_t>(PageSize, v.VoicingCount));
-        DrawChord(env, DiagramCellTable, Picture1->surface(), m_link->highString(), m_link->lowString(), p,
-                  NumFrets, StringSpacing, FretSpacing, GridWidth, GridHeight, CellWidth, CellHeight, incomplete,
-                  GridLeft, GridTop, 1, last, m_ctx.foundation.StringFirstFret);
+        DrawChord(env, DiagramCellTable, Picture1->surface(), m_link->highString(), m_link->lowString(), p, NumFrets,
+                  StringSpacing, FretSpacing, GridWidth, GridHeight, CellWidth, CellHeight, incomplete, GridLeft,
+                  GridTop, 1, last, m_ctx.foundation.StringFirstFret);
         Picture1->update();
     });
     step(13, [&] {
@@ -1291,9 +1298,7 @@ void frmChordDiagram::DisplayChords(int32_t &first)
         v.CurrentChordIndex = sel.ChordIndex;
         Picture1->update();
     });
-    step(14, [&] {
-        setScrollMaximum(v.VoicingCount - d.DiagramCols + (d.DiagramRows == 1 ? 1 : 0));
-    });
+    step(14, [&] { setScrollMaximum(v.VoicingCount - d.DiagramCols + (d.DiagramRows == 1 ? 1 : 0)); });
 }
 
 void frmChordDiagram::setScrollMaximum(int32_t maximum)
@@ -1527,7 +1532,8 @@ void frmChordDiagram::Picture1_MouseDown(int button, int, double x, double y)
         in.IncompleteChords = chkIncompltChord->isChecked();
         in.x = static_cast<float>(RoundHalfEven(x));
         in.y = static_cast<float>(RoundHalfEven(y));
-        const ChordBoxSelection sel = gDrawChordBox(env, DiagramCellTable, Picture1->surface(), d.ChordWindowParams, in);
+        const ChordBoxSelection sel =
+            gDrawChordBox(env, DiagramCellTable, Picture1->surface(), d.ChordWindowParams, in);
         CurChordHL = sel.HighlightIndex;
         m_ctx.voicings.CurrentChordIndex = sel.ChordIndex;
         Picture1->update();

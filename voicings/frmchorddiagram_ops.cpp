@@ -48,9 +48,9 @@ ChordWindowOptions frmChordDiagram::options() const
     o.intervals = isOn(chkIntervals);
     o.notes = isOn(chkNotes);
     if (chkClickPlay)
-        o.clickPlay = chkClickPlay->checkState() == Qt::Checked          ? 1
+        o.clickPlay = chkClickPlay->checkState() == Qt::Checked            ? 1
                       : chkClickPlay->checkState() == Qt::PartiallyChecked ? 2
-                                                                         : 0;
+                                                                           : 0;
     o.leftHanded = isOn(chkLeftHandCD);
     for (size_t i = 0; i < Option7.size(); ++i)
         if (Option7[i] && Option7[i]->isChecked())

@@ -158,17 +158,17 @@ struct Token {
 };
 
 struct Candidate {
-    uint8_t fretId = 0;     // which of the string's fret texts; 0 is "-1"
-    bool open = false;      // fret text "0"
+    uint8_t fretId = 0;       // which of the string's fret texts; 0 is "-1"
+    bool open = false;        // fret text "0"
     bool notSounding = false; // the token holds "-1"
-    bool slash = false;     // the added-bass mark
-    bool labelX = false;    // label "X"
-    bool leadSkip = false;  // label "X" or empty
-    bool bassEq = false;    // label equals BassInterval
-    bool leadEq = false;    // trimmed label equals LeadInterval
-    Mask mask = 0;          // displayed labels this label stands for
-    Token vtok;             // ":" digit fret
-    Token itok;             // ":" label
+    bool slash = false;       // the added-bass mark
+    bool labelX = false;      // label "X"
+    bool leadSkip = false;    // label "X" or empty
+    bool bassEq = false;      // label equals BassInterval
+    bool leadEq = false;      // trimmed label equals LeadInterval
+    Mask mask = 0;            // displayed labels this label stands for
+    Token vtok;               // ":" digit fret
+    Token itok;               // ":" label
 };
 
 struct Level {
@@ -409,13 +409,11 @@ void Search::searchWith(Mask muted)
     }
     auto low = [&](int j) { return static_cast<int>(l2h[static_cast<size_t>(j + 1)]); };
     auto high = [&](int j) { return static_cast<int>(l2h[static_cast<size_t>(N_ - j)]); };
-    if (m_in.AddedBassActive &&
-        !filterFirstPlayed(m_bassStrings, low, m_stringLevel, m_levelActive, m_lists, m_levels,
-                           [](const Candidate &c) { return c.slash || c.labelX; }))
+    if (m_in.AddedBassActive && !filterFirstPlayed(m_bassStrings, low, m_stringLevel, m_levelActive, m_lists, m_levels,
+                                                   [](const Candidate &c) { return c.slash || c.labelX; }))
         return;
-    if (m_bassAny &&
-        !filterFirstPlayed(m_bassStrings, low, m_stringLevel, m_levelActive, m_lists, m_levels,
-                           [](const Candidate &c) { return c.bassEq || c.notSounding; }))
+    if (m_bassAny && !filterFirstPlayed(m_bassStrings, low, m_stringLevel, m_levelActive, m_lists, m_levels,
+                                        [](const Candidate &c) { return c.bassEq || c.notSounding; }))
         return;
     if (m_leadAny && !filterFirstPlayed(N_, high, m_stringLevel, m_levelActive, m_lists, m_levels,
                                         [](const Candidate &c) { return c.leadEq || c.leadSkip; }))
@@ -506,9 +504,7 @@ void Search::leaf(Mask present)
     if (!m_rule.accepts(present))
         return;
     const StringTable &l2h = m_in.LowToHighStrings;
-    auto chosenAt = [&](int s) -> const Candidate * {
-        return (s >= 1 && s <= kMaxStrings) ? m_chosen[s] : nullptr;
-    };
+    auto chosenAt = [&](int s) -> const Candidate * { return (s >= 1 && s <= kMaxStrings) ? m_chosen[s] : nullptr; };
     if (m_in.AddedBassActive) {
         bool found = false;
         for (int j = 1; j <= m_bassStrings; ++j) {
@@ -650,10 +646,9 @@ void Search::finishCache()
     // oldest go.
     const int32_t c0 = m_cache0;
     const int32_t total = c0 + m_stored;
-    const int32_t cache = total <= kVoicingCacheSize
-                              ? total
-                              : kVoicingCacheSize - kVoicingCacheDrop + 1 +
-                                    (total - kVoicingCacheSize - 1) % kVoicingCacheDrop;
+    const int32_t cache = total <= kVoicingCacheSize ? total
+                                                     : kVoicingCacheSize - kVoicingCacheDrop + 1 +
+                                                           (total - kVoicingCacheSize - 1) % kVoicingCacheDrop;
     GeneratedVoicings &v = m_out.voicings;
     for (int32_t q = 1; q <= cache; ++q) {
         const int32_t pos = total - cache + q; // 1-based in old entries then new ones
@@ -739,8 +734,8 @@ void GenerateVoicings(const VoicingSearchInputs &in, VoicingResults &out, const 
 }
 
 void RunGeneration(FoundationContext &ctx, const ChordRequest &request, const VoicingSearchInputs &in,
-                   VoicingResults &out, std::string &CurrentTuningNames, int64_t &Estimate,
-                   const SearchHooks &hooks, const GenerationView &view)
+                   VoicingResults &out, std::string &CurrentTuningNames, int64_t &Estimate, const SearchHooks &hooks,
+                   const GenerationView &view)
 {
     StepRunner step(ctx, "frmChordDiagram", "CreateChords");
     ChordDiagramRecord common;

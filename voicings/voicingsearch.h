@@ -27,16 +27,16 @@ inline constexpr int kVoicingCacheDrop = 10;
 
 // The option boxes of the chord diagram window that steer a search.
 struct VoicingOptions {
-    bool CompleteChords = true;   // "Complete Chords"
-    bool Corewise = true;         // "Corewise"
+    bool CompleteChords = true; // "Complete Chords"
+    bool Corewise = true;       // "Corewise"
     bool IncompleteChords = false;
     bool NoRoot = false;
     bool No3rd = false;
     bool No5th = false;
-    bool Open = true;             // "w/Open"
-    bool Muted = true;            // "with Muted Strings"
-    std::array<bool, kOptionBoxCount> BassRoot{};  // inversion boxes
-    std::array<bool, kOptionBoxCount> LeadTone{};  // lead-note boxes
+    bool Open = true;                             // "w/Open"
+    bool Muted = true;                            // "with Muted Strings"
+    std::array<bool, kOptionBoxCount> BassRoot{}; // inversion boxes
+    std::array<bool, kOptionBoxCount> LeadTone{}; // lead-note boxes
     std::string BassInterval;
     std::string LeadInterval;
 };
@@ -133,7 +133,7 @@ struct GenerationView {
 // the end of the store. Failures of a step are logged and the next step
 // runs.
 void RunGeneration(FoundationContext &ctx, const ChordRequest &request, const VoicingSearchInputs &in,
-                   VoicingResults &out, std::string &CurrentTuningNames, int64_t &Estimate,
-                   const SearchHooks &hooks, const GenerationView &view);
+                   VoicingResults &out, std::string &CurrentTuningNames, int64_t &Estimate, const SearchHooks &hooks,
+                   const GenerationView &view);
 
 } // namespace qx

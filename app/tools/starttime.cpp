@@ -113,8 +113,8 @@ int main(int argc, char **argv)
         Shoot(shots, "main.png");
         // The Help menu open, then the about box.
         QMenu *help = ctx->main->mnuHelp;
-        help->popup(ctx->main->mapToGlobal(QPoint(ctx->main->menuBar()->actionGeometry(help->menuAction()).left(),
-                                                  ctx->main->menuBar()->height())));
+        help->popup(ctx->main->mapToGlobal(
+            QPoint(ctx->main->menuBar()->actionGeometry(help->menuAction()).left(), ctx->main->menuBar()->height())));
         Settle(300);
         Shoot(shots, "menu.png");
         help->hide();

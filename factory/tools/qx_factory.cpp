@@ -21,8 +21,8 @@ int main(int argc, char **argv)
             for (const auto &f : written)
                 stamp << f.generic_string() << '\n';
         }
-        std::printf("qx_factory: %zu files, %zu instruments, %zu formulas\n", written.size(),
-                    src.instruments.size(), src.formulas.size());
+        std::printf("qx_factory: %zu files, %zu instruments, %zu formulas\n", written.size(), src.instruments.size(),
+                    src.formulas.size());
     } catch (const std::exception &e) {
         std::fprintf(stderr, "qx_factory: %s\n", e.what());
         return 1;

@@ -11,18 +11,24 @@ namespace qx {
 int vbButton(Qt::MouseButtons b)
 {
     int v = 0;
-    if (b & Qt::LeftButton) v |= 1;
-    if (b & Qt::RightButton) v |= 2;
-    if (b & Qt::MiddleButton) v |= 4;
+    if (b & Qt::LeftButton)
+        v |= 1;
+    if (b & Qt::RightButton)
+        v |= 2;
+    if (b & Qt::MiddleButton)
+        v |= 4;
     return v;
 }
 
 int vbShift(Qt::KeyboardModifiers m)
 {
     int v = 0;
-    if (m & Qt::ShiftModifier) v |= 1;
-    if (m & Qt::ControlModifier) v |= 2;
-    if (m & Qt::AltModifier) v |= 4;
+    if (m & Qt::ShiftModifier)
+        v |= 1;
+    if (m & Qt::ControlModifier)
+        v |= 2;
+    if (m & Qt::AltModifier)
+        v |= 4;
     return v;
 }
 
@@ -80,8 +86,14 @@ void PictureBox::clear()
     update();
 }
 
-double PictureBox::scaleWidth() const { return pixelsToTwips(width()); }
-double PictureBox::scaleHeight() const { return pixelsToTwips(height()); }
+double PictureBox::scaleWidth() const
+{
+    return pixelsToTwips(width());
+}
+double PictureBox::scaleHeight() const
+{
+    return pixelsToTwips(height());
+}
 
 void PictureBox::paintEvent(QPaintEvent *)
 {
@@ -116,7 +128,10 @@ void PictureBox::mouseReleaseEvent(QMouseEvent *e)
         emit clicked();
 }
 
-void PictureBox::mouseDoubleClickEvent(QMouseEvent *) { emit doubleClicked(); }
+void PictureBox::mouseDoubleClickEvent(QMouseEvent *)
+{
+    emit doubleClicked();
+}
 
 // ---- UpDown ----
 
@@ -255,7 +270,10 @@ void ImageControl::mouseReleaseEvent(QMouseEvent *e)
     m_pressed = false;
 }
 
-void ImageControl::mouseDoubleClickEvent(QMouseEvent *) { emit doubleClicked(); }
+void ImageControl::mouseDoubleClickEvent(QMouseEvent *)
+{
+    emit doubleClicked();
+}
 
 // ---- ShapeControl ----
 
@@ -264,12 +282,36 @@ ShapeControl::ShapeControl(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void ShapeControl::setShape(Shape s) { m_shape = s; update(); }
-void ShapeControl::setBorderColor(long c) { m_borderColor = c; update(); }
-void ShapeControl::setBorderWidth(int px) { m_borderWidth = px < 1 ? 1 : px; update(); }
-void ShapeControl::setBorderStyle(int style) { m_borderStyle = style; update(); }
-void ShapeControl::setFillStyle(int style) { m_fillStyle = style; update(); }
-void ShapeControl::setFillColor(long c) { m_fillColor = c; update(); }
+void ShapeControl::setShape(Shape s)
+{
+    m_shape = s;
+    update();
+}
+void ShapeControl::setBorderColor(long c)
+{
+    m_borderColor = c;
+    update();
+}
+void ShapeControl::setBorderWidth(int px)
+{
+    m_borderWidth = px < 1 ? 1 : px;
+    update();
+}
+void ShapeControl::setBorderStyle(int style)
+{
+    m_borderStyle = style;
+    update();
+}
+void ShapeControl::setFillStyle(int style)
+{
+    m_fillStyle = style;
+    update();
+}
+void ShapeControl::setFillColor(long c)
+{
+    m_fillColor = c;
+    update();
+}
 
 void ShapeControl::paintEvent(QPaintEvent *)
 {

@@ -52,11 +52,16 @@ int qtMessageBox(const MessageBoxRequest &req, QWidget *parent)
     box.setWindowTitle(toQ(req.title));
     box.setText(toQ(req.text));
     setBoxIcon(box, style);
-    struct B { QMessageBox::StandardButton b; int answer; };
+    struct B {
+        QMessageBox::StandardButton b;
+        int answer;
+    };
     std::vector<B> buttons;
     switch (style & 7) {
     case OkCancel: buttons = {{QMessageBox::Ok, Ok}, {QMessageBox::Cancel, Cancel}}; break;
-    case AbortRetryIgnore: buttons = {{QMessageBox::Abort, Abort}, {QMessageBox::Retry, Retry}, {QMessageBox::Ignore, Ignore}}; break;
+    case AbortRetryIgnore:
+        buttons = {{QMessageBox::Abort, Abort}, {QMessageBox::Retry, Retry}, {QMessageBox::Ignore, Ignore}};
+        break;
     case YesNoCancel: buttons = {{QMessageBox::Yes, Yes}, {QMessageBox::No, No}, {QMessageBox::Cancel, Cancel}}; break;
     case YesNo: buttons = {{QMessageBox::Yes, Yes}, {QMessageBox::No, No}}; break;
     case RetryCancel: buttons = {{QMessageBox::Retry, Retry}, {QMessageBox::Cancel, Cancel}}; break;

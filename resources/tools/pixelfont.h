@@ -63,7 +63,10 @@ inline const Glyph *find(char c)
     return nullptr;
 }
 
-inline int glyphWidth(const Glyph *g) { return static_cast<int>(std::strlen(g->rows[0])); }
+inline int glyphWidth(const Glyph *g)
+{
+    return static_cast<int>(std::strlen(g->rows[0]));
+}
 
 constexpr int kHeight = 6;
 

@@ -51,13 +51,15 @@ const QColor kPanel(239, 239, 239);
 
 uint32_t hash3(int x, int y, uint32_t seed)
 {
-    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
-                 seed * 2246822519u;
+    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + seed * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     return h ^ (h >> 16);
 }
 
-double rnd(int x, int y, uint32_t seed) { return (hash3(x, y, seed) & 0xffffff) / double(0xffffff); }
+double rnd(int x, int y, uint32_t seed)
+{
+    return (hash3(x, y, seed) & 0xffffff) / double(0xffffff);
+}
 
 double valueNoise(double x, double y, uint32_t seed)
 {
@@ -144,8 +146,7 @@ QColor woodAt(Wood wood, double u, double v, uint32_t seed)
         QColor c = mix(QColor(150, 88, 40), QColor(196, 128, 64), smooth(0.2, 0.8, grain));
         return scaled(c, 1.0 + 0.10 * curl);
     }
-    case Wood::BlackGloss:
-        return mix(QColor(18, 18, 20), QColor(30, 30, 34), fbm(u * 0.02, v * 0.05, seed));
+    case Wood::BlackGloss: return mix(QColor(18, 18, 20), QColor(30, 30, 34), fbm(u * 0.02, v * 0.05, seed));
     case Wood::Sunburst: {
         const double grain = fbm(u * 0.01, v * 0.15, seed);
         return mix(QColor(150, 70, 20), QColor(190, 110, 40), grain);
@@ -162,7 +163,7 @@ enum class Body { None, AcousticTop, BanjoHead, MandolinTop, UkuleleTop, Solid }
 enum class InlayShape { Dot, Diamond };
 
 struct StringStyle {
-    int gauge96 = 1;      // width in pixels at 96 dpi
+    int gauge96 = 1; // width in pixels at 96 dpi
     bool wound = false;
     QColor colour{224, 224, 228};
 };
@@ -172,10 +173,10 @@ struct Look {
     Wood headstock = Wood::BlackGloss;
     Wood bodyWood = Wood::Spruce;
     Body body = Body::None;
-    bool binding = false;           // a cream edge line along the board
+    bool binding = false; // a cream edge line along the board
     InlayShape inlay = InlayShape::Dot;
     QColor inlayColour{246, 244, 236};
-    bool pearl = true;              // pearl shimmer on the inlays
+    bool pearl = true; // pearl shimmer on the inlays
     double inlayRadius96 = 5.5;
     int fretWidth96 = 2;
     std::vector<StringStyle> strings; // by string number - 1
@@ -199,15 +200,14 @@ Look lookFor(const InstrumentFamily &f)
         l.body = Body::AcousticTop;
         l.bodyWood = Wood::Spruce;
         l.binding = true;
-        l.strings = {plain(1), plain(1), wound(2, kBronze), wound(2, kBronze), wound(2, kBronze),
-                     wound(3, kBronze)};
+        l.strings = {plain(1), plain(1), wound(2, kBronze), wound(2, kBronze), wound(2, kBronze), wound(3, kBronze)};
         break;
     case InstrumentLook::ElectricGuitar:
         l.board = Wood::Ebony;
         l.body = Body::Solid;
         l.bodyWood = Wood::BlackGloss;
-        l.strings = {plain(1), plain(1), plain(1), wound(2, kNickel), wound(2, kNickel),
-                     wound(2, kNickel), wound(3, kNickel)};
+        l.strings = {plain(1),          plain(1),          plain(1),         wound(2, kNickel),
+                     wound(2, kNickel), wound(2, kNickel), wound(3, kNickel)};
         break;
     case InstrumentLook::MapleGuitar:
         l.board = Wood::RoastedMaple;
@@ -215,8 +215,8 @@ Look lookFor(const InstrumentFamily &f)
         l.bodyWood = Wood::Ash;
         l.inlayColour = QColor(28, 26, 26);
         l.pearl = false;
-        l.strings = {plain(1), plain(1), plain(1), wound(2, kNickel), wound(2, kNickel),
-                     wound(2, kNickel), wound(3, kNickel), wound(3, kNickel)};
+        l.strings = {plain(1),          plain(1),          plain(1),          wound(2, kNickel),
+                     wound(2, kNickel), wound(2, kNickel), wound(3, kNickel), wound(3, kNickel)};
         break;
     case InstrumentLook::Bass:
         l.board = Wood::Rosewood;
@@ -274,26 +274,42 @@ Look lookFor(const InstrumentFamily &f)
 struct Board {
     bool vertical = false;
     int lenAlong = 0, lenAcross = 0;
-    double scale = 1.0;       // dpi / 96
-    double boardStart = 0;    // fingerboard extent along
+    double scale = 1.0;    // dpi / 96
+    double boardStart = 0; // fingerboard extent along
     double boardEnd = 0;
-    double lo = 0, hi = 0;    // fingerboard extent across
+    double lo = 0, hi = 0;     // fingerboard extent across
     std::optional<double> nut; // nut centre; the headstock lies on the side of lower "along"
-    bool headstockLow = true; // the headstock is below boardStart (else above boardEnd)
+    bool headstockLow = true;  // the headstock is below boardStart (else above boardEnd)
     std::vector<double> wires;
-    struct Inlay { double along; int fret; };
+    struct Inlay {
+        double along;
+        int fret;
+    };
     std::vector<Inlay> inlays;
-    struct Str { double centre; int number; double from; double to; };
+    struct Str {
+        double centre;
+        int number;
+        double from;
+        double to;
+    };
     std::vector<Str> strings;
-    struct Pip { double along, across; };
+    struct Pip {
+        double along, across;
+    };
     std::optional<Pip> pip;
-    struct Peg { double along, across; bool towardHigh; };
+    struct Peg {
+        double along, across;
+        bool towardHigh;
+    };
     std::optional<Peg> peg;
     std::vector<double> openCellsEnd; // on a long headstock: where the open-string cells end
     uint32_t seed = 1;
 };
 
-int px(double v96, double scale) { return std::max(1, static_cast<int>(std::lround(v96 * scale))); }
+int px(double v96, double scale)
+{
+    return std::max(1, static_cast<int>(std::lround(v96 * scale)));
+}
 
 QImage texture(Wood wood, int lenAlong, int lenAcross, double scale, uint32_t seed)
 {
@@ -314,17 +330,13 @@ public:
             m_p.setTransform(QTransform(0, 1, 1, 0, 0, 0));
     }
     QPainter &p() { return m_p; }
-    void rect(double a, double c, double da, double dc, const QColor &col)
-    {
-        m_p.fillRect(QRectF(a, c, da, dc), col);
-    }
+    void rect(double a, double c, double da, double dc, const QColor &col) { m_p.fillRect(QRectF(a, c, da, dc), col); }
 
 private:
     QPainter m_p;
 };
 
-void drawWoundPattern(Painter &pt, double a0, double a1, int top, int width, const QColor &col,
-                      double scale)
+void drawWoundPattern(Painter &pt, double a0, double a1, int top, int width, const QColor &col, double scale)
 {
     // Windings: a fine diagonal ripple along the string.
     const int step = std::max(2, static_cast<int>(std::lround(2 * scale)));
@@ -334,8 +346,7 @@ void drawWoundPattern(Painter &pt, double a0, double a1, int top, int width, con
                 pt.rect(a, top + k, 1, 1, scaled(col, 0.78));
 }
 
-void drawString(Painter &pt, const Board &b, double centre, const StringStyle &s, double from,
-                double to)
+void drawString(Painter &pt, const Board &b, double centre, const StringStyle &s, double from, double to)
 {
     const int w = px(s.gauge96, b.scale);
     const int top = static_cast<int>(std::lround(centre - w / 2.0));
@@ -432,8 +443,7 @@ void drawBody(Painter &pt, const Board &b, const Look &look)
     if (look.body == Body::Solid) {
         QPainterPath shape;
         const double spread = width * 0.9;
-        shape.addRoundedRect(QRectF(low ? start - 4 : start - room - 20, b.lo - spread,
-                                    room + 24, width + 2 * spread),
+        shape.addRoundedRect(QRectF(low ? start - 4 : start - room - 20, b.lo - spread, room + 24, width + 2 * spread),
                              18 * b.scale, 18 * b.scale);
         p.setPen(QPen(QColor(0, 0, 0, 90), 1));
         p.setBrush(QBrush(wood));
@@ -446,8 +456,8 @@ void drawBody(Painter &pt, const Board &b, const Look &look)
     QPainterPath top;
     const double spread = width * 0.75;
     const double x0 = low ? start - 10 * b.scale : start - room - 40;
-    top.addRoundedRect(QRectF(x0, b.lo - spread, room + 40 + 10 * b.scale, width + 2 * spread),
-                       36 * b.scale, 36 * b.scale);
+    top.addRoundedRect(QRectF(x0, b.lo - spread, room + 40 + 10 * b.scale, width + 2 * spread), 36 * b.scale,
+                       36 * b.scale);
     p.setPen(QPen(QColor(90, 60, 30), 1.5 * b.scale));
     p.setBrush(QBrush(wood));
     p.drawPath(top);
@@ -528,10 +538,8 @@ void drawHeadstock(Painter &pt, Board &b, const Look &look)
     if (posts.empty()) {
         shape.addRect(QRectF(from, b.lo - 1, to - from, b.hi - b.lo + 2));
     } else {
-        shape.addRoundedRect(QRectF(a0, b.lo - flare, a1 - a0, b.hi - b.lo + 2 * flare),
-                             10 * b.scale, 10 * b.scale);
-        shape.addRect(QRectF(low ? nutEdge - 12 * b.scale : nutEdge, b.lo - 1, 12 * b.scale,
-                             b.hi - b.lo + 2));
+        shape.addRoundedRect(QRectF(a0, b.lo - flare, a1 - a0, b.hi - b.lo + 2 * flare), 10 * b.scale, 10 * b.scale);
+        shape.addRect(QRectF(low ? nutEdge - 12 * b.scale : nutEdge, b.lo - 1, 12 * b.scale, b.hi - b.lo + 2));
         shape.setFillRule(Qt::WindingFill);
     }
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -865,10 +873,9 @@ bool writeText(const std::string &folder, const std::string &name, const std::st
 
 std::string versionRecord(const InstrumentFamily &f, const std::string &version)
 {
-    return "CompanyName=Pelmora\nFileDescription=" + f.name + ": neck and ruler pictures\n" +
-           "FileVersion=" + version + "\nInternalName=qxidf" + f.code + "\n" +
-           "OriginalFilename=qxidf" + f.code + ".dll\nProductName=Quexel\nProductVersion=" + version +
-           "\n";
+    return "CompanyName=Pelmora\nFileDescription=" + f.name + ": neck and ruler pictures\n" + "FileVersion=" + version +
+           "\nInternalName=qxidf" + f.code + "\n" + "OriginalFilename=qxidf" + f.code +
+           ".dll\nProductName=Quexel\nProductVersion=" + version + "\n";
 }
 
 const char *kLoadResTypeLibrary =
@@ -925,8 +932,7 @@ int main(int argc, char **argv)
             const char h = hand == neck::Hand::Left ? 'L' : 'R';
             for (neck::Order order : {neck::Order::Down, neck::Order::Up}) {
                 const char o = order == neck::Order::Up ? 'U' : 'D';
-                ok &= save(drawNeck(*f, hand, order, dpi), out,
-                           std::string("NECK") + h + o + suffix + ".BMP");
+                ok &= save(drawNeck(*f, hand, order, dpi), out, std::string("NECK") + h + o + suffix + ".BMP");
             }
             const std::string ruler = std::string("RL_") + h + "H" + suffix + ".BMP";
             ok &= save(drawRuler(*f, hand, dpi, 0), out, ruler);

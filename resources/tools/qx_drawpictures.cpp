@@ -85,7 +85,10 @@ QColor pale(const QColor &c)
     return QColor((c.red() + 235) / 2 - 12, (c.green() + 235) / 2 - 12, (c.blue() + 235) / 2 - 12);
 }
 
-QColor darker(const QColor &c, int pct = 130) { return c.darker(pct); }
+QColor darker(const QColor &c, int pct = 130)
+{
+    return c.darker(pct);
+}
 
 // ---------------------------------------------------------------- vector icons
 
@@ -197,8 +200,8 @@ void pencil(QPainter &p, QPointF tip, double len)
 }
 
 // A chord diagram card: strings down, frets across, a nut on top, and dots.
-void chordCard(QPainter &p, QRectF card, int strings, int frets,
-               const std::vector<std::pair<int, int>> &dots, int rootIndex = 0)
+void chordCard(QPainter &p, QRectF card, int strings, int frets, const std::vector<std::pair<int, int>> &dots,
+               int rootIndex = 0)
 {
     box(p, card, kPaper, kInk, 0.8);
     const double x0 = card.left() + 2, x1 = card.right() - 2;
@@ -332,8 +335,7 @@ void marker(QPainter &p, QRectF r, const QColor &c, bool filled)
     box(p, r, filled ? QBrush(c) : QBrush(Qt::NoBrush), filled ? darker(c, 150) : c, 0.5);
 }
 
-void curvedArrow(QPainter &p, QPointF c, double r, double startDeg, double spanDeg, const QColor &col,
-                 double w = 1.5)
+void curvedArrow(QPainter &p, QPointF c, double r, double startDeg, double spanDeg, const QColor &col, double w = 1.5)
 {
     p.setPen(pen(col, w));
     p.setBrush(Qt::NoBrush);
@@ -361,8 +363,8 @@ void labelDisc(QPainter &p, QPointF c, double r, const QColor &fill, const char 
 {
     disc(p, c, r, fill);
     const int w = pixelfont::width(label);
-    pixelfont::draw(p, static_cast<int>(std::lround(c.x() - w / 2.0)), static_cast<int>(std::lround(c.y() - 3)),
-                    label, Qt::white);
+    pixelfont::draw(p, static_cast<int>(std::lround(c.x() - w / 2.0)), static_cast<int>(std::lround(c.y() - 3)), label,
+                    Qt::white);
 }
 
 void mediaShape(QPainter &p, const std::string &which)
@@ -407,8 +409,7 @@ void mediaShape(QPainter &p, const std::string &which)
 // The program's own mark: a piece of fretboard with a chord on it.
 void appMark(QPainter &p)
 {
-    box(p, QRectF(0.5, 0.5, 15, 15), vgrad(0, 16, QColor(120, 70, 40), QColor(70, 38, 22)),
-        QColor(40, 20, 10), 3);
+    box(p, QRectF(0.5, 0.5, 15, 15), vgrad(0, 16, QColor(120, 70, 40), QColor(70, 38, 22)), QColor(40, 20, 10), 3);
     for (double x : {5.5, 10.5})
         vline(p, x, 1.5, 14.5, QColor(214, 214, 220), 1);
     vline(p, 2, 1.5, 14.5, QColor(240, 232, 210), 1.4);
@@ -440,10 +441,10 @@ const std::vector<std::string> &intervalLabels()
 {
     // Every interval name of the formula bar, the octave too: a formula that lists
     // "8" must not leave a tone undrawn.
-    static const std::vector<std::string> labels{
-        "1", "#1", "b2", "2", "#2", "b3", "3", "#3", "b4", "4", "#4", "b5", "5", "#5", "b6", "6",
-        "#6", "bb7", "b7", "7", "#7", "8", "b9", "9", "#9", "b10", "10", "#10", "b11", "11", "#11",
-        "b12", "12", "#12", "b13", "13", "#13"};
+    static const std::vector<std::string> labels{"1",   "#1",  "b2", "2",   "#2",  "b3",  "3",  "#3",  "b4",  "4",
+                                                 "#4",  "b5",  "5",  "#5",  "b6",  "6",   "#6", "bb7", "b7",  "7",
+                                                 "#7",  "8",   "b9", "9",   "#9",  "b10", "10", "#10", "b11", "11",
+                                                 "#11", "b12", "12", "#12", "b13", "13",  "#13"};
     return labels;
 }
 
@@ -508,12 +509,9 @@ void addDots()
 QColor capoColour(int capo)
 {
     switch (capo) {
-    case 2:
-        return QColor(0, 112, 120);
-    case 3:
-        return QColor(40, 64, 156);
-    default:
-        return kPurple;
+    case 2: return QColor(0, 112, 120);
+    case 3: return QColor(40, 64, 156);
+    default: return kPurple;
     }
 }
 
@@ -559,9 +557,10 @@ QImage capoPiece(bool alongStrings, bool big)
     for (int k = 0; k < across; ++k) {
         const double t = (k + 0.5) / across;
         // Rounded metal: light in the middle, dark at the edges.
-        QColor c = QColor::fromRgbF(static_cast<float>(kPurple.redF() * (0.55 + 0.8 * std::sin(t * std::numbers::pi))),
-                                    static_cast<float>(kPurple.greenF() + 0.35 * std::pow(std::sin(t * std::numbers::pi), 6)),
-                                    static_cast<float>(kPurple.blueF() * (0.55 + 0.8 * std::sin(t * std::numbers::pi))));
+        QColor c =
+            QColor::fromRgbF(static_cast<float>(kPurple.redF() * (0.55 + 0.8 * std::sin(t * std::numbers::pi))),
+                             static_cast<float>(kPurple.greenF() + 0.35 * std::pow(std::sin(t * std::numbers::pi), 6)),
+                             static_cast<float>(kPurple.blueF() * (0.55 + 0.8 * std::sin(t * std::numbers::pi))));
         if (k == 0 || k == across - 1)
             c = QColor(60, 0, 60);
         if (vertical)
@@ -822,7 +821,9 @@ void addIcons()
                           Disk{"Diskette16green", kGreen, Kind::Icon}, Disk{"Diskette16blue", kBlue, Kind::Bitmap},
                           Disk{"Diskette16Black", QColor(44, 44, 48), Kind::Bitmap}}) {
         const QColor c = d.c;
-        addIcon(d.name, d.kind, [c](QPainter &p) { diskette(p, c); }, d.kind == Kind::Icon ? both : std::vector<int>{16, 20});
+        addIcon(
+            d.name, d.kind, [c](QPainter &p) { diskette(p, c); },
+            d.kind == Kind::Icon ? both : std::vector<int>{16, 20});
     }
     addIcon("Diskette16BlackSA", Kind::Bitmap, [](QPainter &p) {
         diskette(p, QColor(44, 44, 48));
@@ -831,10 +832,13 @@ void addIcons()
 
     const auto cd = [](QPainter &p) { chordCard(p, QRectF(2.5, 0.5, 11, 15), 4, 4, {{1, 1}, {3, 2}, {0, 3}}, 0); };
     addIcon("CD32", Kind::Icon, cd, both);
-    addIcon("editCD", Kind::Icon, [&](QPainter &p) {
-        chordCard(p, QRectF(0.5, 0.5, 11, 15), 4, 4, {{1, 1}, {3, 2}, {0, 3}}, 0);
-        pencil(p, QPointF(6.5, 14.5), 11);
-    }, both);
+    addIcon(
+        "editCD", Kind::Icon,
+        [&](QPainter &p) {
+            chordCard(p, QRectF(0.5, 0.5, 11, 15), 4, 4, {{1, 1}, {3, 2}, {0, 3}}, 0);
+            pencil(p, QPointF(6.5, 14.5), 11);
+        },
+        both);
     const auto chordPage = [](QPainter &p) {
         page(p, QRectF(2.5, 0.5, 11, 15));
         const double x0 = 5, y0 = 3.5;
@@ -913,7 +917,8 @@ void addIcons()
     };
     addIcon("CGW", Kind::Icon, cgw, both);
     addIcon("Copy2Clipboard16.bmp", Kind::Bitmap, [](QPainter &p) {
-        box(p, QRectF(1.5, 2.5, 11, 13), vgrad(2, 16, QColor(196, 142, 90), QColor(150, 100, 56)), QColor(100, 64, 32), 1);
+        box(p, QRectF(1.5, 2.5, 11, 13), vgrad(2, 16, QColor(196, 142, 90), QColor(150, 100, 56)), QColor(100, 64, 32),
+            1);
         box(p, QRectF(3.5, 4.5, 7, 9), kPaper, QColor());
         box(p, QRectF(4.5, 1.5, 5, 3), vgrad(1, 5, QColor(236, 238, 242), kSteel), kInk, 0.8);
         box(p, QRectF(7.5, 6.5, 8, 9), kPaper, kInk);
@@ -942,24 +947,31 @@ void addIcons()
             labelDisc(p, QPointF(11, 5.5), 5, colour(pr.second, pr.secondPale), pr.second);
         });
     }
-    addIcon("ResetForm", Kind::Icon, [](QPainter &p) { curvedArrow(p, QPointF(8, 8), 5.5, 120, 290, kBlue, 1.8); }, both);
-    addIcon("Delete", Kind::Icon, [](QPainter &p) {
-        p.setPen(pen(darker(kRed, 150), 4.2));
-        p.drawLine(QPointF(3.5, 3.5), QPointF(12.5, 12.5));
-        p.drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
-        p.setPen(pen(kRed, 2.6));
-        p.drawLine(QPointF(3.5, 3.5), QPointF(12.5, 12.5));
-        p.drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
-    }, both);
+    addIcon(
+        "ResetForm", Kind::Icon, [](QPainter &p) { curvedArrow(p, QPointF(8, 8), 5.5, 120, 290, kBlue, 1.8); }, both);
+    addIcon(
+        "Delete", Kind::Icon,
+        [](QPainter &p) {
+            p.setPen(pen(darker(kRed, 150), 4.2));
+            p.drawLine(QPointF(3.5, 3.5), QPointF(12.5, 12.5));
+            p.drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
+            p.setPen(pen(kRed, 2.6));
+            p.drawLine(QPointF(3.5, 3.5), QPointF(12.5, 12.5));
+            p.drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
+        },
+        both);
     addIcon("pickinfo", Kind::Bitmap, [](QPainter &p) {
         pick(p, kBlue, QRectF(2, 0.5, 12, 15));
         pixelfont::draw(p, 7, 3, "i", Qt::white);
     });
     addIcon("PickBlue16", Kind::Bitmap, [](QPainter &p) { pick(p, kBlue, QRectF(2, 0.5, 12, 15)); });
-    addIcon("Pick!32", Kind::Icon, [](QPainter &p) {
-        pick(p, kOrange, QRectF(2, 0.5, 12, 15));
-        pixelfont::draw(p, 7, 3, "!", Qt::white);
-    }, both);
+    addIcon(
+        "Pick!32", Kind::Icon,
+        [](QPainter &p) {
+            pick(p, kOrange, QRectF(2, 0.5, 12, 15));
+            pixelfont::draw(p, 7, 3, "!", Qt::white);
+        },
+        both);
     addIcon("SetOverLay.bmp", Kind::Bitmap, [](QPainter &p) {
         layers(p, kGrey, kOrange, false);
         hline(p, 9, 14, 3.5, kGreen, 1.6);
@@ -1044,18 +1056,22 @@ void addIcons()
     });
     for (const char *m : {"Play2", "Pause2", "Stop2", "Start2", "End2"}) {
         const std::string which = m;
-        addIcon(which, Kind::Icon, [which](QPainter &p) { mediaShape(p, which); }, both);
+        addIcon(
+            which, Kind::Icon, [which](QPainter &p) { mediaShape(p, which); }, both);
     }
     addIcon("<1>", Kind::Icon, appMark, {16, 20, 32, 48});
     addIcon("<1>old", Kind::Icon, appMark, both);
-    addIcon("SMC", Kind::Icon, [](QPainter &p) {
-        for (double y : {3.5, 6.5, 9.5, 12.5})
-            hline(p, 0.5, 15.5, y, QColor(170, 176, 190), 0.8);
-        disc(p, QPointF(5, 12.5), 2, kRootRed);
-        disc(p, QPointF(8, 9.5), 2, kInk);
-        disc(p, QPointF(11, 6.5), 2, kInk);
-        disc(p, QPointF(14, 3.5), 1.6, kGrey);
-    }, both);
+    addIcon(
+        "SMC", Kind::Icon,
+        [](QPainter &p) {
+            for (double y : {3.5, 6.5, 9.5, 12.5})
+                hline(p, 0.5, 15.5, y, QColor(170, 176, 190), 0.8);
+            disc(p, QPointF(5, 12.5), 2, kRootRed);
+            disc(p, QPointF(8, 9.5), 2, kInk);
+            disc(p, QPointF(11, 6.5), 2, kInk);
+            disc(p, QPointF(14, 3.5), 1.6, kGrey);
+        },
+        both);
 }
 
 void addCursors()
@@ -1070,8 +1086,8 @@ void addCursors()
     auto resizeArrow = [](QPainter &p, bool vertical) {
         QPainterPath a;
         // A double arrow, white with a black edge, as the system draws its sizing pointers.
-        const QPointF pts[] = {{16, 3}, {22, 10}, {18, 10}, {18, 22}, {22, 22}, {16, 29},
-                               {10, 22}, {14, 22}, {14, 10}, {10, 10}};
+        const QPointF pts[] = {{16, 3},  {22, 10}, {18, 10}, {18, 22}, {22, 22},
+                               {16, 29}, {10, 22}, {14, 22}, {14, 10}, {10, 10}};
         a.moveTo(pts[0]);
         for (int i = 1; i < 10; ++i)
             a.lineTo(pts[i]);
@@ -1144,8 +1160,7 @@ QImage banner()
     tag.setPixelSize(9);
     p.setFont(tag);
     p.setPen(QColor(96, 96, 104));
-    p.drawText(QRect(49, 27, 196, 12), Qt::AlignLeft | Qt::AlignVCenter,
-               "chords \u00b7 scales \u00b7 fretboards");
+    p.drawText(QRect(49, 27, 196, 12), Qt::AlignLeft | Qt::AlignVCenter, "chords \u00b7 scales \u00b7 fretboards");
     // A fine rule under the whole.
     p.setRenderHint(QPainter::Antialiasing, false);
     p.fillRect(0, 40, 248, 1, QColor(224, 224, 224));
@@ -1180,12 +1195,9 @@ std::string upper(std::string s)
 const char *kindName(Kind k)
 {
     switch (k) {
-    case Kind::Icon:
-        return "icon";
-    case Kind::Cursor:
-        return "cursor";
-    default:
-        return "bitmap";
+    case Kind::Icon: return "icon";
+    case Kind::Cursor: return "cursor";
+    default: return "bitmap";
     }
 }
 
@@ -1236,8 +1248,8 @@ int main(int argc, char **argv)
     res << "  <file>index.txt</file>\n";
     // One line per picture: name, kind, hot spot, then its files, smallest first.
     for (const Picture &pic : g_pictures) {
-        idx << QString::fromStdString(pic.name) << '\t' << kindName(pic.kind) << '\t' << pic.hotSpot.x()
-            << '\t' << pic.hotSpot.y();
+        idx << QString::fromStdString(pic.name) << '\t' << kindName(pic.kind) << '\t' << pic.hotSpot.x() << '\t'
+            << pic.hotSpot.y();
         for (const QImage &img : pic.images) {
             const QString file = QString("png/%1_%2x%3.png")
                                      .arg(QString::fromStdString(fileStem(pic.name)))

@@ -42,8 +42,7 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "qx_embed: cannot read %s\n", file);
             return 1;
         }
-        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                         std::istreambuf_iterator<char>());
+        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         // A string literal compiles far faster than a list of numbers.
         src << "static const unsigned char res" << i << "[] =";
         for (size_t b = 0; b < bytes.size() || b == 0; b += 64) {
@@ -64,8 +63,8 @@ int main(int argc, char **argv)
     }
     src << "\nstatic const struct QxResourceEntry table[] = {\n";
     for (int i = 0; i < count; ++i)
-        src << "    {" << cString(argv[2 + i * 3]) << ", " << cString(argv[2 + i * 3 + 1])
-            << ", res" << i << ", size" << i << "},\n";
+        src << "    {" << cString(argv[2 + i * 3]) << ", " << cString(argv[2 + i * 3 + 1]) << ", res" << i << ", size"
+            << i << "},\n";
     if (count == 0)
         src << "    {\"\", \"\", nullptr, 0},\n";
     src << "};\n\nextern \"C\" __attribute__((visibility(\"default\"))) const struct QxResourceEntry *"

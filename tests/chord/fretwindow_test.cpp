@@ -13,8 +13,7 @@ using namespace qx;
 namespace {
 
 // The C major scale: pitch class -> interval label above C (theory).
-const std::map<int, const char *> kCMajor = {{0, "1"}, {2, "2"}, {4, "3"}, {5, "4"},
-                                             {7, "5"}, {9, "6"}, {11, "7"}};
+const std::map<int, const char *> kCMajor = {{0, "1"}, {2, "2"}, {4, "3"}, {5, "4"}, {7, "5"}, {9, "6"}, {11, "7"}};
 
 class FretWindowTest : public ::testing::Test {
 protected:

@@ -35,8 +35,8 @@ protected:
         gDrawFretboardGrid(env, surface, v, params, static_cast<int16_t>(endFret), static_cast<int16_t>(startFret),
                            static_cast<int16_t>(strings), FS, SS, (strings - 1) * 340.f, strings * 355.f, ox, oy);
     }
-    void tones(std::string voicing, std::string intervals, int frets = 12, int startFret = 1,
-               std::string name = "", bool incomplete = false)
+    void tones(std::string voicing, std::string intervals, int frets = 12, int startFret = 1, std::string name = "",
+               bool incomplete = false)
     {
         float ox = OX, oy = OY;
         gDrawFretboardDiagram(env, surface, voicing, intervals, name, 0, static_cast<int16_t>(startFret), 6, 1, params,
@@ -208,9 +208,15 @@ TEST_F(Neck, PictureStylesNameTheirPicturesAndMissingOnesBecomeDiscs)
         int style;
         const char *label, *name;
     };
-    const Case cases[] = {{1, "b7", "htDotb7.bmp"}, {1, "/5", "htDotAddB.bmp"}, {2, " 9 ", "Dot9.bmp"},
-                          {4, "1", "rDotC#.bmp"},   {4, "3", "DotE#.bmp"},      {4, "/3", "DotAddB.bmp"},
-                          {5, "1", "rhtDotC#.bmp"}, {5, "5", "htDotG#.bmp"},    {5, "b9", ""},
+    const Case cases[] = {{1, "b7", "htDotb7.bmp"},
+                          {1, "/5", "htDotAddB.bmp"},
+                          {2, " 9 ", "Dot9.bmp"},
+                          {4, "1", "rDotC#.bmp"},
+                          {4, "3", "DotE#.bmp"},
+                          {4, "/3", "DotAddB.bmp"},
+                          {5, "1", "rhtDotC#.bmp"},
+                          {5, "5", "htDotG#.bmp"},
+                          {5, "b9", ""},
                           {0, "1", ""}};
     for (const Case &c : cases)
         EXPECT_EQ(DotPictureName(c.style, c.label, env.formulaBar), c.name) << c.style << c.label;

@@ -100,7 +100,7 @@ protected:
         in.x = x;
         in.y = y;
         const ChordBoxSelection sel = ofRecords ? gDrawChordBox2(env, boxes, records, surface, params, in)
-                                              : gDrawChordBox(env, boxes, surface, params, in);
+                                                : gDrawChordBox(env, boxes, surface, params, in);
         hl = sel.HighlightIndex;
         chord = sel.ChordIndex;
     }

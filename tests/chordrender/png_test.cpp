@@ -91,14 +91,15 @@ protected:
     // Whether a reddish pixel lies near a point given in twips.
     bool redNear(const QImage &img, double xTw, double yTw, int radiusPx = 3) const
     {
-        return colourNear(img, xTw, yTw, [](const QColor &c) { return c.red() > 150 && c.green() < 80 && c.blue() < 80; },
-                          radiusPx);
+        return colourNear(
+            img, xTw, yTw, [](const QColor &c) { return c.red() > 150 && c.green() < 80 && c.blue() < 80; }, radiusPx);
     }
 
     template <class Test>
     bool colourNear(const QImage &img, double xTw, double yTw, Test test, int radiusPx = 3) const
     {
-        const int cx = static_cast<int>(std::lround(xTw * dpi / 1440)), cy = static_cast<int>(std::lround(yTw * dpi / 1440));
+        const int cx = static_cast<int>(std::lround(xTw * dpi / 1440)),
+                  cy = static_cast<int>(std::lround(yTw * dpi / 1440));
         for (int y = cy - radiusPx; y <= cy + radiusPx; ++y)
             for (int x = cx - radiusPx; x <= cx + radiusPx; ++x)
                 if (img.valid(x, y) && test(img.pixelColor(x, y)))
@@ -119,7 +120,8 @@ protected:
         return true;
     }
 
-    static ChordDiagramRecord guitar(const std::string &v, const std::string &iv, const std::string &name, int start = 1)
+    static ChordDiagramRecord guitar(const std::string &v, const std::string &iv, const std::string &name,
+                                     int start = 1)
     {
         ChordDiagramRecord r;
         r.Voicing = v;
@@ -194,11 +196,11 @@ TEST_F(Png, StartFretNumberAtTheWindowSizes)
                 params.ShowFingering = digits ? -1 : 0;
                 ChordDiagramRecord r = guitar(":65:57:47:36:25:15", ":1:5:1:3:5:1", "A", 5);
                 r.Fingering[1] = "112341";
-                const QImage img = drawRecord(r,
-                                              QStringLiteral("startfret-%1-%2-%3.png")
-                                                  .arg(QString::fromLatin1(size.name), lefty ? "left" : "right",
-                                                       digits ? "digits" : "dots"),
-                                              size.ss, size.fs);
+                const QImage img = drawRecord(
+                    r,
+                    QStringLiteral("startfret-%1-%2-%3.png")
+                        .arg(QString::fromLatin1(size.name), lefty ? "left" : "right", digits ? "digits" : "dots"),
+                    size.ss, size.fs);
                 EXPECT_TRUE(bordersBlank(img)) << size.name << lefty << digits;
             }
 }
@@ -421,8 +423,8 @@ TEST_F(Png, WholeNeckPictureStyles)
             std::string gridVoicing, vv = v, ii = iv, name;
             float ox = 500, oy = 100;
             gDrawFretboardGrid(env, ps, gridVoicing, neck, frets, 1, 6, 340, 355, 5 * 340, 6 * 355, ox, oy);
-            gDrawFretboardDiagram(env, ps, vv, ii, name, 0, 1, 6, 1, neck, frets, 6, 340, 355, 5 * 340, 6 * 355,
-                                  false, ox, oy);
+            gDrawFretboardDiagram(env, ps, vv, ii, name, 0, 1, 6, 1, neck, frets, 6, 340, 355, 5 * 340, 6 * 355, false,
+                                  ox, oy);
         }
         EXPECT_TRUE(img.save(kOutDir + "/" + st.file));
         // The root on string 5, fret 3: its picture starts 275 twips left of the fret line.

@@ -296,8 +296,8 @@ TEST_F(Renderer, StartFretNumberStandsClearOfDotsAndDigits)
         for (bool lefty : {false, true})
             for (bool digits : {false, true})
                 for (int start : {1, 5, 12}) {
-                    SCOPED_TRACE(std::string(size.name) + (lefty ? " left-handed" : " right-handed")
-                                 + (digits ? " digits" : " dots") + " from fret " + std::to_string(start));
+                    SCOPED_TRACE(std::string(size.name) + (lefty ? " left-handed" : " right-handed") +
+                                 (digits ? " digits" : " dots") + " from fret " + std::to_string(start));
                     state.LeftHandedDiagram = lefty;
                     params.ShowFretPosition = -1;
                     params.FretPositionFontSize = static_cast<int16_t>(size.fretPt);
@@ -350,8 +350,8 @@ TEST_F(Renderer, StartFretNumberStandsClearOfDotsAndDigits)
                     for (const DrawOp &op : surface.ops)
                         if (op.kind == DrawOp::Print && op.italic) {
                             ++marks;
-                            EXPECT_TRUE(apart(nb, {op.x1, op.y1, op.x1 + tw(op.text, op.fontSize),
-                                                   op.y1 + th(op.fontSize)}))
+                            EXPECT_TRUE(
+                                apart(nb, {op.x1, op.y1, op.x1 + tw(op.text, op.fontSize), op.y1 + th(op.fontSize)}))
                                 << "digit " << op.text << " at " << op.x1 << "," << op.y1;
                         }
                     EXPECT_EQ(marks, 6); // a dot or a digit on every string

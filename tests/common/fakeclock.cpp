@@ -7,7 +7,11 @@ namespace qx::test {
 class FakeClock::FakeTimer : public PlayClock::Timer {
 public:
     FakeTimer(FakeClock &clock, std::shared_ptr<Entry> entry) : m_clock(clock), m_entry(std::move(entry)) {}
-    ~FakeTimer() override { m_entry->active = false; m_entry->callback = nullptr; }
+    ~FakeTimer() override
+    {
+        m_entry->active = false;
+        m_entry->callback = nullptr;
+    }
     void start(int ms, bool periodic) override
     {
         m_entry->active = true;
@@ -38,8 +42,8 @@ void FakeClock::advance(double ms)
     for (;;) {
         std::shared_ptr<Entry> next;
         for (const auto &e : m_entries)
-            if (e->active && e->callback && e->due <= target
-                && (!next || e->due < next->due || (e->due == next->due && e->order < next->order)))
+            if (e->active && e->callback && e->due <= target &&
+                (!next || e->due < next->due || (e->due == next->due && e->order < next->order)))
                 next = e;
         if (!next)
             break;

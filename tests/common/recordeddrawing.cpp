@@ -32,8 +32,7 @@ const DrawOp *firstLineDownAt(const RecordingSurface &surface, double x)
 
 std::vector<DrawOp> linesAcrossAt(const RecordingSurface &surface, double y)
 {
-    return drawn(surface, DrawOp::Line,
-                 [y](const DrawOp &op) { return op.y1 == y && op.y2 == y && op.x1 != op.x2; });
+    return drawn(surface, DrawOp::Line, [y](const DrawOp &op) { return op.y1 == y && op.y2 == y && op.x1 != op.x2; });
 }
 
 } // namespace qx::test

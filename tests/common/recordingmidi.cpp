@@ -98,8 +98,7 @@ bool RecordingMidi::isOpen(int32_t handle) const
 std::string messageText(uint32_t message)
 {
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%02X %02X %02X", message & 0xFF, (message >> 8) & 0xFF,
-                  (message >> 16) & 0xFF);
+    std::snprintf(buf, sizeof buf, "%02X %02X %02X", message & 0xFF, (message >> 8) & 0xFF, (message >> 16) & 0xFF);
     return buf;
 }
 

@@ -34,7 +34,9 @@ struct SentMessage {
 class RecordingMidi : public MidiOutApi {
 public:
     explicit RecordingMidi(std::vector<MidiOutCaps> caps = {}, const PlayClock *clock = nullptr)
-        : devices(std::move(caps)), m_clock(clock) {}
+        : devices(std::move(caps)), m_clock(clock)
+    {
+    }
 
     // A synthesizer (voices and notes) or an output port (neither).
     static MidiOutCaps synth(const std::string &name);
@@ -51,17 +53,17 @@ public:
     std::string openFailureDetail(int device) override;
 
     std::vector<MidiOutCaps> devices;
-    std::vector<int> failOpen;        // devices whose open fails (code 4)
+    std::vector<int> failOpen;             // devices whose open fails (code 4)
     std::map<int, std::string> failDetail; // what a failed open adds, by device
-    std::vector<int> silent;          // devices that open but are not heard
-    int refuseMessagesWith = 0;       // non-zero: every message is refused with it
+    std::vector<int> silent;               // devices that open but are not heard
+    int refuseMessagesWith = 0;            // non-zero: every message is refused with it
     // Every handle counts as open: for fixtures that give the output a
     // handle themselves instead of opening a device.
     bool anyHandle = false;
-    int32_t nextHandle = 100;         // the handle the next open gives
-    std::vector<SentMessage> sent;    // also those refused
-    std::vector<int> opened;          // device numbers, in order
-    std::vector<int32_t> closed;      // handles, in order
+    int32_t nextHandle = 100;                         // the handle the next open gives
+    std::vector<SentMessage> sent;                    // also those refused
+    std::vector<int> opened;                          // device numbers, in order
+    std::vector<int32_t> closed;                      // handles, in order
     std::vector<std::pair<int32_t, int>> openHandles; // handle, device
 
     // The messages alone, in order.

@@ -75,12 +75,22 @@ TEST_F(FactoryFiles, PatchListHoldsTheGeneralMidiPrograms)
     for (size_t i = 0; i < patches.size(); ++i) {
         EXPECT_EQ(patches[i].number, static_cast<int>(i));
     }
-    const std::map<int, std::string> gm = {
-        {0, "Acoustic Grand Piano"}, {24, "Acoustic Guitar (nylon)"}, {25, "Acoustic Guitar (steel)"},
-        {26, "Electric Guitar (jazz)"}, {27, "Electric Guitar (clean)"}, {29, "Overdriven Guitar"},
-        {30, "Distortion Guitar"}, {32, "Acoustic Bass"}, {33, "Electric Bass (finger)"},
-        {40, "Violin"}, {48, "String Ensemble 1"}, {56, "Trumpet"}, {73, "Flute"},
-        {105, "Banjo"}, {107, "Koto"}, {127, "Gunshot"}};
+    const std::map<int, std::string> gm = {{0, "Acoustic Grand Piano"},
+                                           {24, "Acoustic Guitar (nylon)"},
+                                           {25, "Acoustic Guitar (steel)"},
+                                           {26, "Electric Guitar (jazz)"},
+                                           {27, "Electric Guitar (clean)"},
+                                           {29, "Overdriven Guitar"},
+                                           {30, "Distortion Guitar"},
+                                           {32, "Acoustic Bass"},
+                                           {33, "Electric Bass (finger)"},
+                                           {40, "Violin"},
+                                           {48, "String Ensemble 1"},
+                                           {56, "Trumpet"},
+                                           {73, "Flute"},
+                                           {105, "Banjo"},
+                                           {107, "Koto"},
+                                           {127, "Gunshot"}};
     for (const auto &[n, name] : gm) {
         EXPECT_EQ(patches[static_cast<size_t>(n)].name, name) << n;
     }
@@ -137,9 +147,9 @@ TEST(FactoryDocs, TheDocumentCountsWhatShips)
         scales += fm.type == 10;
         intervals += fm.type == 2;
     }
-    const std::string expected = std::to_string(src.instruments.size()) + " instruments, " +
-                                 std::to_string(tunings) + " tunings, " + std::to_string(chords) + " chords, " +
-                                 std::to_string(scales) + " scales, " + std::to_string(intervals) + " intervals";
+    const std::string expected = std::to_string(src.instruments.size()) + " instruments, " + std::to_string(tunings) +
+                                 " tunings, " + std::to_string(chords) + " chords, " + std::to_string(scales) +
+                                 " scales, " + std::to_string(intervals) + " intervals";
     EXPECT_NE(doc.find(expected), std::string::npos) << "docs/factory-data.md should say: " << expected;
 }
 

@@ -126,8 +126,14 @@ std::optional<std::vector<std::string>> spellSymbol(std::string s)
         case 5: power = true; break;
         case 6: six = true; break;
         case 7: seventh = true; break;
-        case 9: seventh = true; ext = {"9"}; break;
-        case 11: seventh = true; ext = {"9", "11"}; break;
+        case 9:
+            seventh = true;
+            ext = {"9"};
+            break;
+        case 11:
+            seventh = true;
+            ext = {"9", "11"};
+            break;
         case 13:
             seventh = true;
             ext = {"9", "13"};
@@ -204,20 +210,45 @@ TEST(FactoryFormulas, TheSymbolReaderSpellsTextbookChords)
 {
     // The reader above is itself checked on chords every book spells alike.
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"maj", "1:3:5"},           {"m", "1:b3:5"},          {"dim", "1:b3:b5"},
-        {"aug", "1:3:#5"},          {"7", "1:3:5:b7"},        {"maj7", "1:3:5:7"},
-        {"m7", "1:b3:5:b7"},        {"m7b5", "1:b3:b5:b7"},   {"dim7", "1:b3:b5:bb7"},
-        {"mMaj7", "1:b3:5:7"},      {"7#9", "1:3:5:b7:#9"},   {"7b9", "1:3:5:b7:b9"},
-        {"9", "1:3:5:b7:9"},        {"m9", "1:b3:5:b7:9"},    {"maj9", "1:3:5:7:9"},
-        {"11", "1:3:5:b7:9:11"},    {"m11", "1:b3:5:b7:9:11"}, {"13", "1:3:5:b7:9:13"},
-        {"m13", "1:b3:5:b7:9:11:13"}, {"6", "1:3:5:6"},       {"m6", "1:b3:5:6"},
-        {"6/9", "1:3:5:6:9"},       {"add9", "1:3:5:9"},      {"sus4", "1:4:5"},
-        {"sus2", "1:2:5"},          {"7sus4", "1:4:5:b7"},    {"7#5", "1:3:#5:b7"},
-        {"7b5", "1:3:b5:b7"},       {"maj7#11", "1:3:5:7:#11"}, {"5", "1:5"},
-        {"13#11", "1:3:5:b7:9:#11:13"}, {"7alt", "1:3:b5:#5:b7:b9:#9"},
+        {"maj", "1:3:5"},
+        {"m", "1:b3:5"},
+        {"dim", "1:b3:b5"},
+        {"aug", "1:3:#5"},
+        {"7", "1:3:5:b7"},
+        {"maj7", "1:3:5:7"},
+        {"m7", "1:b3:5:b7"},
+        {"m7b5", "1:b3:b5:b7"},
+        {"dim7", "1:b3:b5:bb7"},
+        {"mMaj7", "1:b3:5:7"},
+        {"7#9", "1:3:5:b7:#9"},
+        {"7b9", "1:3:5:b7:b9"},
+        {"9", "1:3:5:b7:9"},
+        {"m9", "1:b3:5:b7:9"},
+        {"maj9", "1:3:5:7:9"},
+        {"11", "1:3:5:b7:9:11"},
+        {"m11", "1:b3:5:b7:9:11"},
+        {"13", "1:3:5:b7:9:13"},
+        {"m13", "1:b3:5:b7:9:11:13"},
+        {"6", "1:3:5:6"},
+        {"m6", "1:b3:5:6"},
+        {"6/9", "1:3:5:6:9"},
+        {"add9", "1:3:5:9"},
+        {"sus4", "1:4:5"},
+        {"sus2", "1:2:5"},
+        {"7sus4", "1:4:5:b7"},
+        {"7#5", "1:3:#5:b7"},
+        {"7b5", "1:3:b5:b7"},
+        {"maj7#11", "1:3:5:7:#11"},
+        {"5", "1:5"},
+        {"13#11", "1:3:5:b7:9:#11:13"},
+        {"7alt", "1:3:b5:#5:b7:b9:#9"},
         // Added tones past the seventh, and stacks of perfect 4ths.
-        {"7add6", "1:3:5:6:b7"},    {"13add11", "1:3:5:b7:9:11:13"}, {"aug(add#9)", "1:3:#5:#9"},
-        {"m11b9", "1:b3:5:b7:b9:11"}, {"quartal", "1:4:b7"},   {"quartal5", "1:4:b7:b10:b13"}};
+        {"7add6", "1:3:5:6:b7"},
+        {"13add11", "1:3:5:b7:9:11:13"},
+        {"aug(add#9)", "1:3:#5:#9"},
+        {"m11b9", "1:b3:5:b7:b9:11"},
+        {"quartal", "1:4:b7"},
+        {"quartal5", "1:4:b7:b10:b13"}};
     for (const auto &[symbol, intervals] : cases) {
         const auto spelled = spellSymbol(symbol);
         ASSERT_TRUE(spelled) << symbol;
@@ -242,15 +273,13 @@ TEST(FactoryFormulas, EveryChordIsSpelledAsItsSymbolSays)
 TEST(FactoryFormulas, CommonChordsHaveTheirTextbookIntervals)
 {
     const std::map<std::string, std::string> book = {
-        {"maj", "1:3:5"},        {"m", "1:b3:5"},          {"7", "1:3:5:b7"},
-        {"maj7", "1:3:5:7"},     {"m7", "1:b3:5:b7"},      {"m7b5", "1:b3:b5:b7"},
-        {"dim", "1:b3:b5"},      {"dim7", "1:b3:b5:bb7"},  {"aug", "1:3:#5"},
-        {"sus2", "1:2:5"},       {"sus4", "1:4:5"},        {"7sus4", "1:4:5:b7"},
-        {"6", "1:3:5:6"},        {"m6", "1:b3:5:6"},       {"9", "1:3:5:b7:9"},
-        {"maj9", "1:3:5:7:9"},   {"m9", "1:b3:5:b7:9"},    {"add9", "1:3:5:9"},
-        {"7#9", "1:3:5:b7:#9"},  {"7b9", "1:3:5:b7:b9"},   {"7#5", "1:3:#5:b7"},
-        {"mMaj7", "1:b3:5:7"},   {"6/9", "1:3:5:6:9"},     {"11", "1:3:5:b7:9:11"},
-        {"13", "1:3:5:b7:9:13"}, {"5", "1:5"},             {"maj7#11", "1:3:5:7:#11"}};
+        {"maj", "1:3:5"},        {"m", "1:b3:5"},        {"7", "1:3:5:b7"},         {"maj7", "1:3:5:7"},
+        {"m7", "1:b3:5:b7"},     {"m7b5", "1:b3:b5:b7"}, {"dim", "1:b3:b5"},        {"dim7", "1:b3:b5:bb7"},
+        {"aug", "1:3:#5"},       {"sus2", "1:2:5"},      {"sus4", "1:4:5"},         {"7sus4", "1:4:5:b7"},
+        {"6", "1:3:5:6"},        {"m6", "1:b3:5:6"},     {"9", "1:3:5:b7:9"},       {"maj9", "1:3:5:7:9"},
+        {"m9", "1:b3:5:b7:9"},   {"add9", "1:3:5:9"},    {"7#9", "1:3:5:b7:#9"},    {"7b9", "1:3:5:b7:b9"},
+        {"7#5", "1:3:#5:b7"},    {"mMaj7", "1:b3:5:7"},  {"6/9", "1:3:5:6:9"},      {"11", "1:3:5:b7:9:11"},
+        {"13", "1:3:5:b7:9:13"}, {"5", "1:5"},           {"maj7#11", "1:3:5:7:#11"}};
     for (const auto &[symbol, intervals] : book) {
         const FormulaSource *f = bySymbol(symbol);
         ASSERT_NE(f, nullptr) << symbol << " is missing";
@@ -289,13 +318,14 @@ TEST(FactoryFormulas, LaterQualitiesAreSpelledAsTheoryBuildsThem)
         {"maj9b5", "1:3:b5:7:9", {0, 4, 6, 11, 14}, "C E Gb B D", "G", "G B Db F# A"},
         {"9#5#11", "1:3:#5:b7:9:#11", {0, 4, 8, 10, 14, 18}, "C E G# Bb D F#", "D", "D F# A# C E G#"},
         {"7#11b13", "1:3:5:b7:#11:b13", {0, 4, 7, 10, 18, 20}, "C E G Bb F# Ab", "Bb", "Bb D F Ab E Gb"},
-        {"7b9#9#11", "1:3:5:b7:b9:#9:#11", {0, 4, 7, 10, 13, 15, 18}, "C E G Bb Db D# F#", "G",
-         "G B D F Ab A# C#"},
-        {"7b9#9b13", "1:3:5:b7:b9:#9:b13", {0, 4, 7, 10, 13, 15, 20}, "C E G Bb Db D# Ab", "A",
-         "A C# E G Bb B# F"},
-        {"7b9#11b13", "1:3:5:b7:b9:#11:b13", {0, 4, 7, 10, 13, 18, 20}, "C E G Bb Db F# Ab", "D",
-         "D F# A C Eb G# Bb"},
-        {"7#9#11b13", "1:3:5:b7:#9:#11:b13", {0, 4, 7, 10, 15, 18, 20}, "C E G Bb D# F# Ab", "Eb",
+        {"7b9#9#11", "1:3:5:b7:b9:#9:#11", {0, 4, 7, 10, 13, 15, 18}, "C E G Bb Db D# F#", "G", "G B D F Ab A# C#"},
+        {"7b9#9b13", "1:3:5:b7:b9:#9:b13", {0, 4, 7, 10, 13, 15, 20}, "C E G Bb Db D# Ab", "A", "A C# E G Bb B# F"},
+        {"7b9#11b13", "1:3:5:b7:b9:#11:b13", {0, 4, 7, 10, 13, 18, 20}, "C E G Bb Db F# Ab", "D", "D F# A C Eb G# Bb"},
+        {"7#9#11b13",
+         "1:3:5:b7:#9:#11:b13",
+         {0, 4, 7, 10, 15, 18, 20},
+         "C E G Bb D# F# Ab",
+         "Eb",
          "Eb G Bb Db F# A Cb"},
         {"7add6", "1:3:5:6:b7", {0, 4, 7, 9, 10}, "C E G A Bb", "G", "G B D E F"},
         {"maj7add6", "1:3:5:6:7", {0, 4, 7, 9, 11}, "C E G A B", "Ab", "Ab C Eb F G"},
@@ -557,7 +587,7 @@ TEST(FactoryFormulas, TheOrderTheProgramReliesOn)
 
     const auto scales = scaleList();
     ASSERT_GE(scales.size(), 7u);
-    EXPECT_EQ(scales[0]->intervals, "1:2:3:4:5:6:7"); // key quality "Major"
+    EXPECT_EQ(scales[0]->intervals, "1:2:3:4:5:6:7");    // key quality "Major"
     EXPECT_EQ(scales[6]->intervals, "1:2:b3:4:5:b6:b7"); // key quality "Minor"
     // The sixth also means "Minor": a seven-tone scale with a minor third and a perfect fifth.
     const auto sixth = th::splitList(scales[5]->intervals);
@@ -572,13 +602,12 @@ TEST(FactoryFormulas, TheOrderTheProgramReliesOn)
 int expectedToneCount(const std::string &name)
 {
     static const std::set<std::string> pentatonic = {
-        "Egyptian scale", "Man Gong scale", "Ritsu scale", "Hirajoshi scale", "Kumoi scale",
-        "In scale",       "Insen scale",    "Iwato scale", "Pelog scale",     "Ryukyu scale",
-        "Scriabin scale", "Hamsadhwani scale"};
+        "Egyptian scale", "Man Gong scale", "Ritsu scale", "Hirajoshi scale", "Kumoi scale",    "In scale",
+        "Insen scale",    "Iwato scale",    "Pelog scale", "Ryukyu scale",    "Scriabin scale", "Hamsadhwani scale"};
     static const std::set<std::string> hexatonic = {
-        "Blues scale",     "Major Blues scale", "Whole Tone scale", "Augmented scale",
-        "Prometheus scale", "Prometheus Neapolitan scale", "Tritone scale",
-        "Two-Semitone Tritone scale", "Six-Tone Symmetrical scale"};
+        "Blues scale",     "Major Blues scale",          "Whole Tone scale",
+        "Augmented scale", "Prometheus scale",           "Prometheus Neapolitan scale",
+        "Tritone scale",   "Two-Semitone Tritone scale", "Six-Tone Symmetrical scale"};
     if (name.find("Pentatonic") != std::string::npos || pentatonic.count(name))
         return 5;
     if (name.find("Hexatonic") != std::string::npos || hexatonic.count(name))
@@ -625,22 +654,21 @@ TEST(FactoryFormulas, ScalesHaveTheToneCountOfTheirKindAndAreSpelledByDegree)
 
 TEST(FactoryFormulas, WellKnownScalesHaveTheirTextbookIntervals)
 {
-    const std::map<std::string, std::string> book = {
-        {"Major scale", "1:2:3:4:5:6:7"},
-        {"Natural Minor scale", "1:2:b3:4:5:b6:b7"},
-        {"Harmonic Minor scale", "1:2:b3:4:5:b6:7"},
-        {"Melodic Minor scale", "1:2:b3:4:5:6:7"},
-        {"Major Pentatonic scale", "1:2:3:5:6"},
-        {"Minor Pentatonic scale", "1:b3:4:5:b7"},
-        {"Blues scale", "1:b3:4:b5:5:b7"},
-        {"Whole Tone scale", "1:2:3:#4:#5:b7"},
-        {"Half-Whole Diminished scale", "1:b2:#2:3:#4:5:6:b7"},
-        {"Whole-Half Diminished scale", "1:2:b3:4:b5:b6:bb7:7"},
-        {"Bebop Dominant scale", "1:2:3:4:5:6:b7:7"},
-        {"Chromatic scale", "1:b2:2:b3:3:4:#4:5:b6:6:b7:7"},
-        {"Phrygian Dominant scale", "1:b2:3:4:5:b6:b7"},
-        {"Hungarian Minor scale", "1:2:b3:#4:5:b6:7"},
-        {"Hirajoshi scale", "1:2:b3:5:b6"}};
+    const std::map<std::string, std::string> book = {{"Major scale", "1:2:3:4:5:6:7"},
+                                                     {"Natural Minor scale", "1:2:b3:4:5:b6:b7"},
+                                                     {"Harmonic Minor scale", "1:2:b3:4:5:b6:7"},
+                                                     {"Melodic Minor scale", "1:2:b3:4:5:6:7"},
+                                                     {"Major Pentatonic scale", "1:2:3:5:6"},
+                                                     {"Minor Pentatonic scale", "1:b3:4:5:b7"},
+                                                     {"Blues scale", "1:b3:4:b5:5:b7"},
+                                                     {"Whole Tone scale", "1:2:3:#4:#5:b7"},
+                                                     {"Half-Whole Diminished scale", "1:b2:#2:3:#4:5:6:b7"},
+                                                     {"Whole-Half Diminished scale", "1:2:b3:4:b5:b6:bb7:7"},
+                                                     {"Bebop Dominant scale", "1:2:3:4:5:6:b7:7"},
+                                                     {"Chromatic scale", "1:b2:2:b3:3:4:#4:5:b6:6:b7:7"},
+                                                     {"Phrygian Dominant scale", "1:b2:3:4:5:b6:b7"},
+                                                     {"Hungarian Minor scale", "1:2:b3:#4:5:b6:7"},
+                                                     {"Hirajoshi scale", "1:2:b3:5:b6"}};
     for (const auto &[name, intervals] : book) {
         const FormulaSource *f = bySymbol(name);
         ASSERT_NE(f, nullptr) << name;
@@ -669,31 +697,52 @@ TEST(FactoryFormulas, ModesAreRotationsOfTheirParentScales)
         int mode;
         const char *name;
     };
-    const Mode modes[] = {
-        {"major", 1, "Major scale"}, {"major", 2, "Dorian scale"}, {"major", 3, "Phrygian scale"},
-        {"major", 4, "Lydian scale"}, {"major", 5, "Mixolydian scale"}, {"major", 6, "Natural Minor scale"},
-        {"major", 7, "Locrian scale"},
-        {"melodic minor", 1, "Melodic Minor scale"}, {"melodic minor", 2, "Dorian b2 scale"},
-        {"melodic minor", 3, "Lydian Augmented scale"}, {"melodic minor", 4, "Lydian Dominant scale"},
-        {"melodic minor", 5, "Mixolydian b6 scale"}, {"melodic minor", 6, "Locrian #2 scale"},
-        {"melodic minor", 7, "Altered scale"},
-        {"harmonic minor", 1, "Harmonic Minor scale"}, {"harmonic minor", 2, "Locrian #6 scale"},
-        {"harmonic minor", 3, "Ionian #5 scale"}, {"harmonic minor", 4, "Dorian #4 scale"},
-        {"harmonic minor", 5, "Phrygian Dominant scale"}, {"harmonic minor", 6, "Lydian #2 scale"},
-        {"harmonic minor", 7, "Ultralocrian scale"},
-        {"harmonic major", 1, "Harmonic Major scale"}, {"harmonic major", 2, "Dorian b5 scale"},
-        {"harmonic major", 3, "Phrygian b4 scale"}, {"harmonic major", 4, "Lydian b3 scale"},
-        {"harmonic major", 5, "Mixolydian b2 scale"}, {"harmonic major", 6, "Lydian Augmented #2 scale"},
-        {"harmonic major", 7, "Locrian bb7 scale"},
-        {"double harmonic", 1, "Double Harmonic scale"}, {"double harmonic", 2, "Lydian #2 #6 scale"},
-        {"double harmonic", 3, "Ultraphrygian scale"}, {"double harmonic", 4, "Hungarian Minor scale"},
-        {"double harmonic", 5, "Oriental scale"}, {"double harmonic", 6, "Ionian #2 #5 scale"},
-        {"neapolitan major", 1, "Neapolitan Major scale"}, {"neapolitan major", 2, "Leading Whole Tone scale"},
-        {"neapolitan major", 3, "Lydian Augmented Dominant scale"}, {"neapolitan major", 4, "Lydian Minor scale"},
-        {"neapolitan major", 5, "Major Locrian scale"}, {"neapolitan major", 6, "Half-Diminished b4 scale"},
-        {"neapolitan minor", 1, "Neapolitan Minor scale"}, {"neapolitan minor", 2, "Lydian #6 scale"},
-        {"neapolitan minor", 3, "Mixolydian Augmented scale"}, {"neapolitan minor", 4, "Hungarian Gypsy scale"},
-        {"neapolitan minor", 5, "Locrian Dominant scale"}, {"neapolitan minor", 6, "Ionian #2 scale"}};
+    const Mode modes[] = {{"major", 1, "Major scale"},
+                          {"major", 2, "Dorian scale"},
+                          {"major", 3, "Phrygian scale"},
+                          {"major", 4, "Lydian scale"},
+                          {"major", 5, "Mixolydian scale"},
+                          {"major", 6, "Natural Minor scale"},
+                          {"major", 7, "Locrian scale"},
+                          {"melodic minor", 1, "Melodic Minor scale"},
+                          {"melodic minor", 2, "Dorian b2 scale"},
+                          {"melodic minor", 3, "Lydian Augmented scale"},
+                          {"melodic minor", 4, "Lydian Dominant scale"},
+                          {"melodic minor", 5, "Mixolydian b6 scale"},
+                          {"melodic minor", 6, "Locrian #2 scale"},
+                          {"melodic minor", 7, "Altered scale"},
+                          {"harmonic minor", 1, "Harmonic Minor scale"},
+                          {"harmonic minor", 2, "Locrian #6 scale"},
+                          {"harmonic minor", 3, "Ionian #5 scale"},
+                          {"harmonic minor", 4, "Dorian #4 scale"},
+                          {"harmonic minor", 5, "Phrygian Dominant scale"},
+                          {"harmonic minor", 6, "Lydian #2 scale"},
+                          {"harmonic minor", 7, "Ultralocrian scale"},
+                          {"harmonic major", 1, "Harmonic Major scale"},
+                          {"harmonic major", 2, "Dorian b5 scale"},
+                          {"harmonic major", 3, "Phrygian b4 scale"},
+                          {"harmonic major", 4, "Lydian b3 scale"},
+                          {"harmonic major", 5, "Mixolydian b2 scale"},
+                          {"harmonic major", 6, "Lydian Augmented #2 scale"},
+                          {"harmonic major", 7, "Locrian bb7 scale"},
+                          {"double harmonic", 1, "Double Harmonic scale"},
+                          {"double harmonic", 2, "Lydian #2 #6 scale"},
+                          {"double harmonic", 3, "Ultraphrygian scale"},
+                          {"double harmonic", 4, "Hungarian Minor scale"},
+                          {"double harmonic", 5, "Oriental scale"},
+                          {"double harmonic", 6, "Ionian #2 #5 scale"},
+                          {"neapolitan major", 1, "Neapolitan Major scale"},
+                          {"neapolitan major", 2, "Leading Whole Tone scale"},
+                          {"neapolitan major", 3, "Lydian Augmented Dominant scale"},
+                          {"neapolitan major", 4, "Lydian Minor scale"},
+                          {"neapolitan major", 5, "Major Locrian scale"},
+                          {"neapolitan major", 6, "Half-Diminished b4 scale"},
+                          {"neapolitan minor", 1, "Neapolitan Minor scale"},
+                          {"neapolitan minor", 2, "Lydian #6 scale"},
+                          {"neapolitan minor", 3, "Mixolydian Augmented scale"},
+                          {"neapolitan minor", 4, "Hungarian Gypsy scale"},
+                          {"neapolitan minor", 5, "Locrian Dominant scale"},
+                          {"neapolitan minor", 6, "Ionian #2 scale"}};
     for (const Mode &m : modes) {
         const FormulaSource *f = bySymbol(m.name);
         ASSERT_NE(f, nullptr) << m.name;
@@ -743,14 +792,14 @@ TEST(FactoryFormulas, EncodingsAreThePitchSetsTheFormulaNames)
 const std::map<std::string, std::string> &secondReadings()
 {
     static const std::map<std::string, std::string> readings = {
-        {"7add6", "13"},        // C E G A Bb: C13 without its 9th
-        {"maj7add6", "maj13"},  // C E G A B: Cmaj13 without its 9th
-        {"m7add6", "m13"},      // C Eb G A Bb: Cm13 without 9th and 11th
-        {"13b5", "13#11"},      // C E Gb Bb D A: C13#11 without its 5th
-        {"maj9b5", "maj9#11"},  // C E Gb B D: Cmaj9#11 without its 5th
-        {"quartal", "7sus4"},   // C F Bb: C7sus4 without its 5th
+        {"7add6", "13"},         // C E G A Bb: C13 without its 9th
+        {"maj7add6", "maj13"},   // C E G A B: Cmaj13 without its 9th
+        {"m7add6", "m13"},       // C Eb G A Bb: Cm13 without 9th and 11th
+        {"13b5", "13#11"},       // C E Gb Bb D A: C13#11 without its 5th
+        {"maj9b5", "maj9#11"},   // C E Gb B D: Cmaj9#11 without its 5th
+        {"quartal", "7sus4"},    // C F Bb: C7sus4 without its 5th
         {"quartal4", "m7add11"}, // C F Bb Eb: Cm7add11 without its 5th
-        {"quartal5", "m11#5"},  // C F Bb Eb Ab: Cm11#5 without its 9th
+        {"quartal5", "m11#5"},   // C F Bb Eb Ab: Cm11#5 without its 9th
     };
     return readings;
 }
@@ -821,21 +870,21 @@ TEST(FactoryFormulas, CommonReadingsWinSharedPitchSets)
         }
         return std::string();
     };
-    EXPECT_EQ(namer({"1", "3", "b5", "b7"}), "7b5");     // not 7#11 without its fifth
-    EXPECT_EQ(namer({"1", "3", "#5", "b7"}), "7#5");     // not 7b13 without its fifth
-    EXPECT_EQ(namer({"1", "4", "5", "b7"}), "7sus4");    // not 11 without 3rd and 9th
+    EXPECT_EQ(namer({"1", "3", "b5", "b7"}), "7b5");       // not 7#11 without its fifth
+    EXPECT_EQ(namer({"1", "3", "#5", "b7"}), "7#5");       // not 7b13 without its fifth
+    EXPECT_EQ(namer({"1", "4", "5", "b7"}), "7sus4");      // not 11 without 3rd and 9th
     EXPECT_EQ(namer({"1", "4", "5", "b7", "9"}), "9sus4"); // not 11 without its 3rd
-    EXPECT_EQ(namer({"1", "3", "b7"}), "7");              // the shell voicing
+    EXPECT_EQ(namer({"1", "3", "b7"}), "7");               // the shell voicing
     EXPECT_EQ(namer({"1", "b3", "b7"}), "m7");
     EXPECT_EQ(namer({"1", "3", "b7", "9"}), "9");
     EXPECT_EQ(namer({"1", "3", "b7", "13"}), "13");
     EXPECT_EQ(namer({"1", "5"}), "5");
     // An altered fifth before a tension on a chord whose fifth is left out.
-    EXPECT_EQ(namer({"1", "3", "b5", "b7", "9", "13"}), "13#11");  // the Lydian sounds keep their #11
+    EXPECT_EQ(namer({"1", "3", "b5", "b7", "9", "13"}), "13#11"); // the Lydian sounds keep their #11
     EXPECT_EQ(namer({"1", "3", "b7", "b5", "13"}), "13#11");
     EXPECT_EQ(namer({"1", "3", "b5", "7", "9"}), "maj9#11");
-    EXPECT_EQ(namer({"1", "b3", "b6", "7"}), "mMaj7#5");           // not mMaj7b6 without its fifth
-    EXPECT_EQ(namer({"1", "3", "b7", "b9", "#9", "#11"}), "7alt"); // b5 b9 #9: not 7b9#9#11 without its fifth
+    EXPECT_EQ(namer({"1", "b3", "b6", "7"}), "mMaj7#5");                 // not mMaj7b6 without its fifth
+    EXPECT_EQ(namer({"1", "3", "b7", "b9", "#9", "#11"}), "7alt");       // b5 b9 #9: not 7b9#9#11 without its fifth
     EXPECT_EQ(namer({"1", "3", "b7", "b9", "#11", "b13"}), "7b9#11b13"); // no reading with an altered fifth
     // Thirteenths before sevenths with an added sixth, thirds before 4ths.
     EXPECT_EQ(namer({"1", "3", "5", "6", "b7"}), "13");

@@ -49,8 +49,10 @@ const TuningSource *tuning(const InstrumentSource &inst, const std::string &name
 
 TEST(FactoryInstruments, TheInstrumentsAndIdentifiersOtherPartsRelyOn)
 {
-    const std::map<std::string, int> ids = {{"Guitar - 6 String", 16}, {"Guitar - 12 String", 12},
-                                            {"Banjo - 5 String", 31},  {"Banjo - Tenor", 10},
+    const std::map<std::string, int> ids = {{"Guitar - 6 String", 16},
+                                            {"Guitar - 12 String", 12},
+                                            {"Banjo - 5 String", 31},
+                                            {"Banjo - Tenor", 10},
                                             {"Banjo - Plectrum", 11}};
     for (const auto &[name, id] : ids) {
         EXPECT_EQ(instrument(name).id(), id) << name;
@@ -60,10 +62,10 @@ TEST(FactoryInstruments, TheInstrumentsAndIdentifiersOtherPartsRelyOn)
     EXPECT_EQ(LowerCase(instrument("Banjo - Tenor").name()).find("plectrum"), std::string::npos);
 
     const std::map<std::string, std::pair<int, int>> shape = {
-        {"Guitar - 6 String", {6, 22}}, {"Guitar - 7 String", {7, 24}}, {"Guitar - 8 String", {8, 24}},
-        {"Guitar - 12 String", {6, 22}}, {"Bass - 4 String", {4, 24}}, {"Bass - 5 String", {5, 24}},
-        {"Bass - 6 String", {6, 24}}, {"Banjo - 5 String", {5, 22}}, {"Banjo - Tenor", {4, 22}},
-        {"Banjo - Plectrum", {4, 22}}, {"Mandolin", {4, 20}}, {"Ukulele", {4, 18}},
+        {"Guitar - 6 String", {6, 22}},  {"Guitar - 7 String", {7, 24}}, {"Guitar - 8 String", {8, 24}},
+        {"Guitar - 12 String", {6, 22}}, {"Bass - 4 String", {4, 24}},   {"Bass - 5 String", {5, 24}},
+        {"Bass - 6 String", {6, 24}},    {"Banjo - 5 String", {5, 22}},  {"Banjo - Tenor", {4, 22}},
+        {"Banjo - Plectrum", {4, 22}},   {"Mandolin", {4, 20}},          {"Ukulele", {4, 18}},
         {"Ukulele - Baritone", {4, 18}}};
     for (const auto &[name, sf] : shape) {
         EXPECT_EQ(instrument(name).strings(), sf.first) << name;
@@ -118,20 +120,19 @@ TEST(FactoryInstruments, StandardTuningsAreTheOnesPlayersTuneTo)
 
 TEST(FactoryInstruments, GuitarAlternateTuningsAreRight)
 {
-    const std::map<std::string, std::vector<int>> tunings = {
-        {"Drop D", {64, 59, 55, 50, 45, 38}},
-        {"Double Drop D", {62, 59, 55, 50, 45, 38}},
-        {"DADGAD", {62, 57, 55, 50, 45, 38}},
-        {"Open D", {62, 57, 54, 50, 45, 38}},
-        {"Open E", {64, 59, 56, 52, 47, 40}},
-        {"Open G", {62, 59, 55, 50, 43, 38}},
-        {"Open A", {64, 61, 57, 52, 45, 40}},
-        {"Open C", {64, 60, 55, 48, 43, 36}},
-        {"Half Step Down", {63, 58, 54, 49, 44, 39}},
-        {"Whole Step Down", {62, 57, 53, 48, 43, 38}},
-        {"Drop C", {62, 57, 53, 48, 43, 36}},
-        // Nashville: strings 3 to 6 an octave above standard.
-        {"Nashville", {64, 59, 67, 62, 57, 52}}};
+    const std::map<std::string, std::vector<int>> tunings = {{"Drop D", {64, 59, 55, 50, 45, 38}},
+                                                             {"Double Drop D", {62, 59, 55, 50, 45, 38}},
+                                                             {"DADGAD", {62, 57, 55, 50, 45, 38}},
+                                                             {"Open D", {62, 57, 54, 50, 45, 38}},
+                                                             {"Open E", {64, 59, 56, 52, 47, 40}},
+                                                             {"Open G", {62, 59, 55, 50, 43, 38}},
+                                                             {"Open A", {64, 61, 57, 52, 45, 40}},
+                                                             {"Open C", {64, 60, 55, 48, 43, 36}},
+                                                             {"Half Step Down", {63, 58, 54, 49, 44, 39}},
+                                                             {"Whole Step Down", {62, 57, 53, 48, 43, 38}},
+                                                             {"Drop C", {62, 57, 53, 48, 43, 36}},
+                                                             // Nashville: strings 3 to 6 an octave above standard.
+                                                             {"Nashville", {64, 59, 67, 62, 57, 52}}};
     const InstrumentSource &guitar = instrument("Guitar - 6 String");
     for (const auto &[name, notes] : tunings) {
         const TuningSource *t = tuning(guitar, name);
@@ -170,7 +171,8 @@ TEST(FactoryInstruments, EveryTuningHasANoteForEachStringWithinPlayableRange)
                 // Retuned strings stay within a few semitones of standard
                 // (Nashville and re-entrant variants raise one octave).
                 const int d = notes[s] - standard[s];
-                EXPECT_TRUE((d >= -5 && d <= 5) || d == 12 || d == -12) << inst.name() << " " << t.name << " string " << s + 1;
+                EXPECT_TRUE((d >= -5 && d <= 5) || d == 12 || d == -12)
+                    << inst.name() << " " << t.name << " string " << s + 1;
                 EXPECT_GE(notes[s], 21) << inst.name();
                 EXPECT_LE(notes[s], 88) << inst.name();
             }
@@ -304,7 +306,8 @@ TEST(FactoryProgramFolder, EveryInstrumentAppliesWithItsNeckPicture)
         GTEST_SKIP() << "the instrument libraries are not built in " << program;
     TempFolders user;
     QTemporaryDir config;
-    FoundationContext ctx(Folders(program, user.user()), SettingsStore(std::filesystem::path(config.path().toStdString())));
+    FoundationContext ctx(Folders(program, user.user()),
+                          SettingsStore(std::filesystem::path(config.path().toStdString())));
     ReadInstrumentList(ctx);
     for (const InstrumentSource &inst : factorySource().instruments) {
         NoView view;

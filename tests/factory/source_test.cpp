@@ -53,11 +53,11 @@ TEST(FactorySource, FaultyInstrumentsNameTheirLine)
         std::string from, to, message;
     };
     const std::vector<Case> cases = {
-        {"Standard = G3 D4", "Standard = G3 H4", "lute.txt:25"},      // no such note
-        {"Standard = G3 D4", "Standard = G3", "2 strings"},           // a note short
+        {"Standard = G3 D4", "Standard = G3 H4", "lute.txt:25"},             // no such note
+        {"Standard = G3 D4", "Standard = G3", "2 strings"},                  // a note short
         {"InstrName = Lute", "InstrName = Lute, Renaissance", "lute.txt:3"}, // a field terminator
-        {"FileVersion = 4\n", "", "FileVersion"},                     // line 1 would be lost
-        {"StrLineWt = 2:0\n", "", "StrLineWt"},                       // a string without its weight
+        {"FileVersion = 4\n", "", "FileVersion"},                            // line 1 would be lost
+        {"StrLineWt = 2:0\n", "", "StrLineWt"},                              // a string without its weight
     };
     for (const Case &c : cases) {
         std::string text = kGoodInstrument;
@@ -94,8 +94,7 @@ TEST(FactorySource, EncodingsListTheOwnSoundFirstThenFewestTonesLeftOut)
 {
     // 11 = 1 3 5 b7 9 11 (slots 1 5 8 11 3 6) with 3, 5 and 9 optional.
     EXPECT_EQ(factory::FormulaEncodings("1:3:5:b7:9:11", "3:5:9"),
-              (std::vector<std::string>{"1356811", "136811", "135611", "156811", "13611", "16811", "15611",
-                                        "1611"}));
+              (std::vector<std::string>{"1356811", "136811", "135611", "156811", "13611", "16811", "15611", "1611"}));
     EXPECT_EQ(factory::FormulaEncodings("1:b3:b5:bb7", ""), (std::vector<std::string>{"14710"}));
 }
 

@@ -25,10 +25,9 @@ inline int majorDegreeSemitones(int degree)
 inline const std::map<std::string, int> &intervalNames()
 {
     static const std::map<std::string, int> names = [] {
-        const char *list[] = {"1",  "#1", "b2",  "2",  "#2", "b3",  "3",  "#3",  "b4",  "4",
-                              "#4", "b5", "5",   "#5", "b6", "6",   "#6", "bb7", "b7",  "7",
-                              "#7", "8",  "b9",  "9",  "#9", "b10", "10", "#10", "b11", "11",
-                              "#11", "b12", "12", "#12", "b13", "13", "#13"};
+        const char *list[] = {"1",  "#1",  "b2",  "2",  "#2",  "b3",  "3",  "#3",  "b4",  "4",  "#4", "b5", "5",
+                              "#5", "b6",  "6",   "#6", "bb7", "b7",  "7",  "#7",  "8",   "b9", "9",  "#9", "b10",
+                              "10", "#10", "b11", "11", "#11", "b12", "12", "#12", "b13", "13", "#13"};
         std::map<std::string, int> m;
         for (const char *n : list) {
             std::string s(n);

@@ -11,16 +11,16 @@ TEST(IsValidEmail, Cases)
         bool valid;
     } cases[] = {
         {"user@example.com", true},
-        {"ab@cd.uk", true},          // two labels of two letters
-        {"a@b.com", false},          // a one-character label
-        {"a@localhost", false},      // no dot
-        {"a@ex..com", false},        // empty label
-        {"a@example.com.", false},   // trailing dot
-        {"a@.example.com", false},   // leading dot
+        {"ab@cd.uk", true},        // two labels of two letters
+        {"a@b.com", false},        // a one-character label
+        {"a@localhost", false},    // no dot
+        {"a@ex..com", false},      // empty label
+        {"a@example.com.", false}, // trailing dot
+        {"a@.example.com", false}, // leading dot
         {".a@example.com", false},
         {"_a@example.com", false},
-        {"a.@example.com", true},    // a dot at the end of the local part
-        {"a..b@example.com", true},  // two dots in a row
+        {"a.@example.com", true},   // a dot at the end of the local part
+        {"a..b@example.com", true}, // two dots in a row
         {"a+b@example.com", false},
         {"a@@example.com", false},
         {"a@b@example.com", false},
@@ -34,7 +34,7 @@ TEST(IsValidEmail, Cases)
         {"a@example.c", false},
         {"a@example.c0m", false},
         {"a@example.x-y", false},
-        {"a@-ex-.com", true},        // hyphens anywhere
+        {"a@-ex-.com", true}, // hyphens anywhere
         {"a_b-c.d@my-host.org", true},
         {"caf\xe9@example.com", false},
         {"a@ex ample.com", false},

@@ -89,7 +89,10 @@ TEST(StepRunner, LogsEachFailingStepAndGoesOn)
     std::vector<int> ran;
     run(1, [&] { ran.push_back(1); });
     run(2, [&] { throw RuntimeError(53); });
-    run(3, [&] { ran.push_back(3); (void)std::vector<int>().at(4); });
+    run(3, [&] {
+        ran.push_back(3);
+        (void)std::vector<int>().at(4);
+    });
     run(4, [&] { ran.push_back(4); });
     EXPECT_EQ(ran, (std::vector<int>{1, 3, 4}));
     EXPECT_EQ(shared, 4);
@@ -136,7 +139,10 @@ TEST(StepRunner, AnExpectedFailureEndsItsStepUnlogged)
     StepRunner run(f.ctx, "fSplash", "fSpLoad");
     run.expect(ErrPathNotFound);
     std::vector<int> ran;
-    EXPECT_FALSE(run(1, [&] { throw RuntimeError(ErrPathNotFound); ran.push_back(1); }));
+    EXPECT_FALSE(run(1, [&] {
+        throw RuntimeError(ErrPathNotFound);
+        ran.push_back(1);
+    }));
     EXPECT_TRUE(run(2, [&] { ran.push_back(2); }));
     EXPECT_EQ(ran, (std::vector<int>{2}));
     EXPECT_EQ(f.log(), "");
@@ -155,11 +161,16 @@ TEST(StepRunner, RunLoggedNamesTheStepGiven)
 
 TEST(RuntimeErrors, TheRunTimesTexts)
 {
-    const std::pair<int, const char *> table[] = {
-        {53, "File not found"}, {9, "Subscript out of range"}, {13, "Type mismatch"},
-        {5, "Invalid procedure call or argument"}, {6, "Overflow"}, {11, "Division by zero"},
-        {52, "Bad file name or number"}, {62, "Input past end of file"}, {75, "Path/File access error"},
-        {76, "Path not found"}};
+    const std::pair<int, const char *> table[] = {{53, "File not found"},
+                                                  {9, "Subscript out of range"},
+                                                  {13, "Type mismatch"},
+                                                  {5, "Invalid procedure call or argument"},
+                                                  {6, "Overflow"},
+                                                  {11, "Division by zero"},
+                                                  {52, "Bad file name or number"},
+                                                  {62, "Input past end of file"},
+                                                  {75, "Path/File access error"},
+                                                  {76, "Path not found"}};
     for (auto [n, text] : table) {
         EXPECT_EQ(ErrorText(n), text);
         EXPECT_EQ(RuntimeError(n).description(), text);

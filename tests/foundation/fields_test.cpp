@@ -16,10 +16,9 @@ TEST(Fields, GetFieldAndByRef)
         const char *field;
         int16_t flag;
     } cases[] = {
-        {"a:b:c", 2, ":", "b", 0},   {"a:b:c", 4, ":", "", 1},      {"a:b:c", 3, ":", "c", 0},
-        {"a:b:", 3, ":", "", 0},     {"a:b:", 4, ":", "", 1},       {"", 1, ":", "", 0},
-        {"", 2, ":", "", 1},         {"a, b, c", 1, ", ", "a", 0},  {"a, b, c", 2, ", ", "b", 0},
-        {":x", 1, ":", "", 0},       {"a::b", 2, ":", "", 0},       {"a::b", 3, ":", "b", 0},
+        {"a:b:c", 2, ":", "b", 0},    {"a:b:c", 4, ":", "", 1}, {"a:b:c", 3, ":", "c", 0}, {"a:b:", 3, ":", "", 0},
+        {"a:b:", 4, ":", "", 1},      {"", 1, ":", "", 0},      {"", 2, ":", "", 1},       {"a, b, c", 1, ", ", "a", 0},
+        {"a, b, c", 2, ", ", "b", 0}, {":x", 1, ":", "", 0},    {"a::b", 2, ":", "", 0},   {"a::b", 3, ":", "b", 0},
     };
     for (const Case &c : cases) {
         std::string field = "junk";
@@ -53,8 +52,8 @@ TEST(Fields, SetField)
         const char *result;
         int16_t flagOut;
     } cases[] = {
-        {"a:b:c", 2, ":", "xy", 0, "a:xy:c", 0}, {"a:b:c", 3, ":", "xy", 0, "a:b:xy", 0},
-        {"a:b:c", 4, ":", "xy", 0, "a:b:c", 1},  {"a:b:c", 1, ":", "xy", 1, "a:b:c", 1},
+        {"a:b:c", 2, ":", "xy", 0, "a:xy:c", 0},    {"a:b:c", 3, ":", "xy", 0, "a:b:xy", 0},
+        {"a:b:c", 4, ":", "xy", 0, "a:b:c", 1},     {"a:b:c", 1, ":", "xy", 1, "a:b:c", 1},
         {"a, b, c", 2, ", ", "x", 0, "a, x, c", 0}, {"", 1, ":", "new", 0, "new", 0},
         {"a:b:", 3, ":", "z", 0, "a:b:z", 0},
     };
@@ -86,11 +85,11 @@ TEST(Paths, FileAndDirExists)
     EXPECT_FALSE(FileExists(folders, ""));
     EXPECT_TRUE(FileExists(folders, "\\dat\\QXCF.DAT"));
     EXPECT_TRUE(FileExists(folders, "\\Books\\My.vzb"));
-    EXPECT_FALSE(FileExists(folders, "\\Dat"));          // a folder
-    EXPECT_FALSE(FileExists(folders, "\\Dat\\*.dat"));   // wildcards
+    EXPECT_FALSE(FileExists(folders, "\\Dat"));        // a folder
+    EXPECT_FALSE(FileExists(folders, "\\Dat\\*.dat")); // wildcards
     EXPECT_FALSE(FileExists(folders, "\\Dat\\none.dat"));
     EXPECT_TRUE(DirExists(folders, "\\Dat"));
-    EXPECT_TRUE(DirExists(folders, "\\Dat\\qxcf.dat"));  // a file counts
+    EXPECT_TRUE(DirExists(folders, "\\Dat\\qxcf.dat")); // a file counts
     EXPECT_TRUE(DirExists(folders, "\\Dat\\*.DAT"));
     EXPECT_TRUE(DirExists(folders, "\\Books\\M?.vzb"));
     EXPECT_FALSE(DirExists(folders, "\\Dat\\*.txt"));
@@ -106,8 +105,8 @@ TEST(Text, IsValidChars)
     EXPECT_TRUE(IsValidChars("My Book #2"));
     EXPECT_TRUE(IsValidChars(""));
     EXPECT_TRUE(IsValidChars("a-b_c.d=e@f^g+h$%&"));
-    for (const char *bad : {"Book/1", "Book's", "a*b", "a\"b", "a,b", "a:b", "a[b", "a`b", "a{b", "a\tb",
-                            "caf\xe9", "a!b", "a?b", "a<b", "a>b", "a;b", "a(b"})
+    for (const char *bad : {"Book/1", "Book's", "a*b", "a\"b", "a,b", "a:b", "a[b", "a`b", "a{b", "a\tb", "caf\xe9",
+                            "a!b", "a?b", "a<b", "a>b", "a;b", "a(b"})
         EXPECT_FALSE(IsValidChars(bad)) << bad;
 }
 

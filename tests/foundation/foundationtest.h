@@ -16,8 +16,7 @@ namespace qx::test {
 
 class ContextFixture {
 public:
-    ContextFixture()
-        : ctx(folders.folders(), SettingsStore(std::filesystem::path(config.path().toStdString())))
+    ContextFixture() : ctx(folders.folders(), SettingsStore(std::filesystem::path(config.path().toStdString())))
     {
         dialogs::setMessageBoxHandler([this](const dialogs::MessageBoxRequest &r) {
             boxes.push_back(r.text);

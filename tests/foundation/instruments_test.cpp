@@ -81,9 +81,15 @@ protected:
     }
     static std::vector<std::pair<std::string, std::string>> guitar()
     {
-        return {{"FileVersion", "1"},       {"InstrName", "Guitar - 6 String"}, {"InstrID", "1"},
-                {"DLL", "406"},             {"NumberStrings", "6"},             {"NumberAddedBassStrings", "2"},
-                {"NumberFrets", "22"},      {"InstrGraphic", "neckRU.bmp"},     {"InstrGraphicRU", "neckRU.bmp"},
+        return {{"FileVersion", "1"},
+                {"InstrName", "Guitar - 6 String"},
+                {"InstrID", "1"},
+                {"DLL", "406"},
+                {"NumberStrings", "6"},
+                {"NumberAddedBassStrings", "2"},
+                {"NumberFrets", "22"},
+                {"InstrGraphic", "neckRU.bmp"},
+                {"InstrGraphicRU", "neckRU.bmp"},
                 {"RLInstrGraphicR", "RL_RH.BMP"}};
     }
     void writeDefinition(const std::string &name, const std::vector<std::pair<std::string, std::string>> &lines)
@@ -157,8 +163,12 @@ TEST_F(Instruments, EachKeyHasItsEffectAndLineOneIsIgnored)
 
 TEST_F(Instruments, ResetsWhatADefinitionDoesNotGive)
 {
-    writeDefinition("A", {{"x", "y"}, {"DefaultNumFrets", "7"}, {"MultiTone", "1:12"}, {"StrLineWt", "1:2"},
-                          {"DrawFullGrid", "false"}, {"NumberStrings", "4"}});
+    writeDefinition("A", {{"x", "y"},
+                          {"DefaultNumFrets", "7"},
+                          {"MultiTone", "1:12"},
+                          {"StrLineWt", "1:2"},
+                          {"DrawFullGrid", "false"},
+                          {"NumberStrings", "4"}});
     writeDefinition("B", {{"x", "y"}, {"DrawFullGrid", "no"}});
     apply("A");
     ASSERT_EQ(f.ctx.DiagramFrets, 7);
@@ -176,8 +186,11 @@ TEST_F(Instruments, ResetsWhatADefinitionDoesNotGive)
 TEST_F(Instruments, PictureNamesAt120Dpi)
 {
     view.dpi = "120";
-    writeDefinition("Hi", {{"x", "y"}, {"DLL", "406"}, {"InstrGraphic", "neckRU.bmp"},
-                           {"InstrGraphicLD", "neckLD.bmp"}, {"RLInstrGraphicR", "RL_RH.BMP"},
+    writeDefinition("Hi", {{"x", "y"},
+                           {"DLL", "406"},
+                           {"InstrGraphic", "neckRU.bmp"},
+                           {"InstrGraphicLD", "neckLD.bmp"},
+                           {"RLInstrGraphicR", "RL_RH.BMP"},
                            {"RLInstrGraphicL", "rl_lh.bmp"}});
     apply("Hi");
     EXPECT_EQ(f.ctx.NeckGraphic, "neckRU120.bmp");
@@ -225,9 +238,11 @@ TEST_F(Instruments, AFailingDefinitionAppliesTheGuitarWhole)
     } cases[] = {
         {"string 13", {{"x", "y"}, {"NumberStrings", "4"}, {"StrLineWt", "13:2"}}, " 9,Subscript out of range"},
         {"frets", {{"x", "y"}, {"NumberStrings", "4"}, {"NumberFrets", "twenty"}}, " 13,Type mismatch"},
-        {"short picture", {{"x", "y"}, {"NumberStrings", "4"}, {"InstrGraphicLU", "a.b"}},
+        {"short picture",
+         {{"x", "y"}, {"NumberStrings", "4"}, {"InstrGraphicLU", "a.b"}},
          " 5,Invalid procedure call or argument"},
-        {"library", {{"x", "y"}, {"NumberStrings", "4"}, {"DLL", "../../../tmp/evil"}},
+        {"library",
+         {{"x", "y"}, {"NumberStrings", "4"}, {"DLL", "../../../tmp/evil"}},
          " 5,Invalid resource library code: ../../../tmp/evil"},
         {"name", {{"x", "y"}, {"NumberStrings", "4"}, {"InstrName", "../x"}}, " 52,Bad file name or number"},
     };
@@ -247,9 +262,9 @@ TEST_F(Instruments, AFailingDefinitionAppliesTheGuitarWhole)
         EXPECT_EQ(g.ctx.InstrumentID, 1) << c.what;
         EXPECT_EQ(g.ctx.RulerGraphicR, "RL_RH.BMP") << c.what;
         EXPECT_FALSE(v.neck.isNull()) << c.what;
-        EXPECT_NE(g.log().find(",Bad,mQX_Routines,InitInstrument:,," + std::string(c.logged) + "\""),
-                  std::string::npos)
-            << c.what << "\n" << g.log();
+        EXPECT_NE(g.log().find(",Bad,mQX_Routines,InitInstrument:,," + std::string(c.logged) + "\""), std::string::npos)
+            << c.what << "\n"
+            << g.log();
     }
 }
 
@@ -271,8 +286,9 @@ TEST_F(Instruments, BuiltInGuitarWhenTheGuitarFailsToo)
 
 TEST_F(Instruments, MissingLibraryLeavesTheNeckEmptyAndLogs27005)
 {
-    writeDefinition("Banjo", {{"x", "y"}, {"InstrName", "Banjo"}, {"DLL", "204"}, {"NumberStrings", "5"},
-                              {"InstrGraphic", "neckRU.bmp"}});
+    writeDefinition(
+        "Banjo",
+        {{"x", "y"}, {"InstrName", "Banjo"}, {"DLL", "204"}, {"NumberStrings", "5"}, {"InstrGraphic", "neckRU.bmp"}});
     apply("Banjo");
     EXPECT_EQ(f.ctx.CurrentInstrument, "Banjo");
     EXPECT_EQ(f.ctx.NumStrings, 5);
@@ -288,7 +304,8 @@ TEST_F(Instruments, DamagedLibraryIsLoggedOnceAndTheInstrumentGoesOnWithoutPictu
         std::function<void(const fs::path &)> damage;
     } cases[] = {
         {"cut to 4 KB", [](const fs::path &p) { fs::resize_file(p, 4096); }},
-        {"one byte flipped", [](const fs::path &p) {
+        {"one byte flipped",
+         [](const fs::path &p) {
              std::string b = test::readFile(p);
              b[b.size() / 2] = static_cast<char>(b[b.size() / 2] ^ 0x10);
              test::writeFile(p, b);
@@ -317,10 +334,11 @@ TEST_F(Instruments, DamagedLibraryIsLoggedOnceAndTheInstrumentGoesOnWithoutPictu
         for (size_t p = log.find("\r\n"); p != std::string::npos; p = log.find("\r\n", p + 1))
             ++lines;
         EXPECT_EQ(lines, 2u) << c.what << "\n" << log; // the header and one error line
-        EXPECT_NE(log.find(",Guitar - 6 String,mQX_Routines,InitInstrument:,, 27999,Resource library " +
-                           lib.string() + " not loaded: damaged"),
+        EXPECT_NE(log.find(",Guitar - 6 String,mQX_Routines,InitInstrument:,, 27999,Resource library " + lib.string() +
+                           " not loaded: damaged"),
                   std::string::npos)
-            << c.what << "\n" << log;
+            << c.what << "\n"
+            << log;
     }
 }
 
@@ -401,8 +419,9 @@ TEST(InstrumentList, PasswordIsASettingWithTheBuiltInDefault)
 
 TEST_F(Instruments, AnUnreadableUserDefinitionIsLoggedOnceAndTheProgramCopyApplies)
 {
-    writeDefinition("Mandolin", {{"x", "y"}, {"InstrName", "Mandolin"}, {"InstrID", "7"}, {"NumberStrings", "8"},
-                                 {"NumberFrets", "20"}});
+    writeDefinition(
+        "Mandolin",
+        {{"x", "y"}, {"InstrName", "Mandolin"}, {"InstrID", "7"}, {"NumberStrings", "8"}, {"NumberFrets", "20"}});
     struct Case {
         const char *what;
         std::string content;
@@ -418,9 +437,11 @@ TEST_F(Instruments, AnUnreadableUserDefinitionIsLoggedOnceAndTheProgramCopyAppli
         test::ContextFixture g;
         test::installTestLibrary(g.folders.program() / "bin", "qxidf406.dll");
         g.folders.writeProgramFile("Instruments/Guitar - 6 String/Instr.dat", definition(guitar()));
-        g.folders.writeProgramFile("Instruments/Mandolin/Instr.dat",
-                                   definition({{"x", "y"}, {"InstrName", "Mandolin"}, {"InstrID", "7"},
-                                               {"NumberStrings", "8"}, {"NumberFrets", "20"}}));
+        g.folders.writeProgramFile("Instruments/Mandolin/Instr.dat", definition({{"x", "y"},
+                                                                                 {"InstrName", "Mandolin"},
+                                                                                 {"InstrID", "7"},
+                                                                                 {"NumberStrings", "8"},
+                                                                                 {"NumberFrets", "20"}}));
         const fs::path userCopy = g.folders.writeUserFile("Instruments/Mandolin/Instr.dat", c.content);
         for (int run = 0; run < 2; ++run) {
             FakeView v;
@@ -472,9 +493,9 @@ TEST(InstrumentList, AnUnreadableUserCopyIsLoggedOnceAndTheProgramCopyIsRead)
 
 TEST_F(Instruments, APasswordInTheSettingsThatDoesNotDecodeTheDataIsOneLogLine)
 {
-    f.folders.writeProgramFile("Instruments/InstList.dat",
-                               EncryptToHexText("0,x,First\r\n2,Bass,Bass - 4 String,4,20\r\n",
-                                                kDefaultDataFilePassword));
+    f.folders.writeProgramFile(
+        "Instruments/InstList.dat",
+        EncryptToHexText("0,x,First\r\n2,Bass,Bass - 4 String,4,20\r\n", kDefaultDataFilePassword));
     writeDefinition("Mandolin", {{"x", "y"}, {"InstrName", "Mandolin"}, {"NumberStrings", "8"}});
     f.ctx.settings.save(kSettingsApp, kKeysSection, kDataFilePasswordKey, "not the data's password");
     ReadInstrumentList(f.ctx);

@@ -173,7 +173,11 @@ const DamagedLibrary kDamages[] = {
          b[b.size() / 2] = static_cast<char>(b[b.size() / 2] ^ 0x01);
          test::writeFile(p, b);
      }},
-    {"not in the list", [](const fs::path &p) { fs::remove(p.parent_path() / kLibraryManifestName); test::listLibrary(p.parent_path(), "qxidf999.dll 1 " + std::string(64, '0')); }},
+    {"not in the list",
+     [](const fs::path &p) {
+         fs::remove(p.parent_path() / kLibraryManifestName);
+         test::listLibrary(p.parent_path(), "qxidf999.dll 1 " + std::string(64, '0'));
+     }},
     {"no list", [](const fs::path &p) { fs::remove(p.parent_path() / kLibraryManifestName); }},
 };
 

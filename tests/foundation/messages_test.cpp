@@ -56,7 +56,7 @@ TEST_F(Messages, UnknownNumberGivesTheLastTextDeciphered)
 TEST_F(Messages, RecordsAreGroupsOfFourFixedRecords)
 {
     const std::string store = test::readFile(f.folders.program() / "dat" / "qxmsg_1.bmi");
-    EXPECT_EQ(store.size(), 4u * 4u * 130u); // three messages and the end group
+    EXPECT_EQ(store.size(), 4u * 4u * 130u);                    // three messages and the end group
     EXPECT_EQ(static_cast<unsigned char>(store[3 * 130]), 17u); // length of "Welcome to Quexel"
     EXPECT_EQ(store[3 * 130 + 1], 0);
     // Group g is keyed with the base key followed by g and the generator
@@ -103,8 +103,8 @@ TEST(MessageStore, MessageSetAndBaseKeySettings)
     test::ContextFixture f;
     f.ctx.MessageSetNumber = 2;
     f.ctx.settings.save(kSettingsApp, kKeysSection, kMessageBaseKeyKey, "AnotherKeyOf20Chars!");
-    f.folders.writeProgramFile("dat/qxmsg_2.bmi", BuildMessageStore({{"7", "", "", "Seven"}}, kMessageStoreNumber,
-                                                                    "AnotherKeyOf20Chars!"));
+    f.folders.writeProgramFile(
+        "dat/qxmsg_2.bmi", BuildMessageStore({{"7", "", "", "Seven"}}, kMessageStoreNumber, "AnotherKeyOf20Chars!"));
     EXPECT_EQ(GetEncMsg(f.ctx, "7"), "Seven");
     EXPECT_EQ(MessageStorePath(2), "\\dat\\qxmsg_2.bmi");
     EXPECT_EQ(LongTextPath(1002, 1), "\\dat\\qx1002_1.ebm");

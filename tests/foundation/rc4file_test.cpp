@@ -55,8 +55,9 @@ TEST(Hex, EncodeDecode)
         all += static_cast<char>(i);
     EXPECT_EQ(HexDecode(HexEncode(all)), all);
     EXPECT_EQ(HexDecode("4a6b"), "Jk");
-    EXPECT_EQ(HexDecode("4"), "\x04");      // a last single digit is a piece of its own
-    EXPECT_EQ(HexDecode("4G41"), "\x04" "A"); // reading stops at a non-digit
+    EXPECT_EQ(HexDecode("4"), "\x04"); // a last single digit is a piece of its own
+    EXPECT_EQ(HexDecode("4G41"), "\x04"
+                                 "A"); // reading stops at a non-digit
     EXPECT_EQ(HexDecode("ZZ"), std::string(1, '\0'));
 }
 

@@ -77,7 +77,7 @@ TEST(OctaveMarks, ByMidiNote)
     struct Case {
         int note;
         const char *marks;
-    } cases[] = {{40, ","}, {52, ""}, {64, "'"}, {76, "''"}, {36, ","}, {35, ",,"}, {47, ","},
+    } cases[] = {{40, ","}, {52, ""}, {64, "'"}, {76, "''"}, {36, ","},   {35, ",,"}, {47, ","},
                  {48, ""},  {59, ""}, {60, "'"}, {24, ",,"}, {23, ",,,"}, {0, ",,,,"}};
     for (const Case &c : cases)
         EXPECT_EQ(OctaveMarks(c.note), c.marks) << c.note;
@@ -88,21 +88,21 @@ TEST(OctaveMarks, ByMidiNote)
 TEST_F(Tunings, FactoryThenUserThenUserModified)
 {
     factory("Guitar - 6 String", {standard(), dropD()});
-    userFile("Guitar - 6 String", {"1,", " 2,", "User: Open G,", " 6,", "D,", "B,", "G,", "D,", "G,", "D,",
-                                   " 62,", " 59,", " 55,", " 50,", " 43,", " 38,",
-                                   " 3,", "Plain,", " 6,", "E,", "B,", "G,", "D,", "A,", "E,",
-                                   " 64,", " 59,", " 55,", " 50,", " 45,", " 40,"});
+    userFile("Guitar - 6 String",
+             {"1,",   " 2,",  "User: Open G,", " 6,",  "D,",   "B,",     "G,",  "D,", "G,", "D,", " 62,", " 59,",
+              " 55,", " 50,", " 43,",          " 38,", " 3,",  "Plain,", " 6,", "E,", "B,", "G,", "D,",   "A,",
+              "E,",   " 64,", " 59,",          " 55,", " 50,", " 45,",   " 40,"});
     ReadETuningFile(f.ctx, FactoryTuningPath("Guitar - 6 String"));
-    EXPECT_EQ(names(), (std::vector<std::string>{"Standard", "Drop D", "User: Open G", "User: Plain",
-                                                 "User Modified"}));
+    EXPECT_EQ(names(),
+              (std::vector<std::string>{"Standard", "Drop D", "User: Open G", "User: Plain", "User Modified"}));
     EXPECT_EQ(f.ctx.TuningCount, 4);
     EXPECT_EQ(f.ctx.UserTuningCount, 2);
     const TuningRecord &s = f.ctx.TuningTable[0];
     EXPECT_EQ(s.StringCount, 6);
-    EXPECT_EQ(s.NoteNames[1], "E'");  // 64
-    EXPECT_EQ(s.NoteNames[2], "B");   // 59
-    EXPECT_EQ(s.NoteNames[5], "A,");  // 45
-    EXPECT_EQ(s.NoteNames[6], "E,");  // 40
+    EXPECT_EQ(s.NoteNames[1], "E'");                    // 64
+    EXPECT_EQ(s.NoteNames[2], "B");                     // 59
+    EXPECT_EQ(s.NoteNames[5], "A,");                    // 45
+    EXPECT_EQ(s.NoteNames[6], "E,");                    // 40
     EXPECT_EQ(f.ctx.TuningTable[1].NoteNames[6], "D,"); // 38
     EXPECT_EQ(f.ctx.TuningTable[1].Notes[6], 38);
     ASSERT_EQ(f.ctx.TuningTable.size(), 5u);
@@ -130,8 +130,8 @@ TEST_F(Tunings, SavedTableReadsBackWithTheSameNames)
     ASSERT_EQ(WriteETuningFile(f.ctx, UserTuningPath("Guitar - 6 String"), 1), TuningSaveResult::Saved);
 
     // The fields of the file, note names written without marks.
-    const std::vector<std::string> fields = {"0,", " 1,", "User: Mine,", " 6,", "D,", "A,", "F#,", "D,", "A,",
-                                             "D,", " 62,", " 57,", " 54,", " 50,", " 45,", " 38,"};
+    const std::vector<std::string> fields = {"0,", " 1,", "User: Mine,", " 6,",  "D,",   "A,",   "F#,",  "D,",
+                                             "A,", "D,",  " 62,",        " 57,", " 54,", " 50,", " 45,", " 38,"};
     const fs::path userPath = f.folders.user() / "Instruments" / "Guitar - 6 String" / "udTunings.dat";
     EXPECT_EQ(test::readFile(userPath), scramble(fields, ReseedMode::WholeNumber));
     // The mirror: "A" and every field, each one RC4 call on the kept permutation.
@@ -161,19 +161,18 @@ TEST_F(Tunings, UserTuningsAreWrittenWithTheInstrumentsStringCount)
     f.ctx.NumStrings = 4;
     ASSERT_EQ(WriteETuningFile(f.ctx, UserTuningPath("Guitar - 6 String"), 1), TuningSaveResult::Saved);
     EXPECT_EQ(f.ctx.TuningTable[1].StringCount, 4);
-    const std::string bytes =
-        test::readFile(f.folders.user() / "Instruments" / "Guitar - 6 String" / "udTunings.dat");
-    EXPECT_EQ(bytes, scramble({"0,", " 1,", "User: Six,", " 4,", "E,", "B,", "G,", "D,", " 64,", " 59,",
-                                     " 55,", " 50,"},
-                                    ReseedMode::WholeNumber));
+    const std::string bytes = test::readFile(f.folders.user() / "Instruments" / "Guitar - 6 String" / "udTunings.dat");
+    EXPECT_EQ(bytes,
+              scramble({"0,", " 1,", "User: Six,", " 4,", "E,", "B,", "G,", "D,", " 64,", " 59,", " 55,", " 50,"},
+                       ReseedMode::WholeNumber));
 }
 
 TEST_F(Tunings, AFileAnnouncingMoreTuningsThanItHolds)
 {
     f.folders.writeProgramFile("Instruments/Guitar - 6 String/Tunings.dat",
-                               scramble({"3,", " 0,", "Standard,", " 6,", "E,", "B,", "G,", "D,", "A,", "E,",
-                                               " 64,", " 59,", " 55,", " 50,", " 45,", " 40,"},
-                                              ReseedMode::WholeNumber));
+                               scramble({"3,", " 0,", "Standard,", " 6,", "E,", "B,", "G,", "D,", "A,", "E,", " 64,",
+                                         " 59,", " 55,", " 50,", " 45,", " 40,"},
+                                        ReseedMode::WholeNumber));
     ReadETuningFile(f.ctx, FactoryTuningPath("Guitar - 6 String"));
     EXPECT_EQ(f.ctx.TuningCount, 1);
     EXPECT_EQ(names(), (std::vector<std::string>{"Standard", "User Modified"}));
@@ -277,8 +276,8 @@ TEST_F(Tunings, AnUnreadableUserCopyOfTheFactoryTuningsIsLoggedOnceAndTheProgram
         {"cut short", good.substr(0, good.size() - 20)},
         {"blank strings", BuildTuningFile({tuning("Broken", {"", "", "", "", "", ""}, {0, 0, 0, 0, 0, 0})}, 0)},
         {"thirteen strings", scramble({"0,", " 0,", "Wide,", " 13,"}, ReseedMode::WholeNumber)},
-        {"the real-value stream", scramble({"0,", " 0,", "Standard,", " 6,", "E,", "B,", "G,", "D,", "A,", "E,",
-                                            " 64,", " 59,", " 55,", " 50,", " 45,", " 40,"},
+        {"the real-value stream", scramble({"0,", " 0,", "Standard,", " 6,", "E,", "B,", "G,", "D,", "A,", "E,", " 64,",
+                                            " 59,", " 55,", " 50,", " 45,", " 40,"},
                                            ReseedMode::RealValue)},
     };
     for (const Case &c : cases) {
@@ -296,8 +295,9 @@ TEST_F(Tunings, AnUnreadableUserCopyOfTheFactoryTuningsIsLoggedOnceAndTheProgram
         }
         const auto lines = g.logLines();
         ASSERT_EQ(lines.size(), 1u) << c.what << "\n" << g.log();
-        EXPECT_NE(lines[0].find(",ReadETuningFile:,, 321," + userCopy.string() + " does not read as a valid tuning file"),
-                  std::string::npos)
+        EXPECT_NE(
+            lines[0].find(",ReadETuningFile:,, 321," + userCopy.string() + " does not read as a valid tuning file"),
+            std::string::npos)
             << c.what << ": " << lines[0];
     }
 }
@@ -307,14 +307,14 @@ TEST_F(Tunings, BrokenUserTuningsAreLeftOutWithOneLogLine)
     factory("Guitar - 6 String", {standard()});
     // Open G (D2 G2 D3 G3 B3 D4) is whole; the others have blank strings or
     // the strings of another instrument.
-    userFile("Guitar - 6 String", {"3,",
-                                   " 1,", "User: F,", " 6,", ",", ",", ",", ",", ",", ",",
-                                   " 0,", " 0,", " 0,", " 0,", " 0,", " 0,",
-                                   " 2,", "User: Open G,", " 6,", "D,", "B,", "G,", "D,", "G,", "D,",
-                                   " 62,", " 59,", " 55,", " 50,", " 43,", " 38,",
-                                   " 3,", "User: Uke,", " 4,", "A,", "E,", "C,", "G,", " 69,", " 64,", " 60,", " 67,",
-                                   " 4,", "User: Half,", " 6,", "E,", "B,", ",", "D,", "A,", "E,",
-                                   " 64,", " 59,", " 55,", " 50,", " 45,", " 40,"});
+    userFile("Guitar - 6 String",
+             {"3,",   " 1,",  "User: F,", " 6,",  ",",    ",",          ",",    ",",           ",",
+              ",",    " 0,",  " 0,",      " 0,",  " 0,",  " 0,",        " 0,",  " 2,",         "User: Open G,",
+              " 6,",  "D,",   "B,",       "G,",   "D,",   "G,",         "D,",   " 62,",        " 59,",
+              " 55,", " 50,", " 43,",     " 38,", " 3,",  "User: Uke,", " 4,",  "A,",          "E,",
+              "C,",   "G,",   " 69,",     " 64,", " 60,", " 67,",       " 4,",  "User: Half,", " 6,",
+              "E,",   "B,",   ",",        "D,",   "A,",   "E,",         " 64,", " 59,",        " 55,",
+              " 50,", " 45,", " 40,"});
     for (int run = 0; run < 2; ++run) {
         ReadETuningFile(f.ctx, FactoryTuningPath("Guitar - 6 String"));
         EXPECT_EQ(names(), (std::vector<std::string>{"Standard", "User: Open G", "User Modified"}));

@@ -102,15 +102,9 @@ TEST(CapoPitch, WhatAStringSoundsUnderACapo)
         const char *sounds;
     } cases[] = {
         // The banjo's fifth string starts at fret 5: a capo on 6 raises it a semitone.
-        {"G4", 0, 6, 5, "G#4"},
-        {"G4", 0, 7, 5, "A4"},
-        {"G4", 0, 5, 5, "G4"}, // a capo on its first fret leaves it free
-        {"G4", 0, 0, 5, "G4"},
-        {"G4", 8, 6, 5, "Bb4"}, // fretted three frets above its start
-        {"E2", 0, 3, 0, "G2"},
-        {"E2", 5, 3, 0, "A2"},
-        {"E4", 0, 12, 0, "E5"},
-        {"D3", 0, 0, 0, "D3"},
+        {"G4", 0, 6, 5, "G#4"}, {"G4", 0, 7, 5, "A4"},  {"G4", 0, 5, 5, "G4"}, // a capo on its first fret leaves it free
+        {"G4", 0, 0, 5, "G4"},  {"G4", 8, 6, 5, "Bb4"},                        // fretted three frets above its start
+        {"E2", 0, 3, 0, "G2"},  {"E2", 5, 3, 0, "A2"},  {"E4", 0, 12, 0, "E5"}, {"D3", 0, 0, 0, "D3"},
         {"D3", 2, 0, 0, "E3"},
     };
     for (const auto &c : cases)

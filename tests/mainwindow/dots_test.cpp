@@ -68,8 +68,8 @@ TEST_F(Dots, ChordTonesOfTheWholeString)
     std::vector<std::pair<int, std::string>> got;
     for (const auto &[fret, dot] : dots)
         got.emplace_back(fret, dot.label);
-    EXPECT_EQ(got, (std::vector<std::pair<int, std::string>>{
-                       {0, "3"}, {3, "5"}, {8, "1"}, {12, "3"}, {15, "5"}, {20, "1"}}));
+    EXPECT_EQ(
+        got, (std::vector<std::pair<int, std::string>>{{0, "3"}, {3, "5"}, {8, "1"}, {12, "3"}, {15, "5"}, {20, "1"}}));
 }
 
 TEST_F(Dots, PicturesByLabelModeAndPlace)
@@ -115,7 +115,8 @@ TEST_F(Dots, CapoHidesLowerFretsAndShowsItsFretFull)
         EXPECT_EQ(dots.count(0), 0u);
         // The capo fret outside the window: full dot, labelled as outside.
         EXPECT_EQ(dots[3].picture, (mode == 1 || mode == 2) ? "dotG.bmp" : "dot5.bmp") << mode;
-        EXPECT_EQ(dots[8].picture.substr(0, mode == 1 || mode == 2 ? 6 : 5), mode == 1 || mode == 2 ? "rhtdot" : "htdot");
+        EXPECT_EQ(dots[8].picture.substr(0, mode == 1 || mode == 2 ? 6 : 5),
+                  mode == 1 || mode == 2 ? "rhtdot" : "htdot");
     }
 }
 

@@ -441,8 +441,7 @@ TEST_F(Panels, RetunedNoteFadesAndIsNotLeftHanging)
     ASSERT_GE(volumes.size(), 16u);
     EXPECT_LT(volumes.back(), 16);
     // The last sixteen volume steps fall.
-    EXPECT_TRUE(std::is_sorted(volumes.rbegin(), volumes.rbegin() + 16))
-        << ::testing::PrintToString(volumes);
+    EXPECT_TRUE(std::is_sorted(volumes.rbegin(), volumes.rbegin() + 16)) << ::testing::PrintToString(volumes);
     EXPECT_TRUE(ended);
 }
 
@@ -974,9 +973,7 @@ TEST_F(Panels, NoteBoxKeysRetuneAndPlay)
 TEST_F(Panels, TunerArrowsLightOnEnterAndLeave)
 {
     startGuitar();
-    auto shows = [&](ImageControl *arrow, const char *name) {
-        return arrow->picture() == programPicture(name);
-    };
+    auto shows = [&](ImageControl *arrow, const char *name) { return arrow->picture() == programPicture(name); };
     QEvent enter(QEvent::Enter), leave(QEvent::Leave);
     QApplication::sendEvent(p.imgUp[2], &enter);
     EXPECT_TRUE(shows(p.imgUp[2], "up_o"));

@@ -61,8 +61,8 @@ struct FakeHost : SetupHost {
 struct SetupTest : ::testing::Test {
     test::TempFolders tf;
     FoundationContext ctx{tf.folders(), SettingsStore(tf.user() / "config")};
-    RecordingMidi devices{{RecordingMidi::synth("Synth A"), RecordingMidi::port("Port P"),
-                              RecordingMidi::synth("Synth B")}};
+    RecordingMidi devices{
+        {RecordingMidi::synth("Synth A"), RecordingMidi::port("Port P"), RecordingMidi::synth("Synth B")}};
     MidiOut midi{ctx, devices};
     FakeHost host;
     std::vector<dialogs::MessageBoxRequest> boxes;
@@ -76,7 +76,7 @@ struct SetupTest : ::testing::Test {
             tf.writeProgramFile(std::string("Instruments/") + name + "/Instr.dat", "");
         const std::pair<int, const char *> patchList[] = {
             {0, "Acoustic Grand Piano"}, {24, "Nylon Guitar"}, {25, "Steel Guitar"},
-            {26, "Jazz Guitar"}, {40, "Violin"}, {73, "Flute"}};
+            {26, "Jazz Guitar"},         {40, "Violin"},       {73, "Flute"}};
         for (const auto &[program, name] : patchList)
             host.patches.addItem(QString::fromLatin1(name), program);
         host.patches.setCurrentIndex(3);
@@ -162,8 +162,7 @@ TEST_F(SetupTest, OpeningLoadsEveryControlAndLeavesApplyDisabled)
 
 TEST_F(SetupTest, LaterOfTwoEqualDeviceNamesIsSelected)
 {
-    devices.devices = {RecordingMidi::synth("Twin"), RecordingMidi::synth("Twin"),
-                       RecordingMidi::synth("Other")};
+    devices.devices = {RecordingMidi::synth("Twin"), RecordingMidi::synth("Twin"), RecordingMidi::synth("Other")};
     store("MidiDevName", "Twin");
     frmSetup &w = open();
     EXPECT_EQ(w.Combo1->currentIndex(), 1);
@@ -415,8 +414,7 @@ TEST_F(SetupTest, CancelWithBothTabsPendingAsksGeneralFirst)
     w.cmdCancel[2]->click();
     flush();
     ASSERT_EQ(boxes.size(), 4u);
-    EXPECT_EQ(boxes[0].text,
-              "Changes made in the \"General\" section have not been saved!  Do you want to save them?");
+    EXPECT_EQ(boxes[0].text, "Changes made in the \"General\" section have not been saved!  Do you want to save them?");
     EXPECT_EQ(boxes[1].text, "Changes not saved.");
     EXPECT_EQ(boxes[2].text,
               "Changes made in the \"Midi Setup\" section have not been saved!  Do you want to save them?");
@@ -464,8 +462,9 @@ TEST(DeviceDisplay, RowsOfACapabilitiesRecord)
     EXPECT_EQ(v[8], "Volume control\r\nPatch catching");
     EXPECT_EQ(MidiSupportText(7), "Volume control\r\nSeparate left-right volume control\r\nPatch catching");
     EXPECT_EQ(MidiSupportText(2), "Separate left-right volume control\r\n");
-    const char *tech[] = {"", "Output Port", "Generic Internal Synth", "Square Wave Internal Synth",
-                          "FM Internal Synth", "MIDI Mapper", ""};
+    const char *tech[] = {
+        "", "Output Port", "Generic Internal Synth", "Square Wave Internal Synth", "FM Internal Synth", "MIDI Mapper",
+        ""};
     for (int t = 0; t <= 6; ++t)
         EXPECT_EQ(MidiTechnologyText(t), tech[t]) << t;
     EXPECT_EQ(DeviceDisplayCaptions()[0], "Name:");

@@ -130,7 +130,9 @@ TEST(MidiDevicesTest, SynthesizerWithoutAnAudioDriverWorksButIsNotHeard)
 
 TEST(ShortMessageLength, ByStatus)
 {
-    struct { int status, length; } cases[] = {
+    struct {
+        int status, length;
+    } cases[] = {
         {0x00, 0}, {0x7F, 0}, {0x80, 3}, {0x9F, 3}, {0xB0, 3}, {0xC5, 2}, {0xD0, 2}, {0xE0, 3},
         {0xF0, 0}, {0xF1, 2}, {0xF2, 3}, {0xF3, 2}, {0xF6, 1}, {0xF7, 0}, {0xF8, 1}, {0xFF, 1},
     };

@@ -55,18 +55,21 @@ TEST_F(MidiOutTest, MessagesAreStatusPlusChannelThenTheDataBytes)
     midi.MidiControlChange(120, 0, 0);
     midi.MidiProgramChange(26, 3);
     midi.MidiNoteOn(64, 15, 1);
-    EXPECT_EQ(devices.texts(), (std::vector<std::string>{"90 3C 7F", "80 3C 00", "B0 07 7F", "B0 78 00",
-                                                         "C3 1A 00", "9F 40 01"}));
+    EXPECT_EQ(devices.texts(),
+              (std::vector<std::string>{"90 3C 7F", "80 3C 00", "B0 07 7F", "B0 78 00", "C3 1A 00", "9F 40 01"}));
 }
 
 TEST_F(MidiOutTest, ChannelAndDataBytesStayInTheirRanges)
 {
     openDevice();
     // Out-of-range values must not reach a neighbouring byte or the status.
-    struct Case { int16_t a, b, c; const char *text; } cases[] = {
-        {60, 16, 100, "90 3C 64"},   // channel 16 wraps to 0, not into note off's A0
-        {60, 0, 128, "90 3C 00"},    // velocity 128 does not carry into bits 24..31
-        {200, 1, 100, "91 48 64"},   // note 200 keeps its low seven bits
+    struct Case {
+        int16_t a, b, c;
+        const char *text;
+    } cases[] = {
+        {60, 16, 100, "90 3C 64"}, // channel 16 wraps to 0, not into note off's A0
+        {60, 0, 128, "90 3C 00"},  // velocity 128 does not carry into bits 24..31
+        {200, 1, 100, "91 48 64"}, // note 200 keeps its low seven bits
         {-1, 2, 100, "92 7F 64"},
     };
     for (const auto &c : cases)
@@ -92,8 +95,7 @@ TEST_F(MidiOutTest, ClickNoteSoundsOnTheSecondChannelAndRestoresTheSound)
     midi.MidiBank = 0;
     midi.MidiProgram = 26;
     midi.MidiClickNote();
-    EXPECT_EQ(devices.texts(),
-              (std::vector<std::string>{"B0 20 00", "C0 00 00", "91 30 64", "B0 20 00", "C0 1A 00"}));
+    EXPECT_EQ(devices.texts(), (std::vector<std::string>{"B0 20 00", "C0 00 00", "91 30 64", "B0 20 00", "C0 1A 00"}));
 }
 
 TEST_F(MidiOutTest, WithoutADeviceNoteOnsAreSkippedOtherMessagesHandedOn)
@@ -135,11 +137,22 @@ TEST_F(MidiOutTest, RefusedControlChangeIsNotLogged)
 
 TEST_F(MidiOutTest, ErrorTexts)
 {
-    struct { int code; const char *text; } cases[] = {
-        {1, "Unspecified error."},     {2, "Device ID out of range."},
-        {5, "Device handle is invalid"}, {12, "Handle being used on another thread."},
-        {13, "Specified alias not found."}, {963, "nonSYS-EX Midi Message (Note on, note off, pitch ch., bank ch. volume ch. etc..)"},
-        {966, "An error occured inputting SYS-EX data."}, {0, ""}, {14, ""}, {64, ""}, {960, ""}, {967, ""},
+    struct {
+        int code;
+        const char *text;
+    } cases[] = {
+        {1, "Unspecified error."},
+        {2, "Device ID out of range."},
+        {5, "Device handle is invalid"},
+        {12, "Handle being used on another thread."},
+        {13, "Specified alias not found."},
+        {963, "nonSYS-EX Midi Message (Note on, note off, pitch ch., bank ch. volume ch. etc..)"},
+        {966, "An error occured inputting SYS-EX data."},
+        {0, ""},
+        {14, ""},
+        {64, ""},
+        {960, ""},
+        {967, ""},
     };
     for (const auto &c : cases)
         EXPECT_EQ(MidiErrorText(c.code), c.text) << c.code;

@@ -55,8 +55,7 @@ TEST_F(StartupTest, NoDeviceOpensNothingAndStillReadsTheSustain)
 
 TEST_F(StartupTest, FirstSynthesizerOnFirstRunThenTheSameByName)
 {
-    devices.devices = {RecordingMidi::port("Port P"), RecordingMidi::synth("Synth A"),
-                       RecordingMidi::synth("Synth B")};
+    devices.devices = {RecordingMidi::port("Port P"), RecordingMidi::synth("Synth A"), RecordingMidi::synth("Synth B")};
     {
         MidiOut midi(ctx, devices);
         ChooseMidiOutput(midi, step);
@@ -79,16 +78,19 @@ TEST_F(StartupTest, FirstSynthesizerOnFirstRunThenTheSameByName)
 
 TEST_F(StartupTest, NameMatchIsExactAfterTrimming)
 {
-    struct Case { std::string stored; int opened; } cases[] = {
+    struct Case {
+        std::string stored;
+        int opened;
+    } cases[] = {
         {"Synth B", 1},
-        {"synth b", 0},                          // letter case counts
-        {std::string("  Synth B\0\0 ", 12), 1},  // stored with blanks and NULs
+        {"synth b", 0},                         // letter case counts
+        {std::string("  Synth B\0\0 ", 12), 1}, // stored with blanks and NULs
         {"Synth", 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.stored);
-        devices = RecordingMidi({RecordingMidi::synth("Synth A"),
-                                    RecordingMidi::synth(std::string("Synth B \0\0\0", 11))});
+        devices =
+            RecordingMidi({RecordingMidi::synth("Synth A"), RecordingMidi::synth(std::string("Synth B \0\0\0", 11))});
         store("MidiDevName", c.stored);
         MidiOut midi(ctx, devices);
         ChooseMidiOutput(midi, step);
@@ -210,9 +212,12 @@ TEST_F(StartupTest, MissingSoundFontIsNamedInTheMessageAndTheLog)
 
 TEST(NoteTailFromSetting, NearestWholeNumberClamped)
 {
-    struct { const char *text; int16_t want; } cases[] = {
-        {"0", 3}, {"9", 5}, {"1", 1}, {"5", 5}, {"-2", 3}, {"", 3}, {"abc", 3},
-        {"2.5", 2}, {"3.5", 4}, {"4.4", 4}, {"99999999", 5}, {" 2", 2},
+    struct {
+        const char *text;
+        int16_t want;
+    } cases[] = {
+        {"0", 3},   {"9", 5},   {"1", 1},   {"5", 5},   {"-2", 3},       {"", 3},
+        {"abc", 3}, {"2.5", 2}, {"3.5", 4}, {"4.4", 4}, {"99999999", 5}, {" 2", 2},
     };
     for (const auto &c : cases)
         EXPECT_EQ(NoteTailFromSetting(c.text), c.want) << c.text;

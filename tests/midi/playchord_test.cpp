@@ -29,7 +29,10 @@ struct Msg {
     bool operator==(const Msg &o) const { return t == o.t && bytes == o.bytes; }
 };
 
-std::ostream &operator<<(std::ostream &os, const Msg &m) { return os << m.t << " " << m.bytes; }
+std::ostream &operator<<(std::ostream &os, const Msg &m)
+{
+    return os << m.t << " " << m.bytes;
+}
 
 std::string bytes3(int a, int b, int c)
 {
@@ -277,8 +280,8 @@ TEST_F(PlayerTest, SingleNoteSetsVolumeOnChannelZeroAndFadesOnItsChannel)
     player.PlaySingleNote(52, 10);
     clock.advance(5000);
 
-    std::vector<Msg> want = {{0, "B4 78 00"}, {0, "B4 7B 00"}, {0, "B4 79 00"}, {0, "B4 07 7F"},
-                             {10, "B0 07 7F"}, {10, "94 34 7F"}};
+    std::vector<Msg> want = {{0, "B4 78 00"}, {0, "B4 7B 00"},  {0, "B4 79 00"},
+                             {0, "B4 07 7F"}, {10, "B0 07 7F"}, {10, "94 34 7F"}};
     const int volumes[16] = {127, 120, 112, 104, 96, 88, 80, 72, 64, 56, 48, 40, 32, 24, 16, 8};
     for (int i = 0; i < 16; ++i)
         want.push_back({10 + 125.0 * (i + 1), bytes3(0xB4, 7, volumes[i])});
@@ -426,8 +429,7 @@ TEST_F(PlayerTest, GuardSilencesWhenATickFindsTheFlagRaised)
     player.Timer1.setInterval(10);
     devices.clear();
     clock.advance(10);
-    EXPECT_EQ(sentFrom(0), (std::vector<Msg>{{10, "B5 78 00"}, {10, "B5 7B 00"}, {10, "B5 79 00"},
-                                             {10, "B5 07 7F"}}));
+    EXPECT_EQ(sentFrom(0), (std::vector<Msg>{{10, "B5 78 00"}, {10, "B5 7B 00"}, {10, "B5 79 00"}, {10, "B5 07 7F"}}));
     EXPECT_FALSE(player.blnProcessing);
     // Without the flag raised an unknown style sends nothing.
     devices.clear();

@@ -18,7 +18,10 @@
 namespace qx {
 namespace {
 
-double frequencyOf(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+double frequencyOf(int note)
+{
+    return 440.0 * std::pow(2.0, (note - 69) / 12.0);
+}
 
 // The built-in synthesizer rendering at a time the test sets.
 struct OfflineSynth : ::testing::Test {

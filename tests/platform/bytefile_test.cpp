@@ -25,7 +25,9 @@ TEST_F(ByteFileTest, WritesLittleEndianValuesAndFixedTexts)
     f.writeFixed("toolongtext", 4);
     f.close();
     const std::string bytes = qx::test::readFile(path("rec.dat"));
-    const std::string want("\xFE\xFF\x04\x03\x02\x01\x00\x00\xC0\x3F" "Am7  tool", 19);
+    const std::string want("\xFE\xFF\x04\x03\x02\x01\x00\x00\xC0\x3F"
+                           "Am7  tool",
+                           19);
     EXPECT_EQ(bytes, want);
 
     ASSERT_TRUE(f.open(path("rec.dat"), ByteFile::Mode::Read));
@@ -94,9 +96,8 @@ TEST_F(ByteFileTest, FailedSaveLeavesTheOldFileIntactAndNoLeftovers)
     const auto entries = std::distance(fs::directory_iterator(dir.path().toStdString()), fs::directory_iterator());
     EXPECT_EQ(entries, 1);
 
-    const bool threw = qx::saveAtomically(path("page.vzc"), [](QIODevice &) -> bool {
-        throw std::runtime_error("disk full");
-    });
+    const bool threw =
+        qx::saveAtomically(path("page.vzc"), [](QIODevice &) -> bool { throw std::runtime_error("disk full"); });
     EXPECT_FALSE(threw);
     EXPECT_EQ(qx::test::readFile(path("page.vzc")), "old contents");
 }

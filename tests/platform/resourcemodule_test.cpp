@@ -81,8 +81,7 @@ TEST(ResourceModule, OnlyListedUndamagedLibrariesReachTheLoader)
              qx::test::writeFile(p, b);
          },
          false, "damaged (its SHA-256"},
-        {"listed under another name",
-         [](const fs::path &p) { fs::rename(p, p.parent_path() / "qxidf407.dll"); }, false,
+        {"listed under another name", [](const fs::path &p) { fs::rename(p, p.parent_path() / "qxidf407.dll"); }, false,
          "not in the list"},
         {"no list", [](const fs::path &p) { fs::remove(p.parent_path() / qx::kLibraryManifestName); }, false,
          "no list"},

@@ -26,7 +26,7 @@ TEST_P(PainterDpi, FilledCircleLandsOnTheTwipsPosition)
     {
         PainterSurface s(&img);
         s.setFillStyle(qx::FillSolid);
-        s.setFillColor(255);  // red
+        s.setFillColor(255); // red
         s.setForeColor(255);
         s.circle(1440, 720, 150); // one inch right, half an inch down, radius 150 twips
     }

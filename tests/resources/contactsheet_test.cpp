@@ -115,8 +115,8 @@ QImage bitmapOf(const qx::ResourceModule &lib, const std::string &name)
 }
 
 // The neck with dot pictures in some of its cells, where the fretboard shows them.
-QImage neckWithDots(const QImage &neckImage, const qx::InstrumentFamily &f, qx::neck::Hand hand,
-                    qx::neck::Order order, double dpi)
+QImage neckWithDots(const QImage &neckImage, const qx::InstrumentFamily &f, qx::neck::Hand hand, qx::neck::Order order,
+                    double dpi)
 {
     QImage out = neckImage.convertToFormat(QImage::Format_RGB32);
     QPainter p(&out);
@@ -188,8 +188,8 @@ TEST(ContactSheet, InstrumentLibraries)
                                              (order == Order::Up ? 'U' : 'D') + suffix + ".BMP";
                     const QImage img = bitmapOf(lib, name);
                     ASSERT_FALSE(img.isNull()) << f.code << " " << name;
-                    tiles.push_back({QString::fromStdString(name + " with dots"),
-                                     neckWithDots(img, f, hand, order, dpi), 1});
+                    tiles.push_back(
+                        {QString::fromStdString(name + " with dots"), neckWithDots(img, f, hand, order, dpi), 1});
                 }
             }
         }
@@ -207,6 +207,7 @@ TEST(ContactSheet, InstrumentLibraries)
                                   .arg(f.strings)
                                   .arg(f.frets);
         ASSERT_TRUE(layOut(tiles, 1600, title)
-                        .save(sheetFolder() + QStringLiteral("/library_%1.png").arg(QString::fromStdString(f.code)), "PNG", kQuickPng));
+                        .save(sheetFolder() + QStringLiteral("/library_%1.png").arg(QString::fromStdString(f.code)),
+                              "PNG", kQuickPng));
     }
 }

@@ -163,18 +163,20 @@ TEST(InstrumentLibraries, NecksPutStringsThroughTheDotsAndFretsBetweenThem)
             for (Hand hand : {Hand::Right, Hand::Left}) {
                 for (Order order : {Order::Up, Order::Down}) {
                     const std::string name = std::string("NECK") + (hand == Hand::Right ? 'R' : 'L') +
-                                             (order == Order::Up ? 'U' : 'D') + (dpi == 120 ? "120" : "") +
-                                             ".BMP";
+                                             (order == Order::Up ? 'U' : 'D') + (dpi == 120 ? "120" : "") + ".BMP";
                     const QImage img = bitmap(lib, name);
                     ASSERT_FALSE(img.isNull()) << code << " " << name;
-                    auto dotCentre = [&](int s, int fret) { return placement::dotTopLeft(f, s, fret, hand, order, dpi) + QPoint(8, 8); };
+                    auto dotCentre = [&](int s, int fret) {
+                        return placement::dotTopLeft(f, s, fret, hand, order, dpi) + QPoint(8, 8);
+                    };
                     // Halfway between strings 1 and 2, clear of the inlays in the middle.
                     const int y = (dotCentre(1, 1).y() + dotCentre(2, 1).y()) / 2;
                     for (int k = 1; k < f.frets; ++k) {
                         // A fret wire halfway between the dots of frets k and k + 1.
                         const double mid = (dotCentre(1, k).x() + dotCentre(1, k + 1).x()) / 2.0;
                         bool onWire = false;
-                        for (int x = static_cast<int>(std::floor(mid)) - 1; x <= static_cast<int>(std::ceil(mid)) + 1; ++x)
+                        for (int x = static_cast<int>(std::floor(mid)) - 1; x <= static_cast<int>(std::ceil(mid)) + 1;
+                             ++x)
                             onWire = onWire || metallic(img.pixelColor(x, y));
                         EXPECT_TRUE(onWire) << code << " " << name << " wire " << k;
                     }
@@ -184,7 +186,8 @@ TEST(InstrumentLibraries, NecksPutStringsThroughTheDotsAndFretsBetweenThem)
                         // No wire under a dot.
                         const int x0 = placement::dotTopLeft(f, 1, fret, hand, order, dpi).x();
                         for (int x = x0; x < x0 + 16; ++x)
-                            EXPECT_FALSE(metallic(img.pixelColor(x, y))) << code << " " << name << " fret " << fret << " x " << x;
+                            EXPECT_FALSE(metallic(img.pixelColor(x, y)))
+                                << code << " " << name << " fret " << fret << " x " << x;
                     }
                     // The board is as wide as the family's strings: below the last row lies the panel.
                     if (f.strings < kMaxStrings) {
@@ -220,9 +223,11 @@ TEST(InstrumentLibraries, RulersPutStringsThroughTheMarkersAndLinesBetweenThem)
         ASSERT_TRUE(lib.open(libraryPath(code)));
         for (double dpi : {96.0, 120.0}) {
             for (Hand hand : {Hand::Right, Hand::Left}) {
-                const std::string base = std::string("RL_") + (hand == Hand::Right ? "RH" : "LH") +
-                                         (dpi == 120 ? "120" : "") + ".BMP";
-                auto centre = [&](int s, int cell) { return placement::markerTopLeft(f.strings, s, cell, hand, dpi) + QPoint(8, 8); };
+                const std::string base =
+                    std::string("RL_") + (hand == Hand::Right ? "RH" : "LH") + (dpi == 120 ? "120" : "") + ".BMP";
+                auto centre = [&](int s, int cell) {
+                    return placement::markerTopLeft(f.strings, s, cell, hand, dpi) + QPoint(8, 8);
+                };
                 // Between the columns of strings 1 and 2.
                 const int x = (centre(1, 1).x() + centre(2, 1).x()) / 2;
                 for (const std::string &name : {base, "1_" + base}) {
@@ -234,7 +239,8 @@ TEST(InstrumentLibraries, RulersPutStringsThroughTheMarkersAndLinesBetweenThem)
                                                                : centre(1, line).y() + 360 * dpi / 1440;
                         const double mid = (centre(1, line).y() + below) / 2;
                         bool onLine = false;
-                        for (int y = static_cast<int>(std::floor(mid)) - 1; y <= static_cast<int>(std::ceil(mid)) + 1; ++y)
+                        for (int y = static_cast<int>(std::floor(mid)) - 1; y <= static_cast<int>(std::ceil(mid)) + 1;
+                             ++y)
                             onLine = onLine || metallic(img.pixelColor(x, y));
                         EXPECT_TRUE(onLine) << code << " " << name << " line " << line;
                     }

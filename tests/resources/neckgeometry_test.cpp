@@ -12,8 +12,14 @@ using namespace qx::neck;
 namespace {
 
 // One pixel is 15 twips at 96 dpi and 12 at 120; the layout rounds each value.
-int px96(double twips) { return static_cast<int>(std::lround(twips / 15.0)); }
-int px120(double twips) { return static_cast<int>(std::lround(twips / 12.0)); }
+int px96(double twips)
+{
+    return static_cast<int>(std::lround(twips / 15.0));
+}
+int px120(double twips)
+{
+    return static_cast<int>(std::lround(twips / 12.0));
+}
 
 } // namespace
 

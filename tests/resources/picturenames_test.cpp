@@ -26,10 +26,10 @@ namespace fs = std::filesystem;
 namespace {
 
 // The 37 interval labels of the formula bar, unison to sharp thirteenth.
-const std::vector<std::string> kIntervals{
-    "1",  "#1", "b2",  "2",   "#2", "b3",  "3",  "#3", "b4",  "4",  "#4",  "b5", "5",
-    "#5", "b6", "6",   "#6",  "bb7", "b7", "7",  "#7", "8",   "b9", "9",   "#9",
-    "b10", "10", "#10", "b11", "11", "#11", "b12", "12", "#12", "b13", "13", "#13"};
+const std::vector<std::string> kIntervals{"1",   "#1",  "b2", "2",   "#2",  "b3",  "3",  "#3",  "b4",  "4",
+                                          "#4",  "b5",  "5",  "#5",  "b6",  "6",   "#6", "bb7", "b7",  "7",
+                                          "#7",  "8",   "b9", "9",   "#9",  "b10", "10", "#10", "b11", "11",
+                                          "#11", "b12", "12", "#12", "b13", "13",  "#13"};
 
 // The seven letters with no accidental, sharp, double sharp, flat, double flat.
 std::vector<std::string> noteNames()
@@ -47,12 +47,9 @@ Where whereOf(qx::PictureForm form)
 {
     switch (form) {
     case qx::PictureForm::LibraryDpiBmp:
-    case qx::PictureForm::LibraryDpiInside:
-        return Where::Library;
-    case qx::PictureForm::ProgramFile:
-        return Where::ProgramFolder;
-    default:
-        return Where::Program;
+    case qx::PictureForm::LibraryDpiInside: return Where::Library;
+    case qx::PictureForm::ProgramFile: return Where::ProgramFolder;
+    default: return Where::Program;
     }
 }
 
@@ -63,9 +60,7 @@ std::vector<std::string> namesOf(const qx::PictureName &entry)
     const std::vector<std::string> dpis{"", "120"};
     std::vector<std::string> out;
     switch (entry.form) {
-    case qx::PictureForm::Whole:
-        out.push_back(n);
-        break;
+    case qx::PictureForm::Whole: out.push_back(n); break;
     case qx::PictureForm::DpiBefore:
         for (const std::string &dpi : dpis)
             out.push_back(dpi + n);
@@ -212,8 +207,8 @@ TEST(PictureNames, FactoryInstrumentsNameNeckAndRulerPicturesTheirLibraryHolds)
         qx::ResourceModule lib;
         ASSERT_TRUE(lib.open(fs::path(QX_PROGRAM_DIR) / "bin" / ("qxidf" + code + ".dll")))
             << file.fileName().toStdString() << ": " << code;
-        for (const char *key : {"InstrGraphic", "InstrGraphicLU", "InstrGraphicLD", "InstrGraphicRU",
-                                "InstrGraphicRD", "RLInstrGraphicR", "RLInstrGraphicL"}) {
+        for (const char *key : {"InstrGraphic", "InstrGraphicLU", "InstrGraphicLD", "InstrGraphicRU", "InstrGraphicRD",
+                                "RLInstrGraphicR", "RLInstrGraphicL"}) {
             ASSERT_TRUE(keys.count(key)) << file.fileName().toStdString() << " " << key;
             const std::string name = keys[key];
             ASSERT_GT(name.size(), 4u);

@@ -19,10 +19,10 @@ struct Named {
 };
 
 // The 37 interval names of the formula bar, unison to sharp thirteenth.
-const std::vector<std::string> kIntervals{
-    "1",  "#1", "b2",  "2",   "#2", "b3",  "3",  "#3", "b4",  "4",  "#4",  "b5", "5",
-    "#5", "b6", "6",   "#6",  "bb7", "b7", "7",  "#7", "8",   "b9", "9",   "#9",
-    "b10", "10", "#10", "b11", "11", "#11", "b12", "12", "#12", "b13", "13", "#13"};
+const std::vector<std::string> kIntervals{"1",   "#1",  "b2", "2",   "#2",  "b3",  "3",  "#3",  "b4",  "4",
+                                          "#4",  "b5",  "5",  "#5",  "b6",  "6",   "#6", "bb7", "b7",  "7",
+                                          "#7",  "8",   "b9", "9",   "#9",  "b10", "10", "#10", "b11", "11",
+                                          "#11", "b12", "12", "#12", "b13", "13",  "#13"};
 
 std::vector<std::string> noteNames()
 {
@@ -55,7 +55,7 @@ std::vector<Named> controlPictures()
     for (int capo = 1; capo <= 3; ++capo) {
         const std::string n = std::to_string(capo);
         for (const std::string &name : {"lblCapo" + n + ".bmp", "hlCapo" + n, "lblCapo" + n + "g"}) {
-            all.push_back({name, 26, 17});        // 384 x 252 twips
+            all.push_back({name, 26, 17}); // 384 x 252 twips
             all.push_back({"120" + name, 32, 21});
         }
     }
@@ -79,23 +79,82 @@ std::vector<Named> controlPictures()
 }
 
 // Image lists and button pictures: 16 x 16.
-const std::vector<std::string> kToolbarPictures{
-    "Diskette16red", "Diskette16yellow", "Diskette16Black", "Diskette16blue", "Diskette16green",
-    "CD32", "ChordPage", "OpenBook16", "BookClosed16", "PrintPreview16", "PrintPreview",
-    "ReverseLookup", "FlipTB", "FlipLR", "Scale16.bmp", "CGW", "Copy2Clipboard16.bmp",
-    "Dot1.bmp", "DotC.bmp", "IntNote.bmp", "htIntNote.bmp", "NoteInt.bmp", "htNoteInt.bmp",
-    "htDot1.bmp", "htDotC.bmp", "htIntAndNotes.bmp", "editCD", "ResetForm", "Delete", "Print",
-    "pickinfo", "Diskette16BlackSA", "PickBlue16", "PickBLue16", "FindChord16", "Eraser16",
-    "SetOverLay.bmp", "OverlayOn.bmp", "OverlayOff.bmp", "SwapOverlay.bmp", "limit_on",
-    "limit_off", "reset_markers", "Scale2Lookup", "NextOrange", "PrevOrange", "up.bmp",
-    "down.bmp", "popup3_o"};
+const std::vector<std::string> kToolbarPictures{"Diskette16red",
+                                                "Diskette16yellow",
+                                                "Diskette16Black",
+                                                "Diskette16blue",
+                                                "Diskette16green",
+                                                "CD32",
+                                                "ChordPage",
+                                                "OpenBook16",
+                                                "BookClosed16",
+                                                "PrintPreview16",
+                                                "PrintPreview",
+                                                "ReverseLookup",
+                                                "FlipTB",
+                                                "FlipLR",
+                                                "Scale16.bmp",
+                                                "CGW",
+                                                "Copy2Clipboard16.bmp",
+                                                "Dot1.bmp",
+                                                "DotC.bmp",
+                                                "IntNote.bmp",
+                                                "htIntNote.bmp",
+                                                "NoteInt.bmp",
+                                                "htNoteInt.bmp",
+                                                "htDot1.bmp",
+                                                "htDotC.bmp",
+                                                "htIntAndNotes.bmp",
+                                                "editCD",
+                                                "ResetForm",
+                                                "Delete",
+                                                "Print",
+                                                "pickinfo",
+                                                "Diskette16BlackSA",
+                                                "PickBlue16",
+                                                "PickBLue16",
+                                                "FindChord16",
+                                                "Eraser16",
+                                                "SetOverLay.bmp",
+                                                "OverlayOn.bmp",
+                                                "OverlayOff.bmp",
+                                                "SwapOverlay.bmp",
+                                                "limit_on",
+                                                "limit_off",
+                                                "reset_markers",
+                                                "Scale2Lookup",
+                                                "NextOrange",
+                                                "PrevOrange",
+                                                "up.bmp",
+                                                "down.bmp",
+                                                "popup3_o"};
 
 // Window icons, book pictures and the transport buttons.
-const std::vector<std::string> kIcons{
-    "<1>", "<1>old", "CD32", "Pick!32", "SMC", "CGW", "ChordPage32", "OpenBook32",
-    "ReverseLookup32", "editCD", "OpenBook", "ClosedBook16", "OpenBook16", "BookClosed16",
-    "Diskette16red", "Diskette16yellow", "Diskette16green", "PrintPreview16", "ResetForm",
-    "Delete", "Play2", "Pause2", "Stop2", "Start2", "End2"};
+const std::vector<std::string> kIcons{"<1>",
+                                      "<1>old",
+                                      "CD32",
+                                      "Pick!32",
+                                      "SMC",
+                                      "CGW",
+                                      "ChordPage32",
+                                      "OpenBook32",
+                                      "ReverseLookup32",
+                                      "editCD",
+                                      "OpenBook",
+                                      "ClosedBook16",
+                                      "OpenBook16",
+                                      "BookClosed16",
+                                      "Diskette16red",
+                                      "Diskette16yellow",
+                                      "Diskette16green",
+                                      "PrintPreview16",
+                                      "ResetForm",
+                                      "Delete",
+                                      "Play2",
+                                      "Pause2",
+                                      "Stop2",
+                                      "Start2",
+                                      "End2"};
 
 const std::vector<std::string> kCursors{"^TBv", "<LE>", "capo1icon", "SmallChord"};
 
@@ -126,9 +185,8 @@ TEST(ProgramPictures, EveryDotPictureExistsInAnyLetterCase)
     }
     EXPECT_EQ(kIntervals.size(), 37u);
     // The names the windows spell out in capitals.
-    for (const char *n : {"DOT1.BMP", "DOTB3.BMP", "DOT#11.BMP", "HTDOTBB7.BMP", "DOTC.BMP",
-                          "DOTF#.BMP", "DOTEBB.BMP", "RDOTC.BMP", "RHTDOTG#.BMP", "dotAddB.bmp",
-                          "htdotAddB.bmp", "dot1.bmp", "htdot1.bmp"})
+    for (const char *n : {"DOT1.BMP", "DOTB3.BMP", "DOT#11.BMP", "HTDOTBB7.BMP", "DOTC.BMP", "DOTF#.BMP", "DOTEBB.BMP",
+                          "RDOTC.BMP", "RHTDOTG#.BMP", "dotAddB.bmp", "htdotAddB.bmp", "dot1.bmp", "htdot1.bmp"})
         EXPECT_TRUE(qx::hasProgramPicture(n)) << n;
 }
 
@@ -140,9 +198,8 @@ TEST(ProgramPictures, DotsAreDiscsInTheDiagramColours)
         QColor disc;
     };
     const Case cases[] = {
-        {"Dot1.bmp", QColor(215, 0, 0)},    {"Dotb3.bmp", QColor(0, 0, 0)},
-        {"DotC.bmp", QColor(0, 0, 0)},      {"rDotC.bmp", QColor(215, 0, 0)},
-        {"DotAddB.bmp", QColor(240, 164, 21)}, {"Dot.bmp", QColor(0, 0, 0)},
+        {"Dot1.bmp", QColor(215, 0, 0)},  {"Dotb3.bmp", QColor(0, 0, 0)},        {"DotC.bmp", QColor(0, 0, 0)},
+        {"rDotC.bmp", QColor(215, 0, 0)}, {"DotAddB.bmp", QColor(240, 164, 21)}, {"Dot.bmp", QColor(0, 0, 0)},
     };
     for (const Case &c : cases) {
         const QImage img = qx::programPicture(c.name).convertToFormat(QImage::Format_ARGB32);
@@ -168,8 +225,10 @@ TEST(ProgramPictures, DotsAreDiscsInTheDiagramColours)
 
 TEST(ProgramPictures, HalfToneDotsArePaleFormsOfTheBoldOnes)
 {
-    const char *pairs[][2] = {{"Dot5.bmp", "htDot5.bmp"}, {"Dot1.bmp", "htDot1.bmp"},
-                              {"DotAddB.bmp", "htDotAddB.bmp"}, {"rDotE.bmp", "rhtDotE.bmp"},
+    const char *pairs[][2] = {{"Dot5.bmp", "htDot5.bmp"},
+                              {"Dot1.bmp", "htDot1.bmp"},
+                              {"DotAddB.bmp", "htDotAddB.bmp"},
+                              {"rDotE.bmp", "rhtDotE.bmp"},
                               {"DotE##.bmp", "htDotE##.bmp"}};
     for (const auto &pair : pairs) {
         const QColor bold = qx::programPicture(pair[0]).pixelColor(8, 2);
@@ -235,28 +294,71 @@ TEST(ProgramPictures, EveryPictureTheWindowsNameExists)
     };
     const Window windows[] = {
         {"main window, toolbar and image list",
-         {"<1>", "<1>old", "BookClosed16", "CD32", "CGW", "ChordPage", "ClosedBook16", "Copy2Clipboard16.bmp",
-          "Delete", "Diskette16Black", "Diskette16black", "Diskette16BlackSA", "Diskette16blue", "Diskette16green",
-          "Diskette16red", "Diskette16yellow", "Dot1.bmp", "DotC.bmp", "FlipLR", "FlipTB", "IntNote.bmp",
-          "NoteInt.bmp", "OpenBook", "OpenBook16", "OpenBook32", "Pick!32", "PickBlue16", "Print", "PrintPreview",
-          "PrintPreview16", "ResetForm", "ReverseLookup", "Scale16.bmp", "editCD", "htDot1.bmp", "htDotC.bmp",
-          "htIntAndNotes.bmp", "htIntNote.bmp", "htNoteInt.bmp", "pickinfo", "minimize_u"}},
+         {"<1>",
+          "<1>old",
+          "BookClosed16",
+          "CD32",
+          "CGW",
+          "ChordPage",
+          "ClosedBook16",
+          "Copy2Clipboard16.bmp",
+          "Delete",
+          "Diskette16Black",
+          "Diskette16black",
+          "Diskette16BlackSA",
+          "Diskette16blue",
+          "Diskette16green",
+          "Diskette16red",
+          "Diskette16yellow",
+          "Dot1.bmp",
+          "DotC.bmp",
+          "FlipLR",
+          "FlipTB",
+          "IntNote.bmp",
+          "NoteInt.bmp",
+          "OpenBook",
+          "OpenBook16",
+          "OpenBook32",
+          "Pick!32",
+          "PickBlue16",
+          "Print",
+          "PrintPreview",
+          "PrintPreview16",
+          "ResetForm",
+          "ReverseLookup",
+          "Scale16.bmp",
+          "editCD",
+          "htDot1.bmp",
+          "htDotC.bmp",
+          "htIntAndNotes.bmp",
+          "htIntNote.bmp",
+          "htNoteInt.bmp",
+          "pickinfo",
+          "minimize_u"}},
         {"instrument panel",
-         {"Capo2.bmp", "120CAPO2.BMP", "RUCS0.BMP", "RDCS0.BMP", "LUCS0.BMP", "LDCS0.BMP", "FretSlider1",
-          "FretSlider4", "FretSlider6", "FRETSLIDER4120", "FRETSLIDER6120", "^TBv", "<LE>", "capo1icon", "up",
-          "down", "up_o", "down_o", "up_d", "down_d", "hlCapo1", "lblCapo1.bmp", "lblCapo1g", "lblCapo3.bmp",
-          "lblCapo3g", "120lblCapo1.bmp", "120lblCapo1g", "fade_1", "fade_16", "minimize_u", "minimize_o",
-          "restore_u", "restore_o", "DOT#11.BMP", "RDOTC.BMP", "RHTDOTG#.BMP", "dotAddB.bmp", "htdotAddB.bmp"}},
+         {"Capo2.bmp",   "120CAPO2.BMP",    "RUCS0.BMP",    "RDCS0.BMP",      "LUCS0.BMP",      "LDCS0.BMP",
+          "FretSlider1", "FretSlider4",     "FretSlider6",  "FRETSLIDER4120", "FRETSLIDER6120", "^TBv",
+          "<LE>",        "capo1icon",       "up",           "down",           "up_o",           "down_o",
+          "up_d",        "down_d",          "hlCapo1",      "lblCapo1.bmp",   "lblCapo1g",      "lblCapo3.bmp",
+          "lblCapo3g",   "120lblCapo1.bmp", "120lblCapo1g", "fade_1",         "fade_16",        "minimize_u",
+          "minimize_o",  "restore_u",       "restore_o",    "DOT#11.BMP",     "RDOTC.BMP",      "RHTDOTG#.BMP",
+          "dotAddB.bmp", "htdotAddB.bmp"}},
         {"reverse lookup",
          {"ReverseLookup32", "FindChord16", "Diskette16green", "Eraser16", "X.bmp", "O.bmp", "Dot.bmp", "Capo.bmp",
           "120Capo.bmp", "lblCapo1.bmp", "RDcsNull.bmp1", "LDcsNull.bmp1", "RUcsNull.bmp1", "LUcsNull.bmp1"}},
         {"chord diagrams and the player",
          {"CD32", "editCD", "pickinfo", "PickBLue16", "SmallChord", "Diskette16blue", "dot1.bmp", "htdot1.bmp"}},
-        {"fretboard and scale diagrams, harmony, chord pages and books",
-         {"Diskette16blue", "Copy2Clipboard16.bmp", "SetOverLay.bmp", "OverlayOn.bmp", "OverlayOff.bmp",
-          "SwapOverlay.bmp", "limit_on", "limit_off", "reset_markers", "FlipLR", "Scale2Lookup", "SMC",
-          "ChordPage32", "Play2", "Pause2", "Stop2", "Start2", "End2", "popup3_o", "DOTB3.BMP", "DotAddB.bmp",
-          "htDotAddB.bmp"}},
+        {"fretboard and scale diagrams, harmony, chord pages and books", {"Diskette16blue", "Copy2Clipboard16.bmp",
+                                                                          "SetOverLay.bmp", "OverlayOn.bmp",
+                                                                          "OverlayOff.bmp", "SwapOverlay.bmp",
+                                                                          "limit_on",       "limit_off",
+                                                                          "reset_markers",  "FlipLR",
+                                                                          "Scale2Lookup",   "SMC",
+                                                                          "ChordPage32",    "Play2",
+                                                                          "Pause2",         "Stop2",
+                                                                          "Start2",         "End2",
+                                                                          "popup3_o",       "DOTB3.BMP",
+                                                                          "DotAddB.bmp",    "htDotAddB.bmp"}},
         {"image editor", {"NextOrange", "PrevOrange", "close2_u", "close2_o", "up.bmp", "down.bmp", "popup3_o"}},
     };
     for (const Window &w : windows)

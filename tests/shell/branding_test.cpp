@@ -49,7 +49,10 @@ TEST(PartnerCommand, ADotCommandNamesAPageBelowTheProgramsQxoFolder)
 class SafeTargetTest : public ::testing::Test {
 protected:
     TempFolders f;
-    std::string fileUrl(const fs::path &p) { return QUrl::fromLocalFile(QString::fromStdString(p.string())).toString().toStdString(); }
+    std::string fileUrl(const fs::path &p)
+    {
+        return QUrl::fromLocalFile(QString::fromStdString(p.string())).toString().toStdString();
+    }
 };
 
 TEST_F(SafeTargetTest, OnlyWebAddressesAndDocumentsInsideQxoMayBeOpened)

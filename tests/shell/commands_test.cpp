@@ -120,8 +120,8 @@ TEST_F(CommandsTest, OpenChordDiagramsRegeneratesAndRestoresAMinimisedWindow)
     ASSERT_NE(w, nullptr);
     w->setWindowState(Qt::WindowMinimized);
     main->Toolbar1_ButtonClick("OCD");
-    EXPECT_EQ(take(), (CallLog{"UpdateBassAndLeadToneOptions", "UpdateInversionLabels", "CreateChords",
-                               "DisplayChords(0)"}));
+    EXPECT_EQ(take(),
+              (CallLog{"UpdateBassAndLeadToneOptions", "UpdateInversionLabels", "CreateChords", "DisplayChords(0)"}));
     EXPECT_FALSE(w->windowState() & Qt::WindowMinimized);
     EXPECT_TRUE(w->isVisible());
 }
@@ -406,8 +406,8 @@ TEST_F(CommandsTest, HelpThatCannotBeShownSaysSo)
 TEST_F(CommandsTest, AnInstrumentFolderWithoutADefinitionIsNoInstrument)
 {
     struct Case {
-        const char *chosen;   // the "Instrument" setting
-        const char *shown;    // the instrument applied and checked
+        const char *chosen; // the "Instrument" setting
+        const char *shown;  // the instrument applied and checked
     };
     const Case cases[] = {
         {"Empty Strings", "Guitar - 6 String"},
@@ -442,8 +442,8 @@ class DesktopFolderOverride {
 public:
     explicit DesktopFolderOverride(const fs::path &desktop)
     {
-        const fs::path config = fs::path(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-                                             .toStdString());
+        const fs::path config =
+            fs::path(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString());
         m_file = config / "user-dirs.dirs";
         fs::create_directories(config);
         writeFile(m_file, "XDG_DESKTOP_DIR=\"" + desktop.string() + "\"\n");

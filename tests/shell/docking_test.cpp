@@ -58,8 +58,9 @@ TEST(WindowPositionsText, RowsAreWrittenInTheTaggedForm)
 
 TEST(WindowPositionsText, TheTextRoundTrips)
 {
-    const WindowTable t = TableOf({Entry("fQXMain", 0, 0, 9600, 5235), Entry("frmChordDiagram", 5235, 0, 9600, 4000, true, "A"),
-                                   Entry("frmSMC", 1200, 3000, 7000, 5000)});
+    const WindowTable t =
+        TableOf({Entry("fQXMain", 0, 0, 9600, 5235), Entry("frmChordDiagram", 5235, 0, 9600, 4000, true, "A"),
+                 Entry("frmSMC", 1200, 3000, 7000, 5000)});
     WindowTable back;
     ParseWindowPositionsText(BuildWindowPositionsText(t), back);
     ASSERT_EQ(back.SavedWindowCount, 3);
@@ -83,11 +84,12 @@ TEST(WindowPositionsText, UnsizedAndMinimisedEntriesFollowTheRules)
 
 TEST(WindowPositionsText, TheReaderSkipsRowsWithoutWidthAndClampsSmallPlaces)
 {
-    const std::string text = "<fn>a</fn><top>1</top><left>1.4</left><wid>100</wid><ht>50</ht><doc>0</doc><loc></loc>}"
-                             "<fn>b</fn><wid>0</wid><doc>True</doc>}"
-                             "<fn>c</fn><doc>True</doc>}"
-                             "<fn>d</fn><wid></wid><doc>True</doc>}"
-                             "<fn> e </fn><top>7.5</top><left>2</left><wid>10.5</wid><ht>9</ht><doc>-1</doc><loc> A </loc>}";
+    const std::string text =
+        "<fn>a</fn><top>1</top><left>1.4</left><wid>100</wid><ht>50</ht><doc>0</doc><loc></loc>}"
+        "<fn>b</fn><wid>0</wid><doc>True</doc>}"
+        "<fn>c</fn><doc>True</doc>}"
+        "<fn>d</fn><wid></wid><doc>True</doc>}"
+        "<fn> e </fn><top>7.5</top><left>2</left><wid>10.5</wid><ht>9</ht><doc>-1</doc><loc> A </loc>}";
     WindowTable t;
     ParseWindowPositionsText(text, t);
     ASSERT_EQ(t.SavedWindowCount, 2);
@@ -96,7 +98,7 @@ TEST(WindowPositionsText, TheReaderSkipsRowsWithoutWidthAndClampsSmallPlaces)
     EXPECT_EQ(t.SavedWindows[1].Left, 1); // 1.4 is above 1: the nearest whole twip
     EXPECT_FALSE(t.SavedWindows[1].Docked);
     EXPECT_EQ(t.SavedWindows[2].Name, "e");
-    EXPECT_EQ(t.SavedWindows[2].Top, 8);   // 7.5 to the even neighbour
+    EXPECT_EQ(t.SavedWindows[2].Top, 8);    // 7.5 to the even neighbour
     EXPECT_EQ(t.SavedWindows[2].Width, 10); // 10.5 to the even neighbour
     EXPECT_TRUE(t.SavedWindows[2].Docked);
     EXPECT_EQ(t.SavedWindows[2].DockCode, "A");
@@ -203,8 +205,8 @@ TEST_F(DockingTest, ARestoredWindowIsKeptOnTheScreen)
     QWidget *w = ctx->window("frmSMC");
     ASSERT_NE(w, nullptr);
     const QRect frame = w->frameGeometry();
-    EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
-                                      << frame.height() << " in " << area.width() << "x" << area.height();
+    EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height()
+                                      << " in " << area.width() << "x" << area.height();
 }
 
 TEST_F(DockingTest, RegisteringReusesTheRowOfTheName)
@@ -319,9 +321,8 @@ private:
 
 std::string PositionRow(const std::string &name, int top, int left, int wid, int ht)
 {
-    return "<fn>" + name + "</fn><top>" + std::to_string(top) + "</top><left>" + std::to_string(left) +
-           "</left><wid>" + std::to_string(wid) + "</wid><ht>" + std::to_string(ht) +
-           "</ht><doc>False</doc><loc></loc>}";
+    return "<fn>" + name + "</fn><top>" + std::to_string(top) + "</top><left>" + std::to_string(left) + "</left><wid>" +
+           std::to_string(wid) + "</wid><ht>" + std::to_string(ht) + "</ht><doc>False</doc><loc></loc>}";
 }
 
 TEST_F(DockingTest, AHugeFileIsReadOnlyAsFarAsTheWindowsNeed)
@@ -407,8 +408,8 @@ TEST_F(DockingTest, RestoringNeverHidesOrReshowsAShownWindow)
     cd->resize(640, 300);
     cd->show();
     WindowWatch watch(cd);
-    ctx->shell.dock = TableOf({Entry("fQXMain", 0, 0, 9600, 6000),
-                               Entry("frmChordDiagram", 3000, 1500, 8000, 4000, true, "A")});
+    ctx->shell.dock =
+        TableOf({Entry("fQXMain", 0, 0, 9600, 6000), Entry("frmChordDiagram", 3000, 1500, 8000, 4000, true, "A")});
     std::string all = "ALL";
     RestoreWindowPositions(*ctx, all);
     EXPECT_EQ(watch.hides, 0);

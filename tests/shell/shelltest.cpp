@@ -140,8 +140,14 @@ void FakePanels::optDots_Click(int16_t index)
     m_log.push_back("optDots_Click(" + std::to_string(index) + ")");
 }
 
-void FakePanels::FlipFretboardTB() { m_log.push_back("FlipFretboardTB"); }
-void FakePanels::FlipFBLtoR() { m_log.push_back("FlipFBLtoR"); }
+void FakePanels::FlipFretboardTB()
+{
+    m_log.push_back("FlipFretboardTB");
+}
+void FakePanels::FlipFBLtoR()
+{
+    m_log.push_back("FlipFBLtoR");
+}
 
 void FakePanels::LoadNewInstrument()
 {
@@ -312,18 +318,36 @@ void FakePanels::resetChordFilters(bool visible)
     chkCompleteForm->setChecked(false);
 }
 
-void FakePanels::DrawCGW() { m_log.push_back("DrawCGW"); }
-void FakePanels::LoadFormulasToFormulaList() { m_log.push_back("LoadFormulasToFormulaList"); }
-void FakePanels::cd2SCD(int16_t index) { m_log.push_back("cd2SCD(" + std::to_string(index) + ")"); }
-void FakePanels::CopyChordToRTB(QTextEdit *) { m_log.push_back("CopyChordToRTB"); }
-void FakePanels::MatchScales(QTextEdit *, const std::string &) { m_log.push_back("MatchScales"); }
+void FakePanels::DrawCGW()
+{
+    m_log.push_back("DrawCGW");
+}
+void FakePanels::LoadFormulasToFormulaList()
+{
+    m_log.push_back("LoadFormulasToFormulaList");
+}
+void FakePanels::cd2SCD(int16_t index)
+{
+    m_log.push_back("cd2SCD(" + std::to_string(index) + ")");
+}
+void FakePanels::CopyChordToRTB(QTextEdit *)
+{
+    m_log.push_back("CopyChordToRTB");
+}
+void FakePanels::MatchScales(QTextEdit *, const std::string &)
+{
+    m_log.push_back("MatchScales");
+}
 void FakePanels::PlayCurrentChord(int16_t v)
 {
     m_log.push_back("PlayCurrentChord(" + std::to_string(v) + ")");
     if (playFails)
         throw RuntimeError(ErrSubscript);
 }
-void FakePanels::setNeckPicture(const QImage &) { m_log.push_back("setNeckPicture"); }
+void FakePanels::setNeckPicture(const QImage &)
+{
+    m_log.push_back("setNeckPicture");
+}
 
 // ---- chord diagram window --------------------------------------------------
 
@@ -363,9 +387,12 @@ void FakeChordDiagram::setClickPlay(int16_t state)
 
 void FakeChordDiagram::setVoicingFilters(const VoicingFilterChange &c)
 {
-    const std::pair<QCheckBox *, std::optional<bool>> boxes[] = {
-        {chkCompleteChord, c.completeChord}, {chkCorewise, c.corewise}, {chkNoRoot, c.noRoot},
-        {chkNo3rd, c.no3rd},                 {chkNo5th, c.no5th},       {chkIncompltChord, c.incomplete}};
+    const std::pair<QCheckBox *, std::optional<bool>> boxes[] = {{chkCompleteChord, c.completeChord},
+                                                                 {chkCorewise, c.corewise},
+                                                                 {chkNoRoot, c.noRoot},
+                                                                 {chkNo3rd, c.no3rd},
+                                                                 {chkNo5th, c.no5th},
+                                                                 {chkIncompltChord, c.incomplete}};
     for (const auto &[box, on] : boxes)
         if (on)
             box->setChecked(*on);
@@ -373,10 +400,14 @@ void FakeChordDiagram::setVoicingFilters(const VoicingFilterChange &c)
 
 void FakeChordDiagram::showVoicingFilters(const VoicingFilterVisibility &v)
 {
-    const std::pair<QWidget *, std::optional<bool>> items[] = {
-        {chkCompleteChord, v.completeChord}, {chkCorewise, v.corewise}, {chkNoRoot, v.noRoot},
-        {chkNo3rd, v.no3rd},                 {chkNo5th, v.no5th},       {chkIncompltChord, v.incomplete},
-        {Frame1, v.inversions},              {Frame5, v.leadTones}};
+    const std::pair<QWidget *, std::optional<bool>> items[] = {{chkCompleteChord, v.completeChord},
+                                                               {chkCorewise, v.corewise},
+                                                               {chkNoRoot, v.noRoot},
+                                                               {chkNo3rd, v.no3rd},
+                                                               {chkNo5th, v.no5th},
+                                                               {chkIncompltChord, v.incomplete},
+                                                               {Frame1, v.inversions},
+                                                               {Frame5, v.leadTones}};
     for (const auto &[w, visible] : items)
         if (visible)
             w->setVisible(*visible);
@@ -411,7 +442,10 @@ void FakeChordDiagram::CreateChords()
     m_log.push_back(StartupComplete ? "CreateChords" : "CreateChords(gate closed)");
 }
 
-void FakeChordDiagram::DisplayChords(int32_t &first) { m_log.push_back("DisplayChords(" + std::to_string(first) + ")"); }
+void FakeChordDiagram::DisplayChords(int32_t &first)
+{
+    m_log.push_back("DisplayChords(" + std::to_string(first) + ")");
+}
 
 void FakeChordDiagram::Option7_Click(int16_t index)
 {
@@ -421,9 +455,18 @@ void FakeChordDiagram::Option7_Click(int16_t index)
     m_log.push_back("Option7_Click(" + std::to_string(index) + ")");
 }
 
-void FakeChordDiagram::CopyChordToCP() { m_log.push_back("CopyChordToCP"); }
-void FakeChordDiagram::UpdateBassAndLeadToneOptions() { m_log.push_back("UpdateBassAndLeadToneOptions"); }
-void FakeChordDiagram::UpdateInversionLabels() { m_log.push_back("UpdateInversionLabels"); }
+void FakeChordDiagram::CopyChordToCP()
+{
+    m_log.push_back("CopyChordToCP");
+}
+void FakeChordDiagram::UpdateBassAndLeadToneOptions()
+{
+    m_log.push_back("UpdateBassAndLeadToneOptions");
+}
+void FakeChordDiagram::UpdateInversionLabels()
+{
+    m_log.push_back("UpdateInversionLabels");
+}
 
 // ---- other windows ---------------------------------------------------------
 
@@ -494,9 +537,7 @@ ShellFixture::~ShellFixture()
 
 void ShellFixture::addWindowLoader(const std::string &name)
 {
-    ctx->hooks.loaders[name] = [this, name](AppContext &c) -> QWidget * {
-        return new FakeWindow(c, name, calls);
-    };
+    ctx->hooks.loaders[name] = [this, name](AppContext &c) -> QWidget * { return new FakeWindow(c, name, calls); };
 }
 
 void ShellFixture::installFakes()
@@ -505,8 +546,8 @@ void ShellFixture::installFakes()
     ctx->hooks.loaders["frmChordDiagram"] = [this](AppContext &c) -> QWidget * {
         return new FakeChordDiagram(c, calls);
     };
-    for (const char *name : {"fBook", "fRevLookup", "frmChordPage", "frmScaleDiagram", "frmSMC", "frmChordInfo",
-                             "fSglPicBox", "frmSetup"})
+    for (const char *name :
+         {"fBook", "fRevLookup", "frmChordPage", "frmScaleDiagram", "frmSMC", "frmChordInfo", "fSglPicBox", "frmSetup"})
         addWindowLoader(name);
     ctx->hooks.ChooseMidiOutput = [this](AppContext &) { calls.push_back("ChooseMidiOutput"); };
     ctx->hooks.SelectSavedPatch = [this](AppContext &c) {

@@ -46,8 +46,8 @@ protected:
 // blank, then the suffix.
 std::string ExpectedVersion(const FoundationContext &f)
 {
-    return std::to_string(f.AppMajor) + "." + std::to_string(f.AppMinor) + "." + std::to_string(f.AppRevision) +
-           " " + f.VersionSuffix;
+    return std::to_string(f.AppMajor) + "." + std::to_string(f.AppMinor) + "." + std::to_string(f.AppRevision) + " " +
+           f.VersionSuffix;
 }
 
 // The MIDI output's own start-up choice on the recording devices.

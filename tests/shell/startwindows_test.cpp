@@ -31,9 +31,9 @@ TEST(ScreenCheck, OnlyTheTwoLayoutsPassAndOnlyExactly120DpiTakesThe120Pictures)
         const char *suffix;
     };
     const Case cases[] = {
-        {96, 800, 600, true, ""},       {96, 799, 600, false, ""},   {96, 800, 599, false, ""},
+        {96, 800, 600, true, ""},       {96, 799, 600, false, ""},     {96, 800, 599, false, ""},
         {96, 1280, 1024, true, ""},     {120, 1024, 768, true, "120"}, {120, 1023, 768, false, "120"},
-        {120, 800, 600, false, "120"},  {144, 1920, 1080, false, ""}, {72, 1920, 1080, false, ""},
+        {120, 800, 600, false, "120"},  {144, 1920, 1080, false, ""},  {72, 1920, 1080, false, ""},
         {119.5, 1920, 1080, false, ""},
     };
     for (const Case &c : cases) {
@@ -204,7 +204,8 @@ TEST_F(StartWindowsTest, EveryVersionTextShowsTheBuildsVersion)
     const std::string minor = std::to_string(QX_VERSION_MINOR);
     const std::string revision = std::to_string(QX_VERSION_REVISION);
     AboutWindow about(*ctx);
-    EXPECT_EQ(about.lblVersion->text().toStdString(), "Version " + major + "." + minor + "  revision: " + revision + ". ");
+    EXPECT_EQ(about.lblVersion->text().toStdString(),
+              "Version " + major + "." + minor + "  revision: " + revision + ". ");
     SplashWindow splash(*ctx);
     EXPECT_EQ(splash.lblVersion->text().toStdString(), "Version " + major + "." + minor);
     EXPECT_EQ(splash.lblRelease->text().toStdString(), "  Release: " + revision + ".");

@@ -39,9 +39,9 @@ struct ModeRig : ShellFixture {
     // visibility the mode sets can be seen.
     void preset(bool checked)
     {
-        for (QCheckBox *b : {cd->chkCompleteChord, cd->chkCorewise, cd->chkNoRoot, cd->chkNo3rd, cd->chkNo5th,
-                             cd->chkIncompltChord, cd->chkMuted, cd->chkOpen, cd->chkDispName, cd->chkIntervals,
-                             cd->chkNotes, p->chkCompleteForm}) {
+        for (QCheckBox *b :
+             {cd->chkCompleteChord, cd->chkCorewise, cd->chkNoRoot, cd->chkNo3rd, cd->chkNo5th, cd->chkIncompltChord,
+              cd->chkMuted, cd->chkOpen, cd->chkDispName, cd->chkIntervals, cd->chkNotes, p->chkCompleteForm}) {
             b->setChecked(checked);
             b->setVisible(false);
         }
@@ -70,12 +70,16 @@ const std::vector<Row> &Table()
     using C = FakeChordDiagram;
     using P = FakePanels;
     static const std::vector<Row> rows = {
-        {"chkCompleteChord", [](C &c, P &) { return c.chkCompleteChord; }, {{Hidden, On}, {Shown, Kept}, {Shown, Kept}}},
+        {"chkCompleteChord",
+         [](C &c, P &) { return c.chkCompleteChord; },
+         {{Hidden, On}, {Shown, Kept}, {Shown, Kept}}},
         {"chkCorewise", [](C &c, P &) { return c.chkCorewise; }, {{Hidden, On}, {Shown, Kept}, {Shown, Kept}}},
         {"chkNoRoot", [](C &c, P &) { return c.chkNoRoot; }, {{Hidden, Off}, {Hidden, Off}, {Shown, Kept}}},
         {"chkNo3rd", [](C &c, P &) { return c.chkNo3rd; }, {{Hidden, Off}, {Shown, Kept}, {Shown, Kept}}},
         {"chkNo5th", [](C &c, P &) { return c.chkNo5th; }, {{Hidden, Off}, {Shown, Kept}, {Shown, Kept}}},
-        {"chkIncompltChord", [](C &c, P &) { return c.chkIncompltChord; }, {{Hidden, Off}, {Hidden, Off}, {Shown, Kept}}},
+        {"chkIncompltChord",
+         [](C &c, P &) { return c.chkIncompltChord; },
+         {{Hidden, Off}, {Hidden, Off}, {Shown, Kept}}},
         {"chkMuted", [](C &c, P &) { return c.chkMuted; }, {{Hidden, On}, {Shown, On}, {Shown, On}}},
         {"chkOpen", [](C &c, P &) { return c.chkOpen; }, {{Hidden, On}, {Shown, On}, {Shown, On}}},
         {"chkDispName", [](C &c, P &) { return c.chkDispName; }, {{Shown, On}, {Shown, On}, {Shown, On}}},

@@ -123,8 +123,7 @@ TEST_F(ChordDataTest, TuningTextGoesIntoAScratchTuning)
 {
     const TuningRecord before = ctx.TuningTable.back();
     // Open D tuning as text, string 6 first: D2 A2 D3 F#3 A3 D4.
-    EXPECT_EQ(notesOf(":60:50:40:30:20:10", 0, "38:45:50:54:57:62:"),
-              (std::vector<int>{38, 45, 50, 54, 57, 62}));
+    EXPECT_EQ(notesOf(":60:50:40:30:20:10", 0, "38:45:50:54:57:62:"), (std::vector<int>{38, 45, 50, 54, 57, 62}));
     EXPECT_EQ(ctx.TuningTable.back().Notes, before.Notes);
     EXPECT_EQ(ctx.TuningTable.back().Name, "User Modified");
     EXPECT_EQ(notesOf(":60:50:40:30:20:10", 1), (std::vector<int>{38, kA2, kD3, kG3, kB3, kE4}));

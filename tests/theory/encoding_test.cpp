@@ -16,12 +16,11 @@ namespace {
 const std::map<std::string, int> &semitones()
 {
     static const std::map<std::string, int> t = {
-        {"1", 0},   {"#1", 1},  {"b2", 1},  {"2", 2},   {"#2", 3},  {"b3", 3},  {"3", 4},
-        {"#3", 5},  {"b4", 4},  {"4", 5},   {"#4", 6},  {"b5", 6},  {"5", 7},   {"#5", 8},
-        {"b6", 8},  {"6", 9},   {"#6", 10}, {"bb7", 9}, {"b7", 10}, {"7", 11},  {"#7", 12},
-        {"8", 12},  {"b9", 13}, {"9", 14},  {"#9", 15}, {"b10", 15}, {"10", 16}, {"#10", 17},
-        {"b11", 16}, {"11", 17}, {"#11", 18}, {"b12", 18}, {"12", 19}, {"#12", 20}, {"b13", 20},
-        {"13", 21}, {"#13", 22},
+        {"1", 0},   {"#1", 1},   {"b2", 1},   {"2", 2},    {"#2", 3},   {"b3", 3},  {"3", 4},    {"#3", 5},
+        {"b4", 4},  {"4", 5},    {"#4", 6},   {"b5", 6},   {"5", 7},    {"#5", 8},  {"b6", 8},   {"6", 9},
+        {"#6", 10}, {"bb7", 9},  {"b7", 10},  {"7", 11},   {"#7", 12},  {"8", 12},  {"b9", 13},  {"9", 14},
+        {"#9", 15}, {"b10", 15}, {"10", 16},  {"#10", 17}, {"b11", 16}, {"11", 17}, {"#11", 18}, {"b12", 18},
+        {"12", 19}, {"#12", 20}, {"b13", 20}, {"13", 21},  {"#13", 22},
     };
     return t;
 }
@@ -85,19 +84,18 @@ TEST_P(EncodingExamples, Encodes)
     EXPECT_EQ(enc, GetParam().encoding) << GetParam().intervals;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Examples, EncodingExamples,
-    ::testing::Values(
-        EncodingCase{"1:3:5", "158"}, EncodingCase{"5:3:1", "158"}, EncodingCase{"1:1:5:8", "18"},
-        EncodingCase{"1:b3:#5", "149"}, EncodingCase{"1:#9:b13", "149"}, EncodingCase{"1:3:5:#7", "15813"},
-        EncodingCase{"1:3:5:8", "158"}, EncodingCase{":X:1:/3:5", "18"}, EncodingCase{"", ""},
-        EncodingCase{":1:3:5:", "158"},
-        // C major C E G = 0 4 7; Cmaj7 adds B = 11; C7 adds Bb = 10; Cm7 Eb = 3.
-        EncodingCase{"1:3:5:7", "15812"}, EncodingCase{"1:3:5:b7", "15811"},
-        EncodingCase{"1:b3:5:b7", "14811"},
-        // dim7: 0 3 6 9; C9: 0 4 7 10 14 -> 2; C13: 0 4 7 10 14 21 -> 2, 9.
-        EncodingCase{"1:b3:b5:bb7", "14710"}, EncodingCase{"1:3:5:b7:9", "135811"},
-        EncodingCase{"1:3:5:b7:9:13", "13581011"}, EncodingCase{"1:4:5", "168"}));
+INSTANTIATE_TEST_SUITE_P(Examples, EncodingExamples,
+                         ::testing::Values(EncodingCase{"1:3:5", "158"}, EncodingCase{"5:3:1", "158"},
+                                           EncodingCase{"1:1:5:8", "18"}, EncodingCase{"1:b3:#5", "149"},
+                                           EncodingCase{"1:#9:b13", "149"}, EncodingCase{"1:3:5:#7", "15813"},
+                                           EncodingCase{"1:3:5:8", "158"}, EncodingCase{":X:1:/3:5", "18"},
+                                           EncodingCase{"", ""}, EncodingCase{":1:3:5:", "158"},
+                                           // C major C E G = 0 4 7; Cmaj7 adds B = 11; C7 adds Bb = 10; Cm7 Eb = 3.
+                                           EncodingCase{"1:3:5:7", "15812"}, EncodingCase{"1:3:5:b7", "15811"},
+                                           EncodingCase{"1:b3:5:b7", "14811"},
+                                           // dim7: 0 3 6 9; C9: 0 4 7 10 14 -> 2; C13: 0 4 7 10 14 21 -> 2, 9.
+                                           EncodingCase{"1:b3:b5:bb7", "14710"}, EncodingCase{"1:3:5:b7:9", "135811"},
+                                           EncodingCase{"1:3:5:b7:9:13", "13581011"}, EncodingCase{"1:4:5", "168"}));
 
 TEST(FormulaEncoding, FoldedListKeepsOrderAndRepeats)
 {
@@ -117,8 +115,8 @@ TEST(FormulaEncoding, RootReadingOfEncodingTexts)
     struct Case {
         const char *enc;
         bool root;
-    } cases[] = {{"158", true}, {"1", true}, {"1512", true}, {"58", false}, {"", false},
-                 {"10", false}, {"11", false}, {"1011", false}, {"13", true}, {"5811", false}};
+    } cases[] = {{"158", true}, {"1", true},   {"1512", true},  {"58", false}, {"", false},
+                 {"10", false}, {"11", false}, {"1011", false}, {"13", true},  {"5811", false}};
     for (const auto &c : cases)
         EXPECT_EQ(EncodingHasRoot(c.enc), c.root) << c.enc;
 }

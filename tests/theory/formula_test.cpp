@@ -29,15 +29,14 @@ protected:
 
     // Fields of one record in file order.
     static std::vector<std::string> recordFields(const std::string &type, const std::string &longName,
-                                                 const std::vector<std::string> &names,
-                                                 const std::string &intervals, const std::string &encoding,
-                                                 const std::string &extra, const std::string &encodings)
+                                                 const std::vector<std::string> &names, const std::string &intervals,
+                                                 const std::string &encoding, const std::string &extra,
+                                                 const std::string &encodings)
     {
         std::vector<std::string> f = {type, longName, std::to_string(names.size())};
         f.insert(f.end(), names.begin(), names.end());
-        for (const std::string &s : {intervals, encoding, std::string("2"), extra, std::string("5"),
-                                     std::string("1:3"), encodings, std::string("a"), std::string("b"),
-                                     std::string("c")})
+        for (const std::string &s : {intervals, encoding, std::string("2"), extra, std::string("5"), std::string("1:3"),
+                                     encodings, std::string("a"), std::string("b"), std::string("c")})
             f.push_back(s);
         return f;
     }

@@ -16,8 +16,7 @@ namespace {
 // Pitch class of a spelling: letter plus accidentals (theory).
 int pitchClass(const std::string &name)
 {
-    static const std::map<char, int> letters = {{'C', 0}, {'D', 2}, {'E', 4}, {'F', 5},
-                                                {'G', 7}, {'A', 9}, {'B', 11}};
+    static const std::map<char, int> letters = {{'C', 0}, {'D', 2}, {'E', 4}, {'F', 5}, {'G', 7}, {'A', 9}, {'B', 11}};
     int pc = letters.at(name.at(0));
     for (size_t i = 1; i < name.size(); ++i) {
         if (name[i] == '#')
@@ -55,9 +54,9 @@ TEST(NoteTable, TellingEntries)
         int index;
         const char *name;
         int number;
-    } cases[] = {{0, "C,,,,", 0},   {19, "B#,,,,", 12}, {21, "C,,,", 12},  {84, "C", 48},
-                 {102, "B", 59},    {103, "B#", 60},    {104, "Cb", 59},   {105, "C'", 60},
-                 {111, "E'", 64},   {112, "E#'", 65},   {126, "C''", 72},  {230, "Cb''''''", 131}};
+    } cases[] = {{0, "C,,,,", 0}, {19, "B#,,,,", 12}, {21, "C,,,", 12}, {84, "C", 48},
+                 {102, "B", 59},  {103, "B#", 60},    {104, "Cb", 59},  {105, "C'", 60},
+                 {111, "E'", 64}, {112, "E#'", 65},   {126, "C''", 72}, {230, "Cb''''''", 131}};
     for (const auto &c : cases) {
         EXPECT_EQ(t.NoteTable[c.index].NoteName, c.name) << c.index;
         EXPECT_EQ(t.NoteTable[c.index].NoteNumber, c.number) << c.index;
@@ -114,8 +113,8 @@ TEST(SpellingTable, RowsSpellTheirPitchClassAndRepeat)
     }
     for (int row : {0, 73, 84}) {
         const SpellingRow &r = t.SpellingTable[row];
-        EXPECT_TRUE(r.FarSharpName.empty() && r.SharpName.empty() && r.FarFlatName.empty() &&
-                    r.FlatName.empty() && r.NaturalName.empty())
+        EXPECT_TRUE(r.FarSharpName.empty() && r.SharpName.empty() && r.FarFlatName.empty() && r.FlatName.empty() &&
+                    r.NaturalName.empty())
             << row;
     }
     // Telling spellings: C is B# or Dbb; E# is F; no four accidentals.
@@ -143,9 +142,9 @@ TEST(IntervalTable, RowsBySemitones)
     const NoteTables t = built();
     EXPECT_EQ(t.IntervalCount, 22);
     const std::map<int, std::pair<const char *, const char *>> rows = {
-        {1, {"1", ""}},   {2, {"b2", "#1"}}, {4, {"b3", "#2"}}, {5, {"3", "b4"}},   {7, {"#4", "b5"}},
-        {8, {"5", ""}},   {10, {"6", "bb7"}}, {11, {"b7", "#6"}}, {12, {"7", ""}},   {13, {"8", "#7"}},
-        {16, {"#9", "b10"}}, {17, {"b11", "10"}}, {22, {"13", ""}}, {23, {"#13", ""}}};
+        {1, {"1", ""}},      {2, {"b2", "#1"}},   {4, {"b3", "#2"}},  {5, {"3", "b4"}}, {7, {"#4", "b5"}},
+        {8, {"5", ""}},      {10, {"6", "bb7"}},  {11, {"b7", "#6"}}, {12, {"7", ""}},  {13, {"8", "#7"}},
+        {16, {"#9", "b10"}}, {17, {"b11", "10"}}, {22, {"13", ""}},   {23, {"#13", ""}}};
     for (const auto &[row, names] : rows) {
         EXPECT_EQ(t.IntervalTable[row].Slot, row);
         EXPECT_EQ(t.IntervalTable[row].IntervalName, names.first) << row;

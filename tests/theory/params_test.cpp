@@ -93,13 +93,13 @@ TEST(DiagramParams, PackedLayoutWithEmptyTextsIs132Bytes)
 TEST(DiagramParams, PackedLayoutPlacesFieldsInOrder)
 {
     DiagramParams p;
-    p.LabelFontSize = 18;       // bytes 0-1
-    p.TuningFontSize = -2;      // bytes 14-15
-    p.SpareText1 = "ab";        // length at 16, text at 18
-    p.NutLineWeight = 6;        // 20
-    p.SpareText2 = "4";         // length at 26, text at 28
-    p.ScaleFactor1 = 1.0f;      // after 14,15,16 (6 bytes) at 35
-    p.ShowChordName = -1;       // after two singles at 43
+    p.LabelFontSize = 18;  // bytes 0-1
+    p.TuningFontSize = -2; // bytes 14-15
+    p.SpareText1 = "ab";   // length at 16, text at 18
+    p.NutLineWeight = 6;   // 20
+    p.SpareText2 = "4";    // length at 26, text at 28
+    p.ScaleFactor1 = 1.0f; // after 14,15,16 (6 bytes) at 35
+    p.ShowChordName = -1;  // after two singles at 43
     p.RootColor = "215";
     std::string b;
     ASSERT_TRUE(encodeDiagramParams(p, b));
@@ -116,7 +116,10 @@ TEST(DiagramParams, PackedLayoutPlacesFieldsInOrder)
     EXPECT_EQ(u16At(b, 43), 0xFFFF);
     // Numbers 118 bytes, texts "ab", "4", "215" add 2 + 1 + 3 bytes, lengths 7 x 2.
     EXPECT_EQ(b.size(), 118u + 14u + 6u);
-    EXPECT_NE(b.find(std::string("\x03\x00" "215", 5)), std::string::npos);
+    EXPECT_NE(b.find(std::string("\x03\x00"
+                                 "215",
+                                 5)),
+              std::string::npos);
 }
 
 TEST(DiagramParams, RoundTripThroughBytes)

@@ -91,24 +91,24 @@ std::string labelShape(const ShapeCase &c)
 TEST_F(ShippedNaming, ShapesOfTheRarerQualitiesAreNamedByTheirOwnSymbol)
 {
     const ShapeCase cases[] = {
-        {"C", {-1, 3, 3, 3, 1, 4}, "1:4:#5:b7", "7#5sus4"},              // C F Bb C G#
-        {"C", {-1, 3, 3, 1, 0, -1}, "1:4:#5:7", "maj7#5sus4"},           // C F G# B
-        {"A", {-1, 0, 0, 1, 0, 1}, "1:4:#5:7:9", "maj9#5sus4"},          // A D G# B E#
-        {"C", {-1, 3, 2, 4, 2, 3}, "1:3:5:7:b9", "maj7b9"},              // C E B Db G
-        {"A", {-1, 0, 2, 1, 1, 1}, "1:b3:5:b6:7", "mMaj7b6"},            // A E G# C F
-        {"D", {10, 7, 8, 10, 10, 9}, "1:b3:5:b6:7:9", "mMaj9b6"},        // D E Bb F A C#
-        {"E", {0, 3, 0, 0, 1, 2}, "1:b3:#5:b7:9", "m9#5"},               // E B# D G B# F#
-        {"A", {5, 3, 3, 4, 3, 3}, "1:b3:#5:b7:9:11", "m11#5"},           // A C E# B D G
-        {"E", {0, 0, 0, 0, 0, 1}, "1:b3:5:b7:b9:11", "m11b9"},           // E A D G B F
-        {"B", {-1, 2, 0, 2, 1, 1}, "1:b3:b5:b7:b9", "m7b5b9"},           // B D A C F
-        {"E", {0, 1, 0, 1, 1, 2}, "1:3:#5:b7:9:#11", "9#5#11"},          // E A# D G# B# F#
-        {"Bb", {6, 7, 4, 7, 6, 4}, "1:3:5:b7:#11:b13", "7#11b13"},       // Bb E Gb D F Ab
-        {"G", {3, 2, 1, 1, 2, 1}, "1:3:b7:b9:#11:b13", "7b9#11b13"},     // its fifth left out
-        {"C", {-1, 3, 1, 1, 1, 0}, "1:3:#5:#9", "aug(add#9)"},           // C D# G# C E
+        {"C", {-1, 3, 3, 3, 1, 4}, "1:4:#5:b7", "7#5sus4"},          // C F Bb C G#
+        {"C", {-1, 3, 3, 1, 0, -1}, "1:4:#5:7", "maj7#5sus4"},       // C F G# B
+        {"A", {-1, 0, 0, 1, 0, 1}, "1:4:#5:7:9", "maj9#5sus4"},      // A D G# B E#
+        {"C", {-1, 3, 2, 4, 2, 3}, "1:3:5:7:b9", "maj7b9"},          // C E B Db G
+        {"A", {-1, 0, 2, 1, 1, 1}, "1:b3:5:b6:7", "mMaj7b6"},        // A E G# C F
+        {"D", {10, 7, 8, 10, 10, 9}, "1:b3:5:b6:7:9", "mMaj9b6"},    // D E Bb F A C#
+        {"E", {0, 3, 0, 0, 1, 2}, "1:b3:#5:b7:9", "m9#5"},           // E B# D G B# F#
+        {"A", {5, 3, 3, 4, 3, 3}, "1:b3:#5:b7:9:11", "m11#5"},       // A C E# B D G
+        {"E", {0, 0, 0, 0, 0, 1}, "1:b3:5:b7:b9:11", "m11b9"},       // E A D G B F
+        {"B", {-1, 2, 0, 2, 1, 1}, "1:b3:b5:b7:b9", "m7b5b9"},       // B D A C F
+        {"E", {0, 1, 0, 1, 1, 2}, "1:3:#5:b7:9:#11", "9#5#11"},      // E A# D G# B# F#
+        {"Bb", {6, 7, 4, 7, 6, 4}, "1:3:5:b7:#11:b13", "7#11b13"},   // Bb E Gb D F Ab
+        {"G", {3, 2, 1, 1, 2, 1}, "1:3:b7:b9:#11:b13", "7b9#11b13"}, // its fifth left out
+        {"C", {-1, 3, 1, 1, 1, 0}, "1:3:#5:#9", "aug(add#9)"},       // C D# G# C E
         // A thirteenth with its eleventh, the fifth left out.
-        {"G", {3, 0, 2, 4, 1, 1}, "1:3:b7:9:11:13", "13add11"},          // G A E B C F
-        {"C", {8, 7, 8, 7, 6, 5}, "1:3:b7:9:11:13", "13add11"},          // C E Bb D F A
-        {"F", {1, 0, 2, 3, 3, 3}, "1:3:7:9:11:13", "maj13add11"},        // F A E Bb D G
+        {"G", {3, 0, 2, 4, 1, 1}, "1:3:b7:9:11:13", "13add11"},   // G A E B C F
+        {"C", {8, 7, 8, 7, 6, 5}, "1:3:b7:9:11:13", "13add11"},   // C E Bb D F A
+        {"F", {1, 0, 2, 3, 3, 3}, "1:3:7:9:11:13", "maj13add11"}, // F A E Bb D G
     };
     for (const ShapeCase &c : cases) {
         const std::string labels = labelShape(c);
@@ -121,23 +121,23 @@ TEST_F(ShippedNaming, WhereTwoReadingsShareAPitchSetTheFirstReadingNamesIt)
     // Each shape spelled as the second reading; the name is the first one's.
     const ShapeCase cases[] = {
         // A thirteenth before a seventh with an added sixth.
-        {"C", {-1, 3, 5, 3, 5, 5}, "1:3:5:6:b7", "13"},                  // C G Bb E A
-        {"G", {3, 2, 2, 0, 3, 1}, "1:3:5:6:b7", "13"},                   // G B E G D F
-        {"C", {-1, 3, 2, 2, 0, 3}, "1:3:5:6:7", "maj13"},                // C E A B G
-        {"D", {-1, 5, 3, 5, 0, 5}, "1:b3:5:6:b7", "m13"},                // D F C B A
+        {"C", {-1, 3, 5, 3, 5, 5}, "1:3:5:6:b7", "13"},   // C G Bb E A
+        {"G", {3, 2, 2, 0, 3, 1}, "1:3:5:6:b7", "13"},    // G B E G D F
+        {"C", {-1, 3, 2, 2, 0, 3}, "1:3:5:6:7", "maj13"}, // C E A B G
+        {"D", {-1, 5, 3, 5, 0, 5}, "1:b3:5:6:b7", "m13"}, // D F C B A
         // A chord in thirds before a stack of 4ths.
-        {"C", {-1, 3, 3, 3, 1, -1}, "1:4:b7", "7sus4"},                  // C F Bb C
-        {"A", {-1, 0, 0, 0, 1, -1}, "1:4:b7:b10", "m7add11"},            // A D G C
-        {"E", {0, 0, 0, 0, 1, -1}, "1:4:b7:b10:b13", "m11#5"},           // E A D G C
+        {"C", {-1, 3, 3, 3, 1, -1}, "1:4:b7", "7sus4"},        // C F Bb C
+        {"A", {-1, 0, 0, 0, 1, -1}, "1:4:b7:b10", "m7add11"},  // A D G C
+        {"E", {0, 0, 0, 0, 1, -1}, "1:4:b7:b10:b13", "m11#5"}, // E A D G C
         // The Lydian sounds keep their #11 when the fifth is left out, even
         // spelled with a flat fifth.
-        {"E", {0, 1, 0, 1, 2, 2}, "1:3:b7:9:#11:13", "13#11"},           // E A# D G# C# F#
-        {"F", {1, 0, 0, 4, 4, 3}, "1:3:b5:b7:9:13", "13#11"},            // F A D Cb Eb G
-        {"C", {-1, 3, 2, 4, 3, 2}, "1:3:7:9:#11", "maj9#11"},            // C E B D F#
-        {"G", {3, 0, 4, 4, 2, -1}, "1:3:b5:7:9", "maj9#11"},             // G A F# B Db
+        {"E", {0, 1, 0, 1, 2, 2}, "1:3:b7:9:#11:13", "13#11"}, // E A# D G# C# F#
+        {"F", {1, 0, 0, 4, 4, 3}, "1:3:b5:b7:9:13", "13#11"},  // F A D Cb Eb G
+        {"C", {-1, 3, 2, 4, 3, 2}, "1:3:7:9:#11", "maj9#11"},  // C E B D F#
+        {"G", {3, 0, 4, 4, 2, -1}, "1:3:b5:7:9", "maj9#11"},   // G A F# B Db
         // Otherwise an altered fifth before a tension over a fifth left out.
-        {"A", {-1, 0, 3, 1, 1, -1}, "1:b3:b6:7", "mMaj7#5"},             // A F G# C
-        {"C", {8, 6, 8, 6, 7, 0}, "1:3:b7:b9:#9:#11", "7alt"},           // C D# Bb Db F# E
+        {"A", {-1, 0, 3, 1, 1, -1}, "1:b3:b6:7", "mMaj7#5"},   // A F G# C
+        {"C", {8, 6, 8, 6, 7, 0}, "1:3:b7:b9:#9:#11", "7alt"}, // C D# Bb Db F# E
     };
     for (const ShapeCase &c : cases) {
         const std::string labels = labelShape(c);

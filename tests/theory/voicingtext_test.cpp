@@ -11,10 +11,10 @@ TEST(FormatVoicingText, FretsFromTheHighestStringDown)
         int strings;
         const char *text;
     } cases[] = {
-        {":6-1:53:42:30:21:10", 6, "X 3 2 0 1 0"},  // open C major
+        {":6-1:53:42:30:21:10", 6, "X 3 2 0 1 0"}, // open C major
         {"6-1:53:42:30:21:10:", 6, "X 3 2 0 1 0"},
-        {":42:30:21:10", 6, "X X 2 0 1 0"},          // strings 5 and 6 missing
-        {":63:52:40:30:20:13", 6, "3 2 0 0 0 3"},    // open G major
+        {":42:30:21:10", 6, "X X 2 0 1 0"},       // strings 5 and 6 missing
+        {":63:52:40:30:20:13", 6, "3 2 0 0 0 3"}, // open G major
         {":610:512:412:311:210:110", 6, "10 12 12 11 10 10"},
         {":4-1:30:22:13", 4, "X 0 2 3"},
     };
@@ -35,16 +35,10 @@ TEST(CountFretPositions, DistinctLabelsCompareWhole)
         const char *list;
         int count;
     } cases[] = {
-        {"X:1:3:5:1:3", 3},
-        {":X:1:3:5:1:3", 3},
-        {"13:1", 2},      // "1" is not part of "13"
-        {"13:3", 2},
-        {"b9:9", 2},      // "9" is not part of "b9"
-        {"9:b9:#9", 3},
-        {"1:b3:5:b7:1", 4},
-        {"X:X:X", 0},
-        {"", 0},
-        {"1::3", 1},      // the list ends at the first empty field
+        {"X:1:3:5:1:3", 3}, {":X:1:3:5:1:3", 3}, {"13:1", 2}, // "1" is not part of "13"
+        {"13:3", 2},        {"b9:9", 2},                      // "9" is not part of "b9"
+        {"9:b9:#9", 3},     {"1:b3:5:b7:1", 4},  {"X:X:X", 0}, {"", 0},
+        {"1::3", 1}, // the list ends at the first empty field
     };
     for (const auto &c : cases)
         EXPECT_EQ(CountFretPositions(c.list, ":"), c.count) << c.list;

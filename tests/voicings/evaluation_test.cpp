@@ -177,14 +177,13 @@ TEST(VoicingEvaluation, InversionByBassString)
         const char *interval;
         bool expected;
     } cases[] = {
-        {"3@2 1@3 5@0 1@1", 2, "3", true},  // 3rd lowest
-        {"1@3 3@2 5@0 1@1", 2, "3", false}, // root lowest
-        {"x 3@2 5@2 1@1", 2, "3", true},    // string 4 silent: string 3 decides
-        {"x 1@3 3@2 5@0", 2, "3", false},
-        {"x x 3@2 5@0", 2, "3", false},     // both bass strings silent
-        {"x 3@2 5@0 1@1", 1, "3", false},   // the one bass string silent
-        {"5@0 1@3 3@2 1@1", 2, "5", true},  // second inversion
-        {"3@2 1@3 5@0 1@1", 0, "3", false}, // no bass strings: every inversion fails
+        {"3@2 1@3 5@0 1@1", 2, "3", true},                                  // 3rd lowest
+        {"1@3 3@2 5@0 1@1", 2, "3", false},                                 // root lowest
+        {"x 3@2 5@2 1@1", 2, "3", true},                                    // string 4 silent: string 3 decides
+        {"x 1@3 3@2 5@0", 2, "3", false},   {"x x 3@2 5@0", 2, "3", false}, // both bass strings silent
+        {"x 3@2 5@0 1@1", 1, "3", false},                                   // the one bass string silent
+        {"5@0 1@3 3@2 1@1", 2, "5", true},                                  // second inversion
+        {"3@2 1@3 5@0 1@1", 0, "3", false},                                 // no bass strings: every inversion fails
     };
     for (const C &c : cases) {
         SCOPED_TRACE(c.shape);
@@ -205,11 +204,9 @@ TEST(VoicingEvaluation, LeadToneOnTheHighestSoundingString)
         const char *lead;
         bool expected;
     } cases[] = {
-        {"1@3 3@2 1@1 5@0", "5", true},
-        {"1@3 3@2 5@0 1@1", "5", false},
-        {"1@3 3@2 5@0 x", "5", true}, // string 1 silent: string 2 leads
-        {"1@3 3@2 5@0 x", "3", false},
-        {"x x x x", "1", false},      // nothing sounds
+        {"1@3 3@2 1@1 5@0", "5", true}, {"1@3 3@2 5@0 1@1", "5", false},
+        {"1@3 3@2 5@0 x", "5", true},                            // string 1 silent: string 2 leads
+        {"1@3 3@2 5@0 x", "3", false},  {"x x x x", "1", false}, // nothing sounds
     };
     for (const C &c : cases) {
         SCOPED_TRACE(c.shape);
@@ -231,12 +228,12 @@ TEST(VoicingEvaluation, AddedBass)
         const char *formula;
         bool expected;
     } cases[] = {
-        {"/3@2 1@3 5@0 1@1", "1:3:5", true},       // C/E: the only E is the bass
-        {"x /3@2 5@0 1@1", "1:3:5", true},         // lowest string silent
-        {"1@3 /3@2 5@0 1@1", "1:3:5", false},      // the lowest string plays the root
-        {"x x /3@2 1@1 5@0", "1:3:5", false},      // bass on the third-lowest string only
-        {"x x 1@1 5@0", "1:3:5", false},           // both bass strings silent
-        {"/b7@2 1@3 3@2 5@0", "1:3:5", true},      // a bass note outside the chord
+        {"/3@2 1@3 5@0 1@1", "1:3:5", true},  // C/E: the only E is the bass
+        {"x /3@2 5@0 1@1", "1:3:5", true},    // lowest string silent
+        {"1@3 /3@2 5@0 1@1", "1:3:5", false}, // the lowest string plays the root
+        {"x x /3@2 1@1 5@0", "1:3:5", false}, // bass on the third-lowest string only
+        {"x x 1@1 5@0", "1:3:5", false},      // both bass strings silent
+        {"/b7@2 1@3 3@2 5@0", "1:3:5", true}, // a bass note outside the chord
     };
     for (const C &c : cases) {
         SCOPED_TRACE(c.shape);

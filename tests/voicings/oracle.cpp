@@ -88,8 +88,8 @@ void Oracle::SearchStringFrets(int s, int lo, int F, int L, int n, std::string v
                 return;
             continue;
         }
-        const std::string text =
-            (v == m_in.EffectiveCapo[si] || v == m_in.StringFirstFret[si]) ? std::string("0") : Trim(fret);
+        const std::string text = (v == m_in.EffectiveCapo[si] || v == m_in.StringFirstFret[si]) ? std::string("0")
+                                                                                                : Trim(fret);
         SearchStringFrets(s - 1, lo, F, L, this->n(s - 1), voicing + ":" + digit(s) + text,
                           intervals + ":" + Trim(t.ChordDataLabel[si][static_cast<size_t>(j)]));
         if (m_out.CancelCG)

@@ -25,12 +25,14 @@ long envNumber(const char *name, long fallback)
 }
 
 const char *const kFormulas[] = {
-    "1:3:5",   "1:b3:5",     "1:3:5:b7",       "1:3:5:7",    "1:b3:5:b7",    "1:3:#5",   "1:b3:b5",
-    "1:5",     "1:4:5",      "1:3:5:b7:9:13",  "1:3:5:6:9",  "1:b3:b5:bb7",  "1:3:5:b7:#9", "3:5:b7",
-    "1:2:5",   "1:3:5:b7:9:11:13", "1:b3:5:b7:11", "1:3",  "1:8:3:5", "1:3:b5:b7:b9:#11:b13",
+    "1:3:5",        "1:b3:5",        "1:3:5:b7",  "1:3:5:7",
+    "1:b3:5:b7",    "1:3:#5",        "1:b3:b5",   "1:5",
+    "1:4:5",        "1:3:5:b7:9:13", "1:3:5:6:9", "1:b3:b5:bb7",
+    "1:3:5:b7:#9",  "3:5:b7",        "1:2:5",     "1:3:5:b7:9:11:13",
+    "1:b3:5:b7:11", "1:3",           "1:8:3:5",   "1:3:b5:b7:b9:#11:b13",
 };
-const char *const kLabels[] = {"1", "b2", "2", "b3", "3", "4", "#4", "b5", "5", "#5", "b6", "6", "b7", "7",
-                               "9", "#9", "11", "#11", "b13", "13", "X", ""};
+const char *const kLabels[] = {"1", "b2", "2", "b3", "3",  "4",  "#4",  "b5",  "5",  "#5", "b6",
+                               "6", "b7", "7", "9",  "#9", "11", "#11", "b13", "13", "X",  ""};
 
 struct RandomCase {
     Rig s;
@@ -198,8 +200,8 @@ RandomCase makeCase(std::mt19937 &rng)
         in.DiagramCols = static_cast<int16_t>(between(rng, 1, 8));
     }
     rc.describe = "strings " + std::to_string(inst.strings) + " window " + std::to_string(hi) + ".." +
-                  std::to_string(lo) + " frets " + std::to_string(first) + "+" + std::to_string(span) +
-                  " formula " + in.FormulaIntervals;
+                  std::to_string(lo) + " frets " + std::to_string(first) + "+" + std::to_string(span) + " formula " +
+                  in.FormulaIntervals;
     return rc;
 }
 
@@ -277,12 +279,11 @@ void compareOn(long cases, double budget, unsigned seed)
             ADD_FAILURE() << "case " << done << " (" << rc.describe << ") differs: generator " << a.count
                           << " voicings, literal search " << b.count << "\n complete " << o.CompleteChords
                           << " corewise " << o.Corewise << " incomplete " << o.IncompleteChords << " noroot "
-                          << o.NoRoot << " no3 " << o.No3rd << " no5 " << o.No5th << " open " << o.Open
-                          << " muted " << o.Muted << " bass " << o.BassInterval << " lead " << o.LeadInterval
-                          << " selected " << in.FormulaSelected << " optional " << in.OptionalIntervals
-                          << " shown " << shown << " addedbass " << in.AddedBassActive << " bassstrings "
-                          << in.BassStringCount << " order" << order << " rows " << in.DiagramRows << " cols "
-                          << in.DiagramCols << tables;
+                          << o.NoRoot << " no3 " << o.No3rd << " no5 " << o.No5th << " open " << o.Open << " muted "
+                          << o.Muted << " bass " << o.BassInterval << " lead " << o.LeadInterval << " selected "
+                          << in.FormulaSelected << " optional " << in.OptionalIntervals << " shown " << shown
+                          << " addedbass " << in.AddedBassActive << " bassstrings " << in.BassStringCount << " order"
+                          << order << " rows " << in.DiagramRows << " cols " << in.DiagramCols << tables;
             EXPECT_EQ(a.voicings, b.voicings);
             EXPECT_EQ(a.intervals, b.intervals);
             EXPECT_EQ(a.cacheV, b.cacheV);
@@ -314,8 +315,8 @@ TEST(VoicingOracle, RandomCasesMatchTheLiteralSearch)
 TEST(VoicingOracle, HandCasesMatch)
 {
     Rig cases[] = {setup(guitar(), chord("C", "1:3:5"), 1, 3), setup(ukulele(), chord("C", "1:3:5"), 3, 3),
-                     setup(banjo5(), chord("G", "1:3:5"), 1, 4),
-                     setup(guitar(), chord("C", "1:3:5:b7:9:13", "5:9"), 1, 5)};
+                   setup(banjo5(), chord("G", "1:3:5"), 1, 4),
+                   setup(guitar(), chord("C", "1:3:5:b7:9:13", "5:9"), 1, 5)};
     for (Rig &s : cases) {
         Outputs fast, slow;
         generate(s.in, fast);

@@ -28,10 +28,9 @@ TEST(VoicingSearch, OpenCInFirstPositionOnGuitar)
     s.in.options.Muted = false;
     Outputs run;
     generate(s.in, run);
-    EXPECT_EQ(run.list(), (Strings{":60:53:42:30:21:10", ":60:53:42:30:21:13", ":63:53:42:30:21:10",
-                                   ":63:53:42:30:21:13"}));
-    EXPECT_EQ(run.intervals(),
-              (Strings{":3:1:3:5:1:3", ":3:1:3:5:1:5", ":5:1:3:5:1:3", ":5:1:3:5:1:5"}));
+    EXPECT_EQ(run.list(),
+              (Strings{":60:53:42:30:21:10", ":60:53:42:30:21:13", ":63:53:42:30:21:10", ":63:53:42:30:21:13"}));
+    EXPECT_EQ(run.intervals(), (Strings{":3:1:3:5:1:3", ":3:1:3:5:1:5", ":5:1:3:5:1:3", ":5:1:3:5:1:5"}));
 }
 
 TEST(VoicingSearch, MutedPassFindsTheFiveStringC)
@@ -71,18 +70,17 @@ TEST(VoicingSearch, UkuleleCIncompleteListsEveryCombinationOnce)
     s.in.options.CompleteChords = false;
     s.in.options.IncompleteChords = true;
     // At least two strings sound: sets of up to two muted strings.
-    EXPECT_EQ(voicingsOf(s),
-              (Strings{":40:30:20:13", ":40:30:23:13",                     // main pass
-                       ":40:30:20:1-1", ":40:30:23:1-1",                   // {1}
-                       ":40:30:2-1:1-1",                                   // {1,2}
-                       ":40:3-1:20:1-1", ":40:3-1:23:1-1",                 // {1,3}
-                       ":4-1:30:20:1-1", ":4-1:30:23:1-1",                 // {1,4}
-                       ":40:30:2-1:13",                                    // {2}
-                       ":40:3-1:2-1:13",                                   // {2,3}
-                       ":4-1:30:2-1:13",                                   // {2,4}
-                       ":40:3-1:20:13", ":40:3-1:23:13",                   // {3}
-                       ":4-1:3-1:20:13", ":4-1:3-1:23:13",                 // {3,4}
-                       ":4-1:30:20:13", ":4-1:30:23:13"}));                // {4}
+    EXPECT_EQ(voicingsOf(s), (Strings{":40:30:20:13", ":40:30:23:13",      // main pass
+                                      ":40:30:20:1-1", ":40:30:23:1-1",    // {1}
+                                      ":40:30:2-1:1-1",                    // {1,2}
+                                      ":40:3-1:20:1-1", ":40:3-1:23:1-1",  // {1,3}
+                                      ":4-1:30:20:1-1", ":4-1:30:23:1-1",  // {1,4}
+                                      ":40:30:2-1:13",                     // {2}
+                                      ":40:3-1:2-1:13",                    // {2,3}
+                                      ":4-1:30:2-1:13",                    // {2,4}
+                                      ":40:3-1:20:13", ":40:3-1:23:13",    // {3}
+                                      ":4-1:3-1:20:13", ":4-1:3-1:23:13",  // {3,4}
+                                      ":4-1:30:20:13", ":4-1:30:23:13"})); // {4}
 }
 
 TEST(VoicingSearch, UkuleleCFilters)
@@ -94,7 +92,10 @@ TEST(VoicingSearch, UkuleleCFilters)
     } cases[] = {
         // The only C's are the open 3rd string and string 1 at fret 3.
         {"no root", true, false, false, {":40:3-1:20:1-1", ":40:3-1:23:1-1"}},
-        {"no 3rd", false, true, false,
+        {"no 3rd",
+         false,
+         true,
+         false,
          {":40:30:23:13", ":40:30:23:1-1", ":40:30:2-1:13", ":40:3-1:23:13", ":4-1:30:23:13"}},
         // The G's: string 4 open and string 2 at fret 3.
         {"no 5th", false, false, true, {":4-1:30:20:13"}},
@@ -144,8 +145,8 @@ TEST(VoicingSearch, LeadNoteTakesTheHighestPitchedSoundingString)
     s.in.options.LeadTone[0] = true;
     s.in.options.LeadInterval = "1";
     // With string 1 muted the lead is string 4 (G4), which must play C.
-    EXPECT_EQ(voicingsOf(s), (Strings{":40:30:20:13", ":40:34:20:13", ":40:34:23:13", ":45:34:23:13",
-                                      ":45:34:23:1-1", ":40:34:2-1:13", ":40:3-1:20:13", ":4-1:34:23:13"}));
+    EXPECT_EQ(voicingsOf(s), (Strings{":40:30:20:13", ":40:34:20:13", ":40:34:23:13", ":45:34:23:13", ":45:34:23:1-1",
+                                      ":40:34:2-1:13", ":40:3-1:20:13", ":4-1:34:23:13"}));
     s.in.options.LeadInterval = "5";
     // String 1 plays C whenever it sounds; muted, string 4 leads with its
     // open G, and C and E must come from strings 3 and 2.
@@ -174,8 +175,8 @@ TEST(VoicingSearch, CapoFretCountsAsOpen)
     s.capo[0] = 0;
     s.refresh();
     s.in.options.Muted = false;
-    EXPECT_EQ(voicingsOf(s), (Strings{":60:55:44:30:23:10", ":60:55:44:30:23:15", ":65:55:44:30:23:10",
-                                      ":65:55:44:30:23:15"}));
+    EXPECT_EQ(voicingsOf(s),
+              (Strings{":60:55:44:30:23:10", ":60:55:44:30:23:15", ":65:55:44:30:23:10", ":65:55:44:30:23:15"}));
     // Without open strings string 3 has only the capo fret: nothing.
     s.in.options.Open = false;
     EXPECT_EQ(voicingsOf(s), (Strings{}));

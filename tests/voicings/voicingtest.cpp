@@ -20,10 +20,9 @@ int midiOf(const std::string &name)
 int semitonesOf(const std::string &label)
 {
     static const std::map<std::string, int> table{
-        {"1", 0},   {"b2", 1},  {"2", 2},   {"#2", 3},  {"b3", 3},  {"3", 4},   {"4", 5},
-        {"#4", 6},  {"b5", 6},  {"5", 7},   {"#5", 8},  {"b6", 8},  {"6", 9},   {"bb7", 9},
-        {"b7", 10}, {"7", 11},  {"8", 12},  {"b9", 13}, {"9", 14},  {"#9", 15}, {"b11", 16},
-        {"11", 17}, {"#11", 18}, {"b13", 20}, {"13", 21}};
+        {"1", 0},  {"b2", 1},  {"2", 2},    {"#2", 3},  {"b3", 3},   {"3", 4},    {"4", 5},  {"#4", 6}, {"b5", 6},
+        {"5", 7},  {"#5", 8},  {"b6", 8},   {"6", 9},   {"bb7", 9},  {"b7", 10},  {"7", 11}, {"8", 12}, {"b9", 13},
+        {"9", 14}, {"#9", 15}, {"b11", 16}, {"11", 17}, {"#11", 18}, {"b13", 20}, {"13", 21}};
     return table.at(label);
 }
 
@@ -77,8 +76,9 @@ StringTable lowToHigh(const TestInstrument &inst)
     std::vector<int> strings;
     for (int s = 1; s <= inst.strings; ++s)
         strings.push_back(s);
-    std::stable_sort(strings.begin(), strings.end(),
-                     [&](int a, int b) { return inst.open[static_cast<size_t>(a)] < inst.open[static_cast<size_t>(b)]; });
+    std::stable_sort(strings.begin(), strings.end(), [&](int a, int b) {
+        return inst.open[static_cast<size_t>(a)] < inst.open[static_cast<size_t>(b)];
+    });
     for (size_t j = 0; j < strings.size(); ++j)
         order[j + 1] = static_cast<int16_t>(strings[j]);
     return order;

@@ -32,13 +32,13 @@ struct TestInstrument {
 // write a tuning ("E2 A2 D3 G3 B3 E4").
 TestInstrument instrument(const std::string &tuning, int frets = 22, int bassStrings = 2);
 TestInstrument guitar();
-TestInstrument ukulele();    // G4 C4 E4 A4, re-entrant
-TestInstrument banjo5();     // G4 D3 G3 B3 D4, fifth string from fret 5
+TestInstrument ukulele(); // G4 C4 E4 A4, re-entrant
+TestInstrument banjo5();  // G4 D3 G3 B3 D4, fifth string from fret 5
 
 struct TestChord {
-    int root = 0;                      // pitch class, 0 = C
+    int root = 0;                       // pitch class, 0 = C
     std::vector<std::string> intervals; // formula order
-    std::string optional;              // ":"-list
+    std::string optional;               // ":"-list
     // The added bass: its label as the bass strings carry it (without
     // "/") and its pitch class; empty label for none.
     std::string bassLabel;

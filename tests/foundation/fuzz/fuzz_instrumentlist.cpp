@@ -8,8 +8,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     auto &s = qx::fuzz::setup();
     const std::string plain(reinterpret_cast<const char *>(data), size);
-    s.write("Instruments/InstList.dat", qx::EncryptToHexText(plain.empty() ? std::string(" ") : plain,
-                                                             qx::kDefaultDataFilePassword));
+    s.write("Instruments/InstList.dat",
+            qx::EncryptToHexText(plain.empty() ? std::string(" ") : plain, qx::kDefaultDataFilePassword));
     auto ctx = s.context();
     try {
         qx::ReadInstrumentList(*ctx);
