@@ -190,31 +190,11 @@ void StubChordWindow::UpdateInversionLabels()
 // ---- fixture ----------------------------------------------------------------------------
 
 PanelFixture::PanelFixture(bool withChordWindow)
+    : WindowFixture(std::make_unique<RecordingMidi>(std::vector{RecordingMidi::named("Recording Synth", 32)}))
 {
     setScreenDpiOverride(96);
-    ctx = std::make_unique<AppContext>(
-        FoundationContext(folders.folders(), SettingsStore(fs::path(config.path().toStdString()))));
-    ctx->foundation.clock = [] { return std::string("2024-03-14 15:09:26"); };
-    auto api = std::make_unique<RecordingMidi>(std::vector{RecordingMidi::named("Recording Synth", 32)});
-    midi = api.get();
-    ctx->midiApi = std::move(api);
-    ctx->midi = std::make_unique<MidiOut>(ctx->foundation, *ctx->midiApi);
+    midi = recorder;
     ctx->midi->OpenDevice(0);
-    dialogs::setMessageBoxHandler([this](const dialogs::MessageBoxRequest &r) {
-        boxes.push_back(r);
-        if (answers.empty())
-            return dialogs::defaultAnswer(r.style);
-        const int a = answers.front();
-        answers.pop_front();
-        return a;
-    });
-    dialogs::setInputHandler([this](const dialogs::InputRequest &) -> std::optional<std::string> {
-        if (inputs.empty())
-            return std::nullopt;
-        auto a = inputs.front();
-        inputs.pop_front();
-        return a;
-    });
     ctx->chord.Tables = BuiltTables();
     ctx->chord.Formulas = TestFormulas();
     if (withChordWindow) {
@@ -240,11 +220,8 @@ PanelFixture::PanelFixture(bool withChordWindow)
 
 PanelFixture::~PanelFixture()
 {
-    dialogs::resetHandlers();
-    for (QWidget *w : ctx->windows.list())
-        if (w != ctx->main)
-            delete w;
-    delete ctx->main;
+    // The player windows run on this fixture's clock and timer.
+    closeWindows();
     setScreenDpiOverride(0);
 }
 

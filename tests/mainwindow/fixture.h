@@ -15,6 +15,7 @@
 #include "shell/appcontext.h"
 #include "shell/interfaces.h"
 #include "tests/common/testsupport.h"
+#include "tests/common/windowfixture.h"
 
 #include <QTemporaryDir>
 #include <QWidget>
@@ -108,10 +109,10 @@ private:
     std::vector<std::string> &m_log;
 };
 
-class PanelFixture {
+class PanelFixture : public WindowFixture {
 public:
     explicit PanelFixture(bool withChordWindow = true);
-    ~PanelFixture();
+    ~PanelFixture() override;
 
     // Writes an instrument's tuning file into the program folder.
     void install(const InstrumentSpec &spec);
@@ -128,9 +129,6 @@ public:
     int rootIndex(const std::string &root) const;
     int formulaIndex(const std::string &symbol) const;
 
-    TempFolders folders;
-    QTemporaryDir config;
-    std::unique_ptr<AppContext> ctx;
     std::vector<std::string> calls;
     RecordingMidi *midi = nullptr;
     ManualClock clock;
@@ -138,9 +136,6 @@ public:
     QXMain *main = nullptr;
     QXPanels *panels = nullptr;
     StubChordWindow *chordWindow = nullptr;
-    std::vector<dialogs::MessageBoxRequest> boxes;
-    std::deque<int> answers;
-    std::deque<std::optional<std::string>> inputs;
 };
 
 } // namespace qx::test

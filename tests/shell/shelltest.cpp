@@ -501,24 +501,10 @@ std::unique_ptr<RecordingMidi> RecordingShellMidi()
 
 // ---- fixture ---------------------------------------------------------------
 
-ShellFixture::ShellFixture()
+ShellFixture::ShellFixture() : WindowFixture(RecordingShellMidi())
 {
     CopyTree(FactoryProgramFolder(), folders.program());
-    ctx = std::make_unique<AppContext>(
-        FoundationContext(folders.folders(), SettingsStore(fs::path(config.path().toStdString()))));
-    ctx->foundation.clock = [] { return std::string("2024-03-14 15:09:26"); };
-    auto api = RecordingShellMidi();
-    midiApi = api.get();
-    ctx->midiApi = std::move(api);
-    ctx->midi = std::make_unique<MidiOut>(ctx->foundation, *ctx->midiApi);
-    dialogs::setMessageBoxHandler([this](const dialogs::MessageBoxRequest &r) {
-        boxes.push_back(r);
-        if (answers.empty())
-            return dialogs::defaultAnswer(r.style);
-        const int a = answers.front();
-        answers.pop_front();
-        return a;
-    });
+    midiApi = recorder;
     setUrlOpener([this](const std::string &url) {
         opened.push_back(url);
         return true;
@@ -527,11 +513,8 @@ ShellFixture::ShellFixture()
 
 ShellFixture::~ShellFixture()
 {
-    for (QWidget *w : ctx->windows.list())
-        if (w != ctx->main)
-            delete w;
-    delete ctx->main;
-    dialogs::resetHandlers();
+    // The stand-in windows write into this fixture's call log.
+    closeWindows();
     setUrlOpener(nullptr);
 }
 

@@ -13,6 +13,7 @@
 #include "shell/interfaces.h"
 #include "tests/common/recordingmidi.h"
 #include "tests/common/testsupport.h"
+#include "tests/common/windowfixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -196,10 +197,10 @@ private:
 // One synthesizer that records every call; any handle counts as open.
 std::unique_ptr<RecordingMidi> RecordingShellMidi();
 
-class ShellFixture {
+class ShellFixture : public WindowFixture {
 public:
     ShellFixture();
-    ~ShellFixture();
+    ~ShellFixture() override;
 
     // The loaders and hooks of every later window as stand-ins.
     void installFakes();
@@ -209,14 +210,7 @@ public:
     std::string log() const;
     std::string setting(const std::string &section, const std::string &key) const;
 
-    TempFolders folders;
-    QTemporaryDir config;
-    std::unique_ptr<AppContext> ctx;
     CallLog calls;
-    // Message boxes shown, and the answers to give in turn (default OK /
-    // the box's default answer).
-    std::vector<dialogs::MessageBoxRequest> boxes;
-    std::deque<int> answers;
     std::vector<std::string> opened; // addresses handed to the browser
     RecordingMidi *midiApi = nullptr;
 };

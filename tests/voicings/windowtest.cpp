@@ -8,16 +8,20 @@
 
 namespace qx::test {
 
-WindowTest::WindowTest()
+namespace {
+
+std::unique_ptr<RecordingMidi> AnyHandleRecorder()
 {
-    ctx = std::make_unique<AppContext>(
-        FoundationContext(folders.folders(), SettingsStore(std::filesystem::path(config.path().toStdString()))));
-    ctx->foundation.clock = [] { return std::string("2024-03-14 15:09:26"); };
     auto api = std::make_unique<RecordingMidi>(std::vector{RecordingMidi::named("Recorder")});
     api->anyHandle = true;
-    midi = api.get();
-    ctx->midiApi = std::move(api);
-    ctx->midi = std::make_unique<MidiOut>(ctx->foundation, *ctx->midiApi);
+    return api;
+}
+
+} // namespace
+
+WindowTest::WindowTest() : WindowFixture(AnyHandleRecorder())
+{
+    midi = recorder;
     ctx->midi->MidiOutHandle = 1;
 
     FoundationContext &f = ctx->foundation;
@@ -61,17 +65,13 @@ WindowTest::WindowTest()
     chord.root = "C";
     chord.chordSymbol = "maj";
 
-    dialogs::setMessageBoxHandler([this](const dialogs::MessageBoxRequest &r) {
-        boxes.push_back(r);
-        return static_cast<int>(dialogs::Ok);
-    });
     ctx->hooks.ChordImageAction = [this](AppContext &, int16_t action) { imageActions.push_back(action); };
 }
 
 WindowTest::~WindowTest()
 {
-    delete window.data();
-    dialogs::resetHandlers();
+    // The window's link reads this fixture's main view.
+    closeWindows();
 }
 
 frmChordDiagram &WindowTest::open()

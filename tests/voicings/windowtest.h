@@ -11,6 +11,7 @@
 #include "platform/dialogs.h"
 #include "shell/appcontext.h"
 #include "tests/common/recordingmidi.h"
+#include "tests/common/windowfixture.h"
 #include "tests/common/testsupport.h"
 #include "voicings/frmchorddiagram.h"
 #include "voicings/mainlink.h"
@@ -83,7 +84,7 @@ private:
     AppContext &m_ctx;
 };
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public ::testing::Test, public WindowFixture {
 protected:
     WindowTest();
     ~WindowTest() override;
@@ -98,14 +99,10 @@ protected:
     // The calls the link saw, and whether one was seen.
     bool called(const std::string &call) const;
 
-    TempFolders folders;
-    QTemporaryDir config;
-    std::unique_ptr<AppContext> ctx;
     RecordingMidi *midi = nullptr;
     MainView mainView;
     FakeLink *link = nullptr;
     QPointer<frmChordDiagram> window;
-    std::vector<dialogs::MessageBoxRequest> boxes;
     std::vector<int> imageActions;
 };
 
