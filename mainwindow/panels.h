@@ -89,7 +89,6 @@ public:
     void setInstrumentTitle(const std::string &name) override;
     void setFretboardOrientation(const std::string &orientation) override;
     void stopTuningNoteRepeat() override;
-    void updateCapoFretOffsets() override;
     void setCgwWidth(int16_t width) override;
     void setCgwStrings(int16_t highString, int16_t lowString) override;
     void showCgwStringSpinners(bool visible) override;

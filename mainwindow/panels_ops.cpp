@@ -44,33 +44,29 @@ FretWindowView QXPanels::fretWindow() const
     v.capoFrets1 = p.CapoFrets1;
     v.capoFrets2 = p.CapoFrets2;
     v.capoFrets3 = p.CapoFrets3;
-    v.capoFretOffset = p.CapoFretOffset;
     v.lowToHighStrings = p.LowToHighStrings;
     return v;
 }
 
 CgwSpinners QXPanels::cgwSpinners() const
 {
-    CgwSpinners s;
-    s.width = udCGW[0] ? static_cast<int16_t>(udCGW[0]->value()) : m_state.CgwSpan;
-    s.highString = udCGW[1] ? static_cast<int16_t>(udCGW[1]->value()) : m_ctx.foundation.NumStrings;
-    s.lowString = udCGW[2] ? static_cast<int16_t>(udCGW[2]->value()) : int16_t(1);
-    return s;
+    return {static_cast<int16_t>(udCGW[0]->value()), static_cast<int16_t>(udCGW[1]->value()),
+            static_cast<int16_t>(udCGW[2]->value())};
 }
 
 std::string QXPanels::tuningName() const
 {
-    return Combo2 ? fromQ(Combo2->currentText()) : std::string();
+    return fromQ(Combo2->currentText());
 }
 
 int16_t QXPanels::rootIndex() const
 {
-    return Combo4 ? static_cast<int16_t>(Combo4->currentIndex()) : int16_t(-1);
+    return static_cast<int16_t>(Combo4->currentIndex());
 }
 
 int16_t QXPanels::formulaIndex() const
 {
-    if (!Combo5 || Combo5->currentIndex() < 0)
+    if (Combo5->currentIndex() < 0)
         return -1;
     bool ok = false;
     const int index = Combo5->currentData().toInt(&ok);
@@ -110,14 +106,6 @@ void QXPanels::setFretboardOrientation(const std::string &orientation)
 void QXPanels::stopTuningNoteRepeat()
 {
     m_state.StopTuningNote = true;
-}
-
-void QXPanels::updateCapoFretOffsets()
-{
-    PanelState &p = m_state;
-    for (int s = 1; s <= m_ctx.foundation.NumStrings && s <= 12; ++s)
-        p.CapoFretOffset[static_cast<size_t>(s)] =
-            static_cast<int16_t>(p.EffectiveCapo[static_cast<size_t>(s)] - p.CgwFirstFret + 1);
 }
 
 void QXPanels::setCgwWidth(int16_t width)

@@ -21,20 +21,6 @@
 
 namespace qx {
 
-namespace {
-
-// Adding items to a list selects nothing and runs no handler.
-void AddItemQuietly(QComboBox *box, const QString &text, const QVariant &data = QVariant())
-{
-    const QSignalBlocker quiet(box);
-    const int before = box->currentIndex();
-    box->addItem(text, data);
-    if (before == -1)
-        box->setCurrentIndex(-1);
-}
-
-} // namespace
-
 void QXPanels::prepareInfoToggle()
 {
     imgRestore->setPicture(ProgramPicture(pictureName(Pic::minimize_u)));
@@ -156,28 +142,25 @@ void QXPanels::hideStringBoundLists()
 void QXPanels::fillRootList()
 {
     for (std::string_view root : RootSpellings())
-        AddItemQuietly(Combo4, toQ(root));
+        AddListItem(Combo4, toQ(root));
 }
 
 void QXPanels::fillAddedBassList(const std::function<void()> &perItem)
 {
-    AddItemQuietly(Combo6, QString());
+    AddListItem(Combo6, QString());
     for (int i = 0; i < Combo4->count(); ++i) {
         if (perItem)
             perItem();
-        AddItemQuietly(Combo6, Combo4->itemText(i));
+        AddListItem(Combo6, Combo4->itemText(i));
     }
 }
 
 void QXPanels::listAllFormulas(const std::function<void()> &perItem)
 {
-    {
-        const QSignalBlocker quiet(Combo5);
-        Combo5->clear();
-    }
+    ClearList(Combo5);
     const FormulaTable &table = m_ctx.chord.Formulas;
     for (int i = 1; i <= table.FormulaCount; ++i) {
-        AddItemQuietly(Combo5, toQ(table.record(i).Names[1]), i);
+        AddListItem(Combo5, toQ(table.record(i).Names[1]), i);
         if (perItem)
             perItem();
     }

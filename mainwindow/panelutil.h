@@ -2,11 +2,10 @@
 #pragma once
 
 #include "foundation/numbers.h"
+#include "platform/widgets/controls.h"
 #include "resources/pictures.h"
 
-#include <QComboBox>
 #include <QImage>
-#include <QSignalBlocker>
 #include <QString>
 #include <string>
 #include <string_view>
@@ -19,24 +18,5 @@ inline QImage PanelPicture(const std::string &name)
 {
     return programPictureOr(name, MissingPicture::Empty, [](std::string_view) {});
 }
-
-// Filling a list selects nothing and runs no handler; the caller selects
-// afterwards.
-inline void ClearList(QComboBox *box)
-{
-    const QSignalBlocker quiet(box);
-    box->clear();
-    box->setCurrentIndex(-1);
-}
-
-inline void AddListItem(QComboBox *box, const QString &text, const QVariant &data = QVariant())
-{
-    const QSignalBlocker quiet(box);
-    const int before = box->currentIndex();
-    box->addItem(text, data);
-    if (before == -1)
-        box->setCurrentIndex(-1);
-}
-
 
 } // namespace qx

@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -51,9 +52,18 @@ struct FretWindowView {
     std::array<int16_t, 13> capoFrets1{};
     std::array<int16_t, 13> capoFrets2{};
     std::array<int16_t, 13> capoFrets3{};
-    std::array<int16_t, 13> capoFretOffset{};
     // Strings by open-string pitch, lowest first (1..NumStrings).
     std::array<int16_t, 13> lowToHighStrings{};
+
+    // Where each string's capo stands in a diagram that starts at the first
+    // fret (strings 1..numStrings, the rest 0).
+    std::array<int16_t, 13> capoFretOffsets(int numStrings) const
+    {
+        std::array<int16_t, 13> offsets{};
+        for (size_t s = 1; s < offsets.size() && s <= static_cast<size_t>(std::max(numStrings, 0)); ++s)
+            offsets[s] = static_cast<int16_t>(effectiveCapo[s] - firstFret + 1);
+        return offsets;
+    }
 };
 
 // The chord generation window's spinners: width in frets, highest and
@@ -149,8 +159,6 @@ public:
     virtual void MoveCapo(int16_t capo, double x) {}
     // The label of string s of capo n.
     virtual void UpdateTransposeLabel(int16_t capo, int16_t string) {}
-    // Each string's capo offset follows the chord generation window's first fret.
-    virtual void updateCapoFretOffsets() {}
 
     // ---- the chord generation window
     virtual void DrawCGW() = 0;

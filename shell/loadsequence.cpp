@@ -47,16 +47,6 @@ QImage Icon16(const std::string &name)
     return ProgramPicture(name, PictureKind::Icon);
 }
 
-// Adding items to a list selects nothing and runs no handler.
-void AddItemQuietly(QComboBox *box, const QString &text, const QVariant &data = QVariant())
-{
-    const QSignalBlocker quiet(box);
-    const int before = box->currentIndex();
-    box->addItem(text, data);
-    if (before == -1)
-        box->setCurrentIndex(-1);
-}
-
 // Lets the window system put a shown window on the screen (at most a
 // second; the load goes on either way).
 void WaitUntilExposed(QWidget *w)
@@ -65,12 +55,6 @@ void WaitUntilExposed(QWidget *w)
     waited.start();
     while (!(w->windowHandle() && w->windowHandle()->isExposed()) && waited.elapsed() < 1000)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-}
-
-void ClearQuietly(QComboBox *box)
-{
-    const QSignalBlocker quiet(box);
-    box->clear();
 }
 
 } // namespace
@@ -375,9 +359,9 @@ void QXMain::loadSound(LoadRun &r)
         std::vector<PatchItem> patches;
         StepRunner runner(f, "QXMain", "fMnLoad", &sh.StartupStep);
         ReadPatchList(f.folders, patches, runner);
-        ClearQuietly(Combo11);
+        ClearList(Combo11);
         for (const PatchItem &item : patches)
-            AddItemQuietly(Combo11, toQ(item.Name), item.Number);
+            AddListItem(Combo11, toQ(item.Name), item.Number);
     });
     Step([&] {
         if (!c.hooks.SelectSavedPatch)

@@ -36,54 +36,50 @@ void QXMain::mnuModeItem_Click(int16_t index)
     for (int16_t i = 0; i < 3; ++i)
         mnuModeItem[static_cast<size_t>(i)]->setChecked(i == index);
 
-    switch (index) {
-    case 0: // Beginner
-        w.setVoicingFilters({true, true, false, false, false, false});
-        if (p) {
+    // What each mode sets, in the order the windows are set.
+    struct Mode {
+        const char *name;
+        VoicingFilterChange filters;
+        bool setStrings; // all strings, from the first
+        int16_t width;
+        VoicingFilterVisibility shown;
+        bool chordFiltersShown;
+        bool mutedOpenShown;
+    };
+    static const Mode modes[] = {
+        {"Beginner",
+         {true, true, false, false, false, false},
+         true,
+         3,
+         {false, false, false, false, false, false, false, false},
+         false,
+         false},
+        {"Intermediate",
+         {{}, {}, false, {}, {}, false},
+         false,
+         4,
+         {true, true, false, true, true, false, true, false},
+         true,
+         true},
+        {"Advanced", {}, false, 5, {true, true, true, true, true, true, true, true}, true, true},
+    };
+    const Mode &m = modes[index];
+    w.setVoicingFilters(m.filters);
+    if (p) {
+        if (m.setStrings)
             p->setCgwStrings(c.foundation.NumStrings, 1);
-            p->setCgwWidth(3);
-        }
-        w.showVoicingFilters({false, false, false, false, false, false, false, false});
-        if (p)
-            p->showCgwStringSpinners(false);
-        w.clearBassRootBoxes();
-        w.clearLeadToneBoxes();
-        if (p)
-            p->resetChordFilters(false);
-        w.resetDisplayOptions(false);
-        c.shell.UserMode = 1;
-        c.saveSetting("Preferences", "Mode", "Beginner");
-        break;
-    case 1: // Intermediate
-        w.setVoicingFilters({{}, {}, false, {}, {}, false});
-        if (p)
-            p->setCgwWidth(4);
-        w.showVoicingFilters({true, true, false, true, true, false, true, false});
-        if (p)
-            p->showCgwStringSpinners(false);
-        w.clearBassRootBoxes();
-        w.clearLeadToneBoxes();
-        if (p)
-            p->resetChordFilters(true);
-        w.resetDisplayOptions(true);
-        c.saveSetting("Preferences", "Mode", "Intermediate");
-        c.shell.UserMode = 2;
-        break;
-    default: // Advanced
-        if (p)
-            p->setCgwWidth(5);
-        w.showVoicingFilters({true, true, true, true, true, true, true, true});
-        if (p)
-            p->showCgwStringSpinners(false);
-        w.clearBassRootBoxes();
-        w.clearLeadToneBoxes();
-        if (p)
-            p->resetChordFilters(true);
-        w.resetDisplayOptions(true);
-        c.saveSetting("Preferences", "Mode", "Advanced");
-        c.shell.UserMode = 3;
-        break;
+        p->setCgwWidth(m.width);
     }
+    w.showVoicingFilters(m.shown);
+    if (p)
+        p->showCgwStringSpinners(false);
+    w.clearBassRootBoxes();
+    w.clearLeadToneBoxes();
+    if (p)
+        p->resetChordFilters(m.chordFiltersShown);
+    w.resetDisplayOptions(m.mutedOpenShown);
+    c.shell.UserMode = static_cast<int16_t>(index + 1);
+    c.saveSetting("Preferences", "Mode", m.name);
     // The spinner's handler leaves the rectangle where it was; it follows
     // the new width here.
     if (p)

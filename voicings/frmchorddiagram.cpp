@@ -1117,7 +1117,7 @@ DiagramEnv frmChordDiagram::makeEnv()
     env.formulaBar = m_link->formulaBar();
     env.CurrentChordRecord = &m_ctx.CurrentChordRecord;
     const FretWindowView fw = m_link->fretWindow();
-    env.CapoFretOffset = fw.capoFretOffset;
+    env.CapoFretOffset = fw.capoFretOffsets(m_ctx.foundation.NumStrings);
     env.CgwFirstFret = fw.firstFret;
     env.SelectedTuningIndex = std::max<int16_t>(m_link->tuningIndex(), 0);
     env.EffectiveCapo = fw.effectiveCapo;
@@ -1187,7 +1187,6 @@ void frmChordDiagram::DisplayChords(int32_t &first)
         p.GridColor = "8421504";
         p.NutColor = "0";
     });
-    step(3, [&] { m_link->updateCapoFretOffsets(); });
     step(4, [&] {
         if (first == 0)
             first = 1;

@@ -65,12 +65,6 @@ void AppMainLink::CollapseCapo()
         p->CollapseCapo();
 }
 
-void AppMainLink::updateCapoFretOffsets()
-{
-    if (MainPanels *p = m_ctx.mainPanels())
-        p->updateCapoFretOffsets();
-}
-
 void AppMainLink::stopTuningNoteRepeat()
 {
     if (MainPanels *p = m_ctx.mainPanels())

@@ -39,7 +39,6 @@ public:
     virtual FretWindowView fretWindow() const = 0;
 
     virtual void CollapseCapo() = 0;
-    virtual void updateCapoFretOffsets() = 0;
     virtual void stopTuningNoteRepeat() = 0;
     virtual void UpdateFormulaBar(int16_t index) = 0;
     virtual void cd2SCD(int16_t index) = 0;
@@ -65,7 +64,6 @@ public:
     ChordSelection chordSelection() const override;
     FretWindowView fretWindow() const override;
     void CollapseCapo() override;
-    void updateCapoFretOffsets() override;
     void stopTuningNoteRepeat() override;
     void UpdateFormulaBar(int16_t index) override;
     void cd2SCD(int16_t index) override;

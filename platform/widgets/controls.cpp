@@ -2,6 +2,8 @@
 
 #include "platform/twips.h"
 
+#include <QSignalBlocker>
+#include <QComboBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
@@ -346,6 +348,27 @@ void ShapeControl::paintEvent(QPaintEvent *)
 void placeTwips(QWidget *w, double left, double top, double width, double height)
 {
     w->setGeometry(twipsRect(left, top, width, height));
+}
+
+void ClearList(QComboBox *box)
+{
+    const QSignalBlocker quiet(box);
+    box->clear();
+    box->setCurrentIndex(-1);
+}
+
+void AddListItem(QComboBox *box, const QString &text, const QVariant &data)
+{
+    const QSignalBlocker quiet(box);
+    const int before = box->currentIndex();
+    box->addItem(text, data);
+    if (before == -1)
+        box->setCurrentIndex(-1);
+}
+
+void AddListItem(QComboBox *box, const QString &text)
+{
+    AddListItem(box, text, QVariant());
 }
 
 } // namespace qx

@@ -8,7 +8,10 @@
 
 #include <functional>
 
+class QComboBox;
+class QString;
 class QToolButton;
+class QVariant;
 
 namespace qx {
 
@@ -169,5 +172,11 @@ private:
 
 // Places a control at a position and size given in twips.
 void placeTwips(QWidget *w, double left, double top, double width, double height);
+
+// Filling a list selects nothing and runs no handler; the caller selects
+// afterwards.
+void ClearList(QComboBox *box);
+void AddListItem(QComboBox *box, const QString &text, const QVariant &data);
+void AddListItem(QComboBox *box, const QString &text);
 
 } // namespace qx

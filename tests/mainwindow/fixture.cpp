@@ -125,47 +125,7 @@ InstrumentSpec Banjo5()
 
 // ---- chord diagram window ------------------------------------------------------------
 
-StubChordWindow::StubChordWindow(std::vector<std::string> &log) : m_log(log)
-{
-    setObjectName(QStringLiteral("frmChordDiagram"));
-    for (QCheckBox **box : {&chkCompleteChord, &chkCorewise, &chkNoRoot, &chkNo3rd, &chkNo5th, &chkIncompltChord,
-                            &chkMuted, &chkOpen, &chkDispName, &chkIntervals, &chkNotes, &chkClickPlay})
-        *box = new QCheckBox(this);
-    Frame1 = new QGroupBox(this);
-    Frame5 = new QGroupBox(this);
-    for (size_t i = 0; i < 12; ++i) {
-        chkBassRoot[i] = new QCheckBox(Frame1);
-        lblInversion[i] = new QLabel(Frame1);
-        chkLeadTone[i] = new QCheckBox(Frame5);
-    }
-    Label25 = new QLabel(this);
-    for (size_t i = 0; i < 3; ++i)
-        Option7[i] = new QRadioButton(this);
-}
-
-ChordWindowOptions StubChordWindow::options() const
-{
-    ChordWindowOptions o;
-    o.completeChord = chkCompleteChord->isChecked();
-    o.corewise = chkCorewise->isChecked();
-    o.incomplete = chkIncompltChord->isChecked();
-    return o;
-}
-
-std::string StubChordWindow::title() const
-{
-    return Label25->text().toStdString();
-}
-
-void StubChordWindow::clearInversionsForAddedBass()
-{
-    for (QCheckBox *box : chkBassRoot) {
-        box->setChecked(false);
-        box->setEnabled(false);
-    }
-    for (QLabel *label : lblInversion)
-        label->hide();
-}
+StubChordWindow::StubChordWindow(std::vector<std::string> &log) : m_log(log) {}
 
 void StubChordWindow::CreateChords()
 {

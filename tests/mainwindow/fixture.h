@@ -14,6 +14,7 @@
 #include "platform/dialogs.h"
 #include "shell/appcontext.h"
 #include "shell/interfaces.h"
+#include "tests/common/chordwindowstandin.h"
 #include "tests/common/testsupport.h"
 #include "tests/common/windowfixture.h"
 
@@ -72,7 +73,7 @@ using ManualClock = FakeClock;
 
 // The chord diagram window as the panels see it: its gate, its highlight,
 // and a log of the calls with the gate's state at each.
-class StubChordWindow : public QWidget, public ChordDiagramWindow {
+class StubChordWindow : public ChordWindowStandIn {
 public:
     explicit StubChordWindow(std::vector<std::string> &log);
     void CreateChords() override;
@@ -81,29 +82,6 @@ public:
     void CopyChordToCP() override {}
     void UpdateBassAndLeadToneOptions() override;
     void UpdateInversionLabels() override;
-    ChordWindowOptions options() const override;
-    std::string title() const override;
-    void clearInversionsForAddedBass() override;
-
-    QCheckBox *chkCompleteChord = nullptr;
-    QCheckBox *chkCorewise = nullptr;
-    QCheckBox *chkNoRoot = nullptr;
-    QCheckBox *chkNo3rd = nullptr;
-    QCheckBox *chkNo5th = nullptr;
-    QCheckBox *chkIncompltChord = nullptr;
-    QCheckBox *chkMuted = nullptr;
-    QCheckBox *chkOpen = nullptr;
-    QCheckBox *chkDispName = nullptr;
-    QCheckBox *chkIntervals = nullptr;
-    QCheckBox *chkNotes = nullptr;
-    QCheckBox *chkClickPlay = nullptr;
-    QGroupBox *Frame1 = nullptr;
-    QGroupBox *Frame5 = nullptr;
-    std::array<QCheckBox *, 12> chkBassRoot{};
-    std::array<QLabel *, 12> lblInversion{};
-    std::array<QCheckBox *, 12> chkLeadTone{};
-    QLabel *Label25 = nullptr;
-    std::array<QRadioButton *, 3> Option7{};
 
 private:
     std::vector<std::string> &m_log;

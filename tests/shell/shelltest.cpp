@@ -353,20 +353,8 @@ void FakePanels::setNeckPicture(const QImage &)
 
 FakeChordDiagram::FakeChordDiagram(AppContext &ctx, CallLog &log) : m_ctx(ctx), m_log(log)
 {
-    setObjectName(QStringLiteral("frmChordDiagram"));
     resize(300, 200);
-    for (QCheckBox **box : {&chkCompleteChord, &chkCorewise, &chkNoRoot, &chkNo3rd, &chkNo5th, &chkIncompltChord,
-                            &chkMuted, &chkOpen, &chkDispName, &chkIntervals, &chkNotes, &chkClickPlay})
-        *box = new QCheckBox(this);
-    Frame1 = new QGroupBox(this);
-    Frame5 = new QGroupBox(this);
-    for (size_t i = 0; i < 12; ++i) {
-        chkBassRoot[i] = new QCheckBox(Frame1);
-        chkLeadTone[i] = new QCheckBox(Frame5);
-    }
-    auto *sizes = new QWidget(this);
     for (size_t i = 0; i < 3; ++i) {
-        Option7[i] = new QRadioButton(sizes);
         QObject::connect(Option7[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
                 Option7_Click(static_cast<int16_t>(i));
@@ -378,63 +366,6 @@ FakeChordDiagram::FakeChordDiagram(AppContext &ctx, CallLog &log) : m_ctx(ctx), 
     StartupComplete = true;
     CreateChords();
     Option7_Click(ValInt16(ctx.getSetting("Preferences", "ChordSize", "1")));
-}
-
-void FakeChordDiagram::setClickPlay(int16_t state)
-{
-    chkClickPlay->setCheckState(state == 1 ? Qt::Checked : state == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
-}
-
-void FakeChordDiagram::setVoicingFilters(const VoicingFilterChange &c)
-{
-    const std::pair<QCheckBox *, std::optional<bool>> boxes[] = {{chkCompleteChord, c.completeChord},
-                                                                 {chkCorewise, c.corewise},
-                                                                 {chkNoRoot, c.noRoot},
-                                                                 {chkNo3rd, c.no3rd},
-                                                                 {chkNo5th, c.no5th},
-                                                                 {chkIncompltChord, c.incomplete}};
-    for (const auto &[box, on] : boxes)
-        if (on)
-            box->setChecked(*on);
-}
-
-void FakeChordDiagram::showVoicingFilters(const VoicingFilterVisibility &v)
-{
-    const std::pair<QWidget *, std::optional<bool>> items[] = {{chkCompleteChord, v.completeChord},
-                                                               {chkCorewise, v.corewise},
-                                                               {chkNoRoot, v.noRoot},
-                                                               {chkNo3rd, v.no3rd},
-                                                               {chkNo5th, v.no5th},
-                                                               {chkIncompltChord, v.incomplete},
-                                                               {Frame1, v.inversions},
-                                                               {Frame5, v.leadTones}};
-    for (const auto &[w, visible] : items)
-        if (visible)
-            w->setVisible(*visible);
-}
-
-void FakeChordDiagram::clearBassRootBoxes()
-{
-    for (size_t i = 1; i < chkBassRoot.size(); ++i)
-        chkBassRoot[i]->setChecked(false);
-}
-
-void FakeChordDiagram::clearLeadToneBoxes()
-{
-    for (size_t i = 1; i < chkLeadTone.size(); ++i)
-        chkLeadTone[i]->setChecked(false);
-}
-
-void FakeChordDiagram::resetDisplayOptions(bool showMutedOpen)
-{
-    chkMuted->setVisible(showMutedOpen);
-    chkMuted->setChecked(true);
-    chkOpen->setVisible(showMutedOpen);
-    chkOpen->setChecked(true);
-    for (QCheckBox *b : {chkDispName, chkIntervals, chkNotes}) {
-        b->setVisible(true);
-        b->setChecked(b == chkDispName);
-    }
 }
 
 void FakeChordDiagram::CreateChords()

@@ -12,6 +12,7 @@
 #include "shell/appcontext.h"
 #include "shell/interfaces.h"
 #include "tests/common/recordingmidi.h"
+#include "tests/common/chordwindowstandin.h"
 #include "tests/common/testsupport.h"
 #include "tests/common/windowfixture.h"
 
@@ -140,7 +141,7 @@ private:
 
 // The chord diagram window: its load registers it with dock code "A",
 // opens the gate, generates once and applies the stored chord size.
-class FakeChordDiagram : public QWidget, public ChordDiagramWindow {
+class FakeChordDiagram : public ChordWindowStandIn {
 public:
     FakeChordDiagram(AppContext &ctx, CallLog &log);
     void CreateChords() override;
@@ -149,31 +150,6 @@ public:
     void CopyChordToCP() override;
     void UpdateBassAndLeadToneOptions() override;
     void UpdateInversionLabels() override;
-    void selectChordSize(int16_t index) override { Option7.at(static_cast<size_t>(index))->setChecked(true); }
-    void setClickPlay(int16_t state) override;
-    void setVoicingFilters(const VoicingFilterChange &change) override;
-    void showVoicingFilters(const VoicingFilterVisibility &visibility) override;
-    void clearBassRootBoxes() override;
-    void clearLeadToneBoxes() override;
-    void resetDisplayOptions(bool showMutedOpen) override;
-
-    QCheckBox *chkCompleteChord = nullptr;
-    QCheckBox *chkCorewise = nullptr;
-    QCheckBox *chkNoRoot = nullptr;
-    QCheckBox *chkNo3rd = nullptr;
-    QCheckBox *chkNo5th = nullptr;
-    QCheckBox *chkIncompltChord = nullptr;
-    QGroupBox *Frame1 = nullptr;
-    std::array<QCheckBox *, 12> chkBassRoot{};
-    QGroupBox *Frame5 = nullptr;
-    std::array<QCheckBox *, 12> chkLeadTone{};
-    QCheckBox *chkMuted = nullptr;
-    QCheckBox *chkOpen = nullptr;
-    QCheckBox *chkDispName = nullptr;
-    QCheckBox *chkIntervals = nullptr;
-    QCheckBox *chkNotes = nullptr;
-    QCheckBox *chkClickPlay = nullptr;
-    std::array<QRadioButton *, 3> Option7{};
 
 private:
     AppContext &m_ctx;

@@ -58,14 +58,6 @@ public:
     QRect mainFrame() const override { return QRect(); }
     ChordSelection chordSelection() const override { return m_view.selection; }
     FretWindowView fretWindow() const override { return m_view.fret; }
-    // As the panels do it: each string's capo relative to the first fret.
-    void updateCapoFretOffsets() override
-    {
-        calls.push_back("updateCapoFretOffsets");
-        FretWindowView &f = m_view.fret;
-        for (size_t s = 1; s < f.capoFretOffset.size(); ++s)
-            f.capoFretOffset[s] = static_cast<int16_t>(f.effectiveCapo[s] - f.firstFret + 1);
-    }
     void stopTuningNoteRepeat() override { calls.push_back("stopTuningNoteRepeat"); }
 
 private:
