@@ -14,6 +14,12 @@ void wireProgram(AppContext &ctx)
     wireMidi(ctx);
     wireMainWindow(ctx);
     wireVoicings(ctx);
+    wireReverseLookup(ctx);
+    wireScales(ctx);
+    wireHarmony(ctx);
+    wirePages(ctx);
+    wireImaging(ctx);
+    wireOnline(ctx);
 }
 
 void unloadWindows(AppContext &ctx)

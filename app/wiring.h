@@ -9,6 +9,12 @@ struct AppContext;
 void wireMidi(AppContext &ctx);
 void wireMainWindow(AppContext &ctx);
 void wireVoicings(AppContext &ctx);
+void wireReverseLookup(AppContext &ctx);
+void wireScales(AppContext &ctx);
+void wireHarmony(AppContext &ctx);
+void wirePages(AppContext &ctx);
+void wireImaging(AppContext &ctx);
+void wireOnline(AppContext &ctx);
 
 // Every subsystem's wiring, as the program starts with it.
 void wireProgram(AppContext &ctx);

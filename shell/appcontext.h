@@ -15,6 +15,7 @@
 #include "shell/interfaces.h"
 #include "shell/windowlist.h"
 
+#include <QImage>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -103,6 +104,10 @@ struct ShellHooks {
 
     // The diagram image action on the current chord record.
     std::function<void(AppContext &, int16_t action)> ChordImageAction;
+    // The image export: asks for a file and type, then saves the picture
+    // under that name, under the companion name and as a 300 dpi copy.
+    std::function<void(AppContext &, const std::string &name, const std::string &companion, const QImage &picture)>
+        SaveDiagramImage;
 };
 
 struct AppContext {
