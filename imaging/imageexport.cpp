@@ -281,6 +281,46 @@ FreeImageBitmap MakeThumbnail(const fs::path &image, int containerWidth, int con
     return MakeThumbnailFromMemory(bytes, containerWidth, containerHeight, mode, screenDpi, output);
 }
 
+namespace {
+
+FreeImageBitmap scaledByPercent(FIBITMAP *bitmap, int percent, int filter)
+{
+    const double w = FreeImage_GetWidth(bitmap), h = FreeImage_GetHeight(bitmap);
+    return rescaleBitmap(bitmap, static_cast<int>(std::nearbyint(w * percent / 100)),
+                         static_cast<int>(std::nearbyint(h * percent / 100)), filter);
+}
+
+} // namespace
+
+QImage RefreshPreviewImage(const QImage &picture, const PreviewFiles &files, double screenDpi, int percent)
+{
+    if (!writeDiagramImage(picture, files.capture, ImageType::Bmp))
+        return {};
+    FreeImageBitmap thumb = MakeThumbnail(files.capture, 1, 1, 1, screenDpi, files.inch);
+    if (!thumb)
+        return {};
+    if (percent == 100)
+        return fromFreeImage(thumb.get());
+    FreeImageBitmap zoomed = scaledByPercent(thumb.get(), percent, FILTER_BICUBIC);
+    if (!zoomed || !writeFreeImage(zoomed.get(), FIF_BMP, files.zoomed, 0))
+        return {};
+    return fromFreeImage(zoomed.get());
+}
+
+QImage ZoomPreviewImage(const PreviewFiles &files, int percent)
+{
+    ensureFreeImage();
+    if (FreeImage_GetFileType(files.inch.c_str(), 0) != FIF_BMP)
+        return {};
+    FreeImageBitmap inch(FreeImage_Load(FIF_BMP, files.inch.c_str(), 0));
+    if (!inch)
+        return {};
+    FreeImageBitmap zoomed = scaledByPercent(inch.get(), percent, FILTER_CATMULLROM);
+    if (!zoomed || !writeFreeImage(zoomed.get(), FIF_BMP, files.zoomed, 0))
+        return {};
+    return fromFreeImage(zoomed.get());
+}
+
 bool SaveJPEG(const QImage &picture, const fs::path &file)
 {
     std::error_code ec;

@@ -84,6 +84,19 @@ FreeImageBitmap MakeThumbnailFromMemory(const std::string &bytes, int containerW
 // Rescales a bitmap (FreeImage filter: 2 bilinear, 1 bicubic, 4 Catmull-Rom).
 FreeImageBitmap rescaleBitmap(FIBITMAP *bitmap, int width, int height, int filter);
 
+// The thumbnail files of the image editor's preview.
+struct PreviewFiles {
+    std::filesystem::path capture; // "tn.bmp": the diagram picture
+    std::filesystem::path inch;    // "tn_2.bmp": one inch of screen high
+    std::filesystem::path zoomed;  // "tn_3.bmp": that scaled by the zoom
+};
+// The preview of a picture: captured, made one inch high (bilinear), then
+// scaled by the percent (bicubic) unless it is 100. Null when any step failed.
+QImage RefreshPreviewImage(const QImage &picture, const PreviewFiles &files, double screenDpi, int percent);
+// A zoom change: the one-inch thumbnail file scaled by the percent
+// (Catmull-Rom). Null when the file is missing or cannot be written.
+QImage ZoomPreviewImage(const PreviewFiles &files, int percent);
+
 // The image editor's two writers that no command calls: a JPEG at quality 90
 // that keeps an existing file's dates and permissions, and a 24-bit TIFF.
 bool SaveJPEG(const QImage &picture, const std::filesystem::path &file);
