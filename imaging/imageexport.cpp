@@ -6,6 +6,7 @@
 #include <FreeImage.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -18,10 +19,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr ImageTypeInfo kTypes[] = {
-    {ImageType::Bmp, "BMP (*.bmp)", ".bmp", FIF_BMP},
-    {ImageType::Jpeg, "JPEG (*.jpg)", ".jpg", FIF_JPEG},
-    {ImageType::Png, "PNG(*.png)", ".png", FIF_PNG},
-    {ImageType::Tiff, "TIFF (*.tif)", ".tif", FIF_TIFF},
+    {ImageType::Bmp, "BMP (*.bmp)", ".bmp", FIF_BMP, BMP_DEFAULT},
+    {ImageType::Jpeg, "JPEG (*.jpg)", ".jpg", FIF_JPEG, JPEG_DEFAULT},
+    {ImageType::Png, "PNG(*.png)", ".png", FIF_PNG, PNG_Z_BEST_SPEED},
+    {ImageType::Tiff, "TIFF (*.tif)", ".tif", FIF_TIFF, TIFF_PACKBITS},
 };
 
 void quietFreeImage(FREE_IMAGE_FORMAT, const char *) {}
@@ -54,6 +55,52 @@ fs::path temporaryBeside(const fs::path &file)
 bool isExportFormat(FREE_IMAGE_FORMAT fif)
 {
     return fif == FIF_BMP || fif == FIF_JPEG || fif == FIF_PNG || fif == FIF_TIFF;
+}
+
+uint32_t crc32Of(const char *data, size_t n)
+{
+    static const auto table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t c = i;
+            for (int k = 0; k < 8; ++k)
+                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < n; ++i)
+        c = table[(c ^ static_cast<uint8_t>(data[i])) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+void putBigEndian(std::string &b, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + static_cast<size_t>(i)] = static_cast<char>((v >> (24 - 8 * i)) & 0xFF);
+}
+
+// A PNG with its pHYs chunk set to dots per metre on both axes; empty when
+// the file has no such chunk (it is then encoded again).
+std::string pngWithResolution(std::string png, uint32_t dpm)
+{
+    for (size_t at = 8; at + 12 <= png.size();) {
+        const uint32_t len = static_cast<uint32_t>(static_cast<uint8_t>(png[at])) << 24 |
+                             static_cast<uint8_t>(png[at + 1]) << 16 | static_cast<uint8_t>(png[at + 2]) << 8 |
+                             static_cast<uint8_t>(png[at + 3]);
+        if (at + 12 + len > png.size())
+            break;
+        if (png.compare(at + 4, 4, "pHYs") == 0 && len == 9) {
+            putBigEndian(png, at + 8, dpm);
+            putBigEndian(png, at + 12, dpm);
+            png[at + 16] = 1; // per metre
+            putBigEndian(png, at + 17, crc32Of(png.data() + at + 4, 4 + len));
+            return png;
+        }
+        at += 12 + len;
+    }
+    return {};
 }
 
 } // namespace
@@ -181,7 +228,23 @@ bool writeFreeImage(FIBITMAP *bitmap, int freeImageFormat, const fs::path &file,
 bool writeDiagramImage(const QImage &picture, const fs::path &file, ImageType type)
 {
     FreeImageBitmap dib = toFreeImage24(picture);
-    return dib && writeFreeImage(dib.get(), infoOf(type).freeImageFormat, file, 0);
+    return dib && writeFreeImage(dib.get(), infoOf(type).freeImageFormat, file, infoOf(type).saveFlags);
+}
+
+std::string encodeFreeImage(FIBITMAP *bitmap, int freeImageFormat, int flags)
+{
+    ensureFreeImage();
+    if (!bitmap)
+        return {};
+    std::unique_ptr<FIMEMORY, decltype(&FreeImage_CloseMemory)> mem(FreeImage_OpenMemory(nullptr, 0),
+                                                                     FreeImage_CloseMemory);
+    if (!mem || !FreeImage_SaveToMemory(static_cast<FREE_IMAGE_FORMAT>(freeImageFormat), bitmap, mem.get(), flags))
+        return {};
+    BYTE *data = nullptr;
+    DWORD size = 0;
+    if (!FreeImage_AcquireMemory(mem.get(), &data, &size) || !data)
+        return {};
+    return std::string(reinterpret_cast<const char *>(data), size);
 }
 
 bool SaveHiResCopy(const fs::path &source, const fs::path &copy, int dpi)
@@ -196,7 +259,11 @@ bool SaveHiResCopy(const fs::path &source, const fs::path &copy, int dpi)
     const auto dpm = static_cast<unsigned>(dotsPerMeter(dpi));
     FreeImage_SetDotsPerMeterX(dib.get(), dpm);
     FreeImage_SetDotsPerMeterY(dib.get(), dpm);
-    return writeFreeImage(dib.get(), fif, copy, 0);
+    int flags = 0;
+    for (const ImageTypeInfo &t : kTypes)
+        if (t.freeImageFormat == fif)
+            flags = t.saveFlags;
+    return writeFreeImage(dib.get(), fif, copy, flags);
 }
 
 ThumbSize thumbnailSize(int width, int height, double screenDpi, int mode, bool containerWider)
@@ -385,14 +452,17 @@ SaveOutcome SaveDiagramImage(const std::string &defaultName, const std::string &
         return outcome;
     outcome.asked = true;
 
+    // Encoded once for the chosen file and its companion, once more with
+    // 300 dpi for the copy; each write is checked.
     FreeImageBitmap dib = toFreeImage24(picture);
-    auto write = [&](const fs::path &target) {
-        if (dib && writeFreeImage(dib.get(), type->freeImageFormat, target, 0))
+    const std::string bytes = encodeFreeImage(dib.get(), type->freeImageFormat, type->saveFlags);
+    auto write = [&](const fs::path &target, const std::string &content) {
+        if (!content.empty() && saveAtomically(target, content))
             outcome.written.push_back(target);
         else
             outcome.failed.push_back(target);
     };
-    write(file);
+    write(file, bytes);
     const fs::path companionFile = file.parent_path() / (companion + type->extension);
     const fs::path copy = hiResCopyName(file);
     if (outcome.written.empty()) {
@@ -401,11 +471,15 @@ SaveOutcome SaveDiagramImage(const std::string &defaultName, const std::string &
                         "Save Diagram");
         return outcome;
     }
-    write(companionFile);
-    if (SaveHiResCopy(file, copy, 300))
-        outcome.written.push_back(copy);
-    else
-        outcome.failed.push_back(copy);
+    write(companionFile, bytes);
+    const auto dpm = static_cast<unsigned>(dotsPerMeter(300));
+    FreeImage_SetDotsPerMeterX(dib.get(), dpm);
+    FreeImage_SetDotsPerMeterY(dib.get(), dpm);
+    // A PNG differs from its copy only in the pHYs chunk: no second encoding.
+    std::string copyBytes = type->type == ImageType::Png ? pngWithResolution(bytes, dpm) : std::string();
+    if (copyBytes.empty())
+        copyBytes = encodeFreeImage(dib.get(), type->freeImageFormat, type->saveFlags);
+    write(copy, copyBytes);
 
     // The chosen file, its 300 dpi copy, and the companion, as far as written.
     std::vector<std::string> saved;

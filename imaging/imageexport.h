@@ -23,6 +23,10 @@ struct ImageTypeInfo {
     const char *filterEntry; // "JPEG (*.jpg)"
     const char *extension;   // ".jpg"
     int freeImageFormat;     // FIF_JPEG
+    // FreeImage's save options: the defaults, but PNG and TIFF compress
+    // fast (zlib level 1, PackBits) so that a whole-neck picture saves
+    // quickly; every reader opens them.
+    int saveFlags;
 };
 // The type of a 1-based filter index, or none outside 1..4.
 std::optional<ImageTypeInfo> imageTypeOfFilter(int filterIndex);
@@ -55,6 +59,9 @@ QImage fromFreeImage(FIBITMAP *bitmap);
 bool writeDiagramImage(const QImage &picture, const std::filesystem::path &file, ImageType type);
 // Writes a bitmap in a FreeImage format the same way.
 bool writeFreeImage(FIBITMAP *bitmap, int freeImageFormat, const std::filesystem::path &file, int flags = 0);
+
+// The bitmap encoded in a FreeImage format, or empty when it cannot be.
+std::string encodeFreeImage(FIBITMAP *bitmap, int freeImageFormat, int flags);
 
 // Loads the source (type from its content) and saves it in the same type
 // with the resolution set on both axes. False when nothing was written.
