@@ -294,15 +294,17 @@ FreeImageBitmap MakeThumbnailFromMemory(const std::string &bytes, int containerW
     ensureFreeImage();
     if (bytes.empty())
         return nullptr;
+    // Only the thumbnail chain's own capture is read: a BMP. The type comes
+    // from the content, but no other decoder sees these bytes.
+    if (bytes.size() < 26 || bytes.compare(0, 2, "BM") != 0)
+        return nullptr;
     std::unique_ptr<FIMEMORY, decltype(&FreeImage_CloseMemory)> mem(
         FreeImage_OpenMemory(reinterpret_cast<BYTE *>(const_cast<char *>(bytes.data())),
                              static_cast<DWORD>(bytes.size())),
         FreeImage_CloseMemory);
     if (!mem)
         return nullptr;
-    const FREE_IMAGE_FORMAT fif = FreeImage_GetFileTypeFromMemory(mem.get(), 0);
-    if (!isExportFormat(fif))
-        return nullptr;
+    const FREE_IMAGE_FORMAT fif = FIF_BMP;
     // The header first: a picture claiming a huge size is refused unread.
     {
         FreeImage_SeekMemory(mem.get(), 0, SEEK_SET);
@@ -310,7 +312,8 @@ FreeImageBitmap MakeThumbnailFromMemory(const std::string &bytes, int containerW
         if (!head)
             return nullptr;
         const unsigned w = FreeImage_GetWidth(head.get()), h = FreeImage_GetHeight(head.get());
-        if (w == 0 || h == 0 || w > kMaxThumbnailSource || h > kMaxThumbnailSource)
+        if (w == 0 || h == 0 || w > kMaxThumbnailSource || h > kMaxThumbnailSource ||
+            static_cast<uint64_t>(w) * h > kMaxThumbnailPixels)
             return nullptr;
     }
     FreeImage_SeekMemory(mem.get(), 0, SEEK_SET);

@@ -79,9 +79,10 @@ ThumbSize thumbnailSize(int width, int height, double screenDpi, int mode, bool 
 
 // Makes a thumbnail of the image file, saves it as a 24-bit BMP to `output`
 // and returns it (null when the file is not a picture of ours or mode gives
-// no size). Only the exported types are read, at most kMaxThumbnailSource
-// pixels a side.
+// no size). Only BMP files are read (the capture the preview writes), at
+// most kMaxThumbnailSource pixels a side and kMaxThumbnailPixels in all.
 inline constexpr int kMaxThumbnailSource = 16384;
+inline constexpr uint64_t kMaxThumbnailPixels = 16u * 1024 * 1024;
 FreeImageBitmap MakeThumbnail(const std::filesystem::path &image, int containerWidth, int containerHeight, int mode,
                               double screenDpi, const std::filesystem::path &output);
 // The same from image bytes in memory; no file is written when output is empty.
