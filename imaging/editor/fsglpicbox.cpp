@@ -132,7 +132,7 @@ void fSglPicBox::build()
     };
 
     // Elements and their font sizes.
-    Frame3 = group("Frame3", "Elements & Font Size", 120, 480, 3480, 600);
+    Frame3 = group("Frame3", "Elements && Font Size", 120, 480, 3480, 600);
     double y = 300;
     for (const ElementRow &row : kRows) {
         check(Frame3, row.box, 120 + row.indent, y, 1600 - row.indent);
@@ -266,7 +266,7 @@ void fSglPicBox::build()
     connect(cmdThumbnail2Clipboard, &QPushButton::clicked, this, [this] { cmdThumbnail2Clipboard_Click(); });
 
     // User labels (and the hidden fingering editor).
-    Frame5 = group("Frame5", "User Labels & Fingering", 3720, 4320, 6140, 1000);
+    Frame5 = group("Frame5", "User Labels && Fingering", 3720, 4320, 6140, 1000);
     for (int i = 0; i < 2; ++i) {
         const double ty = 300 + 330.0 * i;
         const EdCtl box = i == 0 ? EdCtl::chkUser1 : EdCtl::chkUser2;

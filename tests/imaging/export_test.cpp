@@ -411,7 +411,16 @@ TEST(Thumbnail, MadeFromAFileAndWrittenAs24BitBmp)
     EXPECT_FALSE(MakeThumbnailFromMemory("BM garbage", 1, 1, 1, 96, d / "b.bmp"));
     EXPECT_FALSE(MakeThumbnailFromMemory("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 1, 1, 1, 96, d / "c.bmp"));
     EXPECT_FALSE(MakeThumbnail(d / "tn.bmp", 1, 1, 7, 96, d / "d.bmp"));
-    EXPECT_FALSE(fs::exists(d / "a.bmp") || fs::exists(d / "b.bmp") || fs::exists(d / "c.bmp") || fs::exists(d / "d.bmp"));
+    // A header claiming a huge picture is refused before any pixel is read.
+    std::string huge = readBytes(d / "tn.bmp");
+    for (size_t at : {18u, 22u}) { // width and height
+        huge[at] = static_cast<char>(0x20);
+        huge[at + 1] = static_cast<char>(0x4E); // 20000
+        huge[at + 2] = huge[at + 3] = 0;
+    }
+    EXPECT_FALSE(MakeThumbnailFromMemory(huge, 1, 1, 1, 96, d / "e.bmp"));
+    for (const char *name : {"a.bmp", "b.bmp", "c.bmp", "d.bmp", "e.bmp"})
+        EXPECT_FALSE(fs::exists(d / name)) << name;
 }
 
 TEST(EditorWriters, JpegKeepsTheFileDatesAndTifIs24Bit)

@@ -12,11 +12,13 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGroupBox>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <filesystem>
 
 namespace qx {
@@ -223,6 +225,58 @@ TEST_F(EditorWindow, LabelsAndFormIdComeFromTheChordAndStayWithIt)
     w->txtFormID->selectAll();
     QTest::keyClicks(w->txtFormID, "99999");
     EXPECT_EQ(ctx->ImageChordRecord.VoicingNumber, 32767);
+}
+
+} // namespace
+} // namespace qx
+
+namespace qx {
+namespace {
+
+// Every diagram type and colour scheme, right- and left-handed, with labels:
+// each choice changes the picture. With QX_SHOT_DIR set the window is also
+// saved there as it looks (run under a real display to look at it).
+TEST_F(EditorWindow, EachTypeSchemeAndHandednessChangesThePicture)
+{
+    ctx->CurrentChordRecord.UserLabel1 = "Verse 1";
+    ctx->CurrentChordRecord.UserLabel2 = "Capo off";
+    ctx->hooks.ChordImageAction(*ctx, ImageOpenEditor);
+    fSglPicBox *w = editor();
+    ASSERT_NE(w, nullptr);
+    const QString shots = qEnvironmentVariable("QX_SHOT_DIR");
+    auto shoot = [&](const QString &name) {
+        if (shots.isEmpty())
+            return;
+        QDir().mkpath(shots);
+        QApplication::processEvents();
+        w->grab().save(shots + "/" + name + ".png");
+        w->picture().save(shots + "/" + name + "_picture.png");
+    };
+    std::vector<QImage> seen;
+    auto isNew = [&](const QImage &img) {
+        const bool fresh = std::find(seen.begin(), seen.end(), img) == seen.end();
+        seen.push_back(img);
+        return fresh;
+    };
+    const char *types[] = {"chord", "setup", "custom"};
+    for (int t = 0; t < 3; ++t) {
+        QTest::mouseClick(w->optDiagramType[static_cast<size_t>(t)], Qt::LeftButton);
+        EXPECT_TRUE(isNew(w->picture())) << types[t];
+        shoot(QString("editor_%1").arg(types[t]));
+    }
+    QTest::mouseClick(w->checks.at(EdCtl::chkIntervals), Qt::LeftButton);
+    QTest::mouseClick(w->checks.at(EdCtl::chkNotes), Qt::LeftButton);
+    QTest::mouseClick(w->checks.at(EdCtl::chkUser1), Qt::LeftButton);
+    QTest::mouseClick(w->checks.at(EdCtl::chkUser2), Qt::LeftButton);
+    EXPECT_TRUE(w->checks.at(EdCtl::chkUser1)->isChecked());
+    for (int scheme : {2, 0, 3, 1, 4}) {
+        QTest::mouseClick(w->Option1[static_cast<size_t>(scheme)], Qt::LeftButton);
+        EXPECT_TRUE(isNew(w->picture())) << scheme;
+        shoot(QString("editor_scheme%1").arg(scheme));
+    }
+    QTest::mouseClick(w->checks.at(EdCtl::chkLefty), Qt::LeftButton);
+    EXPECT_TRUE(isNew(w->picture()));
+    shoot("editor_lefty_labels");
 }
 
 } // namespace
