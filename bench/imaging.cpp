@@ -49,10 +49,7 @@ struct Program {
         for (QWidget *w : ctx->windows.list())
             delete w;
     }
-    qx::fSglPicBox *editor() const
-    {
-        return dynamic_cast<qx::fSglPicBox *>(ctx->window(qx::fSglPicBox::WindowName));
-    }
+    qx::fSglPicBox *editor() const { return dynamic_cast<qx::fSglPicBox *>(ctx->window(qx::fSglPicBox::WindowName)); }
 };
 
 Program &program()

@@ -93,9 +93,9 @@ std::string previewCaption(int heightPx, double screenDpi, char decimalPoint = '
 class ImageEditorModel {
 public:
     struct Hooks {
-        std::function<void()> redraw;      // DrawChord2
-        std::function<void()> fit;         // FitWindowToDiagram
-        std::function<void(int)> zoom;     // the preview at a new percent
+        std::function<void()> redraw;  // DrawChord2
+        std::function<void()> fit;     // FitWindowToDiagram
+        std::function<void(int)> zoom; // the preview at a new percent
     };
 
     ImageEditorModel(const Folders &folders, ChordDiagramRecord &image);

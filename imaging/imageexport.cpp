@@ -126,7 +126,8 @@ std::string imageSaveFilter()
 fs::path withImageExtension(const fs::path &chosen, const std::string &extension)
 {
     const std::string name = chosen.filename().string();
-    if (name.size() >= extension.size() && name.compare(name.size() - extension.size(), extension.size(), extension) == 0)
+    if (name.size() >= extension.size() &&
+        name.compare(name.size() - extension.size(), extension.size(), extension) == 0)
         return chosen;
     // Only the file name's own extension counts: a folder "v1.2" is no extension.
     fs::path out = chosen;
@@ -237,7 +238,7 @@ std::string encodeFreeImage(FIBITMAP *bitmap, int freeImageFormat, int flags)
     if (!bitmap)
         return {};
     std::unique_ptr<FIMEMORY, decltype(&FreeImage_CloseMemory)> mem(FreeImage_OpenMemory(nullptr, 0),
-                                                                     FreeImage_CloseMemory);
+                                                                    FreeImage_CloseMemory);
     if (!mem || !FreeImage_SaveToMemory(static_cast<FREE_IMAGE_FORMAT>(freeImageFormat), bitmap, mem.get(), flags))
         return {};
     BYTE *data = nullptr;
@@ -449,9 +450,8 @@ SaveOutcome SaveDiagramImage(const std::string &defaultName, const std::string &
         dialogs::msgBox("Nothing saved! Invaild file - " + file.string());
         return outcome;
     }
-    if (fs::exists(file, ec) &&
-        dialogs::msgBox(file.string() + " already exists.\r\nDo you want to replace it?",
-                        dialogs::YesNo + dialogs::Exclamation, "Save Diagram") != dialogs::Yes)
+    if (fs::exists(file, ec) && dialogs::msgBox(file.string() + " already exists.\r\nDo you want to replace it?",
+                                                dialogs::YesNo + dialogs::Exclamation, "Save Diagram") != dialogs::Yes)
         return outcome;
     outcome.asked = true;
 

@@ -52,13 +52,13 @@ struct ElementRow {
     int indent;
 };
 constexpr ElementRow kRows[] = {
-    {EdCtl::chkChordForm, EdCtl::UpDown8, true, 0},  {EdCtl::chkChordName, EdCtl::UpDown1, true, 0},
-    {EdCtl::chkTuningName, EdCtl::UpDown7, true, 0}, {EdCtl::chkTuning, EdCtl::Count, false, 0},
-    {EdCtl::chkRelTuning, EdCtl::Count, false, 0},   {EdCtl::chkCapo, EdCtl::UpDown10, true, 0},
-    {EdCtl::chkCapoGraphic, EdCtl::Count, false, 0}, {EdCtl::chkCapoGraphicLbls, EdCtl::UpDown14, true, 240},
+    {EdCtl::chkChordForm, EdCtl::UpDown8, true, 0},    {EdCtl::chkChordName, EdCtl::UpDown1, true, 0},
+    {EdCtl::chkTuningName, EdCtl::UpDown7, true, 0},   {EdCtl::chkTuning, EdCtl::Count, false, 0},
+    {EdCtl::chkRelTuning, EdCtl::Count, false, 0},     {EdCtl::chkCapo, EdCtl::UpDown10, true, 0},
+    {EdCtl::chkCapoGraphic, EdCtl::Count, false, 0},   {EdCtl::chkCapoGraphicLbls, EdCtl::UpDown14, true, 240},
     {EdCtl::chkFretPosition, EdCtl::UpDown3, true, 0}, {EdCtl::chkDispDots, EdCtl::Count, false, 0},
-    {EdCtl::chkIntervals, EdCtl::UpDown9, true, 0},  {EdCtl::chkNotes, EdCtl::Count, false, 0},
-    {EdCtl::chkASCII, EdCtl::Count, false, 0},       {EdCtl::chkInstrName, EdCtl::Count, false, 0},
+    {EdCtl::chkIntervals, EdCtl::UpDown9, true, 0},    {EdCtl::chkNotes, EdCtl::Count, false, 0},
+    {EdCtl::chkASCII, EdCtl::Count, false, 0},         {EdCtl::chkInstrName, EdCtl::Count, false, 0},
 };
 constexpr double kRowHeight = 300;
 
@@ -117,9 +117,7 @@ void fSglPicBox::build()
         else
             placeTwips(u, l, t, 480, 255);
         spinners[id] = u;
-        auto stepped = [this, id, u] {
-            userEdit("Change", [&] { m_model.change(id, u->value(), ChangeBy::User); });
-        };
+        auto stepped = [this, id, u] { userEdit("Change", [&] { m_model.change(id, u->value(), ChangeBy::User); }); };
         connect(u, &UpDown::upClicked, this, stepped);
         connect(u, &UpDown::downClicked, this, stepped);
         return u;
@@ -172,9 +170,8 @@ void fSglPicBox::build()
         Command2[static_cast<size_t>(i)] = new QPushButton(i == 0 ? "S" : "L", fraSize);
         Command2[static_cast<size_t>(i)]->setObjectName(QString("Command2(%1)").arg(i));
         placeTwips(Command2[static_cast<size_t>(i)], 1000 + 500 * i, 300, 420, 330);
-        connect(Command2[static_cast<size_t>(i)], &QPushButton::clicked, this, [this, i] {
-            userEdit("Command2_Click", [&] { m_model.stepSize(i == 1, ChangeBy::User); });
-        });
+        connect(Command2[static_cast<size_t>(i)], &QPushButton::clicked, this,
+                [this, i] { userEdit("Command2_Click", [&] { m_model.stepSize(i == 1, ChangeBy::User); }); });
     }
     spinner(fraSize, EdCtl::UpDown13, Qt::Vertical, 1700, 900)->hide();
     shpNoteSize = new ShapeControl(fraSize);
@@ -217,8 +214,8 @@ void fSglPicBox::build()
     const int order[] = {2, 0, 3, 1, 4};
     for (int place = 0; place < 5; ++place) {
         const int i = order[place];
-        auto *o = new QRadioButton(QString::fromUtf8(schemeCaption(static_cast<ColorScheme>(i))).replace("&&", "&&"),
-                                   Frame4);
+        auto *o =
+            new QRadioButton(QString::fromUtf8(schemeCaption(static_cast<ColorScheme>(i))).replace("&&", "&&"), Frame4);
         o->setText(QString::fromUtf8(schemeCaption(static_cast<ColorScheme>(i))));
         o->setObjectName(QString("Option1(%1)").arg(i));
         o->setToolTip("Select color scheme");
@@ -384,7 +381,8 @@ void fSglPicBox::syncControls()
         lb->setText(id == EdCtl::UpDown11 || id == EdCtl::UpDown12 ? QString::number(v)
                                                                    : QStringLiteral(" %1 pt").arg(v));
     }
-    lblChordSize->setText(QStringLiteral("%1 x %2").arg(m_model.value(EdCtl::UpDown2)).arg(m_model.value(EdCtl::UpDown4)));
+    lblChordSize->setText(
+        QStringLiteral("%1 x %2").arg(m_model.value(EdCtl::UpDown2)).arg(m_model.value(EdCtl::UpDown4)));
     lblLineWeight[0]->setText(QStringLiteral("Nut: %1").arg(m_model.value(EdCtl::UpDown5)));
     lblLineWeight[1]->setText(QStringLiteral("Str/Fret: %1").arg(m_model.value(EdCtl::UpDown6)));
     const int nut = m_model.value(EdCtl::UpDown5), line = m_model.value(EdCtl::UpDown6);
@@ -531,8 +529,7 @@ void fSglPicBox::RefreshPreview()
     const PreviewFiles files = previewFiles();
     if (files.capture.empty() || files.inch.empty() || files.zoomed.empty())
         return;
-    const QImage shown =
-        RefreshPreviewImage(picture(), files, m_ctx.shell.ScreenDpi, m_model.value(EdCtl::udPreview));
+    const QImage shown = RefreshPreviewImage(picture(), files, m_ctx.shell.ScreenDpi, m_model.value(EdCtl::udPreview));
     if (!shown.isNull())
         showPreview(shown);
 }
@@ -547,8 +544,8 @@ void fSglPicBox::zoomPreview(int percent)
         return;
     showPreview(zoomed);
     const QString point = QLocale().decimalPoint();
-    fraPreview->setTitle(toQ(previewCaption(zoomed.height(), m_ctx.shell.ScreenDpi,
-                                            point.isEmpty() ? '.' : point.at(0).toLatin1())));
+    fraPreview->setTitle(
+        toQ(previewCaption(zoomed.height(), m_ctx.shell.ScreenDpi, point.isEmpty() ? '.' : point.at(0).toLatin1())));
     txtPreview->setText(QStringLiteral("%1%").arg(percent));
 }
 
@@ -558,8 +555,8 @@ void fSglPicBox::FitWindowToDiagram()
     const double picW = twipsOfPx(pic.x() + pic.width()) + 310, frameW = twipsOfPx(f4.x() + f4.width()) + 240;
     const double picH = twipsOfPx(pic.y() + pic.height()) + 640, frameH = twipsOfPx(f3.y() + f3.height()) + 640;
     // The window's client area: its frame is the platform's.
-    resize(twipsToPixels(frameW >= picW ? frameW : picW), twipsToPixels(frameH >= picH ? frameH : picH) -
-                                                              twipsToPixels(360));
+    resize(twipsToPixels(frameW >= picW ? frameW : picW),
+           twipsToPixels(frameH >= picH ? frameH : picH) - twipsToPixels(360));
 }
 
 void fSglPicBox::Toolbar1_ButtonClick(const std::string &tag)

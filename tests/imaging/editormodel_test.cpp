@@ -311,8 +311,8 @@ TEST_F(EditorModel, FormIdIsTheTextsNumberHeldTo16Bits)
     struct Case {
         const char *text;
         int16_t expected;
-    } cases[] = {{"2.5", 2}, {"3.5", 4}, {"7 x", 7}, {"abc", 0}, {"", 0}, {" 12 ", 12},
-                 {"32767", 32767}, {"40000", 32767}, {"-40000", -32768}, {"1e9", 32767}};
+    } cases[] = {{"2.5", 2},   {"3.5", 4},       {"7 x", 7},       {"abc", 0},         {"", 0},
+                 {" 12 ", 12}, {"32767", 32767}, {"40000", 32767}, {"-40000", -32768}, {"1e9", 32767}};
     for (const Case &c : cases)
         EXPECT_EQ(formIdOfText(c.text), c.expected) << c.text;
 

@@ -26,8 +26,8 @@ std::string readBytes(const fs::path &p)
 
 uint32_t le32(const std::string &b, size_t at)
 {
-    return static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8 |
-           static_cast<uint8_t>(b[at + 2]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
+    return static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8 | static_cast<uint8_t>(b[at + 2]) << 16 |
+           static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
 }
 uint16_t le16(const std::string &b, size_t at)
 {
@@ -374,16 +374,13 @@ TEST(Thumbnail, SizesFollowTheScreenInch)
         bool wider;
         ThumbSize expected;
     } cases[] = {
-        {233, 256, 96, 1, false, {87, 96}},   // 87.375
-        {310, 256, 96, 1, false, {116, 96}},  // 116.25
+        {233, 256, 96, 1, false, {87, 96}},    // 87.375
+        {310, 256, 96, 1, false, {116, 96}},   // 116.25
         {233, 256, 120, 1, false, {109, 120}}, // 109.22
-        {300, 600, 96, 1, false, {48, 96}},
-        {300, 600, 96, 2, true, {96, 192}},
-        {600, 300, 120, 2, true, {120, 60}},
-        {233, 256, 96, 0, true, {87, 96}},   // wider container: as mode 1
-        {233, 256, 96, 0, false, {96, 105}}, // taller: as mode 2 (105.48)
-        {233, 256, 96, 3, true, {0, 0}},
-        {233, 256, 96.5, 1, false, {87, 96}}, // the dpi rounds half to even
+        {300, 600, 96, 1, false, {48, 96}},    {300, 600, 96, 2, true, {96, 192}},
+        {600, 300, 120, 2, true, {120, 60}},   {233, 256, 96, 0, true, {87, 96}},    // wider container: as mode 1
+        {233, 256, 96, 0, false, {96, 105}},                                         // taller: as mode 2 (105.48)
+        {233, 256, 96, 3, true, {0, 0}},       {233, 256, 96.5, 1, false, {87, 96}}, // the dpi rounds half to even
         {233, 256, 97.5, 1, false, {89, 98}},
     };
     for (const Case &c : cases)
