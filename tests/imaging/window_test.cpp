@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
@@ -277,6 +278,44 @@ TEST_F(EditorWindow, EachTypeSchemeAndHandednessChangesThePicture)
     QTest::mouseClick(w->checks.at(EdCtl::chkLefty), Qt::LeftButton);
     EXPECT_TRUE(isNew(w->picture()));
     shoot("editor_lefty_labels");
+    if (!shots.isEmpty()) {
+        // The exported files of this last picture, one per type.
+        for (int filter = 1; filter <= 4; ++filter) {
+            dialogs::setFileDialogHandler([&](const dialogs::FileDialogRequest &) {
+                return std::optional<dialogs::FileDialogAnswer>(
+                    dialogs::FileDialogAnswer(fs::path(shots.toStdString()) / "exported", filter));
+            });
+            w->Toolbar1_ButtonClick("SBM");
+        }
+    }
+}
+
+TEST_F(EditorWindow, HiddenThumbnailButtonsAndWritersWork)
+{
+    ctx->hooks.ChordImageAction(*ctx, ImageOpenEditor);
+    fSglPicBox *w = editor();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->cmdSaveThumbnail->isVisible());
+    EXPECT_FALSE(w->cmdSaveThumbnail->isEnabled());
+    EXPECT_FALSE(w->spinners.at(EdCtl::UpDown13)->isVisible());
+    w->cmdThumbnail2Clipboard_Click();
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), w->previewPicture().size());
+
+    QTemporaryDir out;
+    const fs::path dir(out.path().toStdString());
+    std::string offered;
+    dialogs::setFileDialogHandler([&](const dialogs::FileDialogRequest &r) -> std::optional<dialogs::FileDialogAnswer> {
+        offered = r.fileName;
+        return dialogs::FileDialogAnswer(dir / "thumb", 1);
+    });
+    w->cmdSaveThumbnail_Click();
+    EXPECT_EQ(offered, "C_slash_E_0 3 2 0 1 0 - small");
+    EXPECT_EQ(QImage(QString::fromStdString((dir / "LastThumbnail.bmp").string())).size(), w->previewPicture().size());
+
+    ASSERT_TRUE(w->SaveJPEG((dir / "d.jpg").string()));
+    ASSERT_TRUE(w->SaveTIF((dir / "d.tif").string(), 0));
+    EXPECT_EQ(QImage(QString::fromStdString((dir / "d.jpg").string())).size(), w->picture().size());
+    EXPECT_EQ(QImage(QString::fromStdString((dir / "d.tif").string())).size(), w->picture().size());
 }
 
 } // namespace
