@@ -266,6 +266,25 @@ TEST_F(Export, UnwritableFolderIsReportedNotSaved)
     EXPECT_NE(messages[0].text.find("Could not write - " + (dir() / "plain" / "Am7.png").string()), std::string::npos);
 }
 
+TEST_F(Export, SavedNamesOnlyTheFilesWritten)
+{
+    // A folder where the companion should go: that one write fails.
+    fs::create_directory(dir() / "LastChord.png");
+    chosen = dialogs::FileDialogAnswer(dir() / "Am7", 3);
+    const SaveOutcome out = SaveDiagramImage("Am7", "LastChord", testPicture());
+    EXPECT_EQ(out.written, (std::vector<fs::path>{dir() / "Am7.png", dir() / "Am7_HiRes300.png"}));
+    EXPECT_EQ(out.failed, (std::vector<fs::path>{dir() / "LastChord.png"}));
+    ASSERT_EQ(messages.size(), 1u);
+    const std::string &text = messages[0].text;
+    EXPECT_EQ(text.rfind("Saved: \r\n     " + (dir() / "Am7.png").string() + ", \r\n     " +
+                             (dir() / "Am7_HiRes300.png").string() + "\r\n",
+                         0),
+              0u);
+    EXPECT_EQ(text.find("and LastChord.png"), std::string::npos);
+    EXPECT_NE(text.find("Not saved (could not write): " + (dir() / "LastChord.png").string()), std::string::npos);
+    EXPECT_EQ(messages[0].style & dialogs::Exclamation, dialogs::Exclamation);
+}
+
 TEST_F(Export, ExistingChosenFileIsReplacedOnlyWhenAgreed)
 {
     std::ofstream(dir() / "Am7.png") << "keep";
