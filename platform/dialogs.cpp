@@ -117,15 +117,20 @@ void notice(const std::string &text, int style, const std::string &title, QWidge
     g_boxes.notice(req, parent);
 }
 
-std::optional<std::filesystem::path> fileDialog(const FileDialogRequest &r, QWidget *parent)
+std::optional<FileDialogAnswer> fileDialog(const FileDialogRequest &r, QWidget *parent)
 {
-    if (g_file)
-        return g_file(r);
-    if (headless() || !g_boxes.fileDialog) {
+    std::optional<FileDialogAnswer> answer;
+    if (g_file) {
+        answer = g_file(r);
+    } else if (headless() || !g_boxes.fileDialog) {
         noteUnanswered("file dialog", r.title);
         return std::nullopt;
+    } else {
+        answer = g_boxes.fileDialog(r, parent);
     }
-    return g_boxes.fileDialog(r, parent);
+    if (answer && answer->filterIndex == 0)
+        answer->filterIndex = r.filterIndex;
+    return answer;
 }
 
 std::optional<long> chooseColor(long initial, QWidget *parent)

@@ -61,9 +61,20 @@ struct FileDialogRequest {
     std::string defaultExt;
     bool overwritePrompt = true;
 };
-using FileDialogHandler = std::function<std::optional<std::filesystem::path>(const FileDialogRequest &)>;
+// The chosen path, and the filter entry (1-based) it was chosen under. A
+// handler that answers with a bare path leaves filterIndex 0, which the
+// seam turns into the request's own index.
+struct FileDialogAnswer : std::filesystem::path {
+    FileDialogAnswer() = default;
+    FileDialogAnswer(std::filesystem::path p, int filter = 0) : std::filesystem::path(std::move(p)), filterIndex(filter)
+    {
+    }
+    const std::filesystem::path &path() const { return *this; }
+    int filterIndex = 0;
+};
+using FileDialogHandler = std::function<std::optional<FileDialogAnswer>(const FileDialogRequest &)>;
 void setFileDialogHandler(FileDialogHandler handler);
-std::optional<std::filesystem::path> fileDialog(const FileDialogRequest &request, QWidget *parent = nullptr);
+std::optional<FileDialogAnswer> fileDialog(const FileDialogRequest &request, QWidget *parent = nullptr);
 
 using ColorDialogHandler = std::function<std::optional<long>(long initial)>;
 void setColorDialogHandler(ColorDialogHandler handler);
@@ -95,7 +106,7 @@ std::optional<std::string> inputBox(const InputRequest &request, QWidget *parent
 struct Boxes {
     int (*messageBox)(const MessageBoxRequest &, QWidget *) = nullptr;
     void (*notice)(const MessageBoxRequest &, QWidget *) = nullptr;
-    std::optional<std::filesystem::path> (*fileDialog)(const FileDialogRequest &, QWidget *) = nullptr;
+    std::optional<FileDialogAnswer> (*fileDialog)(const FileDialogRequest &, QWidget *) = nullptr;
     std::optional<long> (*chooseColor)(long, QWidget *) = nullptr;
     std::optional<FontChoice> (*chooseFont)(const FontChoice &, QWidget *) = nullptr;
     bool (*printDialog)(QPrinter &, QWidget *) = nullptr;

@@ -2,9 +2,10 @@
 # Installs the Debian packages the build, the tests and the program need,
 # when any is missing (with sudo only when not root).
 set -euo pipefail
-# libfreeimage-dev is for the image export that comes next; nothing links it yet.
+# libfreeimage-dev does the image export; qt6-image-formats-plugins lets the tests read
+# its TIFF files back with Qt.
 packages=(cmake ninja-build g++ pkgconf libgtest-dev libbenchmark-dev qt6-base-dev
-  libfreeimage-dev librtmidi-dev libfluidsynth-dev timgm6mb-soundfont fonts-dejavu-core
+  libfreeimage-dev qt6-image-formats-plugins librtmidi-dev libfluidsynth-dev timgm6mb-soundfont fonts-dejavu-core
   xvfb xauth imagemagick clang twm x11-utils xfonts-base libx11-dev)
 missing=()
 for p in "${packages[@]}"; do

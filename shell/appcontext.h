@@ -124,6 +124,9 @@ struct AppContext {
     GeneratedVoicings voicings;
     // The chord in hand.
     ChordDiagramRecord CurrentChordRecord;
+    // The chord the image editor draws and the image action acts on, whoever
+    // handed it over; it outlives the windows.
+    ChordDiagramRecord ImageChordRecord;
     // The MIDI devices and the program's output (main() gives the real
     // devices, tests their own).
     std::unique_ptr<MidiOutApi> midiApi;

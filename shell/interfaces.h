@@ -244,9 +244,6 @@ public:
     // open-string names of its tuning (":" before each, strings 1..N).
     int16_t VoicingCacheCount = 0;
     std::string CurrentTuningNames;
-    // The record the diagram image action draws from: a whole copy of
-    // CurrentChordRecord taken by FillCurrentChordRecord.
-    ChordDiagramRecord ImageChordRecord;
     bool UpdateDisplay = false;
 
     // ---- read-only snapshots
@@ -262,7 +259,8 @@ public:
     virtual void selectChordSize(int16_t index) {}
     virtual void setClickPlay(int16_t state) {}
     virtual void CopyChordToCP() = 0;
-    // Fills CurrentChordRecord (and ImageChordRecord) from the highlighted voicing.
+    // Fills CurrentChordRecord (and the context's ImageChordRecord) from the
+    // highlighted voicing.
     virtual void FillCurrentChordRecord() {}
     // The inversion and lead-note rows follow the chosen formula.
     virtual void UpdateBassAndLeadToneOptions() = 0;

@@ -170,7 +170,7 @@ std::string ChordSubtitle(bool complete, bool noRoot, bool no3rd, bool no5th, bo
 }
 
 frmChordDiagram::frmChordDiagram(AppContext &ctx, std::unique_ptr<MainWindowLink> link, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_ctx(ctx), m_link(std::move(link))
+    : QWidget(parent, Qt::Window), ImageChordRecord(ctx.ImageChordRecord), m_ctx(ctx), m_link(std::move(link))
 {
     setObjectName(WindowName);
     DiagramCellTable.resize(301);

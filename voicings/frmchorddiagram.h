@@ -62,6 +62,10 @@ public:
     frmChordDiagram(AppContext &ctx, std::unique_ptr<MainWindowLink> link, QWidget *parent = nullptr);
     ~frmChordDiagram() override;
 
+    // The image action's record (the application context's): a whole copy of
+    // CurrentChordRecord taken by FillCurrentChordRecord.
+    ChordDiagramRecord &ImageChordRecord;
+
     // ChordDiagramWindow.
     void CreateChords() override;
     void DisplayChords(int32_t &first) override;

@@ -109,7 +109,7 @@ QStringList qtFilters(const std::string &filter)
     return out;
 }
 
-std::optional<std::filesystem::path> qtFileDialog(const FileDialogRequest &r, QWidget *parent)
+std::optional<FileDialogAnswer> qtFileDialog(const FileDialogRequest &r, QWidget *parent)
 {
     QFileDialog dlg(parent, toQ(r.title));
     dlg.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -130,7 +130,8 @@ std::optional<std::filesystem::path> qtFileDialog(const FileDialogRequest &r, QW
         dlg.setOption(QFileDialog::DontConfirmOverwrite);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return std::nullopt;
-    return std::filesystem::path(dlg.selectedFiles().front().toStdString());
+    const int chosen = static_cast<int>(filters.indexOf(dlg.selectedNameFilter())) + 1;
+    return FileDialogAnswer(std::filesystem::path(dlg.selectedFiles().front().toStdString()), chosen);
 }
 
 std::optional<long> qtChooseColor(long initial, QWidget *parent)
