@@ -122,6 +122,7 @@ void frmSMC::build()
     auto combo = [&](const char *name, double left, double width, long color) {
         auto *c = new QComboBox(Frame1);
         c->setObjectName(QString::fromLatin1(name));
+        c->setFont(Font("MS Sans Serif", 8.25, false));
         SetTextColor(c, color);
         placeTwips(c, left, 480, width, 315);
         return c;
@@ -130,7 +131,7 @@ void frmSMC::build()
     cmbRoot = combo("cmbRoot", 90, 795, kRed);
     Label15 = label("Label15", "Scale List", 930, 240, 1500, kBlue);
     cmbScale = combo("cmbScale", 900, 2205, kBlue);
-    lblKeyOf = label("lblKeyOf", "Key of ...", 3330, 240, 1545, kGreen);
+    lblKeyOf = label("lblKeyOf", "Key of ...", 3330, 240, 1745, kGreen);
     cmbKeyRoot = combo("cmbKeyRoot", 3300, 645, kGreen);
     KeyQuality = combo("KeyQuality", 3960, 975, kGreen);
     lblTransposeOf = label("lblTransposeOf", "Transpose", 5100, 240, 1200, kDarkRed);
@@ -142,10 +143,13 @@ void frmSMC::build()
     Label16->installEventFilter(this);
     lblFormula->installEventFilter(this);
 
+    // The frame's bold caption font is not the columns' font.
+    const QFont plain = Font("MS Sans Serif", 8.25, false);
     for (int k = 1; k <= kMaxDegrees; ++k) {
         const auto i = static_cast<size_t>(k);
         auto make = [&](const char *name, double top, double height) {
             auto *l = new QLabel(Frame1);
+            l->setFont(plain);
             l->setObjectName(QStringLiteral("%1_%2").arg(QString::fromLatin1(name)).arg(k));
             l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
             placeTwips(l, 90, top, 600, height);
@@ -161,6 +165,7 @@ void frmSMC::build()
         lblQuality[i] = make("lblQuality", 1650, 195);
         List1[i] = new QListWidget(Frame1);
         List1[i]->setObjectName(QStringLiteral("List1_%1").arg(k));
+        List1[i]->setFont(plain);
         List1[i]->setSelectionMode(QAbstractItemView::SingleSelection);
         placeTwips(List1[i], 90, kListTop, 600, 3765);
         connect(List1[i], &QListWidget::itemDoubleClicked, this,
@@ -168,6 +173,7 @@ void frmSMC::build()
     }
     chkIncludeIncomplete = new QCheckBox(QStringLiteral("Include Incomplete Chords"), Frame1);
     chkIncludeIncomplete->setObjectName(QStringLiteral("chkIncludeIncomplete"));
+    chkIncludeIncomplete->setFont(plain);
     placeTwips(chkIncludeIncomplete, 90, 5670, 2205, 195);
     chkIncludeIncomplete->adjustSize();
 
