@@ -102,6 +102,7 @@ void frmSMC::handled(const char *procedure, const std::function<void()> &body)
 void frmSMC::build()
 {
     resize(Twips(13890), Twips(7950));
+    setMinimumWidth(Twips(kMinWidth));
     Toolbar1 = new QToolBar(this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     placeTwips(Toolbar1, 0, 0, 13890, 420);

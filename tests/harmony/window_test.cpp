@@ -7,6 +7,7 @@
 #include "platform/recordingsurface.h"
 #include "platform/twips.h"
 #include "platform/widgets/controls.h"
+#include "shell/qxmain.h"
 #include "tests/harmony/harmonytables.h"
 #include "tests/mainwindow/fixture.h"
 
@@ -384,6 +385,26 @@ TEST_F(ChordInfo, ReloadedWindowsEnterTheWindowTable)
     f.ctx->windows.unload(info);
     EXPECT_FALSE(f.ctx->windows.isLoaded(frmChordInfo::WindowName));
     EXPECT_NE(openInfo(), nullptr);
+}
+
+} // namespace
+} // namespace qx::test
+
+namespace qx::test {
+namespace {
+
+// With the loaders in place the commands that open the windows are enabled.
+TEST(HarmonyCommands, EnabledByTheLoaders)
+{
+    PanelFixture f;
+    auto enabled = [&] {
+        f.main->updateCommandStates();
+        return std::vector<bool>{f.main->mnuViewItem.at(6)->isEnabled(),
+                                 f.main->mnuChordDiagramItem.at(10)->isEnabled()};
+    };
+    EXPECT_EQ(enabled(), (std::vector<bool>{false, false}));
+    RegisterHarmonyLoaders(*f.ctx);
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, true}));
 }
 
 } // namespace
