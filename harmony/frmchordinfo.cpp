@@ -198,7 +198,8 @@ void frmChordInfo::DrawChord2()
         surfaceOverride->clear(0xFFFFFF);
 
     ChordBoxTable boxes(2);
-    boxes[1] = ChordBox{d.DiagramOffsetX, d.DiagramOffsetY, d.DiagramOffsetX + GridWidth, d.DiagramOffsetY + GridHeight, 1};
+    boxes[1] =
+        ChordBox{d.DiagramOffsetX, d.DiagramOffsetY, d.DiagramOffsetX + GridWidth, d.DiagramOffsetY + GridHeight, 1};
     std::vector<ChordDiagramRecord> records{ChordDiagramRecord{}, r};
     diagram::drawSingleRecord(env, boxes, records, 1, 1, out, r.StringCount, 1, InfoDiagramParams, r.FretsShown,
                               kStringSpacing, kFretSpacing, GridWidth, GridHeight, false, false);

@@ -143,6 +143,8 @@ void frmSMC::build()
     lblFormula->setToolTip(QStringLiteral("Double-CLick to load into Chord Lookup"));
     Label16->installEventFilter(this);
     lblFormula->installEventFilter(this);
+    cmbRoot->installEventFilter(this);
+    cmbScale->installEventFilter(this);
 
     // The frame's bold caption font is not the columns' font.
     const QFont plain = Font("MS Sans Serif", 8.25, false);
@@ -178,8 +180,10 @@ void frmSMC::build()
     placeTwips(chkIncludeIncomplete, 90, 5670, 2205, 195);
     chkIncludeIncomplete->adjustSize();
 
-    connect(cmbScale, &QComboBox::currentIndexChanged, this, [this] { handled("cmbScale_Click", [&] { cmbScale_Click(); }); });
-    connect(cmbRoot, &QComboBox::currentIndexChanged, this, [this] { handled("cmbRoot_Click", [&] { cmbRoot_Click(); }); });
+    connect(cmbScale, &QComboBox::currentIndexChanged, this,
+            [this] { handled("cmbScale_Click", [&] { cmbScale_Click(); }); });
+    connect(cmbRoot, &QComboBox::currentIndexChanged, this,
+            [this] { handled("cmbRoot_Click", [&] { cmbRoot_Click(); }); });
     connect(chkIncludeIncomplete, &QCheckBox::toggled, this,
             [this] { handled("chkIncludeIncomplete_Click", [&] { cmbScale_Click(); }); });
     // A key root the player picks also sets the root; one set by code does not.
@@ -209,9 +213,8 @@ void frmSMC::Form_Load()
         load->setData(QStringLiteral("S2CL"));
         load->setToolTip(QStringLiteral("Load Scale into Chord Lookup"));
         connect(load, &QAction::triggered, this, [this] {
-            handled("Toolbar1_ButtonClick", [&] {
-                LoadScaleIntoChordLookup(fromQ(cmbScale->currentText()), fromQ(cmbRoot->currentText()));
-            });
+            handled("Toolbar1_ButtonClick",
+                    [&] { LoadScaleIntoChordLookup(fromQ(cmbScale->currentText()), fromQ(cmbRoot->currentText())); });
         });
     });
     step(3, [&] {
@@ -258,8 +261,8 @@ void frmSMC::cmbScale_Click()
     if (ChordDiagramWindow *cd = m_ctx.chordDiagram())
         cd->StartupComplete = false;
     const int index = cmbScale->currentIndex() >= 0 ? cmbScale->currentData().toInt() : 0;
-    const Harmonisation h =
-        HarmoniseScale(m_ctx.chord.Formulas, m_tables, index, fromQ(cmbRoot->currentText()), chkIncludeIncomplete->isChecked());
+    const Harmonisation h = HarmoniseScale(m_ctx.chord.Formulas, m_tables, index, fromQ(cmbRoot->currentText()),
+                                           chkIncludeIncomplete->isChecked());
     lblFormula->setText(toQ(ReplaceAll(h.scaleList, ":", "  ")));
     lblFormula->adjustSize();
     DegreeNotes = h.notes;
@@ -384,9 +387,6 @@ void frmSMC::List1_DblClick(int column)
     const std::string c = fromQ(chosen->text());
     if (c == kChordListSeparator)
         return;
-    if (ChordDiagramWindow *cd = m_ctx.chordDiagram())
-        cd->StartupComplete = false;
-    ClearFamilyFilters(m_ctx);
     std::string note;
     for (int j = 1; j <= kMaxDegrees; ++j) {
         const auto i = static_cast<size_t>(j);
@@ -408,29 +408,12 @@ void frmSMC::List1_DblClick(int column)
         }
         label->setToolTip(QStringLiteral(" ") + label->text() + QStringLiteral(" "));
     }
-    MainPanels *panels = m_ctx.mainPanels();
-    if (!panels)
-        return;
-    panels->GetMajorScale(note);
-    panels->GetFormulaScale();
-    SelectRootNote(*panels, note);
-    SelectFormulaNamed(*panels, c);
-    RegenerateVoicings(m_ctx, true);
+    HandToChordLookup(m_ctx, note, c);
 }
 
 void frmSMC::LoadScaleIntoChordLookup(const std::string &scale, const std::string &root)
 {
-    if (ChordDiagramWindow *cd = m_ctx.chordDiagram())
-        cd->StartupComplete = false;
-    ClearFamilyFilters(m_ctx);
-    MainPanels *panels = m_ctx.mainPanels();
-    if (!panels)
-        return;
-    panels->GetMajorScale(root);
-    panels->GetFormulaScale();
-    SelectRootNote(*panels, root);
-    SelectFormulaNamed(*panels, scale);
-    RegenerateVoicings(m_ctx, true);
+    HandToChordLookup(m_ctx, root, scale);
 }
 
 void frmSMC::resizeEvent(QResizeEvent *event)
@@ -467,7 +450,8 @@ void frmSMC::Form_Resize()
         const double left = spacing * (j - 1) + a;
         const double w = spacing - 30;
         QListWidget *list = List1[i];
-        placeTwips(list, left, kListTop, w, frameHeight - kListTop - 60 > 255 ? listHeight : pixelsToTwips(list->height()));
+        placeTwips(list, left, kListTop, w,
+                   frameHeight - kListTop - 60 > 255 ? listHeight : pixelsToTwips(list->height()));
         for (QLabel *l : {lblChordList[i], lblTransNote[i], lblNote[i], lblQuality[i]})
             l->setGeometry(list->x(), l->y(), list->width(), l->height());
         // The full quality, cut to three letters or one where it does not fit.
@@ -485,6 +469,12 @@ void frmSMC::Form_Resize()
 
 bool frmSMC::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseButtonDblClick && (watched == cmbRoot || watched == cmbScale)) {
+        handled("cmbScale_DblClick", [&] {
+            LoadScaleIntoChordLookup(Trim(fromQ(cmbScale->currentText())), Trim(fromQ(cmbRoot->currentText())));
+        });
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonDblClick && (watched == Label16 || watched == lblFormula)) {
         handled("lblFormula_DblClick", [&] {
             LoadScaleIntoChordLookup(fromQ(cmbScale->currentText()), fromQ(cmbRoot->currentText()));

@@ -37,7 +37,8 @@ bool SelectRootNote(MainPanels &panels, std::string_view note)
 
 namespace {
 
-template <class Match> bool SelectFormulaWhere(MainPanels &panels, Match match)
+template <class Match>
+bool SelectFormulaWhere(MainPanels &panels, Match match)
 {
     const auto items = panels.formulaListItems();
     // The last entry, "User Modified", is never handed over.
@@ -78,6 +79,19 @@ void RegenerateVoicings(AppContext &ctx, bool updateOptions)
     if (ctx.main)
         ctx.main->UpdateSD();
     cd->StartupComplete = false;
+}
+
+void HandToChordLookup(AppContext &ctx, std::string_view root, std::string_view formulaName)
+{
+    ClearFamilyFilters(ctx);
+    MainPanels *panels = ctx.mainPanels();
+    if (!panels)
+        return;
+    panels->GetMajorScale(std::string(root));
+    panels->GetFormulaScale();
+    SelectRootNote(*panels, root);
+    SelectFormulaNamed(*panels, formulaName);
+    RegenerateVoicings(ctx, true);
 }
 
 } // namespace qx

@@ -27,4 +27,9 @@ bool SelectFormulaIndex(MainPanels &panels, int formulaIndex);
 // fretboard window's refresh; the gate is closed again.
 void RegenerateVoicings(AppContext &ctx, bool updateOptions);
 
+// A root and a formula name into the chord lookup: filters cleared, the
+// main window's spelling of the root, root and formula selected with the
+// gate closed, then one generation.
+void HandToChordLookup(AppContext &ctx, std::string_view root, std::string_view formulaName);
+
 } // namespace qx

@@ -12,8 +12,8 @@ namespace qx {
 
 namespace {
 
-constexpr std::array<const char *, kMaxDegrees + 1> kDegreeNumerals{
-    "", "i", "ii", "iii", "iv", "v", "vi", "vii", "viii", "ix", "x", "xi", "xii"};
+constexpr std::array<const char *, kMaxDegrees + 1> kDegreeNumerals{"",    "i",    "ii", "iii", "iv", "v",  "vi",
+                                                                    "vii", "viii", "ix", "x",   "xi", "xii"};
 
 // Semitones of the major scale by position in a scale list (2..23).
 int MajorScaleOffset(int position)
@@ -180,8 +180,9 @@ void SpellTransposedNotes(const NoteTables &t, std::string_view root, std::strin
     const std::vector<std::string> fields = Fields(scaleList);
     for (int c = 2; c <= static_cast<int>(slotFields.size()) && c <= kMaxDegrees; ++c) {
         const int semitones = static_cast<int>(Val(slotFields[static_cast<size_t>(c - 1)])) - 1;
-        const char letter =
-            c <= static_cast<int>(fields.size()) ? LetterOf(walk, IntervalNumber(fields[static_cast<size_t>(c - 1)])) : '\0';
+        const char letter = c <= static_cast<int>(fields.size())
+                                ? LetterOf(walk, IntervalNumber(fields[static_cast<size_t>(c - 1)]))
+                                : '\0';
         const SpellingRow *row = RowAt(t, rootRow + semitones);
         if (!row)
             continue;
@@ -279,7 +280,8 @@ std::vector<std::string> DegreeChordList(const FormulaTable &formulas, std::stri
             if (r.Type != type || !DegreeCategoryAdmits(r.Categories))
                 continue;
             const std::vector<std::string> need = Fields(r.Intervals);
-            if (!need.empty() && std::all_of(need.begin(), need.end(), [&](const std::string &x) { return names.count(x); }))
+            if (!need.empty() &&
+                std::all_of(need.begin(), need.end(), [&](const std::string &x) { return names.count(x); }))
                 list.push_back(r.Names[1]);
         }
     };
@@ -291,8 +293,8 @@ std::vector<std::string> DegreeChordList(const FormulaTable &formulas, std::stri
     return list;
 }
 
-Harmonisation HarmoniseScale(const FormulaTable &formulas, const NoteTables &t, int scaleIndex,
-                             std::string_view root, bool includeIncomplete)
+Harmonisation HarmoniseScale(const FormulaTable &formulas, const NoteTables &t, int scaleIndex, std::string_view root,
+                             bool includeIncomplete)
 {
     Harmonisation h;
     if (scaleIndex < 1 || scaleIndex > formulas.FormulaCount)
@@ -326,15 +328,15 @@ int KeyQualityForScalePosition(int position)
 
 const std::vector<std::string> &MajorKeyRoots()
 {
-    static const std::vector<std::string> kRoots{"Ab", "A", "Bb", "B", "Cb", "C", "C#", "Db",
-                                                 "D",  "Eb", "E", "F", "F#", "Gb", "G"};
+    static const std::vector<std::string> kRoots{"Ab", "A",  "Bb", "B", "Cb", "C",  "C#", "Db",
+                                                 "D",  "Eb", "E",  "F", "F#", "Gb", "G"};
     return kRoots;
 }
 
 const std::vector<std::string> &MinorKeyRoots()
 {
-    static const std::vector<std::string> kRoots{"Ab", "A", "A#", "Bb", "B", "C", "C#", "D",
-                                                 "D#", "Eb", "E", "F", "F#", "G", "G#"};
+    static const std::vector<std::string> kRoots{"Ab", "A",  "A#", "Bb", "B",  "C", "C#", "D",
+                                                 "D#", "Eb", "E",  "F",  "F#", "G", "G#"};
     return kRoots;
 }
 
@@ -358,7 +360,8 @@ int KeyRootItem(const NoteTables &t, const std::vector<std::string> &keyRoots, s
         else
             continue;
         for (size_t i = 0; i < keyRoots.size(); ++i)
-            if ((!others[0]->empty() && keyRoots[i] == *others[0]) || (!others[1]->empty() && keyRoots[i] == *others[1]))
+            if ((!others[0]->empty() && keyRoots[i] == *others[0]) ||
+                (!others[1]->empty() && keyRoots[i] == *others[1]))
                 return static_cast<int>(i);
         return -1;
     }

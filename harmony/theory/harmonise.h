@@ -70,8 +70,8 @@ struct Harmonisation {
 };
 
 // The harmonisation of formula scaleIndex from the root (at most 12 degrees).
-Harmonisation HarmoniseScale(const FormulaTable &formulas, const NoteTables &t, int scaleIndex,
-                             std::string_view root, bool includeIncomplete);
+Harmonisation HarmoniseScale(const FormulaTable &formulas, const NoteTables &t, int scaleIndex, std::string_view root,
+                             bool includeIncomplete);
 
 // The key quality list's entry for the scale list's position (0-based):
 // 1 "Major" for the first scale, 2 "Minor" for the sixth and seventh, else 0.

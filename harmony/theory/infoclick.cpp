@@ -80,7 +80,8 @@ RootAndSymbol SplitRootAndSymbol(const InfoItem &item, std::string_view chordNam
             root += source[i];
     }
     RootAndSymbol out;
-    out.symbol = item.kind == InfoItemKind::Chord ? item.item.substr(std::min(root.size(), item.item.size())) : item.item;
+    out.symbol = item.kind == InfoItemKind::Chord ? item.item.substr(std::min(root.size(), item.item.size()))
+                                                  : item.item;
     const auto &roots = RootSpellings();
     if (std::find(roots.begin(), roots.end(), root) != roots.end())
         out.root = root;

@@ -43,8 +43,8 @@ TEST_F(Harmonise, MajorScaleInC)
     ASSERT_EQ(h.degreeCount, 7);
     EXPECT_EQ(Column(h.notes, 7), (std::vector<std::string>{"C", "D", "E", "F", "G", "A", "B"}));
     EXPECT_EQ(Column(h.numerals, 7), (std::vector<std::string>{"I", "ii", "iii", "IV", "V7", "vi", "vii"}));
-    EXPECT_EQ(Column(h.qualities, 7), (std::vector<std::string>{"Major", "minor", "minor", "Major", "Dominant", "minor",
-                                                                "Half-Diminished"}));
+    EXPECT_EQ(Column(h.qualities, 7),
+              (std::vector<std::string>{"Major", "minor", "minor", "Major", "Dominant", "minor", "Half-Diminished"}));
     const std::vector<Chords> chords{
         {"maj", "maj7", "sus4", "6", "add9"},
         {"m", "m7", "sus4"},
@@ -67,10 +67,8 @@ TEST_F(Harmonise, MajorScaleInOtherKeys)
         std::vector<std::string> notes;
     };
     const std::vector<Case> cases{
-        {"Eb", {"Eb", "F", "G", "Ab", "Bb", "C", "D"}},
-        {"F#", {"F#", "G#", "A#", "B", "C#", "D#", "E#"}},
-        {"C#", {"C#", "D#", "E#", "F#", "G#", "A#", "B#"}},
-        {"Cb", {"Cb", "Db", "Eb", "Fb", "Gb", "Ab", "Bb"}},
+        {"Eb", {"Eb", "F", "G", "Ab", "Bb", "C", "D"}},     {"F#", {"F#", "G#", "A#", "B", "C#", "D#", "E#"}},
+        {"C#", {"C#", "D#", "E#", "F#", "G#", "A#", "B#"}}, {"Cb", {"Cb", "Db", "Eb", "Fb", "Gb", "Ab", "Bb"}},
         {"A", {"A", "B", "C#", "D", "E", "F#", "G#"}},
     };
     for (const Case &c : cases) {
