@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QTextEdit>
+#include <QTest>
+#include <QTextCursor>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -405,6 +407,50 @@ TEST(HarmonyCommands, EnabledByTheLoaders)
     EXPECT_EQ(enabled(), (std::vector<bool>{false, false}));
     RegisterHarmonyLoaders(*f.ctx);
     EXPECT_EQ(enabled(), (std::vector<bool>{true, true}));
+}
+
+} // namespace
+} // namespace qx::test
+
+namespace qx::test {
+namespace {
+
+// The mouse's double click reaches the same handlers: on a chord of the
+// information text, and on the scale formula of the scales window.
+TEST_F(ChordInfo, MouseDoubleClickOnAChord)
+{
+    frmChordInfo *info = openInfo();
+    info->show();
+    info->rtbInfo->setPlainText(QString::fromStdString(kText));
+    QTextCursor cursor(info->rtbInfo->document());
+    cursor.setPosition(at(info, "Edim"));
+    const QPoint point = info->rtbInfo->cursorRect(cursor).center();
+    QTest::mouseDClick(info->rtbInfo->viewport(), Qt::LeftButton, {}, point);
+    EXPECT_EQ(mainRoot(), "E");
+    EXPECT_EQ(mainFormula(), "dim");
+    expectOneGeneration();
+}
+
+TEST_F(HarmonyWindows, MouseDoubleClickOnTheScaleFormula)
+{
+    frmSMC *smc = openSmc();
+    smc->show();
+    select(smc->cmbScale, "Blues scale");
+    select(smc->cmbRoot, "G");
+    f.clearCalls();
+    QTest::mouseDClick(smc->lblFormula, Qt::LeftButton);
+    EXPECT_EQ(mainRoot(), "G");
+    EXPECT_EQ(mainFormula(), "Blues scale");
+    expectOneGeneration();
+}
+
+// A window too low for its lists keeps a frame of 400 twips.
+TEST_F(HarmonyWindows, LowWindowKeepsAFrame)
+{
+    frmSMC *smc = openSmc();
+    smc->show();
+    smc->resize(smc->width(), twipsToPixels(900));
+    EXPECT_NEAR(pixelsToTwips(smc->Frame1->height()), 400, 20);
 }
 
 } // namespace
