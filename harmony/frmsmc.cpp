@@ -141,6 +141,8 @@ void frmSMC::build()
     Label16->adjustSize();
     lblFormula = label("lblFormula", "", 7680, 540, 3000, kBrown);
     lblFormula->setToolTip(QStringLiteral("Double-CLick to load into Chord Lookup"));
+    // The caption's font may be wider here than the design's: the formula follows it.
+    lblFormula->move(std::max(lblFormula->x(), Label16->x() + Label16->width() + Twips(30)), lblFormula->y());
     Label16->installEventFilter(this);
     lblFormula->installEventFilter(this);
     cmbRoot->installEventFilter(this);
