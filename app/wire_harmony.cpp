@@ -1,8 +1,13 @@
+// The scale harmonisation and chord information windows into the shell.
 #include "app/wiring.h"
+
+#include "harmony/loaders.h"
 
 namespace qx {
 
-// The scale harmonisation and chord information windows: not wired yet.
-void wireHarmony(AppContext &) {}
+void wireHarmony(AppContext &ctx)
+{
+    RegisterHarmonyLoaders(ctx);
+}
 
 } // namespace qx

@@ -96,6 +96,11 @@ public:
     void setBassStringLimit(int16_t max) override;
     void setBassStringCount(int16_t count) override;
     void resetChordFilters(bool visible) override;
+    std::array<bool, 11> chordFilters() const override;
+    void setChordFilter(int16_t index, bool checked) override;
+    std::vector<std::string> rootListItems() const override;
+    std::vector<std::pair<std::string, int16_t>> formulaListItems() const override;
+    void selectAddedBass(int16_t listIndex) override;
     void optDots_Click(int16_t index) override;
     void FlipFretboardTB() override;
     void FlipFBLtoR() override;

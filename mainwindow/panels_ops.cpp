@@ -150,4 +150,39 @@ void QXPanels::resetChordFilters(bool visible)
     chkCompleteForm->setChecked(false);
 }
 
+std::array<bool, 11> QXPanels::chordFilters() const
+{
+    std::array<bool, 11> checked{};
+    for (size_t i = 1; i < ckbChordFilter.size(); ++i)
+        checked[i] = ckbChordFilter[i] && ckbChordFilter[i]->isChecked();
+    return checked;
+}
+
+void QXPanels::setChordFilter(int16_t index, bool checked)
+{
+    if (index >= 1 && static_cast<size_t>(index) < ckbChordFilter.size() && ckbChordFilter[static_cast<size_t>(index)])
+        ckbChordFilter[static_cast<size_t>(index)]->setChecked(checked);
+}
+
+std::vector<std::string> QXPanels::rootListItems() const
+{
+    std::vector<std::string> items;
+    for (int i = 0; i < Combo4->count(); ++i)
+        items.push_back(fromQ(Combo4->itemText(i)));
+    return items;
+}
+
+std::vector<std::pair<std::string, int16_t>> QXPanels::formulaListItems() const
+{
+    std::vector<std::pair<std::string, int16_t>> items;
+    for (int i = 0; i < Combo5->count(); ++i)
+        items.emplace_back(fromQ(Combo5->itemText(i)), static_cast<int16_t>(Combo5->itemData(i).toInt()));
+    return items;
+}
+
+void QXPanels::selectAddedBass(int16_t listIndex)
+{
+    Combo6->setCurrentIndex(listIndex);
+}
+
 } // namespace qx

@@ -16,6 +16,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QTextEdit;
 
@@ -178,6 +180,16 @@ public:
     virtual void LoadFormulasToFormulaList() = 0;
     // Chord-family filters 1..10 and "Complete Only": cleared, shown or hidden.
     virtual void resetChordFilters(bool visible) {}
+    // The family filter boxes 1..10 (entry 0 unused), and one box set as a
+    // click would set it.
+    virtual std::array<bool, 11> chordFilters() const { return {}; }
+    virtual void setChordFilter(int16_t index, bool checked) {}
+    // The items of the root list, and of the formula list with the formula
+    // table index each carries.
+    virtual std::vector<std::string> rootListItems() const { return {}; }
+    virtual std::vector<std::pair<std::string, int16_t>> formulaListItems() const { return {}; }
+    // The Add Bass list's entry (0: no added bass).
+    virtual void selectAddedBass(int16_t listIndex) {}
     virtual void GetMajorScale(const std::string &root) {}
     virtual void GetFormulaScale() {}
     virtual void UpdateFormulaBar(int16_t index) {}

@@ -1,0 +1,15 @@
+#include "harmony/loaders.h"
+
+#include "harmony/frmchordinfo.h"
+#include "harmony/frmsmc.h"
+#include "shell/appcontext.h"
+
+namespace qx {
+
+void RegisterHarmonyLoaders(AppContext &ctx)
+{
+    ctx.hooks.loaders[frmSMC::WindowName] = [](AppContext &c) -> QWidget * { return new frmSMC(c); };
+    ctx.hooks.loaders[frmChordInfo::WindowName] = [](AppContext &c) -> QWidget * { return new frmChordInfo(c); };
+}
+
+} // namespace qx
