@@ -443,7 +443,10 @@ std::string PagePlainText(std::vector<ChordDiagramRecord> &page, int16_t count)
 std::string EncodePage(FoundationContext &ctx, std::vector<ChordDiagramRecord> &page, int16_t count)
 {
     FieldStreamWriter w(ReseedMode::WholeNumber, pageSeed(ctx));
-    w.put(PagePlainText(page, count));
+    const std::string plain = PagePlainText(page, count);
+    // One put takes at most a 16-bit count of characters.
+    for (size_t at = 0; at < plain.size(); at += kMaxFieldOperationLength)
+        w.put(std::string_view(plain).substr(at, kMaxFieldOperationLength));
     return w.bytes();
 }
 

@@ -188,6 +188,27 @@ TEST(PageFile, RoundTripsEveryTagForOneToTwelveStrings)
     }
 }
 
+TEST(PageFile, AFullPageOfTwoHundredFiftyChordsRoundTrips)
+{
+    PageContext pc;
+    RecordingProgress progress;
+    std::vector<ChordDiagramRecord> page(1);
+    for (int k = 1; k <= 250; ++k)
+        page.push_back(fullChord(6, k));
+    const std::vector<ChordDiagramRecord> written = page;
+    const auto path = pc.pagePath("Big.vzc");
+    std::filesystem::create_directories(path.parent_path());
+    ASSERT_TRUE(SaveCP(pc.ctx, path, page, 250, progress));
+    // Longer than one field operation's 16-bit count.
+    EXPECT_GT(std::filesystem::file_size(path), 32767u);
+    std::vector<ChordDiagramRecord> back;
+    int16_t count = 0;
+    ASSERT_EQ(ReadCP(pc.ctx, path, back, count, progress).status, PageReadStatus::Read);
+    ASSERT_EQ(count, 250);
+    for (size_t k = 1; k <= 250; ++k)
+        ASSERT_TRUE(back[k] == written[k]) << k;
+}
+
 TEST(PageFile, AShorterPageReplacesALongerOneWhole)
 {
     PageContext pc;
