@@ -2,6 +2,7 @@
 
 #include "foundation/fields.h"
 #include "foundation/numbers.h"
+#include "pages/file/bookfile.h"
 #include "pages/file/pagefile.h"
 #include "pages/multicollist.h"
 #include "platform/bytefile.h"
@@ -100,7 +101,9 @@ void frmOpen1::initChordPages()
     ucFileList1->AddHeader(388, 0, "Chord Page Name");
     ucFileList1->AddHeader(80, 2, "Number Chords ");
     ucFileList1->setHeaderFontSize(8);
-    File1.Path = "\\books\\pages\\chord";
+    File1.Path = kPageFolder;
+    if (File1.Pattern.empty())
+        File1.Pattern = "*.vzc";
     for (const std::string &name : fileNames()) {
         std::string count;
         const auto rel = Folders::join(File1.Path, name);
@@ -114,7 +117,9 @@ void frmOpen1::initBook()
 {
     ucFileList1->AddHeader(468, 0, "Book Name");
     ucFileList1->setHeaderFontSize(8);
-    File1.Path = "\\books";
+    File1.Path = kBookFolder;
+    if (File1.Pattern.empty())
+        File1.Pattern = "*.vzb";
     for (const std::string &name : fileNames())
         ucFileList1->AddItem(" " + name);
 }
