@@ -122,10 +122,12 @@ BookReadResult ParseBookText(const std::string &text, const std::function<bool(c
                          std::vector<std::string> &missing, const char *suffix) {
         std::string name = in.next().text;
         name = WithExtension(name, ext);
-        if (!IsSinglePageName(name))
-            return; // a path or a control character: no page of this book
+        const std::string bare = Trim(name.substr(0, name.size() - 4));
+        name = bare + name.substr(name.size() - 4);
+        // A path, a control character or an extension alone: no page of this book.
+        if (bare.empty() || !IsSinglePageName(name))
+            return;
         const auto rel = Folders::join(folder, name);
-        const std::string bare = name.substr(0, name.size() - 4);
         if (rel && exists(*rel))
             found.push_back(bare);
         else

@@ -85,7 +85,12 @@ std::string unescapeText(std::string_view text)
 // The leading number of a text as a 16-bit integer; nullopt when out of range.
 std::optional<int16_t> numeric(std::string_view text)
 {
-    const double v = Val(text);
+    double v = 0;
+    try {
+        v = Val(text);
+    } catch (const RuntimeError &) {
+        return std::nullopt; // beyond any real number
+    }
     if (!(v >= -32768.5 && v <= 32767.5))
         return std::nullopt;
     const double r = RoundHalfEven(v);
@@ -418,10 +423,11 @@ bool IsSinglePageName(std::string_view name)
         return false;
     for (char ch : name) {
         const auto c = static_cast<unsigned char>(ch);
-        if (c < 32 || c == 127 || ch == '/' || ch == '\\' || ch == ':')
+        if (c < 32 || c == 127)
             return false;
     }
-    return true;
+    // Separators, and what no file name on the machines that share books holds.
+    return name.find_first_of("/\\:\"*?<>|") == std::string_view::npos;
 }
 
 bool IsPagePlaceholder(std::string_view bytes)

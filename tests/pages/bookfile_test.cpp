@@ -89,7 +89,7 @@ TEST(BookFile, NamesThatAreNotOneFileNameAreSkipped)
     Shelf shelf;
     BookLists lists;
     const std::string text = std::string("1\r\n2,\"../../etc/passwd\"\r\n2,\"a\\b.vzc\"\r\n2,\"x\x01y.vzc\"\r\n") +
-                             "2,\"..vzc\"\r\n2,\"Fine.vzc\"\r\n";
+                             "2,\"..vzc\"\r\n2,\"  .vzc\"\r\n2,\" Fine .vzc\"\r\n";
     const BookReadResult res = ParseBookText(text, shelf.exists(), lists);
     EXPECT_TRUE(res.complete);
     EXPECT_TRUE(lists.List1.empty());

@@ -295,6 +295,8 @@ TEST(PageFile, OddPairsAreSkippedOrEndTheReadAsDamaged)
          0},
         {"number out of 16 bits", {"2", "4.0.0", " 5", "2", " 2", "1", " 2", "2", " 19", "40000", " 999", "]"},
          PageReadStatus::Damaged, 1},
+        {"number beyond any real", {"2", "4.0.0", " 5", "2", " 2", "1", " 2", "2", " 19", "1E642", " 999", "]"},
+         PageReadStatus::Damaged, 1},
         {"count the file does not hold", {"2", "4.0.0", " 5", "30000", " 2", "1", " 999", "]"},
          PageReadStatus::Damaged, 1},
         {"string count beyond 12", {"2", "4.0.0", " 5", "1", " 2", "1", " 17", "13", " 999", "]"},
