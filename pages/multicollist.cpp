@@ -32,22 +32,15 @@ public:
         p->save();
         p->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
         const QRect r = opt.rect;
-        for (int i = 0; i < fields.size(); ++i) {
-            const int left = r.left();
-            if (i == 0 || i - 1 >= static_cast<int>(stops.size())) {
-                const int x = i == 0 ? left : left + static_cast<int>(i * 8 * unit * 4);
-                p->drawText(QRect(x, r.top(), r.right() - x, r.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                            fields[i]);
-                continue;
-            }
-            const int32_t stop = stops[static_cast<size_t>(i - 1)];
-            const int at = left + static_cast<int>(StopPixels(stop, unit));
-            if (stop < 0)
-                p->drawText(QRect(left, r.top(), at - left, r.height()), Qt::AlignRight | Qt::AlignVCenter, fields[i]);
-            else
-                p->drawText(QRect(at, r.top(), r.right() - at, r.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                            fields[i]);
-        }
+        const QFontMetrics fm(opt.font);
+        std::vector<int32_t> widths;
+        for (const QString &f : fields)
+            widths.push_back(fm.horizontalAdvance(f));
+        const std::vector<int32_t> xs = FieldPositions(widths, stops, unit);
+        for (int i = 0; i < fields.size(); ++i)
+            p->drawText(QRect(r.left() + xs[static_cast<size_t>(i)], r.top(), widths[static_cast<size_t>(i)] + 1,
+                              r.height()),
+                        Qt::AlignLeft | Qt::AlignVCenter, fields[i]);
         p->restore();
     }
 

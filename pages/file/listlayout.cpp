@@ -58,4 +58,29 @@ double StopPixels(int32_t stop, double unit)
     return std::abs(stop) * unit;
 }
 
+std::vector<int32_t> FieldPositions(const std::vector<int32_t> &widths, const std::vector<int32_t> &stops,
+                                    double unit)
+{
+    std::vector<int32_t> out;
+    int32_t x = 0;
+    size_t next = 0;
+    for (size_t i = 0; i < widths.size(); ++i) {
+        if (i > 0) {
+            while (next < stops.size() && StopPixels(stops[next], unit) <= x)
+                ++next;
+            if (next < stops.size()) {
+                const int32_t stop = stops[next++];
+                const auto at = static_cast<int32_t>(StopPixels(stop, unit));
+                x = stop < 0 ? at - widths[i] : at;
+            } else {
+                const auto step = static_cast<int32_t>(32 * unit);
+                x = step > 0 ? (x / step + 1) * step : x;
+            }
+        }
+        out.push_back(x);
+        x += widths[i];
+    }
+    return out;
+}
+
 } // namespace qx

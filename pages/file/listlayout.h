@@ -51,4 +51,11 @@ private:
 // from a negative stop: its right edge).
 double StopPixels(int32_t stop, double unit);
 
+// The left edge of each field of a row, from the fields' widths in pixels:
+// like a list box, each tab moves to the first stop beyond the text so far;
+// at a negative stop the field ends there. Past the last stop a tab moves
+// on by 8 average characters.
+std::vector<int32_t> FieldPositions(const std::vector<int32_t> &widths, const std::vector<int32_t> &stops,
+                                    double unit);
+
 } // namespace qx

@@ -58,5 +58,25 @@ TEST(ListLayout, ACentredColumnKeepsItsStopAndClearingKeepsTheStops)
     EXPECT_EQ(h.tabStops(), (std::vector<int32_t>{0, 68}));
 }
 
+TEST(ListLayout, EachTabGoesToTheFirstStopBeyondTheTextSoFar)
+{
+    const std::vector<int32_t> stops = {1, -311}; // the chord page columns at a unit of 1.5
+    struct Case {
+        const char *what;
+        std::vector<int32_t> widths;
+        std::vector<int32_t> xs;
+    };
+    const Case cases[] = {
+        // The name passes stop 1: the count ends at 311 x 1.5 = 466.
+        {"name and count", {60, 12}, {0, 454}},
+        // An empty first field: the tab stops at 1 x 1.5 = 1.
+        {"empty name", {0, 12, 10}, {0, 1, 456}},
+        // Past the last stop: on by 8 average characters (48 pixels).
+        {"beyond the stops", {60, 12, 5}, {0, 454, 480}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FieldPositions(c.widths, stops, 1.5), c.xs) << c.what;
+}
+
 } // namespace
 } // namespace qx
