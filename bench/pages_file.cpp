@@ -86,7 +86,6 @@ void BM_WritePage(benchmark::State &state)
     for (auto _ : state)
         if (!qx::SaveCP(b.ctx, b.path, b.page, kChords, b.progress))
             state.SkipWithError("page not written");
-
 }
 BENCHMARK(BM_WritePage)->Unit(benchmark::kMillisecond);
 

@@ -12,6 +12,7 @@
 #include "platform/twips.h"
 #include "resources/picturenames.h"
 #include "shell/appcontext.h"
+#include "shell/arrange.h"
 #include "shell/docking.h"
 #include "shell/pictures.h"
 
@@ -158,7 +159,8 @@ void fBook::OpenBook(const std::filesystem::path &file)
         res.message = "Error: " + Str(static_cast<long long>(res.errNumber)) + " - " + res.errDescription;
     } else {
         const Folders &folders = m_ctx.folders();
-        res = ParseBookText(bytes, [&](const std::string &rel) { return folders.fileExists(rel); }, l);
+        res = ParseBookText(
+            bytes, [&](const std::string &rel) { return folders.fileExists(rel); }, l);
     }
     fill(List1, l.List1);
     fill(List2, l.List2);
@@ -212,10 +214,8 @@ void fBook::List1_DblClick()
 {
     if (m_ctx.shell.ChordPageOpen) {
         if (QWidget *page = m_ctx.window(ChordPageWindow::WindowName)) {
-            if (page->isMinimized())
-                page->showNormal();
+            RestoreAndFront(page, true);
             page->show();
-            page->raise();
         }
         return;
     }

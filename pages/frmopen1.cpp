@@ -172,8 +172,8 @@ void frmOpen1::Command1_Click()
             hide();
             return;
         }
-        response = static_cast<int16_t>(dialogs::msgBox(
-            "\"" + typed + "\" exists!  Do you want to overwrite it?", dialogs::YesNoCancel, std::string(), this));
+        response = static_cast<int16_t>(dialogs::msgBox("\"" + typed + "\" exists!  Do you want to overwrite it?",
+                                                        dialogs::YesNoCancel, std::string(), this));
         if (response == dialogs::Yes)
             hide();
         else if (response == dialogs::No) {

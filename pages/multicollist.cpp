@@ -14,7 +14,10 @@ namespace {
 // Draws each field of a row at its column's stop.
 class TabDelegate : public QStyledItemDelegate {
 public:
-    explicit TabDelegate(const MultiColList *owner) : QStyledItemDelegate(const_cast<MultiColList *>(owner)), m_owner(owner) {}
+    explicit TabDelegate(const MultiColList *owner)
+        : QStyledItemDelegate(const_cast<MultiColList *>(owner)), m_owner(owner)
+    {
+    }
 
     void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
@@ -38,9 +41,9 @@ public:
             widths.push_back(fm.horizontalAdvance(f));
         const std::vector<int32_t> xs = FieldPositions(widths, stops, unit);
         for (int i = 0; i < fields.size(); ++i)
-            p->drawText(QRect(r.left() + xs[static_cast<size_t>(i)], r.top(), widths[static_cast<size_t>(i)] + 1,
-                              r.height()),
-                        Qt::AlignLeft | Qt::AlignVCenter, fields[i]);
+            p->drawText(
+                QRect(r.left() + xs[static_cast<size_t>(i)], r.top(), widths[static_cast<size_t>(i)] + 1, r.height()),
+                Qt::AlignLeft | Qt::AlignVCenter, fields[i]);
         p->restore();
     }
 
@@ -75,8 +78,8 @@ MultiColList::MultiColList(QWidget *parent) : QWidget(parent), m_list(new QListW
 double MultiColList::measureUnit() const
 {
     const QFontMetricsF fm(m_list->font());
-    return TabUnit(fm.horizontalAdvance(
-        QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890")));
+    return TabUnit(
+        fm.horizontalAdvance(QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890")));
 }
 
 void MultiColList::AddHeader(int32_t width, int32_t alignment, const std::string &caption)

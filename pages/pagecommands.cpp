@@ -13,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "resources/picturenames.h"
 #include "shell/appcontext.h"
+#include "shell/arrange.h"
 #include "shell/pictures.h"
 #include "shell/qxmain.h"
 
@@ -28,14 +29,12 @@ std::string caption(const QWidget *w)
     return w ? w->windowTitle().toLatin1().toStdString() : std::string();
 }
 
+// Back to normal, shown and in front.
 void bringBack(QWidget *w)
 {
-    if (!w)
-        return;
-    if (w->isMinimized())
-        w->showNormal();
-    w->show();
-    w->raise();
+    RestoreAndFront(w, true);
+    if (w)
+        w->show();
 }
 
 // Writes a new file holding one line, never over an existing one.
@@ -48,8 +47,7 @@ void createOnce(AppContext &ctx, const std::string &rel, const std::string &line
         throw RuntimeError(ErrPathFileAccess);
 }
 
-frmOpen1 *prepareDialog(AppContext &ctx, const char *folder, const char *pattern, const char *title,
-                        const char *prompt)
+frmOpen1 *prepareDialog(AppContext &ctx, const char *folder, const char *pattern, const char *title, const char *prompt)
 {
     frmOpen1 *dlg = OpenDialog(ctx);
     if (!dlg)
@@ -138,9 +136,9 @@ void Exit_ChordPage(AppContext &ctx, int16_t &answer)
     runLogged(ctx.foundation, "mQX_Routines", "Exit_ChordPage", [&] {
         QWidget *w = ctx.window(ChordPageWindow::WindowName);
         if (sh.ChordPageModified) {
-            answer = static_cast<int16_t>(
-                dialogs::msgBox("Chord page has been modified.  Do you want to save your changes?",
-                                dialogs::YesNoCancel, "Close Book" + caption(w)));
+            answer =
+                static_cast<int16_t>(dialogs::msgBox("Chord page has been modified.  Do you want to save your changes?",
+                                                     dialogs::YesNoCancel, "Close Book" + caption(w)));
             if (answer == dialogs::Cancel) {
                 sh.CloseCancelled = true;
                 return;
@@ -172,9 +170,8 @@ void Exit_Book(AppContext &ctx)
     runLogged(ctx.foundation, "mQX_Routines", "Exit_Book", [&] {
         auto *book = dynamic_cast<fBook *>(ctx.window(fBook::WindowName));
         if (sh.BookModified) {
-            const int answer =
-                dialogs::msgBox("The current Book has been modified.  Do you want to save your changes?",
-                                dialogs::YesNoCancel, "Close Book" + caption(book));
+            const int answer = dialogs::msgBox("The current Book has been modified.  Do you want to save your changes?",
+                                               dialogs::YesNoCancel, "Close Book" + caption(book));
             if (answer == dialogs::Cancel) {
                 sh.CloseCancelled = true;
                 return;

@@ -84,8 +84,7 @@ void QXMain::ShowBook()
 void QXMain::showBookState(bool open)
 {
     imgBook->setPicture(QImage());
-    imgBook->setPicture(
-        ProgramPicture(pictureName(open ? Pic::OpenBook : Pic::ClosedBook16), PictureKind::Icon));
+    imgBook->setPicture(ProgramPicture(pictureName(open ? Pic::OpenBook : Pic::ClosedBook16), PictureKind::Icon));
     setButtonImage(7, open ? "OpenBook16" : "BookClosed16");
     updateBookCommands();
     update();

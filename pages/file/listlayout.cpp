@@ -58,8 +58,7 @@ double StopPixels(int32_t stop, double unit)
     return std::abs(stop) * unit;
 }
 
-std::vector<int32_t> FieldPositions(const std::vector<int32_t> &widths, const std::vector<int32_t> &stops,
-                                    double unit)
+std::vector<int32_t> FieldPositions(const std::vector<int32_t> &widths, const std::vector<int32_t> &stops, double unit)
 {
     std::vector<int32_t> out;
     int32_t x = 0;

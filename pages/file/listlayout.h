@@ -55,7 +55,6 @@ double StopPixels(int32_t stop, double unit);
 // like a list box, each tab moves to the first stop beyond the text so far;
 // at a negative stop the field ends there. Past the last stop a tab moves
 // on by 8 average characters.
-std::vector<int32_t> FieldPositions(const std::vector<int32_t> &widths, const std::vector<int32_t> &stops,
-                                    double unit);
+std::vector<int32_t> FieldPositions(const std::vector<int32_t> &widths, const std::vector<int32_t> &stops, double unit);
 
 } // namespace qx

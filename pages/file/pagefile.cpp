@@ -53,11 +53,14 @@ std::string escapeText(std::string_view text)
     out.reserve(text.size());
     for (char c : text) {
         if (c == kEsc)
-            out += "\x1b" "e";
+            out += "\x1b"
+                   "e";
         else if (c == ',')
-            out += "\x1b" "c";
+            out += "\x1b"
+                   "c";
         else if (c == ']')
-            out += "\x1b" "b";
+            out += "\x1b"
+                   "b";
         else
             out += c;
     }
@@ -381,8 +384,8 @@ PageReadResult decodeOld(FieldStreamReader &r, const NoteTables &tables, const s
         c.TuningNotes = f[5].text;
         c.SpareText = f[6].text;
         c.ChordName = f[7].text;
-        int16_t *numbers[] = {&c.StartFret, &c.VoicingNumber, &c.FretsShown, &c.StringCount, &c.TuningIndex,
-                              &c.InstrumentID};
+        int16_t *numbers[] = {&c.StartFret,   &c.VoicingNumber, &c.FretsShown,
+                              &c.StringCount, &c.TuningIndex,   &c.InstrumentID};
         for (int k = 0; ok && k < 6; ++k) {
             const auto v = numeric(f[8 + k].text);
             if (v)
@@ -498,8 +501,8 @@ PageReadResult DecodePage(FoundationContext &ctx, const std::string &bytes, std:
     return decodeTagged(ctx, r, page, count, progress);
 }
 
-PageReadResult ReadCP(FoundationContext &ctx, const std::filesystem::path &path,
-                      std::vector<ChordDiagramRecord> &page, int16_t &count, PageProgress &progress)
+PageReadResult ReadCP(FoundationContext &ctx, const std::filesystem::path &path, std::vector<ChordDiagramRecord> &page,
+                      int16_t &count, PageProgress &progress)
 {
     std::string bytes;
     PageReadResult res;

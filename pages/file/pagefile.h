@@ -73,8 +73,8 @@ bool SaveCP(FoundationContext &ctx, const std::filesystem::path &path, std::vect
 PageReadResult DecodePage(FoundationContext &ctx, const std::string &bytes, std::vector<ChordDiagramRecord> &page,
                           int16_t &count, PageProgress &progress);
 // The same from a file; a missing or unreadable file is NotAPage.
-PageReadResult ReadCP(FoundationContext &ctx, const std::filesystem::path &path,
-                      std::vector<ChordDiagramRecord> &page, int16_t &count, PageProgress &progress);
+PageReadResult ReadCP(FoundationContext &ctx, const std::filesystem::path &path, std::vector<ChordDiagramRecord> &page,
+                      int16_t &count, PageProgress &progress);
 // Reads any layout we know from bytes: "4.0.0", "1.0.1"/"1.0.2" with the
 // tuning rebuild, or the placeholder (an empty page).
 PageReadResult DecodeAnyPage(FoundationContext &ctx, const NoteTables &tables, const std::string &bytes,

@@ -75,7 +75,11 @@ TEST_F(OpenDialogTest, OpenModeOutcomes)
         {"existing, with extension in other case", "blues.VZC", {}, 10, "blues.VZC", {}},
         {"new, Yes", "Folk", {dialogs::Yes}, 6, "Folk", {"File \"Folk\" does not exist.  Do you want to create it?"}},
         {"new, No", "Folk", {dialogs::No}, 7, "", {"File \"Folk\" does not exist.  Do you want to create it?"}},
-        {"new, Cancel", " Folk", {dialogs::Cancel}, 2, "",
+        {"new, Cancel",
+         " Folk",
+         {dialogs::Cancel},
+         2,
+         "",
          {"File \" Folk\" does not exist.  Do you want to create it?"}},
     };
     for (const Case &c : cases) {
@@ -128,8 +132,8 @@ TEST_F(OpenDialogTest, SaveAsModeOutcomes)
 
 TEST_F(OpenDialogTest, BlankAndUnsafeNamesAreRefusedAndTheDialogStaysOpen)
 {
-    const std::vector<std::string> names = {"   ", "../Blues", "a/b", "a\\b", "..", std::string("x\x01y"),
-                                            std::string("x\ty")};
+    const std::vector<std::string> names = {
+        "   ", "../Blues", "a/b", "a\\b", "..", std::string("x\x01y"), std::string("x\ty")};
     for (const std::string &n : names) {
         boxes.clear();
         frmOpen1 *dlg = runChordPages(false, [&](frmOpen1 &d) {

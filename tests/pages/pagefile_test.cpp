@@ -130,29 +130,41 @@ TEST(PageFile, DecipheredFieldsFollowTheLayoutTagByTag)
             out += ch == '\x1b' ? kEsc + "e" : ch == ',' ? kEsc + "c" : ch == ']' ? kEsc + "b" : std::string(1, ch);
         return out;
     };
-    const std::vector<std::string> expected = {
-        "2", "4.0.0", " 5", "1", " 2", "1",
-        " 6", ":2-1:13",
-        " 8", "X:R:3:4",
-        " 7", "R:3:5:4",
-        " 10", ":E*:A*:D:G:B:E'", // the octave mark "," written "*"
-        " 11", "40:45:50:55:59:64:",
-        " 12", "C:E:G:4",
-        " 9", "spare4",
-        " 14", esc("C maj, 7]4"),
-        " 19", "4", " 20", "1", " 18", "5", " 17", "2", " 21", "-1",
-        " 13", esc("Standard, drop]4"),
-        " 24", "1:5", " 24", "2:6",
-        " 25", "1:-1", " 25", "2:-2",
-        " 26", "1:2", " 26", "2:4",
-        " 23", "1:1", " 23", "2:2",
-        " 28", "1:0", " 28", "2:3",
-        " 30", "1:3", " 30", "2:6",
-        " 15", esc("verse, bar 2] \x1bx4"),
-        " 16", "chorus4",
-        " 31", esc("1,2]34"),
-        " 22", "16",
-        " 999", "", ""};
+    const std::vector<std::string> expected = {"2",    "4.0.0",
+                                               " 5",   "1",
+                                               " 2",   "1",
+                                               " 6",   ":2-1:13",
+                                               " 8",   "X:R:3:4",
+                                               " 7",   "R:3:5:4",
+                                               " 10",  ":E*:A*:D:G:B:E'", // the octave mark "," written "*"
+                                               " 11",  "40:45:50:55:59:64:",
+                                               " 12",  "C:E:G:4",
+                                               " 9",   "spare4",
+                                               " 14",  esc("C maj, 7]4"),
+                                               " 19",  "4",
+                                               " 20",  "1",
+                                               " 18",  "5",
+                                               " 17",  "2",
+                                               " 21",  "-1",
+                                               " 13",  esc("Standard, drop]4"),
+                                               " 24",  "1:5",
+                                               " 24",  "2:6",
+                                               " 25",  "1:-1",
+                                               " 25",  "2:-2",
+                                               " 26",  "1:2",
+                                               " 26",  "2:4",
+                                               " 23",  "1:1",
+                                               " 23",  "2:2",
+                                               " 28",  "1:0",
+                                               " 28",  "2:3",
+                                               " 30",  "1:3",
+                                               " 30",  "2:6",
+                                               " 15",  esc("verse, bar 2] \x1bx4"),
+                                               " 16",  "chorus4",
+                                               " 31",  esc("1,2]34"),
+                                               " 22",  "16",
+                                               " 999", "",
+                                               ""};
     EXPECT_EQ(fields, expected);
     // The writer stores the voicing back without its blanks and NULs.
     EXPECT_EQ(page[1].Voicing.trimmed(), ":2-1:13");
@@ -287,20 +299,31 @@ TEST(PageFile, OddPairsAreSkippedOrEndTheReadAsDamaged)
     };
     const std::vector<Case> cases = {
         {"string 0 and unknown tags skipped",
-         {"2", "4.0.0", " 5", "1", " 2", "1", " 17", "6", " 24", "0:9", " 27", "x", " 1000", "y", " 5", "9",
-          " 999", "]"},
-         PageReadStatus::Read, 1},
+         {"2", "4.0.0", " 5", "1", " 2", "1", " 17", "6", " 24", "0:9", " 27", "x", " 1000", "y", " 5", "9", " 999",
+          "]"},
+         PageReadStatus::Read,
+         1},
         {"string 13", {"2", "4.0.0", " 5", "1", " 2", "1", " 24", "13:1", " 999", "]"}, PageReadStatus::Damaged, 0},
-        {"chord number beyond the count", {"2", "4.0.0", " 5", "1", " 2", "2", " 999", "]"}, PageReadStatus::Damaged,
+        {"chord number beyond the count",
+         {"2", "4.0.0", " 5", "1", " 2", "2", " 999", "]"},
+         PageReadStatus::Damaged,
          0},
-        {"number out of 16 bits", {"2", "4.0.0", " 5", "2", " 2", "1", " 2", "2", " 19", "40000", " 999", "]"},
-         PageReadStatus::Damaged, 1},
-        {"number beyond any real", {"2", "4.0.0", " 5", "2", " 2", "1", " 2", "2", " 19", "1E642", " 999", "]"},
-         PageReadStatus::Damaged, 1},
-        {"count the file does not hold", {"2", "4.0.0", " 5", "30000", " 2", "1", " 999", "]"},
-         PageReadStatus::Damaged, 1},
-        {"string count beyond 12", {"2", "4.0.0", " 5", "1", " 2", "1", " 17", "13", " 999", "]"},
-         PageReadStatus::Damaged, 0},
+        {"number out of 16 bits",
+         {"2", "4.0.0", " 5", "2", " 2", "1", " 2", "2", " 19", "40000", " 999", "]"},
+         PageReadStatus::Damaged,
+         1},
+        {"number beyond any real",
+         {"2", "4.0.0", " 5", "2", " 2", "1", " 2", "2", " 19", "1E642", " 999", "]"},
+         PageReadStatus::Damaged,
+         1},
+        {"count the file does not hold",
+         {"2", "4.0.0", " 5", "30000", " 2", "1", " 999", "]"},
+         PageReadStatus::Damaged,
+         1},
+        {"string count beyond 12",
+         {"2", "4.0.0", " 5", "1", " 2", "1", " 17", "13", " 999", "]"},
+         PageReadStatus::Damaged,
+         0},
         {"first tag not the count", {"2", "4.0.0", " 2", "1", " 999", "]"}, PageReadStatus::Damaged, 0},
         {"other version", {"2", "3.0.0", " 5", "0", " 999", "]"}, PageReadStatus::NotAPage, 0},
         {"other kind", {"1", "4.0.0", " 5", "0", " 999", "]"}, PageReadStatus::NotAPage, 0},
@@ -530,11 +553,11 @@ TEST(PageFile, ChordCountFromTheHeadNeverCreatesAFile)
     const auto missing = pc.pagePath("Nope.vzc");
     EXPECT_EQ(GetChordPageCount(pc.ctx, missing), "");
     EXPECT_FALSE(std::filesystem::exists(missing));
-    const auto p1 = pc.folders.writeUserFile("Books/Pages/Chord/A.vzc",
-                                             pageOfFields({"2", "4.0.0", " 5", "12", " 999", "]"}));
+    const auto p1 =
+        pc.folders.writeUserFile("Books/Pages/Chord/A.vzc", pageOfFields({"2", "4.0.0", " 5", "12", " 999", "]"}));
     EXPECT_EQ(GetChordPageCount(pc.ctx, p1), "12");
-    const auto p2 = pc.folders.writeUserFile("Books/Pages/Chord/B.vzc",
-                                             pageOfFields({"2", "4.0.0", " 2", "1", " 999", "]"}));
+    const auto p2 =
+        pc.folders.writeUserFile("Books/Pages/Chord/B.vzc", pageOfFields({"2", "4.0.0", " 2", "1", " 999", "]"}));
     EXPECT_EQ(GetChordPageCount(pc.ctx, p2), "???");
     const auto p3 = pc.folders.writeUserFile("Books/Pages/Chord/C.vzc", pageOfFields({"2", "1.0.2", "7"}));
     EXPECT_EQ(GetChordPageCount(pc.ctx, p3), "7");

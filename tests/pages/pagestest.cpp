@@ -7,8 +7,7 @@
 
 namespace qx::test {
 
-PageContext::PageContext()
-    : ctx(folders.folders(), SettingsStore(std::filesystem::path(config.path().toStdString())))
+PageContext::PageContext() : ctx(folders.folders(), SettingsStore(std::filesystem::path(config.path().toStdString())))
 {
     dialogs::setMessageBoxHandler([this](const dialogs::MessageBoxRequest &r) {
         boxes.push_back(r.text);
