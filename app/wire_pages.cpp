@@ -1,8 +1,36 @@
+// The chord book window, the open dialog and the book routines into the
+// shell. Adding and closing chord pages come with the chord page window.
 #include "app/wiring.h"
+
+#include "pages/fbook.h"
+#include "pages/frmopen1.h"
+#include "pages/pagecommands.h"
+#include "pages/pagewindow.h"
+#include "shell/appcontext.h"
 
 namespace qx {
 
-// The chord page and book windows: not wired yet.
-void wirePages(AppContext &) {}
+void wirePages(AppContext &ctx)
+{
+    ShellHooks &h = ctx.hooks;
+    h.loaders[fBook::WindowName] = [](AppContext &c) -> QWidget * { return new fBook(c); };
+    h.loaders[frmOpen1::WindowName] = [](AppContext &c) -> QWidget * { return new frmOpen1(c); };
+    h.OpenBookDialog = [](AppContext &c) { OpenBookDialog(c); };
+    h.RunOpenBookDialog = [](AppContext &c, std::filesystem::path &folder) { return RunOpenBookDialog(c, folder); };
+    h.OpenBook = [](AppContext &, QWidget *book, const std::filesystem::path &file) {
+        if (auto *b = dynamic_cast<fBook *>(book))
+            b->OpenBook(file);
+    };
+    h.SaveBook = [](AppContext &, QWidget *book) {
+        auto *b = dynamic_cast<fBook *>(book);
+        return b && b->SaveBook();
+    };
+    h.Exit_Book = [](AppContext &c) { Exit_Book(c); };
+    // The page commands need the chord page window: wired once its loader is.
+    if (ctx.hasLoader(ChordPageWindow::WindowName)) {
+        h.AddChordPage = [](AppContext &c) { AddChordPage(c); };
+        h.Exit_ChordPage = [](AppContext &c, int16_t &answer) { Exit_ChordPage(c, answer); };
+    }
+}
 
 } // namespace qx

@@ -89,6 +89,43 @@ char ScrambleChar(ScramblerGenerator &gen, char c, std::string_view key, int16_t
     return out;
 }
 
+KeyedScrambler::KeyedScrambler(std::string_view key)
+{
+    if (key.empty())
+        throw RuntimeError(ErrInvalidCall);
+    // ScrambleChar wraps the key position at the key's end or at 32767.
+    const size_t n = key.size() < static_cast<size_t>(INT16_MAX) ? key.size() : static_cast<size_t>(INT16_MAX);
+    m_skip.resize(n + 1);
+    for (size_t pos = 1; pos <= n; ++pos) {
+        const int code = static_cast<unsigned char>(key[pos - 1]);
+        Step st;
+        for (int k = 0; k < 2 * code; ++k) {
+            st.mul *= 1664525u;
+            st.add = st.add * 1664525u + 1013904223u;
+        }
+        m_skip[pos] = st;
+    }
+}
+
+char KeyedScrambler::scramble(ScramblerGenerator &gen, char c, int16_t &keyIndex) const
+{
+    uint32_t s = gen.state() * 1664525u + 1013904223u;
+    // floor(((s >> 8) / 2^24) * 256) is exactly the top byte.
+    const char out = static_cast<char>(static_cast<unsigned char>(c) ^ static_cast<unsigned char>(s >> 24));
+    int next = keyIndex + 1;
+    if (next >= static_cast<int>(m_skip.size()))
+        next = 1;
+    if (next < 1) {
+        gen.setState(s);
+        throw RuntimeError(ErrInvalidCall);
+    }
+    keyIndex = static_cast<int16_t>(next);
+    const Step &st = m_skip[static_cast<size_t>(next)];
+    s = s * st.mul + st.add;
+    gen.setState(s);
+    return out;
+}
+
 namespace {
 
 // The field routines log a failure and never show a box, not even when the
@@ -147,13 +184,14 @@ std::string DecryptStr(FoundationContext &ctx, std::string_view text, std::strin
     return out;
 }
 
-FieldStreamWriter::FieldStreamWriter(ReseedMode mode, std::string key) : m_gen(&m_own), m_key(std::move(key))
+FieldStreamWriter::FieldStreamWriter(ReseedMode mode, std::string key)
+    : m_gen(&m_own), m_key(std::move(key)), m_scrambler(m_key)
 {
     SeedFieldStream(m_own, mode, m_keyIndex, m_key);
 }
 
 FieldStreamWriter::FieldStreamWriter(FoundationContext &ctx, ReseedMode mode)
-    : m_gen(&ctx.scrambler), m_key(ctx.scramblerSeedText())
+    : m_gen(&ctx.scrambler), m_key(ctx.scramblerSeedText()), m_scrambler(m_key)
 {
     SeedFieldStream(ctx.scrambler, mode, m_keyIndex, m_key);
 }
@@ -162,12 +200,13 @@ void FieldStreamWriter::put(std::string_view text)
 {
     if (text.size() > kMaxFieldOperationLength)
         throw RuntimeError(ErrOverflow);
+    m_bytes.reserve(m_bytes.size() + text.size());
     for (char c : text)
-        m_bytes += ScrambleChar(*m_gen, c, m_key, m_keyIndex);
+        m_bytes += m_scrambler.scramble(*m_gen, c, m_keyIndex);
 }
 
 FieldStreamReader::FieldStreamReader(std::string bytes, ReseedMode mode, std::string key)
-    : m_bytes(std::move(bytes)), m_key(std::move(key))
+    : m_bytes(std::move(bytes)), m_key(std::move(key)), m_scrambler(m_key)
 {
     SeedFieldStream(m_gen, mode, m_keyIndex, m_key);
 }
@@ -177,7 +216,7 @@ std::string FieldStreamReader::get()
     std::string field;
     m_lastTerminator = 0;
     while (m_pos < m_bytes.size()) {
-        const char c = ScrambleChar(m_gen, m_bytes[m_pos++], m_key, m_keyIndex);
+        const char c = m_scrambler.scramble(m_gen, m_bytes[m_pos++], m_keyIndex);
         if (c == ',' || c == ']') {
             m_lastTerminator = c;
             return field;

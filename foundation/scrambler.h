@@ -58,6 +58,24 @@ void SeedScramblerRandom(ScramblerGenerator &gen, int32_t n, std::string_view te
 // key index and the generator. An empty key throws RuntimeError 5.
 char ScrambleChar(ScramblerGenerator &gen, char c, std::string_view key, int16_t &keyIndex);
 
+// ScrambleChar over one key, with the 2 x code draws after each character
+// taken as one precomputed affine step (the generator is linear mod 2^32):
+// the same bytes, without the per-draw loop.
+class KeyedScrambler {
+public:
+    // An empty key throws RuntimeError 5, as ScrambleChar does.
+    explicit KeyedScrambler(std::string_view key);
+    char scramble(ScramblerGenerator &gen, char c, int16_t &keyIndex) const;
+
+private:
+    struct Step {
+        uint32_t mul = 1;
+        uint32_t add = 0;
+    };
+    // Indexed by the key position the character moves to (1-based).
+    std::vector<Step> m_skip;
+};
+
 // The field operations on a file open for byte access. Each catches its
 // own failures, logs them ("EtoD") and ends, as the callers expect.
 void EncryptAndPut(FoundationContext &ctx, std::string_view text, std::string_view key, int16_t &keyIndex,
@@ -84,6 +102,7 @@ private:
     ScramblerGenerator m_own;
     ScramblerGenerator *m_gen;
     std::string m_key;
+    KeyedScrambler m_scrambler;
     int16_t m_keyIndex = 0;
     std::string m_bytes;
 };
@@ -102,6 +121,7 @@ private:
     ScramblerGenerator m_gen;
     std::string m_bytes;
     std::string m_key;
+    KeyedScrambler m_scrambler;
     int16_t m_keyIndex = 0;
     size_t m_pos = 0;
     char m_lastTerminator = 0;

@@ -45,6 +45,10 @@ struct ShellState {
     // The package the update service named; read by the start routine.
     std::string UpdaterFileName;
     bool ChordPageOpen = false;
+    // The open chord page has unsaved changes.
+    bool ChordPageModified = false;
+    // The page file name (with ".vzc") typed in the last Add Chord Page dialog.
+    std::string ChordPageFileName;
     bool BookOpen = false;
     bool BookModified = false;
     std::string BookFileName;
@@ -66,6 +70,10 @@ struct ShellState {
 // One window of a later subsystem: load (create, not show) it. The window
 // enters the loaded-window list through AppContext::loadWindow.
 using WindowLoader = std::function<QWidget *(AppContext &)>;
+
+// Said when a close prompt's Yes could not save the book or the page.
+inline constexpr char kBookNotSavedText[] = "The book could not be saved.  It stays open.";
+inline constexpr char kPageNotSavedText[] = "The chord page could not be saved.  It stays open.";
 
 struct ShellHooks {
     // Window loaders by internal name ("frmChordDiagram", "fRevLookup",
@@ -94,7 +102,8 @@ struct ShellHooks {
     // Cancel) and the folder the dialog lists.
     std::function<std::string(AppContext &, std::filesystem::path &listFolder)> RunOpenBookDialog;
     std::function<void(AppContext &, QWidget *book, const std::filesystem::path &file)> OpenBook;
-    std::function<void(AppContext &, QWidget *book)> SaveBook;
+    // Writes the open book: true when the file was written.
+    std::function<bool(AppContext &, QWidget *book)> SaveBook;
 
     // Online services.
     std::function<void(AppContext &, bool &showWindow)> CheckForUpdate;

@@ -81,6 +81,15 @@ void QXMain::ShowBook()
         LogNotAvailable(m_ctx, "The chord book", "ShowBook");
 }
 
+void QXMain::showBookState(bool open)
+{
+    imgBook->setPicture(QImage());
+    imgBook->setPicture(ProgramPicture(pictureName(open ? Pic::OpenBook : Pic::ClosedBook16), PictureKind::Icon));
+    setButtonImage(7, open ? "OpenBook16" : "BookClosed16");
+    updateBookCommands();
+    update();
+}
+
 // ---- View menu -------------------------------------------------------------
 
 void QXMain::mnuViewItem_Click(int16_t index)
@@ -434,8 +443,12 @@ void QXMain::mnuBookItem_Click(int16_t index)
                     dialogs::msgBox("The current Book has been modified.  Do you want to save your changes?",
                                     dialogs::YesNoCancel, "Close Book" + caption, this);
                 if (answer == dialogs::Yes) {
-                    if (c.hooks.SaveBook && book)
-                        c.hooks.SaveBook(c, book);
+                    // A book that could not be written stays open.
+                    if (!(c.hooks.SaveBook && book && c.hooks.SaveBook(c, book))) {
+                        dialogs::msgBox(kBookNotSavedText, dialogs::OkOnly, std::string(), this);
+                        sh.CloseCancelled = true;
+                        return;
+                    }
                     closeBook();
                     setBookPicture(pictureName(Pic::ClosedBook16));
                     imgBook->move(imgBook->pos() + QPoint(twipsToPixels(100), 0));

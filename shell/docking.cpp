@@ -340,7 +340,9 @@ void RestoreWindowPositions(AppContext &ctx, std::string &name)
             if (ctx.windows.isLoaded(e.Name))
                 continue;
             int32_t defW = 0, defH = 0;
+            // A book window opens only with a book: none is open at start.
             if (e.Name == "fBook") {
+                continue;
             } else if (e.Name == "fRevLookup") {
                 defH = 6570;
             } else if (e.Name == "frmChordPage") {

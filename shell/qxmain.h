@@ -131,6 +131,8 @@ public:
     void ShowScalesModesChords();
     void ShowScaleDiagram();
     void ShowBook();
+    // The book picture and toolbar button for an open or a closed book.
+    void showBookState(bool open);
 
     // Steps of the load that build the menus, the image list and the toolbar.
     void BuildInstrumentMenu();

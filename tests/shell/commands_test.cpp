@@ -311,6 +311,38 @@ TEST_F(CommandsTest, CloseBookAsksWhenModifiedAndCancelKeepsItOpen)
     EXPECT_FALSE(ctx->windows.isLoaded("fBook"));
 }
 
+TEST_F(CommandsTest, CloseBookYesKeepsTheBookOpenWhenItsSaveFails)
+{
+    installFakes();
+    bool saveWorks = false;
+    int saves = 0;
+    ctx->hooks.SaveBook = [&](AppContext &, QWidget *) {
+        ++saves;
+        return saveWorks;
+    };
+    start();
+    dialogs::setInputHandler([](const dialogs::InputRequest &) { return std::optional<std::string>("Set"); });
+    main->mnuBookItem_Click(0);
+    ASSERT_TRUE(ctx->shell.BookModified);
+    boxes.clear();
+    answers = {dialogs::Yes};
+    ctx->shell.CloseCancelled = false;
+    main->mnuBookItem_Click(2);
+    EXPECT_EQ(saves, 1);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].text, kBookNotSavedText);
+    EXPECT_TRUE(ctx->shell.CloseCancelled);
+    EXPECT_TRUE(ctx->shell.BookOpen);
+    EXPECT_TRUE(ctx->shell.BookModified);
+    EXPECT_TRUE(ctx->windows.isLoaded("fBook"));
+    saveWorks = true;
+    answers = {dialogs::Yes};
+    main->mnuBookItem_Click(2);
+    EXPECT_EQ(saves, 2);
+    EXPECT_FALSE(ctx->shell.BookOpen);
+    EXPECT_FALSE(ctx->windows.isLoaded("fBook"));
+}
+
 TEST_F(CommandsTest, TheHelpMenuOpensOurPagesAndTheAboutBox)
 {
     installFakes();

@@ -1,0 +1,380 @@
+#include "pages/fbook.h"
+
+#include "foundation/errorlog.h"
+#include "foundation/fields.h"
+#include "foundation/numbers.h"
+#include "pages/file/pagefile.h"
+#include "pages/frmopen1.h"
+#include "pages/pagecommands.h"
+#include "pages/pagewindow.h"
+#include "platform/bytefile.h"
+#include "platform/dialogs.h"
+#include "platform/twips.h"
+#include "resources/picturenames.h"
+#include "shell/appcontext.h"
+#include "shell/arrange.h"
+#include "shell/docking.h"
+#include "shell/pictures.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace qx {
+
+namespace {
+
+QString latin1(const std::string &s)
+{
+    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+std::string text(const QListWidgetItem *it)
+{
+    return it ? it->text().toLatin1().toStdString() : std::string();
+}
+
+std::vector<std::string> entries(const QListWidget *list)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < list->count(); ++i)
+        out.push_back(text(list->item(i)));
+    return out;
+}
+
+void fill(QListWidget *list, const std::vector<std::string> &items)
+{
+    for (const std::string &s : items)
+        list->addItem(latin1(s));
+}
+
+} // namespace
+
+fBook::fBook(AppContext &ctx) : m_ctx(ctx)
+{
+    setObjectName(QLatin1String(WindowName));
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    setWindowIcon(ProgramIcon(pictureName(Pic::OpenBook32)));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 0, 4, 4);
+    menuBar = new QMenuBar(this);
+    layout->setMenuBar(menuBar);
+    QMenu *book = menuBar->addMenu(QStringLiteral("Book"));
+    book->addAction(QStringLiteral("Close Book"), this, [this] { mnuBookItem_Click(2); });
+    QMenu *page = menuBar->addMenu(QStringLiteral("Page"));
+    page->addAction(QStringLiteral("Add Chord Page"), this, [this] { mnuPageItem_Click(0); });
+    page->addSeparator();
+    page->addAction(QStringLiteral("Remove Chord Page"), this, [this] { mnuPageItem_Click(11); });
+    QMenu *save = menuBar->addMenu(QStringLiteral("Save"));
+    save->addAction(QStringLiteral("Save"), this, [this] { mnuSave_Click(); });
+    mnuChordPopUp = new QMenu(this);
+    popupOpen = mnuChordPopUp->addAction(QStringLiteral("Open"), this, [this] { mnuChordPopUpItem_Click(1); });
+    popupRemove = mnuChordPopUp->addAction(QStringLiteral("Remove"), this, [this] { mnuChordPopUpItem_Click(4); });
+
+    Label1 = new QLabel(QStringLiteral("Chord Pages"), this);
+    layout->addWidget(Label1);
+    auto makeList = [&](const char *name, bool grey, bool shown) {
+        auto *l = new QListWidget(this);
+        l->setObjectName(QLatin1String(name));
+        if (grey) {
+            QPalette p = l->palette();
+            p.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
+            l->setPalette(p);
+        }
+        l->setContextMenuPolicy(Qt::CustomContextMenu);
+        if (shown)
+            layout->addWidget(l, grey ? 1 : 3);
+        else
+            l->hide();
+        return l;
+    };
+    List1 = makeList("List1", false, true);
+    List3 = makeList("List3", true, true);
+    List2 = makeList("List2", false, false);
+    List4 = makeList("List4", true, false);
+    int16_t n = 1;
+    for (QListWidget *l : {List1, List2, List3, List4}) {
+        const int16_t number = n++;
+        connect(l, &QListWidget::itemClicked, this, [this, number, l] {
+            SelectedBookList = number;
+            if (number == 1)
+                l->setFocus();
+        });
+        connect(l, &QListWidget::customContextMenuRequested, this,
+                [this, number](const QPoint &) { listRightClick(number); });
+    }
+    connect(List1, &QListWidget::itemDoubleClicked, this, [this] { List1_DblClick(); });
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    layout->addWidget(ProgressBar1);
+    ProgressBar1->hide();
+    setGeometry(twipsToPixels(150), twipsToPixels(840), twipsToPixels(3945), twipsToPixels(4860));
+    Form_Load();
+}
+
+fBook::~fBook() = default;
+
+void fBook::Form_Load()
+{
+    // Loading opens no book: the commands that open or create one set BookOpen.
+    SelectedBookList = 0;
+    ProgressBar1->hide();
+    OrigWndProc = RegisterDockWindow(m_ctx, this, std::string());
+}
+
+QListWidget *fBook::listOf(int16_t n) const
+{
+    switch (n) {
+    case 1: return List1;
+    case 2: return List2;
+    case 3: return List3;
+    case 4: return List4;
+    default: return nullptr;
+    }
+}
+
+BookLists fBook::lists() const
+{
+    BookLists l;
+    l.List1 = entries(List1);
+    l.List2 = entries(List2);
+    l.List3 = entries(List3);
+    l.List4 = entries(List4);
+    return l;
+}
+
+void fBook::OpenBook(const std::filesystem::path &file)
+{
+    std::string bytes;
+    BookLists l;
+    BookReadResult res;
+    if (!readWholeFile(file, bytes)) {
+        res.complete = false;
+        res.errNumber = ErrFileNotFound;
+        res.errDescription = ErrorText(ErrFileNotFound);
+        res.message = "Error: " + Str(static_cast<long long>(res.errNumber)) + " - " + res.errDescription;
+    } else {
+        const Folders &folders = m_ctx.folders();
+        res = ParseBookText(
+            bytes, [&](const std::string &rel) { return folders.fileExists(rel); }, l);
+    }
+    fill(List1, l.List1);
+    fill(List2, l.List2);
+    fill(List3, l.List3);
+    fill(List4, l.List4);
+    m_readWhole = res.complete;
+    if (!res.complete) {
+        dialogs::msgBox(res.message, dialogs::OkOnly, std::string(), this);
+        LogError(m_ctx.foundation, "mQX_Routines", "OpenBook", res.errNumber,
+                 res.errDescription.empty() ? res.message : res.errDescription);
+    }
+}
+
+bool fBook::SaveBook()
+{
+    const std::string caption = windowTitle().toLatin1().toStdString();
+    const std::string name = caption.size() > 6 ? caption.substr(6) : std::string();
+    if (!m_readWhole) {
+        LogError(m_ctx.foundation, "mQX_Routines", "SaveBook", ErrInvalidFileFormat,
+                 "The book was not read whole and is not written over");
+        return false;
+    }
+    const auto rel = IsSinglePageName(name) ? Folders::join(kBookFolder, name) : std::nullopt;
+    const auto target = rel ? m_ctx.folders().forWrite(*rel) : std::nullopt;
+    std::string error;
+    if (!target || !saveAtomically(*target, BookFileText(lists()), &error)) {
+        LogError(m_ctx.foundation, "mQX_Routines", "SaveBook", ErrPathFileAccess,
+                 error.empty() ? ErrorText(ErrPathFileAccess) : error);
+        return false;
+    }
+    m_ctx.shell.BookModified = false;
+    return true;
+}
+
+bool fBook::CheckListDups(const QListWidget *list, const std::string &name)
+{
+    for (int i = 0; i < list->count(); ++i)
+        if (text(list->item(i)) == name)
+            return true;
+    return false;
+}
+
+void fBook::OpenChordPageFromBook(std::string name, bool &notFound)
+{
+    notFound = false;
+    OpenChordPage(m_ctx, name, notFound);
+    ProgressBar1->hide();
+}
+
+void fBook::List1_DblClick()
+{
+    if (m_ctx.shell.ChordPageOpen) {
+        if (QWidget *page = m_ctx.window(ChordPageWindow::WindowName)) {
+            RestoreAndFront(page, true);
+            page->show();
+        }
+        return;
+    }
+    const int row = List1->currentRow();
+    if (row < 0)
+        return;
+    bool notFound = false;
+    runLogged(m_ctx.foundation, "fBook", "List1_DblClick",
+              [&] { OpenChordPageFromBook(text(List1->item(row)), notFound); });
+}
+
+void fBook::RemovePageFromBook(int16_t &list)
+{
+    QListWidget *l = listOf(list);
+    if (!l)
+        return;
+    if (dialogs::msgBox("Remove Page from Book?", dialogs::YesNo, "Remove Page", this) != dialogs::Yes)
+        return;
+    const int row = l->currentRow();
+    if (row < 0)
+        throw RuntimeError(ErrInvalidCall);
+    delete l->takeItem(row);
+    m_ctx.shell.BookModified = true;
+    list = 0;
+}
+
+void fBook::mnuPageItem_Click(int16_t index)
+{
+    AppContext &c = m_ctx;
+    runLogged(c.foundation, "fBook", "mnuPageItem_Click", [&] {
+        if (index == 11) {
+            RemovePageFromBook(SelectedBookList);
+            return;
+        }
+        if (index != 0)
+            return;
+        frmOpen1 *dlg = OpenDialog(c);
+        if (!dlg)
+            throw RuntimeError(ErrObjectNotSet);
+        dlg->File1.Path = kPageFolder;
+        dlg->File1.Pattern = "*.vzc";
+        dlg->setWindowTitle(QStringLiteral("Add Chord Page"));
+        dlg->Label1->setText(QStringLiteral("Open/Create Chord Page: "));
+        dlg->initChordPages();
+        dlg->showModal();
+        dlg = OpenDialog(c);
+        if (!dlg)
+            throw RuntimeError(ErrObjectNotSet);
+        const std::string typed = Trim(dlg->text());
+        const int16_t response = dlg->response;
+        c.shell.ChordPageFileName = WithExtension(typed, kPageExtension);
+        const std::string entry = c.shell.ChordPageFileName.substr(0, c.shell.ChordPageFileName.size() - 4);
+        const bool pageWindow = c.hasLoader(ChordPageWindow::WindowName);
+        auto openPage = [&] {
+            if (!pageWindow)
+                return;
+            if (c.shell.ChordPageOpen) {
+                List1_DblClick();
+                return;
+            }
+            bool notFound = false;
+            OpenChordPageFromBook(c.shell.ChordPageFileName, notFound);
+        };
+        switch (response) {
+        case frmOpen1::Create: {
+            const auto rel = Folders::join(kPageFolder, c.shell.ChordPageFileName);
+            if (!rel || !IsSinglePageName(c.shell.ChordPageFileName))
+                throw RuntimeError(ErrBadFileNameOrNumber);
+            // An existing page is never emptied.
+            if (!FileExists(c.folders(), *rel)) {
+                const auto target = c.folders().forWrite(*rel);
+                if (!target || !saveAtomically(*target, std::string("2\r\n")))
+                    throw RuntimeError(ErrPathFileAccess);
+            }
+            openPage();
+            if (!CheckListDups(List1, entry))
+                List1->addItem(latin1(entry));
+            c.shell.BookModified = true;
+            if (c.window(ChordPageWindow::WindowName))
+                c.shell.ChordPageModified = false;
+            break;
+        }
+        case frmOpen1::OpenExisting:
+            openPage();
+            if (!CheckListDups(List1, entry)) {
+                List1->addItem(latin1(entry));
+                c.shell.BookModified = true;
+                if (c.window(ChordPageWindow::WindowName))
+                    c.shell.ChordPageModified = false;
+            }
+            break;
+        case frmOpen1::None:
+            if (!Trim(entry).empty() && !CheckListDups(List1, entry)) {
+                List1->addItem(latin1(entry));
+                c.shell.BookModified = true;
+            }
+            break;
+        default: break;
+        }
+    });
+    UnloadOpenDialog(c);
+}
+
+void fBook::mnuSave_Click()
+{
+    bool ok = true;
+    if (m_ctx.shell.BookModified)
+        ok = SaveBook();
+    dialogs::msgBox(ok ? "Book Saved." : "The book could not be saved.", dialogs::OkOnly, std::string(), this);
+}
+
+void fBook::mnuBookItem_Click(int16_t index)
+{
+    if (index == 2)
+        Exit_Book(m_ctx);
+}
+
+void fBook::listRightClick(int16_t list, bool popup)
+{
+    QListWidget *l = listOf(list);
+    if (!l)
+        return;
+    SelectedBookList = list;
+    SelectedBookEntry = static_cast<int16_t>(l->currentRow());
+    popupOpen->setEnabled(list == 1 || list == 2);
+    popupRemove->setEnabled(true);
+    if (popup)
+        mnuChordPopUp->popup(QCursor::pos());
+}
+
+void fBook::mnuChordPopUpItem_Click(int16_t index)
+{
+    if (SelectedBookEntry < 0) {
+        dialogs::msgBox("Warning: No page selected.", dialogs::YesNo, "Remove Page", this);
+        return;
+    }
+    if (index == 1) {
+        if (SelectedBookList == 1)
+            List1_DblClick();
+        SelectedBookList = 0;
+    } else if (index == 4) {
+        runLogged(m_ctx.foundation, "fBook", "mnuChordPopUpItem_Click", [&] { RemovePageFromBook(SelectedBookList); });
+    }
+}
+
+void fBook::closeEvent(QCloseEvent *event)
+{
+    // The close box closes the book: asked once; Cancel keeps it open.
+    if (!m_closing && m_ctx.shell.BookOpen && m_ctx.window(WindowName) == this) {
+        m_closing = true;
+        Exit_Book(m_ctx);
+        m_closing = false;
+        if (m_ctx.shell.BookOpen) {
+            event->ignore();
+            return;
+        }
+    }
+    UnregisterDockWindow(m_ctx, this);
+    QWidget::closeEvent(event);
+}
+
+} // namespace qx

@@ -1,0 +1,77 @@
+// frmOpen1: the modal dialog that names a chord page or a chord book in one
+// folder. The caller prepares it, shows it, reads Text1 and response (or
+// cancelled) and unloads it; the dialog writes no file.
+#pragma once
+
+#include <QDialog>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace qx {
+
+struct AppContext;
+class MultiColList;
+
+class frmOpen1 : public QDialog {
+public:
+    static constexpr const char *WindowName = "frmOpen1";
+    // Outcomes.
+    enum : int16_t { None = 0, Create = 6, No = 7, Cancelled = 2, OpenExisting = 10 };
+
+    explicit frmOpen1(AppContext &ctx);
+
+    // The unseen file list: a program-relative folder and a pattern ("*.vzc").
+    struct FileList {
+        std::string Path;
+        std::string Pattern;
+    } File1;
+
+    int16_t response = 0;
+    bool SaveAs = false;
+    bool cancelled = false;
+
+    void initChordPages();
+    void initBook();
+    // The names File1 lists: its folder's files matching the pattern,
+    // sorted without regard to letter case.
+    std::vector<std::string> fileNames() const;
+
+    // Shows the dialog modally (or hands it to the test seam).
+    void showModal();
+    // Tests act on the dialog instead of a person: the handler runs where
+    // the modal loop would.
+    static void setModalHandler(std::function<void(frmOpen1 &)> handler);
+
+    std::string text() const;
+    void setText(const std::string &text);
+
+    void Command1_Click();
+    void Command2_Click();
+    void ucFileList1_Click();
+    void ucFileList1_DblClick();
+
+    MultiColList *ucFileList1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QLineEdit *Text1 = nullptr;
+    QPushButton *Command1 = nullptr;
+    QPushButton *Command2 = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    AppContext &m_ctx;
+};
+
+// The loaded dialog, loading a fresh one when none is loaded.
+frmOpen1 *OpenDialog(AppContext &ctx);
+// Unloads the dialog when it is loaded.
+void UnloadOpenDialog(AppContext &ctx);
+
+} // namespace qx

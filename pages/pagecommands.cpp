@@ -1,0 +1,241 @@
+#include "pages/pagecommands.h"
+
+#include "foundation/errorlog.h"
+#include "foundation/fields.h"
+#include "foundation/numbers.h"
+#include "pages/barprogress.h"
+#include "pages/fbook.h"
+#include "pages/file/bookfile.h"
+#include "pages/file/pagefile.h"
+#include "pages/frmopen1.h"
+#include "pages/pagewindow.h"
+#include "platform/bytefile.h"
+#include "platform/dialogs.h"
+#include "resources/picturenames.h"
+#include "shell/appcontext.h"
+#include "shell/arrange.h"
+#include "shell/pictures.h"
+#include "shell/qxmain.h"
+
+#include <QLabel>
+#include <QProgressBar>
+
+namespace qx {
+
+namespace {
+
+std::string caption(const QWidget *w)
+{
+    return w ? w->windowTitle().toLatin1().toStdString() : std::string();
+}
+
+// Back to normal, shown and in front.
+void bringBack(QWidget *w)
+{
+    RestoreAndFront(w, true);
+    if (w)
+        w->show();
+}
+
+// Writes a new file holding one line, never over an existing one.
+void createOnce(AppContext &ctx, const std::string &rel, const std::string &line)
+{
+    if (FileExists(ctx.folders(), rel))
+        return;
+    const auto target = ctx.folders().forWrite(rel);
+    if (!target || !saveAtomically(*target, line + "\r\n"))
+        throw RuntimeError(ErrPathFileAccess);
+}
+
+frmOpen1 *prepareDialog(AppContext &ctx, const char *folder, const char *pattern, const char *title, const char *prompt)
+{
+    frmOpen1 *dlg = OpenDialog(ctx);
+    if (!dlg)
+        throw RuntimeError(ErrObjectNotSet);
+    dlg->File1.Path = folder;
+    dlg->File1.Pattern = pattern;
+    dlg->setWindowTitle(QLatin1String(title));
+    dlg->Label1->setText(QLatin1String(prompt));
+    return dlg;
+}
+
+} // namespace
+
+void OpenChordPage(AppContext &ctx, std::string &name, bool &missing)
+{
+    name = WithExtension(name, kPageExtension);
+    const auto rel = IsSinglePageName(name) ? Folders::join(kPageFolder, name) : std::nullopt;
+    const auto file = rel && FileExists(ctx.folders(), *rel) ? ctx.folders().findExisting(*rel) : std::nullopt;
+    if (!file) {
+        missing = true;
+        return;
+    }
+    missing = false;
+    QWidget *w = ctx.loadWindow(ChordPageWindow::WindowName);
+    auto *page = dynamic_cast<ChordPageWindow *>(w);
+    if (!page)
+        throw RuntimeError(ErrObjectNotSet, std::string("The chord page is ") + "not available in this version");
+    page->pageModel().FullFilename = *file;
+    page->pageModel().ChordPageName = name;
+    w->setWindowTitle(QString::fromLatin1(("Chord Page:" + name).c_str()));
+    ctx.shell.ChordPageOpen = true;
+    // The page is read with the book window's progress bar; a book window
+    // loaded only for that goes again, an open book stays open.
+    const bool bookLoaded = ctx.window(fBook::WindowName) != nullptr;
+    auto *book = dynamic_cast<fBook *>(ctx.loadWindow(fBook::WindowName));
+    BarProgress progress(book ? book->ProgressBar1 : nullptr);
+    page->ReadEChordPage(progress);
+    if (book)
+        book->ProgressBar1->hide();
+    w->show();
+    if (book && !bookLoaded && !ctx.shell.BookOpen)
+        ctx.windows.unload(book);
+}
+
+void AddChordPage(AppContext &ctx)
+{
+    ShellState &sh = ctx.shell;
+    if (sh.ChordPageOpen) {
+        bringBack(ctx.window(ChordPageWindow::WindowName));
+        return;
+    }
+    frmOpen1 *dlg = prepareDialog(ctx, "\\Books\\Pages\\Chord", "*.vzc", "Add Chord Page", "Open/Create Chord Page: ");
+    dlg->initChordPages();
+    dlg->showModal();
+    dlg = OpenDialog(ctx);
+    if (!dlg)
+        throw RuntimeError(ErrObjectNotSet);
+    sh.ChordPageFileName = WithExtension(Trim(dlg->text()), kPageExtension);
+    bool missing = false;
+    switch (dlg->response) {
+    case frmOpen1::Create: {
+        const auto rel = IsSinglePageName(sh.ChordPageFileName) ? Folders::join(kPageFolder, sh.ChordPageFileName)
+                                                                : std::nullopt;
+        if (!rel)
+            throw RuntimeError(ErrBadFileNameOrNumber);
+        // Creating a page never empties an existing one.
+        createOnce(ctx, *rel, "2");
+        std::string name = sh.ChordPageFileName;
+        OpenChordPage(ctx, name, missing);
+        sh.ChordPageModified = false;
+        break;
+    }
+    case frmOpen1::OpenExisting: {
+        std::string name = sh.ChordPageFileName;
+        OpenChordPage(ctx, name, missing);
+        break;
+    }
+    case frmOpen1::None: sh.ChordPageModified = false; break;
+    default: break;
+    }
+}
+
+void Exit_ChordPage(AppContext &ctx, int16_t &answer)
+{
+    ShellState &sh = ctx.shell;
+    runLogged(ctx.foundation, "mQX_Routines", "Exit_ChordPage", [&] {
+        QWidget *w = ctx.window(ChordPageWindow::WindowName);
+        if (sh.ChordPageModified) {
+            answer =
+                static_cast<int16_t>(dialogs::msgBox("Chord page has been modified.  Do you want to save your changes?",
+                                                     dialogs::YesNoCancel, "Close Book" + caption(w)));
+            if (answer == dialogs::Cancel) {
+                sh.CloseCancelled = true;
+                return;
+            }
+            if (answer == dialogs::Yes) {
+                auto *page = dynamic_cast<ChordPageWindow *>(w);
+                // A page that could not be written stays open.
+                if (!page || !page->SaveEChordPage()) {
+                    dialogs::msgBox(kPageNotSavedText);
+                    sh.CloseCancelled = true;
+                    return;
+                }
+            }
+        }
+        if (w)
+            w->hide();
+        sh.ChordPageOpen = false;
+        sh.ChordPageModified = false;
+        if (w)
+            ctx.windows.unload(w);
+        if (QWidget *player = ctx.window("frmPlayChord"))
+            ctx.windows.unload(player);
+    });
+}
+
+void Exit_Book(AppContext &ctx)
+{
+    ShellState &sh = ctx.shell;
+    runLogged(ctx.foundation, "mQX_Routines", "Exit_Book", [&] {
+        auto *book = dynamic_cast<fBook *>(ctx.window(fBook::WindowName));
+        if (sh.BookModified) {
+            const int answer = dialogs::msgBox("The current Book has been modified.  Do you want to save your changes?",
+                                               dialogs::YesNoCancel, "Close Book" + caption(book));
+            if (answer == dialogs::Cancel) {
+                sh.CloseCancelled = true;
+                return;
+            }
+            if (answer == dialogs::Yes && !(book && book->SaveBook())) {
+                // A book that could not be written stays open.
+                dialogs::msgBox(kBookNotSavedText);
+                sh.CloseCancelled = true;
+                return;
+            }
+        }
+        if (book)
+            book->hide();
+        sh.BookOpen = false;
+        sh.BookModified = false;
+        if (book)
+            ctx.windows.unload(book);
+        if (ctx.main)
+            ctx.main->showBookState(false);
+    });
+}
+
+std::string RunOpenBookDialog(AppContext &ctx, std::filesystem::path &listFolder)
+{
+    frmOpen1 *dlg = prepareDialog(ctx, kBookFolder, "*.vzb", "Open Book", "Open Book Name: ");
+    dlg->initBook();
+    dlg->showModal();
+    dlg = OpenDialog(ctx);
+    std::string typed;
+    if (dlg) {
+        typed = dlg->text();
+        listFolder = std::filesystem::path(dlg->File1.Path.empty() ? std::string(kBookFolder) : dlg->File1.Path);
+    }
+    UnloadOpenDialog(ctx);
+    return typed;
+}
+
+void OpenBookDialog(AppContext &ctx)
+{
+    ShellState &sh = ctx.shell;
+    std::filesystem::path folder;
+    const std::string typed = RunOpenBookDialog(ctx, folder);
+    if (Trim(typed).empty() || typed == ".vzb")
+        return;
+    const std::string name = WithExtension(Trim(typed), kBookExtension);
+    const auto rel = IsSinglePageName(name) ? Folders::join(folder.string(), name) : std::nullopt;
+    if (!rel)
+        throw RuntimeError(ErrBadFileNameOrNumber);
+    auto *book = dynamic_cast<fBook *>(ctx.loadWindow(fBook::WindowName));
+    if (!book)
+        throw RuntimeError(ErrObjectNotSet);
+    if (FileExists(ctx.folders(), *rel)) {
+        const auto file = ctx.folders().findExisting(*rel);
+        book->OpenBook(*file);
+    } else {
+        createOnce(ctx, *rel, "1");
+    }
+    sh.BookFileName = name;
+    book->setWindowTitle(QString::fromLatin1(("Book: " + name).c_str()));
+    book->show();
+    sh.BookOpen = true;
+    sh.BookModified = false;
+    if (ctx.main)
+        ctx.main->showBookState(true);
+}
+
+} // namespace qx

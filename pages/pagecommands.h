@@ -1,0 +1,29 @@
+// Opening and adding chord pages, opening books, and the save prompts that
+// close the book and the page.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace qx {
+
+struct AppContext;
+class PageProgress;
+
+// The main window's Add Chord Page flow.
+void AddChordPage(AppContext &ctx);
+// Opens the named page (".vzc" added when missing) in the chord page window,
+// reading it once; missing is set when no such page file exists. An open
+// book stays open.
+void OpenChordPage(AppContext &ctx, std::string &name, bool &missing);
+// The page's save prompt: answer is 6, 7 or 2 when asked, else unchanged.
+void Exit_ChordPage(AppContext &ctx, int16_t &answer);
+// The book's save prompt and close.
+void Exit_Book(AppContext &ctx);
+// Opens an existing book or starts a new one through the open dialog.
+void OpenBookDialog(AppContext &ctx);
+// The open dialog over the book folder: the typed name and the folder.
+std::string RunOpenBookDialog(AppContext &ctx, std::filesystem::path &listFolder);
+
+} // namespace qx

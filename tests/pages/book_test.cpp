@@ -1,0 +1,247 @@
+// The book window and the book routines: opening, missing pages, adding
+// and removing pages, saving and the close prompt.
+#include "windowstest.h"
+
+#include "pages/fbook.h"
+#include "pages/pagecommands.h"
+#include "shell/docking.h"
+
+#include <QListWidget>
+#include <QProgressBar>
+
+namespace qx::test {
+namespace {
+
+class BookTest : public PagesTest {
+protected:
+    // Opens a book through the Open Book dialog, typing its name.
+    fBook *openBook(const std::string &typed, std::vector<int> answersToGive = {})
+    {
+        answers.assign(answersToGive.begin(), answersToGive.end());
+        dialogSteps = {[typed](frmOpen1 &d) {
+            d.setText(typed);
+            d.Command1_Click();
+        }};
+        OpenBookDialog(*ctx);
+        return dynamic_cast<fBook *>(ctx->window("fBook"));
+    }
+
+    static std::vector<std::string> items(const QListWidget *l)
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < l->count(); ++i)
+            out.push_back(l->item(i)->text().toStdString());
+        return out;
+    }
+};
+
+TEST_F(BookTest, ABookWithAMissingPageListsItGreyAndSavesItBack)
+{
+    writePage("Blues.vzc", 3);
+    const std::string text = "1\r\n2,\"Blues.vzc\"\r\n2,\"Gone.vzc\"\r\n";
+    folders.writeUserFile("Books/Set.vzb", text);
+    fBook *book = openBook("Set");
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(dialogTitles, (std::vector<std::string>{"Open Book"}));
+    EXPECT_EQ(book->windowTitle().toStdString(), "Book: Set.vzb");
+    EXPECT_TRUE(ctx->shell.BookOpen);
+    EXPECT_FALSE(ctx->shell.BookModified);
+    EXPECT_EQ(items(book->List1), (std::vector<std::string>{"Blues"}));
+    EXPECT_EQ(items(book->List3), (std::vector<std::string>{"Gone  -Missing!"}));
+    EXPECT_TRUE(book->isVisible());
+    EXPECT_TRUE(boxes.empty());
+    ctx->shell.BookModified = true;
+    ASSERT_TRUE(book->SaveBook());
+    EXPECT_EQ(readUser("Books/Set.vzb"), text);
+    EXPECT_FALSE(ctx->shell.BookModified);
+}
+
+TEST_F(BookTest, ANewNameStartsAnEmptyBook)
+{
+    fBook *book = openBook("Fresh", {dialogs::Yes});
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(readUser("Books/Fresh.vzb"), "1\r\n");
+    EXPECT_EQ(book->windowTitle().toStdString(), "Book: Fresh.vzb");
+    EXPECT_EQ(book->List1->count() + book->List3->count(), 0);
+    EXPECT_TRUE(ctx->shell.BookOpen);
+}
+
+TEST_F(BookTest, CancellingTheDialogOpensNoBook)
+{
+    dialogSteps = {[](frmOpen1 &d) { d.Command2_Click(); }};
+    OpenBookDialog(*ctx);
+    EXPECT_EQ(ctx->window("fBook"), nullptr);
+    EXPECT_FALSE(ctx->shell.BookOpen);
+    EXPECT_EQ(ctx->window("frmOpen1"), nullptr); // unloaded after use
+}
+
+TEST_F(BookTest, ABookThatStoppedReadingEarlyIsNeverWrittenOver)
+{
+    const std::string text = "1\r\n2,\"A.vzc\"\r\n4,\"X.vzx\"\r\n2,\"B.vzc\"\r\n";
+    folders.writeUserFile("Books/Odd.vzb", text);
+    fBook *book = openBook("Odd");
+    ASSERT_NE(book, nullptr);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Unknown file type or file corrupt.");
+    EXPECT_EQ(items(book->List3), (std::vector<std::string>{"A  -Missing!"}));
+    EXPECT_TRUE(ctx->shell.BookOpen);
+    ctx->shell.BookModified = true;
+    EXPECT_FALSE(book->SaveBook());
+    EXPECT_EQ(readUser("Books/Odd.vzb"), text);
+    EXPECT_TRUE(ctx->shell.BookModified);
+}
+
+TEST_F(BookTest, YesWhoseSaveFailsKeepsTheBookOpenAndCancelsTheClose)
+{
+    folders.writeUserFile("Books/Odd.vzb", "1\r\n2,\"A.vzc\"\r\n2\r\n"); // cut inside a record
+    fBook *book = openBook("Odd");
+    ASSERT_NE(book, nullptr);
+    ctx->shell.BookModified = true;
+    boxes.clear();
+    answers = {dialogs::Yes};
+    ctx->shell.CloseCancelled = false;
+    Exit_Book(*ctx);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "The current Book has been modified.  Do you want to save your changes?");
+    EXPECT_EQ(boxes[0].title, "Close BookBook: Odd.vzb");
+    EXPECT_EQ(boxes[1].text, kBookNotSavedText);
+    EXPECT_TRUE(ctx->shell.CloseCancelled);
+    EXPECT_TRUE(ctx->shell.BookOpen);
+    EXPECT_TRUE(ctx->shell.BookModified);
+    EXPECT_NE(ctx->window("fBook"), nullptr);
+    // No closes it without writing.
+    answers = {dialogs::No};
+    Exit_Book(*ctx);
+    EXPECT_FALSE(ctx->shell.BookOpen);
+    EXPECT_FALSE(ctx->shell.BookModified);
+    EXPECT_EQ(ctx->window("fBook"), nullptr);
+}
+
+TEST_F(BookTest, TheCloseBoxAsksOnceAndCancelKeepsTheBook)
+{
+    fBook *book = openBook("Mine", {dialogs::Yes});
+    ASSERT_NE(book, nullptr);
+    ctx->shell.BookModified = true;
+    boxes.clear();
+    answers = {dialogs::Cancel};
+    EXPECT_FALSE(book->close());
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(ctx->shell.BookOpen);
+    answers = {dialogs::Yes};
+    EXPECT_TRUE(book->close());
+    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_FALSE(ctx->shell.BookOpen);
+    EXPECT_EQ(ctx->window("fBook"), nullptr);
+    EXPECT_EQ(readUser("Books/Mine.vzb"), "1\r\n");
+}
+
+TEST_F(BookTest, LoadingTheBookWindowAloneOpensNoBookAndIsNotRestored)
+{
+    ctx->loadWindow("fBook");
+    EXPECT_FALSE(ctx->shell.BookOpen);
+    EXPECT_FALSE(ctx->shell.BookModified);
+    ctx->windows.unload(ctx->window("fBook"));
+    WindowTable &t = ctx->shell.dock;
+    t.SavedWindowCount = 1;
+    t.SavedWindows.resize(2);
+    t.SavedWindows[1].Name = "fBook";
+    std::string all = "ALL";
+    RestoreWindowPositions(*ctx, all);
+    EXPECT_EQ(ctx->window("fBook"), nullptr);
+}
+
+TEST_F(BookTest, AddChordPageOutcomesFillTheListAndCreateOnlyMissingPages)
+{
+    writePage("Blues.vzc", 2);
+    fBook *book = openBook("Mine", {dialogs::Yes});
+    ASSERT_NE(book, nullptr);
+    // Create a new page: the placeholder is written, read and saved.
+    answers = {dialogs::Yes};
+    dialogSteps = {[](frmOpen1 &d) {
+        d.setText("Folk");
+        d.Command1_Click();
+    }};
+    book->mnuPageItem_Click(0);
+    EXPECT_EQ(items(book->List1), (std::vector<std::string>{"Folk"}));
+    EXPECT_TRUE(ctx->shell.BookModified);
+    EXPECT_TRUE(ctx->shell.ChordPageOpen);
+    ASSERT_NE(pageWindow(), nullptr);
+    EXPECT_EQ(pageWindow()->reads, 1);
+    EXPECT_EQ(GetChordPageCount(ctx->foundation, folders.user() / "Books/Pages/Chord/Folk.vzc"), "0");
+    EXPECT_EQ(ctx->window("frmOpen1"), nullptr);
+    EXPECT_TRUE(ctx->shell.BookOpen); // the book stays open
+    // An existing page whose entry is listed already: nothing more.
+    ctx->shell.BookModified = false;
+    dialogSteps = {[](frmOpen1 &d) {
+        d.setText("Folk");
+        d.Command1_Click();
+    }};
+    book->mnuPageItem_Click(0);
+    EXPECT_EQ(items(book->List1), (std::vector<std::string>{"Folk"}));
+    EXPECT_FALSE(ctx->shell.BookModified);
+    // Closed without an answer: the typed name is listed all the same.
+    dialogSteps = {[](frmOpen1 &d) {
+        d.setText("Blues");
+        d.close();
+    }};
+    book->mnuPageItem_Click(0);
+    EXPECT_EQ(items(book->List1), (std::vector<std::string>{"Folk"})); // a fresh dialog: no name
+    // Cancel: nothing.
+    dialogSteps = {[](frmOpen1 &d) { d.Command2_Click(); }};
+    book->mnuPageItem_Click(0);
+    EXPECT_EQ(items(book->List1), (std::vector<std::string>{"Folk"}));
+}
+
+TEST_F(BookTest, RemovingAnEntryAsksAndNeverDeletesThePage)
+{
+    writePage("Blues.vzc", 2);
+    folders.writeUserFile("Books/Set.vzb", "1\r\n2,\"Blues.vzc\"\r\n2,\"Gone.vzc\"\r\n");
+    fBook *book = openBook("Set");
+    ASSERT_NE(book, nullptr);
+    book->List3->setCurrentRow(0);
+    book->listRightClick(3, false);
+    EXPECT_FALSE(book->popupOpen->isEnabled());
+    answers = {dialogs::No};
+    book->mnuChordPopUpItem_Click(4);
+    EXPECT_EQ(book->List3->count(), 1);
+    answers = {dialogs::Yes};
+    book->mnuChordPopUpItem_Click(4);
+    EXPECT_EQ(book->List3->count(), 0);
+    EXPECT_TRUE(ctx->shell.BookModified);
+    EXPECT_EQ(book->SelectedBookList, 0);
+    book->List1->setCurrentRow(0);
+    book->SelectedBookList = 1;
+    answers = {dialogs::Yes};
+    book->mnuPageItem_Click(11);
+    EXPECT_EQ(book->List1->count(), 0);
+    EXPECT_TRUE(std::filesystem::exists(folders.user() / "Books/Pages/Chord/Blues.vzc"));
+    // Nothing selected in the pop-up: a warning only.
+    boxes.clear();
+    book->SelectedBookEntry = -1;
+    book->mnuChordPopUpItem_Click(4);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Warning: No page selected.");
+}
+
+TEST_F(BookTest, SaveSaysSoOrSaysItFailed)
+{
+    fBook *book = openBook("Mine", {dialogs::Yes});
+    ASSERT_NE(book, nullptr);
+    book->List1->addItem("Jazz");
+    ctx->shell.BookModified = true;
+    boxes.clear();
+    book->mnuSave_Click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Book Saved.");
+    EXPECT_EQ(readUser("Books/Mine.vzb"), "1\r\n2,\"Jazz.vzc\"\r\n");
+    // A caption that is no single file name is never written.
+    book->setWindowTitle("Book: ../x.vzb");
+    ctx->shell.BookModified = true;
+    book->mnuSave_Click();
+    EXPECT_EQ(boxes.back().text, "The book could not be saved.");
+    EXPECT_TRUE(ctx->shell.BookModified);
+    EXPECT_FALSE(std::filesystem::exists(folders.user() / "x.vzb"));
+}
+
+} // namespace
+} // namespace qx::test

@@ -1,0 +1,110 @@
+// The chord book file: records written in list order, found and missing
+// pages, rejected and damaged files.
+#include "pages/file/bookfile.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace qx {
+namespace {
+
+// Pages that exist, by program-relative path.
+struct Shelf {
+    std::set<std::string> files;
+    std::function<bool(const std::string &)> exists() const
+    {
+        return [this](const std::string &p) { return files.count(p) != 0; };
+    }
+};
+
+TEST(BookFile, RecordsComeInListOrderWithTheirExtensions)
+{
+    BookLists lists;
+    lists.List1 = {"Blues", " Jazz ", "", "Folk.vzc"};
+    lists.List3 = {"Gone  -Missing!"};
+    lists.List2 = {"Song1"};
+    lists.List4 = {"Lost  - Missing!"};
+    EXPECT_EQ(BookFileText(lists), "1\r\n"
+                                   "2,\"Blues.vzc\"\r\n"
+                                   "2,\"Jazz.vzc\"\r\n"
+                                   "2,\"Folk.vzc\"\r\n"
+                                   "2,\"Gone.vzc\"\r\n"
+                                   "3,\"Song1.vzs\"\r\n"
+                                   "3,\"Lost.vzs\"\r\n");
+    EXPECT_EQ(BookFileText(BookLists{}), "1\r\n");
+}
+
+TEST(BookFile, FoundAndMissingPagesGoToTheirListsAndSaveBackTheSame)
+{
+    Shelf shelf;
+    shelf.files = {"\\Books\\Pages\\Chord\\Blues.vzc", "\\Books\\Pages\\Song\\Verse.vzs"};
+    const std::string text = "1\r\n2,\"Blues.vzc\"\r\n2,\"Gone.vzc\"\r\n2,\"NoExt\"\r\n3,\"Verse.vzs\"\r\n"
+                             "3,\"Lost.vzs\"\r\n";
+    BookLists lists;
+    const BookReadResult res = ParseBookText(text, shelf.exists(), lists);
+    EXPECT_TRUE(res.complete);
+    EXPECT_EQ(res.message, "");
+    EXPECT_EQ(lists.List1, (std::vector<std::string>{"Blues"}));
+    EXPECT_EQ(lists.List3, (std::vector<std::string>{"Gone  -Missing!", "NoExt  -Missing!"}));
+    EXPECT_EQ(lists.List2, (std::vector<std::string>{"Verse"}));
+    EXPECT_EQ(lists.List4, (std::vector<std::string>{"Lost  - Missing!"}));
+    EXPECT_EQ(BookFileText(lists), "1\r\n2,\"Blues.vzc\"\r\n2,\"Gone.vzc\"\r\n2,\"NoExt.vzc\"\r\n"
+                                   "3,\"Verse.vzs\"\r\n3,\"Lost.vzs\"\r\n");
+}
+
+TEST(BookFile, RejectedAndDamagedFilesKeepWhatWasReadAndSayWhy)
+{
+    struct Case {
+        const char *what;
+        std::string text;
+        std::string message;
+        size_t listed;
+        bool complete;
+    };
+    const std::vector<Case> cases = {
+        {"only the first record", "1\r\n", "", 0, true},
+        {"first record 2", "2\r\n2,\"A.vzc\"\r\n", "Not a Book file, or book file is corrupt.", 0, false},
+        {"a second kind 1", "1\r\n2,\"A.vzc\"\r\n1\r\n", "Not a Book file, or book file is corrupt.", 1, false},
+        {"kind 4 and a name", "1\r\n2,\"A.vzc\"\r\n4,\"X.vzx\"\r\n2,\"B.vzc\"\r\n",
+         "Unknown file type or file corrupt.", 1, false},
+        {"kind 4 alone", "1\r\n2,\"A.vzc\"\r\n4\r\n2,\"B.vzc\"\r\n", "", 2, true},
+        {"name missing at the end", "1\r\n2,\"A.vzc\"\r\n2\r\n", "Error:  62 - Input past end of file", 1, false},
+        {"quoted kind", "1\r\n\"2\",\"A.vzc\"\r\n", "Error:  13 - Type mismatch", 0, false},
+        {"empty file", "", "Error:  62 - Input past end of file", 0, false},
+    };
+    for (const Case &c : cases) {
+        BookLists lists;
+        Shelf shelf;
+        const BookReadResult res = ParseBookText(c.text, shelf.exists(), lists);
+        EXPECT_EQ(res.message, c.message) << c.what;
+        EXPECT_EQ(res.complete, c.complete) << c.what;
+        EXPECT_EQ(lists.List3.size(), c.listed) << c.what;
+    }
+}
+
+TEST(BookFile, NamesThatAreNotOneFileNameAreSkipped)
+{
+    Shelf shelf;
+    BookLists lists;
+    const std::string text = std::string("1\r\n2,\"../../etc/passwd\"\r\n2,\"a\\b.vzc\"\r\n2,\"x\x01y.vzc\"\r\n") +
+                             "2,\"..vzc\"\r\n2,\"  .vzc\"\r\n2,\" Fine .vzc\"\r\n";
+    const BookReadResult res = ParseBookText(text, shelf.exists(), lists);
+    EXPECT_TRUE(res.complete);
+    EXPECT_TRUE(lists.List1.empty());
+    EXPECT_EQ(lists.List3, (std::vector<std::string>{"Fine  -Missing!"}));
+}
+
+TEST(BookFile, ExtensionsAreMatchedWithoutRegardToLetterCase)
+{
+    Shelf shelf;
+    shelf.files = {"\\Books\\Pages\\Chord\\Loud.VZC"};
+    BookLists lists;
+    ParseBookText("1\r\n2,\"Loud.VZC\"\r\n", shelf.exists(), lists);
+    EXPECT_EQ(lists.List1, (std::vector<std::string>{"Loud"}));
+    EXPECT_EQ(BookFileText(lists), "1\r\n2,\"Loud.vzc\"\r\n");
+}
+
+} // namespace
+} // namespace qx

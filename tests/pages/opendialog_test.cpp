@@ -1,0 +1,188 @@
+// The open dialog's outcomes, driven through the modal seam and the
+// message box answers as a person would drive them.
+#include "windowstest.h"
+
+#include "foundation/numbers.h"
+#include "pages/multicollist.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace qx::test {
+namespace {
+
+class OpenDialogTest : public PagesTest {
+protected:
+    // Prepares the dialog over the chord page folder and shows it once.
+    frmOpen1 *runChordPages(bool saveAs, const std::function<void(frmOpen1 &)> &step)
+    {
+        frmOpen1 *dlg = OpenDialog(*ctx);
+        dlg->File1.Path = "\\Books\\Pages\\Chord";
+        dlg->File1.Pattern = "*.vzc";
+        dlg->SaveAs = saveAs;
+        dlg->initChordPages();
+        dialogSteps = {step};
+        dlg->showModal();
+        return OpenDialog(*ctx);
+    }
+};
+
+auto typeAndOpen(const std::string &name)
+{
+    return [name](frmOpen1 &d) {
+        d.setText(name);
+        d.Command1_Click();
+    };
+}
+
+TEST_F(OpenDialogTest, ChordPagesAreListedWithTheirCountsInNameOrder)
+{
+    writePage("Jazz.vzc", 7);
+    writePage("Blues.vzc", 12);
+    folders.writeUserFile("Books/Pages/Chord/fresh.vzc", "2\r\n");
+    folders.writeUserFile("Books/Pages/Chord/notes.txt", "x");
+    frmOpen1 *dlg = OpenDialog(*ctx);
+    dlg->initChordPages();
+    MultiColList *list = dlg->ucFileList1;
+    ASSERT_EQ(list->ListCount(), 3);
+    EXPECT_EQ(list->List(0), " Blues.vzc\t12  ");
+    EXPECT_EQ(list->List(1), " fresh.vzc\t  ");
+    EXPECT_EQ(list->List(2), " Jazz.vzc\t7  ");
+    EXPECT_EQ(list->HeadersCount(), 2);
+    EXPECT_EQ(list->layout().cells()[2].caption, "Number Chords ");
+    EXPECT_LT(list->layout().tabStops()[1], 0); // the counts right-aligned
+    // Listing counts reads only: the placeholder is still the placeholder.
+    EXPECT_EQ(readUser("Books/Pages/Chord/fresh.vzc"), "2\r\n");
+    // A click puts the row's first field in the name box.
+    list->setListIndex(0);
+    dlg->ucFileList1_Click();
+    EXPECT_EQ(dlg->text(), " Blues.vzc");
+}
+
+TEST_F(OpenDialogTest, OpenModeOutcomes)
+{
+    writePage("Blues.vzc", 12);
+    struct Case {
+        const char *what;
+        std::string typed;
+        std::vector<int> answers;
+        int16_t response;
+        std::string nameAfter;
+        std::vector<std::string> boxes;
+    };
+    const std::vector<Case> cases = {
+        {"existing page", "Blues", {}, 10, "Blues", {}},
+        {"existing, with extension in other case", "blues.VZC", {}, 10, "blues.VZC", {}},
+        {"new, Yes", "Folk", {dialogs::Yes}, 6, "Folk", {"File \"Folk\" does not exist.  Do you want to create it?"}},
+        {"new, No", "Folk", {dialogs::No}, 7, "", {"File \"Folk\" does not exist.  Do you want to create it?"}},
+        {"new, Cancel",
+         " Folk",
+         {dialogs::Cancel},
+         2,
+         "",
+         {"File \" Folk\" does not exist.  Do you want to create it?"}},
+    };
+    for (const Case &c : cases) {
+        boxes.clear();
+        answers.assign(c.answers.begin(), c.answers.end());
+        frmOpen1 *dlg = runChordPages(false, typeAndOpen(c.typed));
+        EXPECT_EQ(dlg->response, c.response) << c.what;
+        EXPECT_EQ(dlg->text(), c.nameAfter) << c.what;
+        EXPECT_FALSE(dlg->cancelled) << c.what;
+        std::vector<std::string> shown;
+        for (const auto &b : boxes)
+            shown.push_back(b.text);
+        EXPECT_EQ(shown, c.boxes) << c.what;
+        UnloadOpenDialog(*ctx);
+    }
+    // The dialog writes no file.
+    EXPECT_FALSE(std::filesystem::exists(folders.user() / "Books/Pages/Chord/Folk.vzc"));
+}
+
+TEST_F(OpenDialogTest, SaveAsModeOutcomes)
+{
+    writePage("Blues.vzc", 12);
+    // A new name: no question.
+    frmOpen1 *dlg = runChordPages(true, typeAndOpen("Folk"));
+    EXPECT_EQ(dlg->response, 6);
+    EXPECT_TRUE(boxes.empty());
+    UnloadOpenDialog(*ctx);
+    // An existing name, Cancel: the dialog stays open with the name; a later
+    // Cancel press sets cancelled.
+    answers = {dialogs::Cancel};
+    dlg = runChordPages(true, [](frmOpen1 &d) {
+        d.setText("Blues");
+        d.Command1_Click();
+        EXPECT_EQ(d.response, 2);
+        EXPECT_EQ(d.text(), "Blues");
+        EXPECT_FALSE(d.cancelled);
+        d.Command2_Click();
+    });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "\"Blues\" exists!  Do you want to overwrite it?");
+    EXPECT_TRUE(dlg->cancelled);
+    EXPECT_EQ(dlg->response, 2);
+    EXPECT_EQ(dlg->text(), "");
+    UnloadOpenDialog(*ctx);
+    answers = {dialogs::Yes};
+    dlg = runChordPages(true, typeAndOpen("Blues"));
+    EXPECT_EQ(dlg->response, 6);
+    EXPECT_EQ(dlg->text(), "Blues");
+}
+
+TEST_F(OpenDialogTest, BlankAndUnsafeNamesAreRefusedAndTheDialogStaysOpen)
+{
+    const std::vector<std::string> names = {
+        "   ", "../Blues", "a/b", "a\\b", "..", std::string("x\x01y"), std::string("x\ty")};
+    for (const std::string &n : names) {
+        boxes.clear();
+        frmOpen1 *dlg = runChordPages(false, [&](frmOpen1 &d) {
+            d.response = 10;
+            d.setText(n);
+            d.Command1_Click();
+            EXPECT_EQ(d.response, 10); // kept
+        });
+        ASSERT_EQ(boxes.size(), 1u) << n;
+        if (Trim(n).empty())
+            EXPECT_EQ(boxes[0].text, "No file name given!");
+        else
+            EXPECT_NE(boxes[0].text.find("Filename is invalid"), std::string::npos) << n;
+        EXPECT_FALSE(dlg->cancelled);
+        UnloadOpenDialog(*ctx);
+    }
+}
+
+TEST_F(OpenDialogTest, TheCloseBoxLeavesAFreshDialogAndADoubleClickOpens)
+{
+    writePage("Blues.vzc", 12);
+    frmOpen1 *dlg = runChordPages(false, [](frmOpen1 &d) {
+        d.setText("Blues");
+        d.close();
+    });
+    EXPECT_EQ(dlg->response, 0);
+    EXPECT_EQ(dlg->text(), "");
+    EXPECT_EQ(dlg->ucFileList1->HeadersCount(), 0);
+    UnloadOpenDialog(*ctx);
+    dlg = runChordPages(false, [](frmOpen1 &d) {
+        d.ucFileList1->setListIndex(0);
+        d.ucFileList1_DblClick();
+    });
+    EXPECT_EQ(dlg->response, 10);
+    EXPECT_EQ(dlg->text(), " Blues.vzc");
+}
+
+TEST_F(OpenDialogTest, ACallerThatFillsNoListStillTakesATypedName)
+{
+    frmOpen1 *dlg = OpenDialog(*ctx);
+    dlg->File1.Path = "\\Books";
+    dlg->File1.Pattern = "*.vzb";
+    dialogSteps = {typeAndOpen("Mine")};
+    answers = {dialogs::Yes};
+    dlg->showModal();
+    EXPECT_EQ(dlg->ucFileList1->HeadersCount(), 0);
+    EXPECT_EQ(dlg->ucFileList1->ListCount(), 0);
+    EXPECT_EQ(dlg->response, 6);
+}
+
+} // namespace
+} // namespace qx::test
