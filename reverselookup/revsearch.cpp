@@ -79,7 +79,7 @@ bool typeFits(int16_t type, int members, bool incomplete)
 // The formulas that fit a root's encodings, in table order, and how far the
 // root has used them up.
 struct RootCursor {
-    std::vector<int> formulas;
+    const std::vector<int> *formulas = nullptr;
     size_t next = 0;
     std::string encoding;
     std::string ownItems[4];
@@ -158,11 +158,33 @@ RevSearchResult RevSearch(const FormulaTable &table, const NoteTables &t, const 
             passes.push_back(std::move(p));
         }
     }
-    std::unordered_set<std::string> candidateSet(candidates.begin(), candidates.end());
 
-    // Rows already listed, by root and interval list.
-    std::unordered_set<std::string> listed;
-    auto listedKey = [](const std::string &root, const std::string &intervals) { return root + '\x1f' + intervals; };
+    // Every spelling the search meets gets a number; roots compare by it.
+    std::vector<std::string> spellings;
+    auto idOf = [&](const std::string &name) {
+        const auto it = std::find(spellings.begin(), spellings.end(), name);
+        if (it != spellings.end())
+            return static_cast<int>(it - spellings.begin());
+        spellings.push_back(name);
+        return static_cast<int>(spellings.size()) - 1;
+    };
+    std::vector<std::array<int, 2>> memberIds; // per pass member: own and alternate spelling
+    for (const Member &mb : base)
+        memberIds.push_back({idOf(mb.name), mb.hasAlt ? idOf(mb.alt) : -1});
+    for (const std::string &c : candidates)
+        idOf(c);
+    std::vector<char> isCandidate(spellings.size(), 0);
+    for (const std::string &c : candidates)
+        isCandidate[static_cast<size_t>(idOf(c))] = 1;
+    std::vector<int> spellingRow(spellings.size());
+    for (size_t i = 0; i < spellings.size(); ++i)
+        spellingRow[i] = SpellingRowOfName(t, spellings[i]);
+
+    // Rows already listed, by root spelling and interval list.
+    std::unordered_map<std::string_view, int> intervalIds;
+    std::unordered_set<int64_t> listed;
+    // The fitting formulas by encodings and member count, shared by the passes.
+    std::map<std::tuple<SlotMask, SlotMask, int>, std::vector<int>> fitting;
 
     for (const Pass &pass : passes) {
         const int m = static_cast<int>(pass.members.size());
@@ -174,68 +196,77 @@ RevSearchResult RevSearch(const FormulaTable &table, const NoteTables &t, const 
             if (pass.members[static_cast<size_t>(i)].row > 0)
                 rows |= static_cast<uint16_t>(1u << pass.members[static_cast<size_t>(i)].row);
         const uint16_t rowsWithBass = bassRow > 0 ? static_cast<uint16_t>(rows | (1u << bassRow)) : rows;
+        const int typeClass = m == 1 ? 1 : 2;
 
-        std::unordered_map<std::string, RootCursor> cursors;
-        auto cursorFor = [&](const std::string &root) -> RootCursor & {
-            auto it = cursors.find(root);
-            if (it != cursors.end())
-                return it->second;
-            RootCursor &c = cursors[root];
-            const int rootRow = SpellingRowOfName(t, root);
+        std::vector<RootCursor> cursors(spellings.size());
+        std::vector<char> ready(spellings.size(), 0);
+        auto cursorFor = [&](int id) -> RootCursor & {
+            RootCursor &c = cursors[static_cast<size_t>(id)];
+            if (ready[static_cast<size_t>(id)])
+                return c;
+            ready[static_cast<size_t>(id)] = 1;
+            const int rootRow = spellingRow[static_cast<size_t>(id)];
             const SlotMask own = slotsAbove(rows, rootRow);
             const SlotMask withBass = slotsAbove(rowsWithBass, rootRow);
             c.encoding = EncodingText(own);
-            auto fits = [&](int n) {
-                if (typeFits(table.Records[static_cast<size_t>(n)].Type, m, in.options.incomplete))
-                    c.formulas.push_back(n);
-                return false;
-            };
-            table.walkByEncoding(c.encoding, (own & 2u) != 0, fits);
             c.ownItems[0] = (own & 2u) ? c.encoding : "1" + c.encoding;
             if (withBass != own) {
                 const std::string alt = EncodingText(withBass);
-                const size_t before = c.formulas.size();
-                table.walkByEncoding(alt, (withBass & 2u) != 0, fits);
-                std::inplace_merge(c.formulas.begin(), c.formulas.begin() + static_cast<std::ptrdiff_t>(before),
-                                   c.formulas.end());
-                c.formulas.erase(std::unique(c.formulas.begin(), c.formulas.end()), c.formulas.end());
                 c.ownItems[1] = (withBass & 2u) ? alt : "1" + alt;
+            }
+            auto [it, fresh] = fitting.try_emplace({own, withBass, typeClass});
+            c.formulas = &it->second;
+            if (!fresh)
+                return c;
+            std::vector<int> &list = it->second;
+            auto fits = [&](int n) {
+                if (n <= last && typeFits(table.Records[static_cast<size_t>(n)].Type, m, in.options.incomplete))
+                    list.push_back(n);
+                return false;
+            };
+            table.walkByEncoding(c.encoding, (own & 2u) != 0, fits);
+            if (withBass != own) {
+                const size_t before = list.size();
+                table.walkByEncoding(EncodingText(withBass), (withBass & 2u) != 0, fits);
+                std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(before), list.end());
+                list.erase(std::unique(list.begin(), list.end()), list.end());
             }
             return c;
         };
 
+        // The spellings of this pass's members; the candidate of a no-root pass has one.
+        std::vector<std::array<int, 2>> ids(memberIds.begin(), memberIds.end());
+        if (pass.noRoot)
+            ids.push_back({idOf(pass.members.back().name), -1});
         // Members with a second spelling, the first of them varying slowest.
         std::vector<int> alternating;
         for (int i = 0; i < m; ++i)
-            if (pass.members[static_cast<size_t>(i)].hasAlt && !(pass.noRoot && i == m - 1))
+            if (ids[static_cast<size_t>(i)][1] >= 0)
                 alternating.push_back(i);
         const int a = static_cast<int>(alternating.size());
-        std::vector<const std::string *> spelled(static_cast<size_t>(m));
+        std::vector<int> spelled(static_cast<size_t>(m));
         for (uint32_t combo = 0; combo < (1u << a); ++combo) {
             for (int i = 0; i < m; ++i)
-                spelled[static_cast<size_t>(i)] = &pass.members[static_cast<size_t>(i)].name;
+                spelled[static_cast<size_t>(i)] = ids[static_cast<size_t>(i)][0];
             for (int k = 0; k < a; ++k)
                 if (combo & (1u << (a - 1 - k)))
                     spelled[static_cast<size_t>(alternating[static_cast<size_t>(k)])] =
-                        &pass.members[static_cast<size_t>(alternating[static_cast<size_t>(k)])].alt;
+                        ids[static_cast<size_t>(alternating[static_cast<size_t>(k)])][1];
             for (int i = 0; i < m; ++i) {
-                const std::string &root = *spelled[static_cast<size_t>(i)];
+                const int root = spelled[static_cast<size_t>(i)];
                 bool tried = false;
                 for (int j = 0; j < i && !tried; ++j)
-                    tried = *spelled[static_cast<size_t>(j)] == root;
-                if (tried)
-                    continue;
-                if (pass.noRoot && !candidateSet.count(root))
+                    tried = spelled[static_cast<size_t>(j)] == root;
+                if (tried || (pass.noRoot && !isCandidate[static_cast<size_t>(root)]))
                     continue;
                 RootCursor &c = cursorFor(root);
-                while (c.next < c.formulas.size()) {
-                    const int n = c.formulas[c.next];
+                while (c.next < c.formulas->size()) {
+                    const int n = (*c.formulas)[c.next++];
                     const FormulaRecord &f = table.Records[static_cast<size_t>(n)];
-                    if (n > last || !listed.insert(listedKey(root, f.Intervals)).second) {
-                        ++c.next;
+                    const auto [iv, newIv] =
+                        intervalIds.try_emplace(f.Intervals, static_cast<int>(intervalIds.size()));
+                    if (!listed.insert(static_cast<int64_t>(root) << 32 | iv->second).second)
                         continue;
-                    }
-                    ++c.next;
                     RevRow row;
                     row.formula = n;
                     row.find = static_cast<int>(out.rows.size());
@@ -249,7 +280,7 @@ RevSearchResult RevSearch(const FormulaTable &table, const NoteTables &t, const 
                     row.rec.LongName = f.LongName;
                     row.rec.Encodings = f.Encodings;
                     row.rec.Level = f.Level;
-                    row.rec.Root = root;
+                    row.rec.Root = spellings[static_cast<size_t>(root)];
                     row.rec.Encoding = c.encoding;
                     row.rec.NoRoot = pass.noRoot ? "True" : "";
                     out.rows.push_back(std::move(row));

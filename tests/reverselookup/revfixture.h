@@ -6,11 +6,13 @@
 #include "foundation/context.h"
 #include "reverselookup/revsearch.h"
 #include "reverselookup/revshape.h"
-#include "tests/common/testsupport.h"
 #include "theory/formula.h"
 #include "theory/notetables.h"
 #include "theory/spelling.h"
 
+#include <QTemporaryDir>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,8 +22,9 @@ namespace qx::test::rev {
 inline const FormulaTable &shippedTable()
 {
     static const FormulaTable table = [] {
-        TempFolders tf;
-        FoundationContext ctx{Folders(QX_PROGRAM_DIR, tf.user()), SettingsStore(tf.user() / "config")};
+        const QTemporaryDir user;
+        const std::filesystem::path userDir = user.path().toStdString();
+        FoundationContext ctx{Folders(QX_PROGRAM_DIR, userDir), SettingsStore(userDir / "config")};
         FormulaTable t;
         ReadEFormulaFile(ctx, t);
         return t;
