@@ -287,10 +287,10 @@ void fRevLookup::placeColumns()
         placeTwips(cmbCapo[static_cast<size_t>(k)], right + 30, 990 + 330.0 * (k - 1), 675, 315);
     placeTwips(Combo3, right + 30, 2430 - 400, 675, 315);
     placeTwips(picRevLup, 5340 - shift, 2430, 2175, 1575);
-    placeTwips(Check4, 5340 - shift, 4020, 1215, 255);
-    placeTwips(Check3, 5340 - shift, 4260, 1695, 255);
-    placeTwips(Check2, 5340 - shift, 4500, 1575, 255);
-    placeTwips(chkLefty, right, 4530 - 400, 645, 255);
+    placeTwips(Check4, 5340 - shift, 4020, 2000, 255);
+    placeTwips(Check3, 5340 - shift, 4260, 2000, 255);
+    placeTwips(Check2, 5340 - shift, 4500, 2000, 255);
+    placeTwips(chkLefty, right, 4530 - 400, 800, 255);
     placeTwips(cmdFindChord, 5340 - shift, 4740, 345, 345);
     placeTwips(cmdSaveRSList, 5700 - shift, 4740, 345, 345);
     placeTwips(cmdClear, 6060 - shift, 4740, 345, 345);
