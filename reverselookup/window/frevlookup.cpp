@@ -846,7 +846,7 @@ void fRevLookup::cmdSaveRSList_Click()
     if (!saveAtomically(*chosen, RevExportText(lines), &error)) {
         // A failed write says so; the file that was there stays as it was.
         LogError(m_ctx.foundation, kObject, "cmdSaveRSList_Click", 75, name + ": " + error);
-        dialogs::msgBox("File " + name + " could not be saved. ", dialogs::OkOnly, "Save Reverse Search List", this);
+        dialogs::msgBox("Could not write " + name + ". Nothing Saved!", dialogs::OkOnly, "Save Reverse Search List.", this);
         return;
     }
     dialogs::msgBox("File " + name + " saved. ", dialogs::OkCancel, "Save Reverse Search List", this);
