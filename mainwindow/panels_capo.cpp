@@ -186,7 +186,8 @@ void QXPanels::placeCapo1(const std::array<int16_t, 13> &capo, const std::array<
     } else if (p.CapoFrets1[0] > 0) {
         // Left of the first fret (right of the last when left-handed): back at rest.
         const bool right = p.FretboardOrientation.empty() || p.FretboardOrientation[0] != 'L';
-        const TwipsRect &edge = m_layout.lblFretPos[right ? 1 : static_cast<size_t>(std::clamp<int>(f.NeckFretCount, 1, 24))];
+        const TwipsRect &edge =
+            m_layout.lblFretPos[right ? 1 : static_cast<size_t>(std::clamp<int>(f.NeckFretCount, 1, 24))];
         MoveCapo(1, (right ? edge.Left - 200 : edge.Left + edge.Width + 200) - handle.Left);
     }
     const int n = std::clamp<int>(f.NumStrings, 0, 12);

@@ -263,15 +263,15 @@ RevSearchResult RevSearch(const FormulaTable &table, const NoteTables &t, const 
                 while (c.next < c.formulas->size()) {
                     const int n = (*c.formulas)[c.next++];
                     const FormulaRecord &f = table.Records[static_cast<size_t>(n)];
-                    const auto [iv, newIv] =
-                        intervalIds.try_emplace(f.Intervals, static_cast<int>(intervalIds.size()));
+                    const auto [iv, newIv] = intervalIds.try_emplace(f.Intervals, static_cast<int>(intervalIds.size()));
                     if (!listed.insert(static_cast<int64_t>(root) << 32 | iv->second).second)
                         continue;
                     RevRow row;
                     row.formula = n;
                     row.find = static_cast<int>(out.rows.size());
                     row.noRoot = pass.noRoot;
-                    row.fittedOwn = f.Encoding == c.ownItems[0] || (!c.ownItems[1].empty() && f.Encoding == c.ownItems[1]);
+                    row.fittedOwn = f.Encoding == c.ownItems[0] ||
+                                    (!c.ownItems[1].empty() && f.Encoding == c.ownItems[1]);
                     row.rec.Type = f.Type;
                     row.rec.NameCount = 1;
                     row.rec.Names[1] = f.Names[1];
@@ -333,7 +333,8 @@ void RankRevRows(const FormulaTable &table, const NoteTables &t, const RevSearch
         const bool onLowest = lowRow > 0 && SpellingRowOfName(t, r.rec.Root) == lowRow;
         auto it = spelled.find({r.rec.Root, r.rec.Intervals});
         if (it == spelled.end())
-            it = spelled.emplace(std::make_pair(r.rec.Root, r.rec.Intervals), accidentals(t, r.rec.Root, r.rec.Intervals))
+            it = spelled
+                     .emplace(std::make_pair(r.rec.Root, r.rec.Intervals), accidentals(t, r.rec.Root, r.rec.Intervals))
                      .first;
         const int level = r.formula >= 1 && r.formula < static_cast<int>(table.Records.size())
                               ? table.Records[static_cast<size_t>(r.formula)].Level

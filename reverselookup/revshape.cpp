@@ -34,7 +34,7 @@ char stringDigit(int s)
 
 } // namespace
 
-RevShapeText RevShapeVoicing(const RevMarks &marks, int numStrings, int startFret)
+RevShapeText RevShapeVoicing(const RevMarks &marks, int numStrings, int startFret, const std::array<int16_t, 13> &capo)
 {
     RevShapeText out;
     for (int s = 12; s >= 1; --s) {
@@ -49,7 +49,7 @@ RevShapeText RevShapeVoicing(const RevMarks &marks, int numStrings, int startFre
             out.voicing += "-1";
             out.shownIntervals += ":X";
         } else {
-            out.voicing += std::to_string(mark == kRevOpen ? 0 : startFret + mark - 1);
+            out.voicing += std::to_string(RevMarkFret(mark, startFret, {0, 0, capo[static_cast<size_t>(s)]}));
             out.shownIntervals += ":2";
         }
     }
@@ -118,7 +118,7 @@ int RevApplyFirstFret(int startFret, int span, int neckFretCount)
     return startFret + span > neckFretCount ? neckFretCount - span + 1 : startFret;
 }
 
-std::string RevApplyShapeText(const RevMarks &marks, int numStrings, int startFret)
+std::string RevApplyShapeText(const RevMarks &marks, int numStrings, int startFret, const std::array<int16_t, 13> &capo)
 {
     std::string out;
     for (int s = std::min(numStrings, 12); s >= 1; --s) {
@@ -127,7 +127,8 @@ std::string RevApplyShapeText(const RevMarks &marks, int numStrings, int startFr
             continue;
         out += ':';
         out += stringDigit(s);
-        out += mark == kRevMuted ? "-1" : mark == kRevOpen ? "0" : std::to_string(startFret + mark - 1);
+        out += mark == kRevMuted ? "-1"
+                                 : std::to_string(RevMarkFret(mark, startFret, {0, 0, capo[static_cast<size_t>(s)]}));
     }
     return out;
 }

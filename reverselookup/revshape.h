@@ -38,12 +38,14 @@ int RevMarkFret(int mark, int startFret, const RevStringState &s);
 int RevMarkPitch(int mark, int startFret, const RevStringState &s);
 
 // The shape as a voicing text (strings numStrings..1, one hexadecimal digit
-// each) and its shown-intervals text, as the shape record holds them.
+// each) and its shown-intervals text, as the shape record holds them. A
+// row below a string's capo (capo, per string) is written open, as it sounds.
 struct RevShapeText {
     std::string voicing;
     std::string shownIntervals;
 };
-RevShapeText RevShapeVoicing(const RevMarks &marks, int numStrings, int startFret);
+RevShapeText RevShapeVoicing(const RevMarks &marks, int numStrings, int startFret,
+                             const std::array<int16_t, 13> &capo = {});
 
 // Per-string capos from the three capo frets (element 0 of each array) and
 // the cover flags: slot 1 holds a string that reaches its fret, slot 2 any
@@ -72,8 +74,10 @@ std::optional<std::vector<RevDropItem>> ReadRevDrop(std::string_view voicing, in
 int RevApplyWidth(int savedWidth, const RevMarks &marks);
 int RevApplyFirstFret(int startFret, int span, int neckFretCount);
 // The shape text the chord diagram window looks for: open "0", muted "-1",
-// row r the fret startFret + r - 1, unmarked strings left out.
-std::string RevApplyShapeText(const RevMarks &marks, int numStrings, int startFret);
+// row r the fret startFret + r - 1 (open below the capo), unmarked strings
+// left out.
+std::string RevApplyShapeText(const RevMarks &marks, int numStrings, int startFret,
+                              const std::array<int16_t, 13> &capo = {});
 
 // A result line as the export writes it: every blank removed, then two
 // blanks before every "[".

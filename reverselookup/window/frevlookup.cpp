@@ -142,9 +142,8 @@ void fRevLookup::build()
         connect(rimgDown[i], &ImageControl::mouseDown, this, [this, s](int, int, double, double) {
             rimgDown[static_cast<size_t>(s)]->setPicture(picture("down_d"));
         });
-        connect(rimgDown[i], &ImageControl::mouseUp, this, [this, s](int, int, double, double) {
-            rimgDown[static_cast<size_t>(s)]->setPicture(picture("down"));
-        });
+        connect(rimgDown[i], &ImageControl::mouseUp, this,
+                [this, s](int, int, double, double) { rimgDown[static_cast<size_t>(s)]->setPicture(picture("down")); });
         imgCapo3[i] = new ImageControl(f);
         named(imgCapo3[i], "imgCapo3");
         imgCapo3[i]->setEnabled(false);
@@ -176,23 +175,20 @@ void fRevLookup::build()
     Combo1 = new QComboBox(f);
     Combo1->setObjectName("Combo1");
     Combo1->setToolTip(QStringLiteral("Set instrument tuning."));
-    connect(Combo1, &QComboBox::currentIndexChanged, this, [this] {
-        runLogged(m_ctx.foundation, kObject, "Combo1_Click", [&] { Combo1_Click(); });
-    });
+    connect(Combo1, &QComboBox::currentIndexChanged, this,
+            [this] { runLogged(m_ctx.foundation, kObject, "Combo1_Click", [&] { Combo1_Click(); }); });
     Combo3 = new QComboBox(f);
     Combo3->setObjectName("Combo3");
     Combo3->setToolTip(QStringLiteral("Set starting fret position"));
-    connect(Combo3, &QComboBox::currentIndexChanged, this, [this] {
-        runLogged(m_ctx.foundation, kObject, "Combo3_Click", [&] { Combo3_Click(); });
-    });
+    connect(Combo3, &QComboBox::currentIndexChanged, this,
+            [this] { runLogged(m_ctx.foundation, kObject, "Combo3_Click", [&] { Combo3_Click(); }); });
     for (int n = 1; n <= 3; ++n) {
         QComboBox *c = new QComboBox(f);
         c->setObjectName(QStringLiteral("cmbCapo_%1").arg(n));
         c->setToolTip(QStringLiteral("Set Capo Fret Position"));
         c->setVisible(n == 3);
-        connect(c, &QComboBox::currentIndexChanged, this, [this, n] {
-            runLogged(m_ctx.foundation, kObject, "cmbCapo_Click", [&] { cmbCapo_Click(n); });
-        });
+        connect(c, &QComboBox::currentIndexChanged, this,
+                [this, n] { runLogged(m_ctx.foundation, kObject, "cmbCapo_Click", [&] { cmbCapo_Click(n); }); });
         cmbCapo[static_cast<size_t>(n)] = c;
     }
     picRevLup = new PictureBox(f);
@@ -212,9 +208,8 @@ void fRevLookup::build()
     connect(Check4, &QCheckBox::toggled, this, [this] { Check4_Click(); });
     connect(Check3, &QCheckBox::toggled, this, [this] { Check3_Click(); });
     connect(Check2, &QCheckBox::toggled, this, [this] { Check2_Click(); });
-    connect(chkLefty, &QCheckBox::toggled, this, [this] {
-        runLogged(m_ctx.foundation, kObject, "chkLefty_Click", [&] { chkLefty_Click(); });
-    });
+    connect(chkLefty, &QCheckBox::toggled, this,
+            [this] { runLogged(m_ctx.foundation, kObject, "chkLefty_Click", [&] { chkLefty_Click(); }); });
     auto button = [&](const char *name, const char *tip, Pic pic) {
         QToolButton *b = new QToolButton(f);
         b->setObjectName(name);
@@ -225,17 +220,15 @@ void fRevLookup::build()
     cmdFindChord = button("cmdFindChord", "Reverse Search Chord", Pic::FindChord16);
     cmdSaveRSList = button("cmdSaveRSList", "Save Results to Text File", Pic::Diskette16green);
     cmdClear = button("cmdClear", "Clears the Reverese Search Chord Fretboard", Pic::Eraser16);
-    connect(cmdFindChord, &QToolButton::clicked, this, [this] {
-        runLogged(m_ctx.foundation, kObject, "cmdFindChord_Click", [&] { cmdFindChord_Click(); });
-    });
+    connect(cmdFindChord, &QToolButton::clicked, this,
+            [this] { runLogged(m_ctx.foundation, kObject, "cmdFindChord_Click", [&] { cmdFindChord_Click(); }); });
     connect(cmdSaveRSList, &QToolButton::clicked, this, [this] { cmdSaveRSList_Click(); });
     connect(cmdClear, &QToolButton::clicked, this, [this] { cmdClear_Click(); });
     List2 = new QListWidget(f);
     List2->setObjectName("List2");
     List2->setFont(QFont(QStringLiteral("Monospace"), 8));
-    connect(List2, &QListWidget::itemDoubleClicked, this, [this] {
-        runLogged(m_ctx.foundation, kObject, "List2_DblClick", [&] { List2_DblClick(); });
-    });
+    connect(List2, &QListWidget::itemDoubleClicked, this,
+            [this] { runLogged(m_ctx.foundation, kObject, "List2_DblClick", [&] { List2_DblClick(); }); });
     ProgressBar2 = new QProgressBar(f);
     ProgressBar2->setObjectName("ProgressBar2");
     ProgressBar2->hide();
@@ -278,8 +271,7 @@ void fRevLookup::placeColumns()
         for (int c = 0; c <= 6; ++c)
             placeTwips(imRLStr[i][static_cast<size_t>(c)], x + 60, kCellTops[c], 255, 255);
     }
-    placeTwips(imgRLFretBoard, 180 + (4140 - 360.0 * 11 - shift) + 360.0 * (12 - n) - 30, 1920,
-               360.0 * n - 30, 2760);
+    placeTwips(imgRLFretBoard, 180 + (4140 - 360.0 * 11 - shift) + 360.0 * (12 - n) - 30, 1920, 360.0 * n - 30, 2760);
     imgRLFretBoard->lower();
     const double right = 4620 - shift;
     placeTwips(Combo1, right, 300, 2895, 315);
@@ -383,7 +375,7 @@ void fRevLookup::setMark(int s, int mark)
         else if (c == 0 && mark == kRevOpen)
             pic = picture(pictureName(Pic::Open));
         else if (c > 0 && mark == c)
-            pic = picture(pictureName(Pic::Dot) + std::string(".bmp"));
+            pic = picture(dotPictureName(Pic::Dot, ""));
         imRLStr[i][static_cast<size_t>(c)]->setPicture(pic);
     }
 }
@@ -412,8 +404,8 @@ RevStringState fRevLookup::stringState(int s) const
 {
     const auto i = static_cast<size_t>(s);
     RevStringState st;
-    st.tuningNote = m_ctx.chord.Tables.NoteTable[static_cast<size_t>(std::clamp(m_tuner[i], 0, kNoteTableSize - 1))]
-                        .NoteNumber;
+    st.tuningNote =
+        m_ctx.chord.Tables.NoteTable[static_cast<size_t>(std::clamp(m_tuner[i], 0, kNoteTableSize - 1))].NoteNumber;
     st.firstFret = m_ctx.foundation.StringFirstFret[i];
     st.capo = m_capos.effective[i];
     return st;
@@ -458,7 +450,7 @@ void fRevLookup::FillRLChordRecord()
     FoundationContext &f = m_ctx.foundation;
     ChordDiagramRecord &r = m_ctx.CurrentChordRecord;
     const int S = startFret();
-    const RevShapeText shape = RevShapeVoicing(m_marks, f.NumStrings, S);
+    const RevShapeText shape = RevShapeVoicing(m_marks, f.NumStrings, S, m_capos.effective);
     const TuningRecord &t = m_tunings.at(static_cast<size_t>(Combo1->currentIndex()));
     std::string notes, names;
     for (int s = f.NumStrings; s >= 1; --s)
@@ -539,7 +531,8 @@ void fRevLookup::DrawChord()
     in.StringCount = f.NumStrings;
     in.FretPositionText = std::to_string(startFret());
     const CellMeasure m = MeasureChordDiagram(env, picRevLup->surface(), m_params, in);
-    m_cells[1] = ChordBox{m.OffsetX, m.OffsetY, m.OffsetX + in.GridWidth, static_cast<float>(m.OffsetY + kFrets * kFretSpacing), 1};
+    m_cells[1] = ChordBox{m.OffsetX, m.OffsetY, m.OffsetX + in.GridWidth,
+                          static_cast<float>(m.OffsetY + kFrets * kFretSpacing), 1};
     const bool before = m_ctx.diagrams.LeftHandedDiagram;
     m_ctx.diagrams.LeftHandedDiagram = chkLefty->isChecked();
     gDrawSingleChord(env, m_cells, m_records, 1, 1, picRevLup->surface(), f.NumStrings, 1, m_params, kFrets,
@@ -832,8 +825,9 @@ void fRevLookup::cmdSaveRSList_Click()
         return;
     const std::string name = chosen->string();
     if (std::filesystem::exists(*chosen)) {
-        const int answer = dialogs::msgBox("File " + name + " already exists. \r\nAre you sure you want to overwrite it? ",
-                                           dialogs::OkCancel, "Save Reverse Search List", this);
+        const int answer =
+            dialogs::msgBox("File " + name + " already exists. \r\nAre you sure you want to overwrite it? ",
+                            dialogs::OkCancel, "Save Reverse Search List", this);
         if (answer != dialogs::Ok) {
             dialogs::msgBox("Nothing Saved!", dialogs::OkOnly, "Save Reverse Search List.", this);
             return;
@@ -846,7 +840,8 @@ void fRevLookup::cmdSaveRSList_Click()
     if (!saveAtomically(*chosen, RevExportText(lines), &error)) {
         // A failed write says so; the file that was there stays as it was.
         LogError(m_ctx.foundation, kObject, "cmdSaveRSList_Click", 75, name + ": " + error);
-        dialogs::msgBox("Could not write " + name + ". Nothing Saved!", dialogs::OkOnly, "Save Reverse Search List.", this);
+        dialogs::msgBox("Could not write " + name + ". Nothing Saved!", dialogs::OkOnly, "Save Reverse Search List.",
+                        this);
         return;
     }
     dialogs::msgBox("File " + name + " saved. ", dialogs::OkCancel, "Save Reverse Search List", this);
@@ -952,8 +947,7 @@ void fRevLookup::List2_DblClick()
         main->selectRoot(static_cast<int16_t>(rootAt - roots.begin()));
     main->selectFormulaRecord(static_cast<int16_t>(row.formula));
     const int span = main->fretWindow().span;
-    main->setCgwFirstFret(
-        static_cast<int16_t>(RevApplyFirstFret(startFret(), span, m_ctx.foundation.NeckFretCount)));
+    main->setCgwFirstFret(static_cast<int16_t>(RevApplyFirstFret(startFret(), span, m_ctx.foundation.NeckFretCount)));
     main->placeCapo1(m_capos.frets3, m_capos.effective);
     main->selectAddedBass(Check4->isChecked() ? m_results.bassNote : std::string());
     // Each string's note and interval as the chosen chord spells them.
@@ -971,6 +965,15 @@ void fRevLookup::List2_DblClick()
                 break;
             }
         Label3[i]->setVisible(!Text3[i]->text().isEmpty());
+        // The sounding marker shows its interval (the added bass its own picture).
+        const int mark = m_marks[i];
+        if (mark < 0)
+            continue;
+        if (Check4->isChecked() && s == m_results.bassString)
+            imRLStr[i][static_cast<size_t>(mark)]->setPicture(picture(pictureName(Pic::dotAddB)));
+        else if (!Label3[i]->text().isEmpty())
+            imRLStr[i][static_cast<size_t>(mark)]->setPicture(
+                picture(dotPictureName(Pic::Dot, fromQ(Label3[i]->text()))));
     }
     cd->UpdateBassAndLeadToneOptions();
     cd->StartupComplete = true;
@@ -983,7 +986,7 @@ void fRevLookup::List2_DblClick()
     change.incomplete = false;
     cd->setVoicingFilters(change);
     cd->clearBassRootBoxes();
-    cd->FindChordMatchStr = RevApplyShapeText(m_marks, m_ctx.foundation.NumStrings, startFret());
+    cd->FindChordMatchStr = RevApplyShapeText(m_marks, m_ctx.foundation.NumStrings, startFret(), m_capos.effective);
     cd->FindChordMatchIndex = 1;
     cd->FindChordMatch = true;
     cd->StartupComplete = true;

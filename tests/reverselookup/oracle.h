@@ -122,7 +122,8 @@ inline void OracleMatchSet(const FormulaTable &table, const NoteTables &t, const
                     listed = true;
             if (listed)
                 continue;
-            const bool typeOk = n == 1 ? rec.Type == 1 : (rec.Type == 2 || rec.Type == 4 || (rec.Type == 3 && incomplete));
+            const bool typeOk = n == 1 ? rec.Type == 1
+                                       : (rec.Type == 2 || rec.Type == 4 || (rec.Type == 3 && incomplete));
             if (!typeOk)
                 continue;
             if (noRoot && (":" + candidatesText + ":").find(":" + root + ":") == std::string::npos)

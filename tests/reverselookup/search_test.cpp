@@ -59,16 +59,25 @@ void expectFirst(const FirstCase &c)
 TEST(RevFirstReading, OpenAndBarreTriads)
 {
     const FirstCase cases[] = {
-        {{-1, 3, 2, 0, 1, 0}, "C", "1:3:5", "Cmaj"},   {{-1, 0, 2, 2, 2, 0}, "A", "1:3:5", "Amaj"},
-        {{-1, 0, 2, 2, 1, 0}, "A", "1:b3:5", "Am"},     {{0, 2, 2, 1, 0, 0}, "E", "1:3:5", "Emaj"},
-        {{0, 2, 2, 0, 0, 0}, "E", "1:b3:5", "Em"},      {{-1, -1, 0, 2, 3, 2}, "D", "1:3:5", "Dmaj"},
-        {{-1, -1, 0, 2, 3, 1}, "D", "1:b3:5", "Dm"},    {{3, 2, 0, 0, 0, 3}, "G", "1:3:5", "Gmaj"},
-        {{1, 3, 3, 2, 1, 1}, "F", "1:3:5", "Fmaj"},     {{-1, 2, 4, 4, 3, 2}, "B", "1:b3:5", "Bm"},
+        {{-1, 3, 2, 0, 1, 0}, "C", "1:3:5", "Cmaj"},
+        {{-1, 0, 2, 2, 2, 0}, "A", "1:3:5", "Amaj"},
+        {{-1, 0, 2, 2, 1, 0}, "A", "1:b3:5", "Am"},
+        {{0, 2, 2, 1, 0, 0}, "E", "1:3:5", "Emaj"},
+        {{0, 2, 2, 0, 0, 0}, "E", "1:b3:5", "Em"},
+        {{-1, -1, 0, 2, 3, 2}, "D", "1:3:5", "Dmaj"},
+        {{-1, -1, 0, 2, 3, 1}, "D", "1:b3:5", "Dm"},
+        {{3, 2, 0, 0, 0, 3}, "G", "1:3:5", "Gmaj"},
+        {{1, 3, 3, 2, 1, 1}, "F", "1:3:5", "Fmaj"},
+        {{-1, 2, 4, 4, 3, 2}, "B", "1:b3:5", "Bm"},
         // A barre on A# sounds Bb major: the spelling with fewer accidentals.
-        {{-1, 1, 3, 3, 3, 1}, "Bb", "1:3:5", "Bbmaj"},  {{2, 4, 4, 2, 2, 2}, "F#", "1:b3:5", "F#m"},
-        {{4, 6, 6, 5, 4, 4}, "Ab", "1:3:5", "Abmaj"},   {{-1, 2, 3, 4, 3, -1}, "B", "1:b3:b5", "Bdim"},
-        {{-1, 3, 3, 0, 1, 1}, "C", "1:4:5", "Csus4"},   {{-1, 0, 2, 2, 0, 0}, "A", "1:2:5", "Asus2"},
-        {{-1, 3, 2, 1, 1, 0}, "C", "1:3:#5", "Caug"},   {{-1, 3, 5, 5, -1, -1}, "C", "1:5", "C(perf 5th)"},
+        {{-1, 1, 3, 3, 3, 1}, "Bb", "1:3:5", "Bbmaj"},
+        {{2, 4, 4, 2, 2, 2}, "F#", "1:b3:5", "F#m"},
+        {{4, 6, 6, 5, 4, 4}, "Ab", "1:3:5", "Abmaj"},
+        {{-1, 2, 3, 4, 3, -1}, "B", "1:b3:b5", "Bdim"},
+        {{-1, 3, 3, 0, 1, 1}, "C", "1:4:5", "Csus4"},
+        {{-1, 0, 2, 2, 0, 0}, "A", "1:2:5", "Asus2"},
+        {{-1, 3, 2, 1, 1, 0}, "C", "1:3:#5", "Caug"},
+        {{-1, 3, 5, 5, -1, -1}, "C", "1:5", "C(perf 5th)"},
     };
     for (const FirstCase &c : cases)
         expectFirst(c);
@@ -121,10 +130,8 @@ TEST(RevFirstReading, InversionsReadOnTheirRootAndAsSlashChordsWithAddedBass)
 TEST(RevFirstReading, SymmetricChordsDyadsAndSingleNotesRootOnTheLowestNote)
 {
     const FirstCase cases[] = {
-        {{-1, 3, 2, 1, 1, -1}, "C", "1:3:#5", "Caug"},
-        {{-1, -1, 1, 2, 1, 2}, "Eb", "1:b3:b5:bb7", "Ebdim7"},
-        {{-1, 3, 3, -1, -1, -1}, "C", "1:4", "C(perf 4th)"},
-        {{-1, -1, -1, 5, -1, -1}, "C", "1", "C (note)"},
+        {{-1, 3, 2, 1, 1, -1}, "C", "1:3:#5", "Caug"},       {{-1, -1, 1, 2, 1, 2}, "Eb", "1:b3:b5:bb7", "Ebdim7"},
+        {{-1, 3, 3, -1, -1, -1}, "C", "1:4", "C(perf 4th)"}, {{-1, -1, -1, 5, -1, -1}, "C", "1", "C (note)"},
         {{-1, 3, -1, 6, -1, -1}, "C", "1:b2", "C(min 2nd)"},
     };
     for (const FirstCase &c : cases)
@@ -211,7 +218,8 @@ TEST(RevLines, LabelPaddingAndRightPart)
     ASSERT_FALSE(r.rows.empty());
     const RevRow &first = r.rows[0];
     // "Cmaj/E" + "[1:3:5] over E": 20 characters; 4000 - 2000 - 1.4 * 250 = 1650: 16 blanks.
-    EXPECT_EQ(RevResultLine(noteTables(), first, r, 4000, 250, width), "Cmaj/E" + std::string(16, ' ') + "[1:3:5] over E");
+    EXPECT_EQ(RevResultLine(noteTables(), first, r, 4000, 250, width),
+              "Cmaj/E" + std::string(16, ' ') + "[1:3:5] over E");
     // Too narrow: two blanks.
     EXPECT_EQ(RevResultLine(noteTables(), first, r, 1000, 250, width), "Cmaj/E  [1:3:5] over E");
     // A note or an interval name follows its root after a blank; no slash on the bass's own pitch.

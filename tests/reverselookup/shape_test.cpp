@@ -58,6 +58,11 @@ TEST(RevShape, VoicingAndApplyTexts)
     EXPECT_EQ(RevApplyShapeText(marksOf({{10, 1}, {7, kRevOpen}, {1, kRevMuted}}), 10, 2), ":A2:70:1-1");
     EXPECT_EQ(RevShapeVoicing(marksOf({{7, 1}, {1, 1}}), 6, 1).voicing, ":11");
     EXPECT_EQ(RevShapeVoicing(marksOf({}), 6, 1).voicing, "");
+    // Under a capo at 4 a dot on fret 3 is hidden and sounds open; fret 5 stays.
+    std::array<int16_t, 13> capo{};
+    capo[1] = capo[2] = 4;
+    EXPECT_EQ(RevApplyShapeText(marksOf({{2, 3}, {1, 5}}), 6, 1, capo), ":20:15");
+    EXPECT_EQ(RevShapeVoicing(marksOf({{2, 3}, {1, 5}}), 6, 1, capo).voicing, ":20:15");
 }
 
 TEST(RevShape, ApplyWidthAndFirstFret)

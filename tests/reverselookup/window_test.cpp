@@ -6,6 +6,7 @@
 #include "midi/midiout.h"
 #include "platform/dialogs.h"
 #include "platform/widgets/controls.h"
+#include "shell/pictures.h"
 #include "tests/mainwindow/fixture.h"
 
 #include <QCheckBox>
@@ -41,7 +42,7 @@ protected:
             const int s = n - k;
             const int f = lowFirst[static_cast<size_t>(k)];
             if (f == -1)
-                continue; // strings start muted
+                continue;             // strings start muted
             w.ToggleStringNote(0, s); // open
             if (f > 0)
                 w.ToggleStringNote(f, s);
@@ -211,6 +212,10 @@ TEST_F(RevWindowTest, ApplyingAReadingSetsTheMainWindowAndFindsTheShape)
     EXPECT_EQ(w.Label3[6]->text().toStdString(), "3");
     EXPECT_EQ(w.Label3[5]->text().toStdString(), "1");
     EXPECT_EQ(w.Label3[4]->text().toStdString(), "3");
+    // The markers show their intervals; the added bass its own picture.
+    EXPECT_EQ(w.imRLStr[5][3]->picture(), ProgramPicture("Dot1.bmp"));
+    EXPECT_EQ(w.imRLStr[3][0]->picture(), ProgramPicture("Dot5.bmp"));
+    EXPECT_EQ(w.imRLStr[6][0]->picture(), ProgramPicture("dotAddB.bmp"));
 }
 
 TEST_F(RevWindowTest, ApplyingAtAFretWithACapoAndARetunedString)
