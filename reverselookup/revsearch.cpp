@@ -224,10 +224,12 @@ RevSearchResult RevSearch(const FormulaTable &table, const NoteTables &t, const 
                     list.push_back(n);
                 return false;
             };
-            table.walkByEncoding(c.encoding, (own & 2u) != 0, fits);
+            // A set without its root is read with the root put in front: its own
+            // digits alone could read as another set ("12" is slot 12 or {1, 2}).
+            table.walkByEncoding(c.ownItems[0], true, fits);
             if (withBass != own) {
                 const size_t before = list.size();
-                table.walkByEncoding(EncodingText(withBass), (withBass & 2u) != 0, fits);
+                table.walkByEncoding(c.ownItems[1], true, fits);
                 std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(before), list.end());
                 list.erase(std::unique(list.begin(), list.end()), list.end());
             }

@@ -111,9 +111,10 @@ inline void OracleMatchSet(const FormulaTable &table, const NoteTables &t, const
         }
         for (int f = 1; f <= table.FormulaCount - 1; ++f) {
             const FormulaRecord &rec = table.record(f);
-            bool fits = EncodingMatchesList(enc, hasRoot, rec.Encodings);
+            // A set without its root fits the whole item of the root and its digits.
+            bool fits = EncodingMatchesList(hasRoot ? enc : "1" + enc, true, rec.Encodings);
             if (addedBass && !fits)
-                fits = EncodingMatchesList(encBass, bassHasRoot, rec.Encodings);
+                fits = EncodingMatchesList(bassHasRoot ? encBass : "1" + encBass, true, rec.Encodings);
             if (!fits)
                 continue;
             bool listed = false;

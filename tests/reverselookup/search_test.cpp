@@ -119,6 +119,9 @@ TEST(RevFirstReading, InversionsReadOnTheirRootAndAsSlashChordsWithAddedBass)
         {{3, 3, 2, 0, 1, 0}, "C", "1:3:5", "Cmaj/G", bass},
         // C/E whose only E is the bass: the bass counts as the third.
         {{0, 3, 5, 5, -1, -1}, "C", "1:3:5", "Cmaj/E", bass},
+        // C under B, the C taken as added bass: a major seventh, never a minor
+        // second (whose digits "12" are those of the lone slot 12).
+        {{-1, 3, -1, 4, -1, -1}, "C", "1:7", "C(maj 7th)", bass},
         // A bass that is the root is no slash chord.
         {{-1, 3, 2, 0, 1, 0}, "C", "1:3:5", "Cmaj", bass},
         {{-1, 0, 2, 0, 1, 3}, "A", "1:b3:5:b7", "Am7", bass},
@@ -184,6 +187,11 @@ TEST(RevReadings, WholeItemsOnlyAndTheMultiplicityOfSpellings)
     const RevSearchResult dyad = rankedSearch(shapeInput(kGuitar, {-1, 3, -1, 6, -1, -1}));
     for (const RevRow &row : dyad.rows)
         EXPECT_EQ(th::splitList(row.rec.Intervals).size(), 2u) << row.rec.Intervals;
+    // B over an added bass C: the C-rooted readings are sevenths, never a
+    // minor second (the lone slot 12 and the dyad {1, 2} share the digits "12").
+    const RevSearchResult under = rankedSearch(shapeInput(kGuitar, {-1, 3, -1, 4, -1, -1}, {true, false, false}));
+    for (const RevRow &row : under.rows)
+        EXPECT_FALSE(row.rec.Root == "C" && row.rec.Intervals == "1:b2") << RevLineLabel(noteTables(), row, under);
     // One C: one line for C and one for B#, single notes only.
     const RevSearchResult one = RevSearch(shippedTable(), noteTables(), shapeInput(kGuitar, {-1, 3, -1, -1, -1, -1}));
     ASSERT_EQ(one.rows.size(), 2u);
