@@ -85,6 +85,10 @@ public:
     void selectTuning(int16_t listIndex) override;
     void selectRoot(int16_t listIndex) override;
     void selectFormula(int16_t listIndex) override;
+    void selectFormulaRecord(int16_t formula) override;
+    void setCgwFirstFret(int16_t fret) override;
+    void placeCapo1(const std::array<int16_t, 13> &capo, const std::array<int16_t, 13> &effective) override;
+    void selectAddedBass(const std::string &note) override;
     void selectDotLabels(int16_t index) override;
     void setInstrumentTitle(const std::string &name) override;
     void setFretboardOrientation(const std::string &orientation) override;

@@ -171,3 +171,40 @@ void QXPanels::capoRelease(int index, int button, double x, double y)
 }
 
 } // namespace qx
+
+namespace qx {
+
+void QXPanels::placeCapo1(const std::array<int16_t, 13> &capo, const std::array<int16_t, 13> &effective)
+{
+    PanelState &p = m_state;
+    const FoundationContext &f = m_ctx.foundation;
+    const int fret = capo[0];
+    const TwipsRect &handle = m_layout.imgCapo[1][0];
+    if (fret >= 1 && fret <= std::min<int>(24, f.NeckFretCount)) {
+        const TwipsRect &label = m_layout.lblFretPos[static_cast<size_t>(fret)];
+        MoveCapo(1, label.Left + label.Width / 2 - handle.Left);
+    } else if (p.CapoFrets1[0] > 0) {
+        // Left of the first fret (right of the last when left-handed): back at rest.
+        const bool right = p.FretboardOrientation.empty() || p.FretboardOrientation[0] != 'L';
+        const TwipsRect &edge =
+            m_layout.lblFretPos[right ? 1 : static_cast<size_t>(std::clamp<int>(f.NeckFretCount, 1, 24))];
+        MoveCapo(1, (right ? edge.Left - 200 : edge.Left + edge.Width + 200) - handle.Left);
+    }
+    const int n = std::clamp<int>(f.NumStrings, 0, 12);
+    for (int s = 0; s <= n; ++s) {
+        p.CapoFrets1[static_cast<size_t>(s)] = capo[static_cast<size_t>(s)];
+        p.EffectiveCapo[static_cast<size_t>(s)] = effective[static_cast<size_t>(s)];
+    }
+    for (int s = 1; s <= n; ++s) {
+        const auto i = static_cast<size_t>(s);
+        m_capoCovers[1][i] = capo[i] > 0;
+        if (capo[i] > 0)
+            imgCapo1[i]->setPicture(PanelPicture(m_ctx.shell.DpiSuffix + pictureName(Pic::Capo2)));
+        if (fret > 0)
+            UpdateTransposeLabel(1, static_cast<int16_t>(s));
+        else
+            lblCapo1[i]->setVisible(false);
+    }
+}
+
+} // namespace qx

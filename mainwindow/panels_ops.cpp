@@ -186,3 +186,38 @@ void QXPanels::selectAddedBass(int16_t listIndex)
 }
 
 } // namespace qx
+
+namespace qx {
+
+void QXPanels::selectFormulaRecord(int16_t formula)
+{
+    const int at = Combo5->findData(formula);
+    if (at >= 0)
+        Combo5->setCurrentIndex(at);
+}
+
+void QXPanels::setCgwFirstFret(int16_t fret)
+{
+    m_state.CgwFirstFret = std::max<int16_t>(fret, 1);
+    markFretLabels();
+    DrawCGW();
+}
+
+void QXPanels::selectAddedBass(const std::string &note)
+{
+    if (note.empty()) {
+        Combo6->setCurrentIndex(0);
+        return;
+    }
+    int at = -1;
+    for (int i = 1; i < Combo6->count() && at < 0; ++i)
+        if (Combo6->itemText(i) == toQ(note))
+            at = i;
+    if (at < 0) {
+        AddListItem(Combo6, toQ(note));
+        at = Combo6->count() - 1;
+    }
+    Combo6->setCurrentIndex(at);
+}
+
+} // namespace qx

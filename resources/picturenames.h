@@ -89,6 +89,11 @@ enum class Pic {
     RL_RH,
     RL_LH,
     Banner,
+    Muted,
+    Open,
+    Capo,
+    FindChord16,
+    Eraser16,
     Count
 };
 
@@ -196,6 +201,11 @@ inline constexpr PictureName kPictureNames[] = {
     {Pic::RL_RH, "RL_RH.BMP", PictureForm::LibraryDpiInside},
     {Pic::RL_LH, "RL_LH.BMP", PictureForm::LibraryDpiInside},
     {Pic::Banner, "\\quexel_3.bmp", PictureForm::ProgramFile},
+    {Pic::Muted, "X.bmp", PictureForm::Whole},
+    {Pic::Open, "O.bmp", PictureForm::Whole},
+    {Pic::Capo, "Capo.bmp", PictureForm::DpiBefore},
+    {Pic::FindChord16, "FindChord16", PictureForm::Whole},
+    {Pic::Eraser16, "Eraser16", PictureForm::Whole},
 };
 
 namespace detail {

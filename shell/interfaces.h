@@ -201,6 +201,19 @@ public:
     virtual void PlayCurrentChord(int16_t value) = 0;
     // The player window "frmPlayChord" (never shown), loaded on reference.
     virtual frmPlayChord *PlayChord() { return nullptr; }
+
+    // ---- what a window that hands a chord to the main window sets
+    // The formula list's entry of formula table row `formula` (its handler runs).
+    virtual void selectFormulaRecord(int16_t formula) {}
+    // The chord generation window's first fret; the window and its bold
+    // fret labels are redrawn.
+    virtual void setCgwFirstFret(int16_t fret) {}
+    // Capo 1 at fret capo[0] (0: at rest) holding capo[s] on string s, and
+    // the capo in force per string; its bar and labels follow.
+    virtual void placeCapo1(const std::array<int16_t, 13> &capo, const std::array<int16_t, 13> &effective) {}
+    // The added-bass list's entry of the note, appended when missing; an
+    // empty note selects no added bass.
+    virtual void selectAddedBass(const std::string &note) {}
 };
 
 // What the chord diagram window's option boxes hold.

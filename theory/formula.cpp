@@ -49,26 +49,16 @@ void FormulaTable::rebuildIndex()
     }
 }
 
-int FormulaTable::firstIn(const std::string &item, TypeFilter filter) const
+const std::vector<int> *FormulaTable::listOf(const std::string &item) const
 {
     const auto it = m_index.find(item);
-    if (it == m_index.end())
-        return 0;
-    for (const int n : it->second)
-        if (!filter || filter(Records[static_cast<size_t>(n)].Type))
-            return n;
-    return 0;
+    return it == m_index.end() ? nullptr : &it->second;
 }
 
 int FormulaTable::findByEncoding(std::string_view encoding, bool hasRoot, TypeFilter filter) const
 {
-    int best = encoding.empty() ? 0 : firstIn(std::string(encoding), filter);
-    if (!hasRoot) {
-        const int withRoot = firstIn("1" + std::string(encoding), filter);
-        if (withRoot != 0 && (best == 0 || withRoot < best))
-            best = withRoot;
-    }
-    return best;
+    return walkByEncoding(encoding, hasRoot,
+                          [&](int n) { return !filter || filter(Records[static_cast<size_t>(n)].Type); });
 }
 
 int FormulaTable::scanByEncoding(std::string_view encoding, bool hasRoot, TypeFilter filter) const

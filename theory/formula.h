@@ -62,13 +62,37 @@ public:
     // followed by the encoding too when the set holds no root); 0 for none.
     using TypeFilter = bool (*)(int16_t type);
     int findByEncoding(std::string_view encoding, bool hasRoot, TypeFilter filter = nullptr) const;
+    // Walks the records among 1..FormulaCount-1 that match the encoding as
+    // findByEncoding does, in file order, until stop(n) returns true; gives
+    // that n, 0 when none stops the walk.
+    template <class Stop>
+    int walkByEncoding(std::string_view encoding, bool hasRoot, Stop &&stop) const
+    {
+        const std::vector<int> *own = encoding.empty() ? nullptr : listOf(std::string(encoding));
+        const std::vector<int> *rooted = hasRoot ? nullptr : listOf("1" + std::string(encoding));
+        size_t i = 0, j = 0;
+        const size_t ni = own ? own->size() : 0, nj = rooted ? rooted->size() : 0;
+        while (i < ni || j < nj) {
+            int n;
+            if (j >= nj || (i < ni && (*own)[i] <= (*rooted)[j])) {
+                n = (*own)[i++];
+                if (j < nj && (*rooted)[j] == n)
+                    ++j;
+            } else {
+                n = (*rooted)[j++];
+            }
+            if (stop(n))
+                return n;
+        }
+        return 0;
+    }
     // The same by a plain scan of the records.
     int scanByEncoding(std::string_view encoding, bool hasRoot, TypeFilter filter = nullptr) const;
 
 private:
     // Encoding item -> the records that list it, ascending.
     std::unordered_map<std::string, std::vector<int>> m_index;
-    int firstIn(const std::string &item, TypeFilter filter) const;
+    const std::vector<int> *listOf(const std::string &item) const;
 };
 
 // The factory formula file.

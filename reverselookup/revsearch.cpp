@@ -1,0 +1,399 @@
+#include "reverselookup/revsearch.h"
+
+#include "theory/encoding.h"
+#include "theory/spelling.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace qx {
+
+namespace {
+
+bool usable(const std::string &s)
+{
+    return !s.empty() && s.find("##") == std::string::npos && s.find("bb") == std::string::npos;
+}
+
+// The note name cut before its octave marks, trimmed.
+std::string plainName(std::string_view name)
+{
+    size_t cut = name.find('\'');
+    if (cut == std::string_view::npos)
+        cut = name.find(',');
+    std::string_view s = name.substr(0, cut);
+    while (!s.empty() && s.front() == ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
+    return std::string(s);
+}
+
+struct Member {
+    std::string name;
+    int row = -1; // spelling row 1..12, -1 for none
+    std::string alt;
+    bool hasAlt = false;
+};
+
+Member makeMember(const NoteTables &t, const std::string &name, bool withAlt)
+{
+    Member m;
+    m.name = name;
+    m.row = SpellingRowOfName(t, name);
+    if (withAlt && m.row > 0) {
+        const SpellingRow &r = t.SpellingTable[static_cast<size_t>(m.row)];
+        for (const std::string *s : {&r.SharpName, &r.FlatName, &r.NaturalName}) {
+            if (usable(*s) && *s != name) {
+                m.alt = *s;
+                m.hasAlt = true;
+                break;
+            }
+        }
+    }
+    return m;
+}
+
+// The slots a set of spelling rows occupies above a root row.
+SlotMask slotsAbove(uint16_t rowMask, int rootRow)
+{
+    SlotMask slots = 0;
+    if (rootRow < 1)
+        return 0;
+    for (int r = 1; r <= 12; ++r)
+        if (rowMask & (1u << r))
+            slots |= static_cast<SlotMask>(1u << (((r - rootRow + 12) % 12) + 1));
+    return slots;
+}
+
+bool typeFits(int16_t type, int members, bool incomplete)
+{
+    if (members == 1)
+        return type == 1;
+    return type == 2 || type == 4 || (type == 3 && incomplete);
+}
+
+// The formulas that fit a root's encodings, in table order, and how far the
+// root has used them up.
+struct RootCursor {
+    const std::vector<int> *formulas = nullptr;
+    size_t next = 0;
+    std::string encoding;
+    std::string ownItems[4];
+};
+
+struct Pass {
+    std::vector<Member> members;
+    bool noRoot = false;
+};
+
+} // namespace
+
+bool SamePitchClass(const NoteTables &t, std::string_view a, std::string_view b)
+{
+    const int ra = SpellingRowOfName(t, a);
+    return ra > 0 && ra == SpellingRowOfName(t, b);
+}
+
+RevSearchResult RevSearch(const FormulaTable &table, const NoteTables &t, const RevSearchInput &in)
+{
+    RevSearchResult out;
+    const int last = std::min<int>(table.FormulaCount - 1, static_cast<int>(table.Records.size()) - 1);
+
+    // The added bass: the lowest bass string that sounds.
+    if (in.options.addedBass) {
+        for (int k = 1; k <= std::min(in.bassStringCount, 12); ++k) {
+            const int s = in.lowToHigh[static_cast<size_t>(k)];
+            if (s < 1 || s > 12)
+                continue;
+            const std::string name = plainName(in.names[static_cast<size_t>(s)]);
+            if (!name.empty()) {
+                out.bassNote = name;
+                out.bassString = s;
+                break;
+            }
+        }
+    }
+    const bool hasBass = out.bassString != -1;
+
+    std::vector<std::string> gathered;
+    for (int s = 1; s <= std::min(in.stringCount, 12); ++s) {
+        if (s == out.bassString)
+            continue;
+        const std::string name = plainName(in.names[static_cast<size_t>(s)]);
+        if (!name.empty() && std::find(gathered.begin(), gathered.end(), name) == gathered.end())
+            gathered.push_back(name);
+    }
+
+    std::vector<std::string> candidates;
+    for (int r = 1; r <= 12; ++r) {
+        const SpellingRow &row = t.SpellingTable[static_cast<size_t>(r)];
+        bool occupied = false;
+        for (const std::string *s : {&row.SharpName, &row.FlatName, &row.NaturalName})
+            if (!s->empty() && std::find(gathered.begin(), gathered.end(), *s) != gathered.end())
+                occupied = true;
+        if (occupied)
+            continue;
+        for (const std::string *s : {&row.NaturalName, &row.FlatName, &row.SharpName})
+            if (usable(*s))
+                candidates.push_back(*s);
+    }
+
+    std::vector<Member> base;
+    for (const std::string &g : gathered)
+        base.push_back(makeMember(t, g, true));
+    if (hasBass)
+        base.push_back(makeMember(t, out.bassNote, true));
+    const int bassRow = hasBass ? SpellingRowOfName(t, out.bassNote) : -1;
+
+    std::vector<Pass> passes;
+    passes.push_back({base, false});
+    if (in.options.noRootChords) {
+        for (const std::string &c : candidates) {
+            Pass p{base, true};
+            p.members.push_back(makeMember(t, c, false));
+            passes.push_back(std::move(p));
+        }
+    }
+
+    // Every spelling the search meets gets a number; roots compare by it.
+    std::vector<std::string> spellings;
+    auto idOf = [&](const std::string &name) {
+        const auto it = std::find(spellings.begin(), spellings.end(), name);
+        if (it != spellings.end())
+            return static_cast<int>(it - spellings.begin());
+        spellings.push_back(name);
+        return static_cast<int>(spellings.size()) - 1;
+    };
+    std::vector<std::array<int, 2>> memberIds; // per pass member: own and alternate spelling
+    for (const Member &mb : base)
+        memberIds.push_back({idOf(mb.name), mb.hasAlt ? idOf(mb.alt) : -1});
+    for (const std::string &c : candidates)
+        idOf(c);
+    std::vector<char> isCandidate(spellings.size(), 0);
+    for (const std::string &c : candidates)
+        isCandidate[static_cast<size_t>(idOf(c))] = 1;
+    std::vector<int> spellingRow(spellings.size());
+    for (size_t i = 0; i < spellings.size(); ++i)
+        spellingRow[i] = SpellingRowOfName(t, spellings[i]);
+
+    // Rows already listed, by root spelling and interval list.
+    std::unordered_map<std::string_view, int> intervalIds;
+    std::unordered_set<int64_t> listed;
+    // The fitting formulas by encodings and member count, shared by the passes.
+    std::map<std::tuple<SlotMask, SlotMask, int>, std::vector<int>> fitting;
+
+    for (const Pass &pass : passes) {
+        const int m = static_cast<int>(pass.members.size());
+        if (m < 1 || m > 12)
+            continue;
+        // The encoded members: all, or all but the last with an added bass.
+        uint16_t rows = 0;
+        for (int i = 0; i < (hasBass ? m - 1 : m); ++i)
+            if (pass.members[static_cast<size_t>(i)].row > 0)
+                rows |= static_cast<uint16_t>(1u << pass.members[static_cast<size_t>(i)].row);
+        const uint16_t rowsWithBass = bassRow > 0 ? static_cast<uint16_t>(rows | (1u << bassRow)) : rows;
+        const int typeClass = m == 1 ? 1 : 2;
+
+        std::vector<RootCursor> cursors(spellings.size());
+        std::vector<char> ready(spellings.size(), 0);
+        auto cursorFor = [&](int id) -> RootCursor & {
+            RootCursor &c = cursors[static_cast<size_t>(id)];
+            if (ready[static_cast<size_t>(id)])
+                return c;
+            ready[static_cast<size_t>(id)] = 1;
+            const int rootRow = spellingRow[static_cast<size_t>(id)];
+            const SlotMask own = slotsAbove(rows, rootRow);
+            const SlotMask withBass = slotsAbove(rowsWithBass, rootRow);
+            c.encoding = EncodingText(own);
+            c.ownItems[0] = (own & 2u) ? c.encoding : "1" + c.encoding;
+            if (withBass != own) {
+                const std::string alt = EncodingText(withBass);
+                c.ownItems[1] = (withBass & 2u) ? alt : "1" + alt;
+            }
+            auto [it, fresh] = fitting.try_emplace({own, withBass, typeClass});
+            c.formulas = &it->second;
+            if (!fresh)
+                return c;
+            std::vector<int> &list = it->second;
+            auto fits = [&](int n) {
+                if (n <= last && typeFits(table.Records[static_cast<size_t>(n)].Type, m, in.options.incomplete))
+                    list.push_back(n);
+                return false;
+            };
+            // A set without its root is read with the root put in front: its own
+            // digits alone could read as another set ("12" is slot 12 or {1, 2}).
+            table.walkByEncoding(c.ownItems[0], true, fits);
+            if (withBass != own) {
+                const size_t before = list.size();
+                table.walkByEncoding(c.ownItems[1], true, fits);
+                std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(before), list.end());
+                list.erase(std::unique(list.begin(), list.end()), list.end());
+            }
+            return c;
+        };
+
+        // The spellings of this pass's members; the candidate of a no-root pass has one.
+        std::vector<std::array<int, 2>> ids(memberIds.begin(), memberIds.end());
+        if (pass.noRoot)
+            ids.push_back({idOf(pass.members.back().name), -1});
+        // Members with a second spelling, the first of them varying slowest.
+        std::vector<int> alternating;
+        for (int i = 0; i < m; ++i)
+            if (ids[static_cast<size_t>(i)][1] >= 0)
+                alternating.push_back(i);
+        const int a = static_cast<int>(alternating.size());
+        std::vector<int> spelled(static_cast<size_t>(m));
+        for (uint32_t combo = 0; combo < (1u << a); ++combo) {
+            for (int i = 0; i < m; ++i)
+                spelled[static_cast<size_t>(i)] = ids[static_cast<size_t>(i)][0];
+            for (int k = 0; k < a; ++k)
+                if (combo & (1u << (a - 1 - k)))
+                    spelled[static_cast<size_t>(alternating[static_cast<size_t>(k)])] =
+                        ids[static_cast<size_t>(alternating[static_cast<size_t>(k)])][1];
+            for (int i = 0; i < m; ++i) {
+                const int root = spelled[static_cast<size_t>(i)];
+                bool tried = false;
+                for (int j = 0; j < i && !tried; ++j)
+                    tried = spelled[static_cast<size_t>(j)] == root;
+                if (tried || (pass.noRoot && !isCandidate[static_cast<size_t>(root)]))
+                    continue;
+                RootCursor &c = cursorFor(root);
+                while (c.next < c.formulas->size()) {
+                    const int n = (*c.formulas)[c.next++];
+                    const FormulaRecord &f = table.Records[static_cast<size_t>(n)];
+                    const auto [iv, newIv] = intervalIds.try_emplace(f.Intervals, static_cast<int>(intervalIds.size()));
+                    if (!listed.insert(static_cast<int64_t>(root) << 32 | iv->second).second)
+                        continue;
+                    RevRow row;
+                    row.formula = n;
+                    row.find = static_cast<int>(out.rows.size());
+                    row.noRoot = pass.noRoot;
+                    row.fittedOwn = f.Encoding == c.ownItems[0] ||
+                                    (!c.ownItems[1].empty() && f.Encoding == c.ownItems[1]);
+                    row.rec.Type = f.Type;
+                    row.rec.NameCount = 1;
+                    row.rec.Names[1] = f.Names[1];
+                    row.rec.Intervals = f.Intervals;
+                    row.rec.OptionalIntervals = f.OptionalIntervals;
+                    row.rec.LongName = f.LongName;
+                    row.rec.Encodings = f.Encodings;
+                    row.rec.Level = f.Level;
+                    row.rec.Root = spellings[static_cast<size_t>(root)];
+                    row.rec.Encoding = c.encoding;
+                    row.rec.NoRoot = pass.noRoot ? "True" : "";
+                    out.rows.push_back(std::move(row));
+                    break;
+                }
+            }
+        }
+    }
+    return out;
+}
+
+namespace {
+
+int accidentals(const NoteTables &t, const std::string &root, const std::string &intervals)
+{
+    MajorScale major{};
+    GetMajorScale(t, root, major);
+    FormulaScale scale{};
+    scale[1] = root;
+    GetFormulaScale(t, major, scale);
+    const IntervalFlags flags = ParseFormulaIntervals(intervals);
+    int count = 0;
+    for (size_t r = 1; r < scale.size() && r < flags.size(); ++r)
+        if (flags[r])
+            for (const char ch : scale[r])
+                count += ch == '#' || ch == 'b';
+    return count;
+}
+
+} // namespace
+
+void RankRevRows(const FormulaTable &table, const NoteTables &t, const RevSearchInput &in, RevSearchResult &result)
+{
+    int lowest = -1;
+    for (int s = 1; s <= std::min(in.stringCount, 12); ++s) {
+        const int p = in.pitches[static_cast<size_t>(s)];
+        if (p >= 0 && !plainName(in.names[static_cast<size_t>(s)]).empty() && (lowest < 0 || p < lowest))
+            lowest = p;
+    }
+    const int lowRow = lowest >= 0 ? SpellingRowOfMidi(lowest) : -1;
+    struct Key {
+        int noRoot, score, notOnLowest, accidentals, formula, find;
+        auto operator<=>(const Key &) const = default;
+    };
+    std::map<std::pair<std::string, std::string>, int> spelled;
+    std::vector<std::pair<Key, size_t>> keys;
+    keys.reserve(result.rows.size());
+    for (size_t i = 0; i < result.rows.size(); ++i) {
+        const RevRow &r = result.rows[i];
+        const bool onLowest = lowRow > 0 && SpellingRowOfName(t, r.rec.Root) == lowRow;
+        auto it = spelled.find({r.rec.Root, r.rec.Intervals});
+        if (it == spelled.end())
+            it = spelled
+                     .emplace(std::make_pair(r.rec.Root, r.rec.Intervals), accidentals(t, r.rec.Root, r.rec.Intervals))
+                     .first;
+        const int level = r.formula >= 1 && r.formula < static_cast<int>(table.Records.size())
+                              ? table.Records[static_cast<size_t>(r.formula)].Level
+                              : 0;
+        keys.push_back({Key{r.noRoot ? 1 : 0, level + (onLowest ? 0 : 1) + (r.fittedOwn ? 0 : 1), onLowest ? 0 : 1,
+                            it->second, r.formula, r.find},
+                        i});
+    }
+    std::sort(keys.begin(), keys.end());
+    std::vector<RevRow> rows;
+    rows.reserve(keys.size());
+    for (const auto &k : keys)
+        rows.push_back(std::move(result.rows[k.second]));
+    result.rows = std::move(rows);
+}
+
+std::string RevLineLabel(const NoteTables &t, const RevRow &row, const RevSearchResult &result)
+{
+    std::string label = plainName(row.rec.Root);
+    std::string names = plainName(row.rec.Names[1]);
+    std::string lower = names;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    if (lower.find("note") != std::string::npos || lower.find("interval") != std::string::npos)
+        label += ' ';
+    label += names;
+    if (result.bassString != -1 && !SamePitchClass(t, plainName(row.rec.Root), result.bassNote))
+        label += "/" + result.bassNote;
+    if (row.noRoot)
+        label += " (no root)";
+    return label;
+}
+
+std::string RevLineRight(const NoteTables &t, const RevRow &row, const RevSearchResult &result)
+{
+    std::string right = "[" + row.rec.Intervals + "]";
+    if (result.bassString != -1 && !SamePitchClass(t, plainName(row.rec.Root), result.bassNote))
+        right += " over " + result.bassNote;
+    return right;
+}
+
+std::string RevResultLine(const NoteTables &t, const RevRow &row, const RevSearchResult &result, int listWidth,
+                          int scrollWidth, const TextWidth &textWidth)
+{
+    const std::string label = RevLineLabel(t, row, result);
+    const std::string right = RevLineRight(t, row, result);
+    const int blank = std::max(1, textWidth(" "));
+    const double room = listWidth - textWidth(label + right) - 1.4 * scrollWidth;
+    const int n = static_cast<int>(std::floor(room / blank));
+    return label + std::string(static_cast<size_t>(n < 1 ? 2 : n), ' ') + right;
+}
+
+std::string RevPitchLabel(const NoteTables &t, int midiNote)
+{
+    if (midiNote < 0)
+        return {};
+    const SpellingRow &r = t.SpellingTable[static_cast<size_t>(SpellingRowOfMidi(midiNote))];
+    return r.NaturalName.empty() ? r.SharpName : r.NaturalName;
+}
+
+} // namespace qx

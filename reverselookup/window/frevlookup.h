@@ -1,0 +1,134 @@
+// The reverse lookup window "fRevLookup": its own small fretboard, tuning,
+// start fret and capo; names the fretted shape, lists the readings, saves
+// the list, applies a reading to the main window and takes dropped voicings.
+#pragma once
+
+#include "reverselookup/revsearch.h"
+#include "reverselookup/revshape.h"
+#include "chord/diagrampage.h"
+#include "foundation/tunings.h"
+#include "theory/params.h"
+
+#include <QWidget>
+
+#include <array>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QScrollBar;
+class QToolButton;
+
+namespace qx {
+
+struct AppContext;
+class ImageControl;
+class PictureBox;
+
+class fRevLookup : public QWidget {
+    Q_OBJECT
+public:
+    explicit fRevLookup(AppContext &ctx, QWidget *parent = nullptr);
+    ~fRevLookup() override;
+
+    // ---- public members of the window
+    void CollapseRLCapos();
+    void Combo3_Click();
+    void cmdClear_Click();
+    void DrawCapos();
+    void UpdateStrNotes();
+    void PositionCapo(int s, int p);
+    void ToggleStringNote(int index, int s);
+    void DrawChord();
+    void initForm();
+    // Loads a voicing at a start fret; false when the start fret is not in
+    // the list (the drop is refused).
+    bool LoadChordIntoRevLookup(std::string &voicing, int startFret);
+
+    // ---- handlers
+    void cmdFindChord_Click();
+    void cmdSaveRSList_Click();
+    void List2_DblClick();
+    void Combo1_Click();
+    void cmbCapo_Click(int n);
+    void Check2_Click();
+    void Check3_Click();
+    void Check4_Click();
+    void chkLefty_Click();
+    void rimgUp_Click(int s);
+    void rimgDown_Click(int s);
+    void udRevTuner_Change(int s);
+
+    // ---- state, read by tests
+    const RevMarks &marks() const { return m_marks; }
+    const RevSearchResult &results() const { return m_results; }
+    const RevCapos &capos() const { return m_capos; }
+    const std::vector<TuningRecord> &tunings() const { return m_tunings; }
+    int tunerValue(int s) const { return m_tuner[static_cast<size_t>(s)]; }
+    int startFret() const;
+    bool RevLookupReady = false;
+    bool TunerByUser = false;
+    std::string RLOrientation = "RD";
+
+    // ---- controls (named as objectName)
+    QGroupBox *frmRevLookup = nullptr;
+    std::array<std::array<ImageControl *, 7>, 13> imRLStr{};
+    ImageControl *imgRLFretBoard = nullptr;
+    std::array<QLineEdit *, 13> Text5{};
+    std::array<ImageControl *, 13> rimgUp{}, rimgDown{};
+    std::array<QLineEdit *, 13> Text3{};
+    std::array<QLabel *, 13> Label3{};
+    std::array<ImageControl *, 13> imgCapo3{}, imgCapoAll{};
+    QComboBox *Combo1 = nullptr;
+    QComboBox *Combo3 = nullptr;
+    std::array<QComboBox *, 4> cmbCapo{};
+    PictureBox *picRevLup = nullptr;
+    QCheckBox *Check2 = nullptr, *Check3 = nullptr, *Check4 = nullptr, *chkLefty = nullptr;
+    QToolButton *cmdFindChord = nullptr, *cmdSaveRSList = nullptr, *cmdClear = nullptr;
+    QListWidget *List2 = nullptr;
+    QProgressBar *ProgressBar2 = nullptr;
+    QScrollBar *VScroll2 = nullptr;
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void build();
+    void Form_Load();
+    void ResetRevFretboard();
+    void ShowFretRowsAboveCapo(int s);
+    void FillRLChordRecord();
+    void LoadRLRuler();
+    void placeColumns();
+    void setMark(int s, int mark);
+    void retune(int s, int value);
+    void applyTuning(int t);
+    RevStringState stringState(int s) const;
+    RevSearchInput searchInput() const;
+    QImage picture(const std::string &name);
+    double columnX(int s) const;
+
+    AppContext &m_ctx;
+    RevMarks m_marks{};
+    std::array<int, 13> m_tuner{};
+    std::vector<TuningRecord> m_tunings; // the window's own copy, "User Modified" last
+    std::array<int16_t, 13> m_lowToHigh{};
+    RevCapos m_capos;
+    RevSearchResult m_results;
+    RevSearchInput m_searched;
+    std::array<double, 13> m_columnX{};
+    DiagramParams m_params;
+    ChordBoxTable m_cells;
+    std::vector<ChordDiagramRecord> m_records;
+    bool m_filling = false;
+};
+
+} // namespace qx
