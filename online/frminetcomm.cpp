@@ -182,8 +182,11 @@ void frmInetComm::waitForContinue()
     QEventLoop loop;
     connect(this, &frmInetComm::continued, &loop, &QEventLoop::quit);
     connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    m_waiting = true;
     while (self && !Continue)
         loop.exec();
+    if (self)
+        m_waiting = false;
 }
 
 void frmInetComm::deleteUpdateFile()

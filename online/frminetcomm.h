@@ -67,6 +67,8 @@ public:
 
     // Waits, in an event loop, until a button (or the window's end) sets Continue.
     void waitForContinue();
+    // True while waitForContinue waits.
+    bool waiting() const { return m_waiting; }
     // The message label sized to its text, the controls below it moved down.
     void fitMessage();
     // The progress display for the bytes received so far.
@@ -95,6 +97,7 @@ private:
 
     AppContext &m_ctx;
     Transfer m_transfer;
+    bool m_waiting = false;
 };
 
 } // namespace online

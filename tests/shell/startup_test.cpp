@@ -422,15 +422,15 @@ std::vector<std::string> ErrorLines(const std::string &log)
 }
 
 // The program as main() wires it, on a fixture program folder and a fresh
-// user folder: a build without the online services starts without a single
-// error line (and so without the report window on the next start).
+// user folder: with the update service out of reach it starts without a
+// single error line (and so without the report window on the next start).
 TEST(CleanStart, LeavesNoErrorLinesInTheLog)
 {
     ShellFixture run;
     AddBuiltLibrariesAndBanner(run.folders.program());
     wireProgram(*run.ctx);
-    ASSERT_FALSE(run.ctx->hooks.CheckForUpdate);
-    ASSERT_FALSE(run.ctx->hooks.ShowErrorReport);
+    ASSERT_TRUE(run.ctx->hooks.CheckForUpdate);
+    ASSERT_TRUE(run.ctx->hooks.ShowErrorReport);
     Main(*run.ctx);
     ASSERT_NE(run.ctx->main, nullptr);
     EXPECT_TRUE(run.ctx->main->isVisible());
