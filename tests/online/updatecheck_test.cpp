@@ -5,6 +5,7 @@
 #include "online/services.h"
 #include "online/updatecheck.h"
 #include "shell/branding.h"
+#include "shell/qxmain.h"
 #include "tests/online/onlinetest.h"
 
 #include <QCryptographicHash>
@@ -186,6 +187,37 @@ TEST_F(UpdateCheckTest, AnInstalledUpdateEndsTheStart)
         EXPECT_TRUE(QTest::qWaitFor([&] { return fs::exists(marker); }, 30000)) << rs;
         EXPECT_TRUE(boxes.empty());
     }
+}
+
+// From the Help menu the program ends through the orderly exit: its save
+// prompts come before the updater starts, and a Cancel there installs nothing.
+TEST_F(UpdateCheckTest, FromTheHelpMenuTheSavePromptsComeFirst)
+{
+    ctx->main = new QXMain(*ctx);
+    ctx->windows.add(ctx->main, true);
+    ctx->shell.ChordPageOpen = true;
+    for (const bool cancel : {true, false}) {
+        const fs::path marker = folders.user() / (cancel ? "cancelled" : "ran");
+        const std::string package = MarkerScript(marker);
+        reply(offer("up.sh", package, "", Sha256(package)));
+        int prompts = 0;
+        ctx->hooks.Exit_ChordPage = [&](AppContext &c, int16_t &) {
+            ++prompts;
+            // The package is in place, not yet started.
+            EXPECT_TRUE(fs::exists(tmp("up.sh")));
+            EXPECT_FALSE(fs::exists(marker));
+            c.shell.CloseCancelled = cancel;
+        };
+        press({"cmdContinue", "cmdClose"});
+        bool show = true;
+        CheckForUpdate(*ctx, show);
+        EXPECT_EQ(prompts, 1);
+        EXPECT_EQ(ctx->shell.Exiting, !cancel);
+        if (!cancel) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return fs::exists(marker); }, 30000));
+        }
+    }
+    EXPECT_FALSE(fs::exists(folders.user() / "cancelled"));
 }
 
 TEST_F(UpdateCheckTest, InstallLaterInstallsNothing)
