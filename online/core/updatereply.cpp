@@ -1,5 +1,6 @@
 #include "online/core/updatereply.h"
 
+#include "foundation/errorlog.h"
 #include "foundation/numbers.h"
 #include "foundation/rc4file.h"
 #include "platform/folders.h"
@@ -41,7 +42,13 @@ UpdateAction ActionOf(std::string_view dl)
 
 int32_t SizeInKilobytes(std::string_view fs)
 {
-    const double v = RoundHalfEven(Val(fs));
+    double v = 0;
+    try {
+        v = RoundHalfEven(Val(fs));
+    } catch (const RuntimeError &) {
+        // A number too large to read is no size.
+        return 0;
+    }
     if (!std::isfinite(v) || v <= 0 || v > std::numeric_limits<int32_t>::max())
         return 0;
     return static_cast<int32_t>(v);

@@ -61,7 +61,7 @@ TEST(UpdateReply, SizeInKilobytes)
         const char *fs;
         int32_t kb;
     };
-    const Case cases[] = {{"200", 200}, {"2.5", 2}, {"3.5", 4}, {"abc", 0}, {"", 0}, {"-5", 0}, {"1e30", 0}, {"0", 0}};
+    const Case cases[] = {{"200", 200}, {"2.5", 2}, {"3.5", 4}, {"abc", 0}, {"", 0}, {"-5", 0}, {"1e30", 0}, {"1D999", 0}, {"0", 0}};
     for (const Case &c : cases)
         EXPECT_EQ(SizeInKilobytes(c.fs), c.kb) << c.fs;
 }
