@@ -150,10 +150,13 @@ void frmInetComm::fitHeight(const QWidget *lowest)
 
 void frmInetComm::fitMessage()
 {
-    // The label grows with its text; what lies below it moves down with it.
+    // The label grows with its text, over the size label's place when that
+    // is hidden; what lies below it moves down with it.
     const int top = Label1->y();
-    const int wanted = std::max(Label1->sizeHint().height(), twipsToPixels(525));
-    Label1->resize(Label1->width(), wanted);
+    Label1->setWordWrap(true);
+    const int width = twipsToPixels(lblSize->isVisible() ? 5385 : 6045);
+    const int wanted = std::max(Label1->heightForWidth(width), twipsToPixels(525));
+    Label1->resize(width, wanted);
     const int designBar = twipsToPixels(1470);
     const int shift = std::max(0, top + wanted + twipsToPixels(60) - designBar);
     const auto place = [&](QWidget *w, double left, double t, double wd, double ht) {

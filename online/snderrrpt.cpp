@@ -12,6 +12,7 @@
 #include "shell/appcontext.h"
 
 #include <QLabel>
+#include <algorithm>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -63,6 +64,13 @@ SndErrRpt::SndErrRpt(AppContext &ctx) : QDialog(nullptr, Qt::Dialog | Qt::Window
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setAutoDefault(false);
     placeTwips(Command1, 6240, 4890, 1395, 435);
+    // Wide enough for their captions in the fonts at hand.
+    for (QPushButton *b : {Command2, Command1}) {
+        const int extra = std::max(0, b->sizeHint().width() - b->width());
+        b->resize(b->width() + extra, b->height());
+        if (b == Command1)
+            b->move(b->x() - extra, b->y());
+    }
     setFixedSize(twipsToPixels(7665), twipsToPixels(5355 + 60));
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
