@@ -17,8 +17,7 @@ namespace {
 void BM_UploadBody300KB(benchmark::State &state)
 {
     // Log lines as the logger writes them, 300 KB in all.
-    const std::string line =
-        "\"2024-03-14 15:09:26, 4.3.175, Guitar, QXMain, fMnLoad: 12, 53, File not found\"\r\n";
+    const std::string line = "\"2024-03-14 15:09:26, 4.3.175, Guitar, QXMain, fMnLoad: 12, 53, File not found\"\r\n";
     std::string log;
     while (log.size() < 300 * 1024)
         log += line;
@@ -26,11 +25,11 @@ void BM_UploadBody300KB(benchmark::State &state)
     const qx::online::Profile profile{"me@example.com", "", "Jo", "Ann"};
     int yields = 0;
     for (auto _ : state) {
-        std::string body = qx::online::LogUploadBodyFor(profile, "QX", "EL", "/home/u/dat/QXerror.log", "4.3.175",
-                                                        log, "", [&] {
-                                                            ++yields;
-                                                            QCoreApplication::processEvents();
-                                                        });
+        std::string body =
+            qx::online::LogUploadBodyFor(profile, "QX", "EL", "/home/u/dat/QXerror.log", "4.3.175", log, "", [&] {
+                ++yields;
+                QCoreApplication::processEvents();
+            });
         benchmark::DoNotOptimize(body);
     }
     state.counters["yields"] = yields;

@@ -49,7 +49,8 @@ QPushButton *Button(QWidget *parent, const char *name, const char *caption)
 }
 
 // Ignores a failure of one step of a handler and goes on.
-template <typename F> void Quietly(F &&f)
+template <typename F>
+void Quietly(F &&f)
 {
     try {
         f();
@@ -92,17 +93,11 @@ frmInetComm::frmInetComm(AppContext &ctx)
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setTextVisible(false);
-    placeTwips(ProgressBar1, 90, 1470, 6045, 255);
     cmdDetails = Button(this, "cmdDetails", "Show Details");
-    placeTwips(cmdDetails, 90, 1740, 1305, 315);
     cmdDetails->setVisible(false);
-    // Close stands beside Install Now (or Continue), not under it.
     cmdClose = Button(this, "cmdClose", "Close");
-    placeTwips(cmdClose, 2130, 1740, 1275, 315);
     cmdCancel = Button(this, "cmdCancel", "Install Later");
-    placeTwips(cmdCancel, 3510, 1740, 1305, 315);
     cmdContinue = Button(this, "cmdContinue", "Install Now");
-    placeTwips(cmdContinue, 4890, 1740, 1275, 315);
     Text1 = new QTextEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setPlainText(QStringLiteral("Text1"));
@@ -110,15 +105,16 @@ frmInetComm::frmInetComm(AppContext &ctx)
     QPalette tp = Text1->palette();
     tp.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0xC0));
     Text1->setPalette(tp);
-    placeTwips(Text1, 60, 2100, 6075, 3225);
     Text1->setVisible(false);
+    placeBelowMessage(0);
     resize(twipsToPixels(6210), twipsToPixels(5400));
 
     connect(cmdContinue, &QPushButton::clicked, this, [this] { cmdContinue_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmdDetails, &QPushButton::clicked, this, [this] { cmdDetails_Click(); });
-    connect(&m_transfer, &Transfer::downloadProgress, this, [this](qint64 received, qint64) { showProgress(received); });
+    connect(&m_transfer, &Transfer::downloadProgress, this,
+            [this](qint64 received, qint64) { showProgress(received); });
     Form_Load();
 }
 
@@ -158,18 +154,23 @@ void frmInetComm::fitMessage()
     const int wanted = std::max(Label1->heightForWidth(width), twipsToPixels(525));
     Label1->resize(width, wanted);
     const int designBar = twipsToPixels(1470);
-    const int shift = std::max(0, top + wanted + twipsToPixels(60) - designBar);
-    const auto place = [&](QWidget *w, double left, double t, double wd, double ht) {
-        placeTwips(w, left, t, wd, ht);
+    placeBelowMessage(std::max(0, top + wanted + twipsToPixels(60) - designBar));
+    fitHeight(Text1->isVisible() ? static_cast<QWidget *>(Text1) : cmdDetails);
+}
+
+void frmInetComm::placeBelowMessage(int shift)
+{
+    const auto place = [&](QWidget *w, double left, double top, double width, double height) {
+        placeTwips(w, left, top, width, height);
         w->move(w->x(), w->y() + shift);
     };
     place(ProgressBar1, 90, 1470, 6045, 255);
     place(cmdDetails, 90, 1740, 1305, 315);
+    // Close stands beside Install Now (or Continue), not under it.
     place(cmdClose, 2130, 1740, 1275, 315);
     place(cmdCancel, 3510, 1740, 1305, 315);
     place(cmdContinue, 4890, 1740, 1275, 315);
     place(Text1, 60, 2100, 6075, 3225);
-    fitHeight(Text1->isVisible() ? static_cast<QWidget *>(Text1) : cmdDetails);
 }
 
 void frmInetComm::finish(bool install)

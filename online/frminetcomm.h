@@ -94,6 +94,8 @@ private:
     void finish(bool install);
     void deleteUpdateFile();
     void fitHeight(const QWidget *lowest);
+    // The controls under the message at their places, moved down by shift pixels.
+    void placeBelowMessage(int shift);
 
     AppContext &m_ctx;
     Transfer m_transfer;

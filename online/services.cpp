@@ -27,12 +27,14 @@ QUrl UpdateServiceUrl(const AppContext &ctx)
 
 QUrl ErrorReportServiceUrl(const AppContext &ctx)
 {
-    return QUrl(QString::fromStdString(ctx.getSetting(kOnlineSection, "ErrorReportService", "http://" + MakerHost(ctx))));
+    return QUrl(
+        QString::fromStdString(ctx.getSetting(kOnlineSection, "ErrorReportService", "http://" + MakerHost(ctx))));
 }
 
 int ProgramWaitLimit(const AppContext &ctx)
 {
-    const double v = Val(ctx.getSetting(kOnlineSection, "ProgramWaitLimit", std::to_string(kDefaultProgramWaitSeconds)));
+    const double v =
+        Val(ctx.getSetting(kOnlineSection, "ProgramWaitLimit", std::to_string(kDefaultProgramWaitSeconds)));
     // A day at most; nothing or less than a second means the default.
     return v >= 1 ? static_cast<int>(std::min(v, 86400.0)) : kDefaultProgramWaitSeconds;
 }

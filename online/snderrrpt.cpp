@@ -29,29 +29,31 @@ QFont SansSerif()
     return f;
 }
 
+QLabel *WrappedLabel(QWidget *parent, const char *name, double left, double top, double width, double height)
+{
+    auto *l = new QLabel(QString::fromLatin1(name), parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setWordWrap(true);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    l->setFont(SansSerif());
+    placeTwips(l, left, top, width, height);
+    return l;
+}
+
 } // namespace
 
-SndErrRpt::SndErrRpt(AppContext &ctx) : QDialog(nullptr, Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowTitleHint), m_ctx(ctx)
+SndErrRpt::SndErrRpt(AppContext &ctx)
+    : QDialog(nullptr, Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowTitleHint), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("SndErrRpt"));
-    Label1 = new QLabel(QStringLiteral("Label1"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setWordWrap(true);
-    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label1->setFont(SansSerif());
-    placeTwips(Label1, 60, 60, 7545, 915);
+    Label1 = WrappedLabel(this, "Label1", 60, 60, 7545, 915);
     Text1 = new QTextEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setReadOnly(true);
     Text1->setLineWrapMode(QTextEdit::NoWrap);
     Text1->setPlainText(QStringLiteral("Text1"));
     placeTwips(Text1, 30, 1050, 7575, 2805);
-    Label2 = new QLabel(QStringLiteral("Label2"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setWordWrap(true);
-    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label2->setFont(SansSerif());
-    placeTwips(Label2, 60, 3900, 7545, 555);
+    Label2 = WrappedLabel(this, "Label2", 60, 3900, 7545, 555);
     Text2 = new QLineEdit(this);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setFont(SansSerif());

@@ -107,8 +107,7 @@ bool IsWebAddress(std::string_view text)
 {
     const QUrl u(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())), QUrl::StrictMode);
     const QString scheme = u.scheme().toLower();
-    return u.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
-           !u.host().isEmpty();
+    return u.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !u.host().isEmpty();
 }
 
 bool DetailsIsAddress(std::string_view dtl)

@@ -157,7 +157,8 @@ TEST_F(ErrorReportTest, AFailedSendKeepsTheLog)
         std::string shown;
         const int16_t result = showModally([&](SndErrRpt &w) {
             w.Text2->setText(QStringLiteral("me@example.com"));
-            QObject::connect(w.Text1, &QTextEdit::textChanged, &w, [&] { shown = w.Text1->toPlainText().toStdString(); });
+            QObject::connect(w.Text1, &QTextEdit::textChanged, &w,
+                             [&] { shown = w.Text1->toPlainText().toStdString(); });
             w.Command1->click();
         });
         EXPECT_EQ(shown, online::kNotSentText) << c.what;

@@ -47,8 +47,9 @@ bool ParseRequest(const QByteArray &data, RecordedRequest &out)
 
 void Answer(QTcpSocket *socket, const ScriptedReply &reply)
 {
-    const QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\nContent-Length: " +
-                            QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
+    const QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) +
+                            " X\r\nContent-Length: " + QByteArray::number(reply.body.size()) +
+                            "\r\nConnection: close\r\n\r\n";
     socket->write(head + reply.body);
     socket->disconnectFromHost();
 }

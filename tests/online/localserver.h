@@ -19,7 +19,7 @@ namespace qx::test {
 
 struct RecordedRequest {
     QByteArray method;
-    QByteArray target; // path and query as sent
+    QByteArray target;                        // path and query as sent
     std::map<QByteArray, QByteArray> headers; // names in lower case
     QByteArray body;
 };

@@ -106,8 +106,12 @@ TEST(Replies, UploadIsConfirmedOnlyByABareOk)
         bool sent;
     };
     const Case cases[] = {
-        {"ok", true},          {"<html>ok</html>", true}, {"<html>OK</html>", false},
-        {"<html>ok </html>", false}, {"<html>ok</html>\r\n", false}, {"", false},
+        {"ok", true},
+        {"<html>ok</html>", true},
+        {"<html>OK</html>", false},
+        {"<html>ok </html>", false},
+        {"<html>ok</html>\r\n", false},
+        {"", false},
         {"not ok", false},
     };
     for (const Case &c : cases)

@@ -45,8 +45,8 @@ protected:
     {
         update.script(QByteArray("/pkg/") + name.c_str(), {200, QByteArray::fromStdString(package)});
         return "<html><ok><ok/><dl>dl</dl><url>" + update.base() + "/pkg/" + name + "</url><lfn>" + name +
-               "</lfn><ec>" + name + "</ec><e>3</e><em>Downloading the update</em><sha256>" + digest +
-               "</sha256>" + extra + "</html>";
+               "</lfn><ec>" + name + "</ec><e>3</e><em>Downloading the update</em><sha256>" + digest + "</sha256>" +
+               extra + "</html>";
     }
     size_t downloads() const
     {
@@ -174,15 +174,14 @@ TEST_F(UpdateCheckTest, AnInstalledUpdateEndsTheStart)
         CheckForUpdate(*ctx, show);
         ASSERT_EQ(waits.size(), 1u) << rs;
         EXPECT_EQ(waits[0].message, online::kOfferText);
-        EXPECT_EQ(waits[0].buttons,
-                  (std::vector<std::string>{"cmdCancel:Install Later", "cmdContinue:Install Now"}));
+        EXPECT_EQ(waits[0].buttons, (std::vector<std::string>{"cmdCancel:Install Later", "cmdContinue:Install Now"}));
         EXPECT_EQ(ctx->shell.UpdaterFileName, "up.sh");
         EXPECT_EQ(online::InstalledSubVersion(*ctx), "9");
         // Only "n" keeps the program running.
         EXPECT_EQ(ctx->shell.Exiting, std::string(rs) != "n") << rs;
         EXPECT_EQ(readFile(tmp("up.sh")), package);
-        EXPECT_TRUE(fs::status(tmp("up.sh")).permissions() == (fs::status(tmp("up.sh")).permissions() |
-                                                                fs::perms::owner_exec));
+        EXPECT_TRUE(fs::status(tmp("up.sh")).permissions() ==
+                    (fs::status(tmp("up.sh")).permissions() | fs::perms::owner_exec));
         // The updater runs on its own; its mark comes when it has run.
         EXPECT_TRUE(QTest::qWaitFor([&] { return fs::exists(marker); }, 30000)) << rs;
         EXPECT_TRUE(boxes.empty());
@@ -249,18 +248,22 @@ TEST_F(UpdateCheckTest, AnUnverifiedUpdateIsRefused)
         {"another digest", offer("up.sh", package, "", Sha256("something else")), true},
         {"no digest", offer("up.sh", package, "", ""), false},
         {"another name to start",
-         "<ok><ok/><dl>dl</dl><url>" + update.base() + "/pkg/up.sh</url><lfn>up.sh</lfn><ec>other.sh</ec><e>3</e>"
-         "<sha256>" + digest + "</sha256>",
+         "<ok><ok/><dl>dl</dl><url>" + update.base() +
+             "/pkg/up.sh</url><lfn>up.sh</lfn><ec>other.sh</ec><e>3</e>"
+             "<sha256>" +
+             digest + "</sha256>",
          false},
-        {"plain http", "<ok><ok/><dl>dl</dl><url>http://127.0.0.1:" + std::to_string(update.port()) +
-                           "/pkg/up.sh</url><lfn>up.sh</lfn><ec>up.sh</ec><e>3</e><sha256>" + digest + "</sha256>",
+        {"plain http",
+         "<ok><ok/><dl>dl</dl><url>http://127.0.0.1:" + std::to_string(update.port()) +
+             "/pkg/up.sh</url><lfn>up.sh</lfn><ec>up.sh</ec><e>3</e><sha256>" + digest + "</sha256>",
          false},
-        {"another host", "<ok><ok/><dl>dl</dl><url>" + other +
-                             "/pkg/up.sh</url><lfn>up.sh</lfn><ec>up.sh</ec><e>3</e><sha256>" + digest + "</sha256>",
+        {"another host",
+         "<ok><ok/><dl>dl</dl><url>" + other + "/pkg/up.sh</url><lfn>up.sh</lfn><ec>up.sh</ec><e>3</e><sha256>" +
+             digest + "</sha256>",
          false},
-        {"a path for a name", "<ok><ok/><dl>dl</dl><url>" + update.base() +
-                                  "/pkg/up.sh</url><lfn>../up.sh</lfn><ec>../up.sh</ec><e>3</e><sha256>" + digest +
-                                  "</sha256>",
+        {"a path for a name",
+         "<ok><ok/><dl>dl</dl><url>" + update.base() +
+             "/pkg/up.sh</url><lfn>../up.sh</lfn><ec>../up.sh</ec><e>3</e><sha256>" + digest + "</sha256>",
          false},
     };
     for (const Case &c : cases) {
@@ -460,7 +463,9 @@ TEST_F(UpdateCheckTest, ProgressInSteps)
         int percent;
         const char *label;
     };
-    const Step steps[] = {{65 * 1024, 32, " 65 KB"}, {130 * 1024, 65, " 130 KB"}, {195 * 1024, 97, " 195 KB"},
+    const Step steps[] = {{65 * 1024, 32, " 65 KB"},
+                          {130 * 1024, 65, " 130 KB"},
+                          {195 * 1024, 97, " 195 KB"},
                           {260 * 1024, 97, " 195 KB"}};
     for (const Step &s : steps) {
         w->showProgress(s.bytes);

@@ -36,10 +36,9 @@ TEST(UpdateReply, ActionCodesAreExact)
         UpdateAction action;
     };
     const Case cases[] = {
-        {"dl", UpdateAction::Download},       {"sh", UpdateAction::ShowPage},
-        {"ec", UpdateAction::RunProgram},     {"ecw", UpdateAction::RunProgram},
-        {"koem", UpdateAction::RemoveBranding}, {"DL", UpdateAction::UpToDate},
-        {"", UpdateAction::UpToDate},         {"install", UpdateAction::UpToDate},
+        {"dl", UpdateAction::Download},    {"sh", UpdateAction::ShowPage},         {"ec", UpdateAction::RunProgram},
+        {"ecw", UpdateAction::RunProgram}, {"koem", UpdateAction::RemoveBranding}, {"DL", UpdateAction::UpToDate},
+        {"", UpdateAction::UpToDate},      {"install", UpdateAction::UpToDate},
     };
     for (const Case &c : cases)
         EXPECT_EQ(ActionOf(c.dl), c.action) << c.dl;
@@ -61,7 +60,8 @@ TEST(UpdateReply, SizeInKilobytes)
         const char *fs;
         int32_t kb;
     };
-    const Case cases[] = {{"200", 200}, {"2.5", 2}, {"3.5", 4}, {"abc", 0}, {"", 0}, {"-5", 0}, {"1e30", 0}, {"1D999", 0}, {"0", 0}};
+    const Case cases[] = {{"200", 200}, {"2.5", 2},  {"3.5", 4},   {"abc", 0}, {"", 0},
+                          {"-5", 0},    {"1e30", 0}, {"1D999", 0}, {"0", 0}};
     for (const Case &c : cases)
         EXPECT_EQ(SizeInKilobytes(c.fs), c.kb) << c.fs;
 }
@@ -72,7 +72,8 @@ TEST(UpdateReply, ShowValuesAreExact)
         const char *show;
         bool before, after;
     };
-    const Case cases[] = {{"Y", false, true}, {"N", true, false}, {"y", false, false}, {"n", true, true}, {"", true, true}};
+    const Case cases[] = {
+        {"Y", false, true}, {"N", true, false}, {"y", false, false}, {"n", true, true}, {"", true, true}};
     for (const Case &c : cases) {
         UpdateReply r;
         r.show = c.show;
@@ -158,9 +159,12 @@ TEST(UpdateChecks, InstallNeedsTheSameNameAndADigest)
         bool sound;
     };
     const Case cases[] = {
-        {"up.bin", "up.bin", digest, true},  {"up.bin", "other.bin", digest, false},
-        {"up.bin", "up.bin", "", false},     {"../up.bin", "../up.bin", digest, false},
-        {"", "", digest, false},             {"up.bin", "up.bin", std::string(64, 'g'), false},
+        {"up.bin", "up.bin", digest, true},
+        {"up.bin", "other.bin", digest, false},
+        {"up.bin", "up.bin", "", false},
+        {"../up.bin", "../up.bin", digest, false},
+        {"", "", digest, false},
+        {"up.bin", "up.bin", std::string(64, 'g'), false},
     };
     for (const Case &c : cases) {
         UpdateReply r;

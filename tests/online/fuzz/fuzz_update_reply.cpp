@@ -31,9 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QUrl service(QStringLiteral("https://updates.example:8443"));
     if (qx::online::IsAllowedDownload(r.url, service)) {
         const QUrl u(QString::fromLatin1(r.url.data(), static_cast<qsizetype>(r.url.size())));
-        if (u.scheme() != QLatin1String("https") || u.host().compare(QLatin1String("updates.example"),
-                                                                      Qt::CaseInsensitive) != 0 ||
-            u.port(443) != 8443)
+        if (u.scheme() != QLatin1String("https") ||
+            u.host().compare(QLatin1String("updates.example"), Qt::CaseInsensitive) != 0 || u.port(443) != 8443)
             std::abort();
     }
     for (const std::string &address : {r.url, r.dtl})
