@@ -258,9 +258,11 @@ std::string frmInetComm::update_available(const std::string &productCode, const 
     url.setPath(QString::fromLatin1(kUpdatePath));
     Profile p{email, email2, firstName, lastName};
     const std::string body = UpdateQueryBody(p, productCode, messageType, version, m_ctx.shell.branding.OemId);
+    // The window may be unloaded while the post waits.
+    QPointer<frmInetComm> self(this);
     const auto reply =
         m_transfer.post(url, QByteArray::fromStdString(body), QByteArray(kFormContentType), kUpdateTimeoutSeconds);
-    return reply ? reply->toStdString() : std::string();
+    return reply && self ? reply->toStdString() : std::string();
 }
 
 std::string frmInetComm::upload_log_file(const std::string &productCode, const std::string &messageType,
@@ -278,11 +280,15 @@ std::string frmInetComm::upload_log_file(const std::string &productCode, const s
         return std::string();
     const QUrl url = service.resolved(QUrl(QString::fromLatin1(kUploadPath)));
     Profile p{email, email2, firstName, lastName};
+    // The window may be unloaded while the body is built or the post waits.
+    QPointer<frmInetComm> self(this);
     const std::string body = LogUploadBodyFor(p, productCode, messageType, logFile.string(), version, log,
                                               m_ctx.shell.branding.OemId, [] { QCoreApplication::processEvents(); });
+    if (!self)
+        return std::string();
     const auto reply =
         m_transfer.post(url, QByteArray::fromStdString(body), QByteArray(kFormContentType), kUploadTimeoutSeconds);
-    return reply ? reply->toStdString() : std::string();
+    return reply && self ? reply->toStdString() : std::string();
 }
 
 bool frmInetComm::GetInternetFile(const std::string &address, const std::filesystem::path &file, int32_t sizeKb)
@@ -290,8 +296,11 @@ bool frmInetComm::GetInternetFile(const std::string &address, const std::filesys
     if (m_transfer.downloading())
         return false;
     DownLoadFileSize = sizeKb;
+    QPointer<frmInetComm> self(this);
     const bool ok =
         m_transfer.download(QUrl(QString::fromStdString(address), QUrl::StrictMode), file, kUpdateTimeoutSeconds);
+    if (!self)
+        return false;
     if (!ok && !m_transfer.lastWasCancelled())
         dialogs::msgBox(TransferErrorText(m_transfer.lastError(), m_transfer.lastErrorText()), dialogs::OkOnly,
                         std::string(), this);

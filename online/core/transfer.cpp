@@ -65,7 +65,11 @@ std::optional<QByteArray> Transfer::post(const QUrl &url, const QByteArray &body
     request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
     QNetworkReply *reply = m_net->post(request, body);
     m_post = reply;
+    // A handler run during the wait may end the transfer's owner.
+    QPointer<Transfer> self(this);
     WaitFor(reply);
+    if (!self)
+        return std::nullopt;
     m_post = nullptr;
     reply->deleteLater();
     if (!Succeeded(reply)) {
@@ -97,7 +101,12 @@ bool Transfer::download(const QUrl &url, const std::filesystem::path &file, int 
             written = false;
     });
     connect(reply, &QNetworkReply::downloadProgress, this, &Transfer::downloadProgress);
+    QPointer<Transfer> self(this);
     WaitFor(reply);
+    if (!self) {
+        out.cancelWriting();
+        return false;
+    }
     m_download = nullptr;
     reply->disconnect(this);
     reply->deleteLater();

@@ -219,6 +219,27 @@ TEST_F(UpdateCheckTest, FromTheHelpMenuTheSavePromptsComeFirst)
     EXPECT_FALSE(fs::exists(folders.user() / "cancelled"));
 }
 
+// The exit may unload the transfer window while a package is on its way:
+// the download ends, nothing is left and nothing is started.
+TEST_F(UpdateCheckTest, TheWindowUnloadedDuringADownload)
+{
+    const std::string package = MarkerScript(folders.user() / "ran");
+    reply(offer("up.sh", package, "", Sha256(package)));
+    update.script("/pkg/up.sh", {200, "", true});
+    QObject::connect(&update, &LocalServer::requestSeen, &update, [&] {
+        if (update.requests.back().method == "GET")
+            ctx->windows.unload(inet());
+    });
+    press({"cmdContinue"});
+    bool show = false;
+    CheckForUpdate(*ctx, show);
+    EXPECT_EQ(downloads(), 1u);
+    EXPECT_EQ(inet(), nullptr);
+    EXPECT_FALSE(fs::exists(tmp("up.sh")));
+    EXPECT_FALSE(ctx->shell.Exiting);
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(UpdateCheckTest, InstallLaterInstallsNothing)
 {
     const fs::path marker = folders.user() / "ran";
