@@ -178,6 +178,8 @@ struct Program {
         ctx = std::make_unique<qx::AppContext>(qx::FoundationContext(
             qx::Folders(programFolder(instrument, root), root / "user"), qx::SettingsStore(root / "config")));
         ctx->saveSetting("Preferences", "Instrument", instrument);
+        // The start's update check reaches only a closed local port.
+        ctx->saveSetting("Online", "UpdateService", "https://127.0.0.1:1");
         ctx->midiApi = std::make_unique<SilentMidi>();
         ctx->midi = std::make_unique<qx::MidiOut>(ctx->foundation, *ctx->midiApi);
         qx::wireProgram(*ctx);

@@ -14,10 +14,16 @@ namespace qx {
 
 void QXMain::Exit_QX()
 {
+    if (m_ctx.shell.Exiting)
+        return;
+    if (ExitSavePrompts())
+        ExitAfterPrompts();
+}
+
+bool QXMain::ExitSavePrompts()
+{
     AppContext &c = m_ctx;
     ShellState &sh = c.shell;
-    if (sh.Exiting)
-        return;
     // Each step runs under its own handler: a failing step is logged and
     // the next one runs.
     const auto Guarded = [&](const std::function<void()> &body) { runLogged(c.foundation, "QXMain", "Exit_QX", body); };
@@ -29,7 +35,7 @@ void QXMain::Exit_QX()
                 c.hooks.Exit_ChordPage(c, answer);
         });
         if (sh.CloseCancelled)
-            return;
+            return false;
     }
     if (sh.BookOpen) {
         Guarded([&] {
@@ -37,8 +43,16 @@ void QXMain::Exit_QX()
                 c.hooks.Exit_Book(c);
         });
         if (sh.CloseCancelled)
-            return;
+            return false;
     }
+    return true;
+}
+
+void QXMain::ExitAfterPrompts()
+{
+    AppContext &c = m_ctx;
+    ShellState &sh = c.shell;
+    const auto Guarded = [&](const std::function<void()> &body) { runLogged(c.foundation, "QXMain", "Exit_QX", body); };
     Guarded([&] {
         if (c.windows.count() > 1)
             SaveWindowPositions(c);

@@ -109,6 +109,10 @@ public:
     void Form_Load();
     // The orderly exit; returns only when a save prompt was cancelled.
     void Exit_QX();
+    // The exit in two halves, for an updater that must start between them:
+    // the save prompts (false when one was cancelled), then the rest.
+    bool ExitSavePrompts();
+    void ExitAfterPrompts();
 
     // Menu and toolbar handlers.
     void mnuModeItem_Click(int16_t index);

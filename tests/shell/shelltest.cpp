@@ -436,6 +436,9 @@ ShellFixture::ShellFixture() : WindowFixture(RecordingShellMidi())
 {
     CopyTree(FactoryProgramFolder(), folders.program());
     midiApi = recorder;
+    // The online services of a wired program reach only a closed local port.
+    ctx->saveSetting("Online", "UpdateService", "https://127.0.0.1:1");
+    ctx->saveSetting("Online", "ErrorReportService", "http://127.0.0.1:1");
     setUrlOpener([this](const std::string &url) {
         opened.push_back(url);
         return true;

@@ -16,6 +16,9 @@
 #include "shell/startup.h"
 
 #include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
@@ -422,20 +425,65 @@ std::vector<std::string> ErrorLines(const std::string &log)
 }
 
 // The program as main() wires it, on a fixture program folder and a fresh
-// user folder: a build without the online services starts without a single
-// error line (and so without the report window on the next start).
+// user folder: with the update service out of reach it starts without a
+// single error line (and so without the report window on the next start).
 TEST(CleanStart, LeavesNoErrorLinesInTheLog)
 {
     ShellFixture run;
     AddBuiltLibrariesAndBanner(run.folders.program());
     wireProgram(*run.ctx);
-    ASSERT_FALSE(run.ctx->hooks.CheckForUpdate);
-    ASSERT_FALSE(run.ctx->hooks.ShowErrorReport);
+    ASSERT_TRUE(run.ctx->hooks.CheckForUpdate);
+    ASSERT_TRUE(run.ctx->hooks.ShowErrorReport);
     Main(*run.ctx);
     ASSERT_NE(run.ctx->main, nullptr);
     EXPECT_TRUE(run.ctx->main->isVisible());
     EXPECT_EQ(ErrorLines(run.log()), std::vector<std::string>()) << run.log();
     EXPECT_TRUE(run.boxes.empty()) << run.boxes.front().text;
+}
+
+// The program as main() wires it, with the error log of an earlier run:
+// the report window comes up during the start; whatever the player does
+// with it, the start goes on and no log is left (the services are out of
+// reach, so every send fails without a word).
+TEST(CleanStart, TheReportWindowOffersTheOldLog)
+{
+    struct Case {
+        const char *what;
+        std::function<void(QWidget &)> act;
+    };
+    const Case cases[] = {
+        {"close box", [](QWidget &w) { w.close(); }},
+        {"do not send", [](QWidget &w) { w.findChild<QPushButton *>(QStringLiteral("Command2"))->click(); }},
+        {"send",
+         [](QWidget &w) {
+             w.findChild<QLineEdit *>(QStringLiteral("Text2"))->setText(QStringLiteral("me@example.com"));
+             w.findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+         }},
+    };
+    for (const Case &c : cases) {
+        ShellFixture run;
+        AddBuiltLibrariesAndBanner(run.folders.program());
+        run.folders.writeUserFile("dat/QXerror.log", "\"\"\r\n\"an old line\"\r\n");
+        wireProgram(*run.ctx);
+        bool shown = false;
+        QTimer poll;
+        poll.setInterval(0);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget *w = run.ctx->window("SndErrRpt");
+            if (w && w->isVisible() && !shown) {
+                shown = true;
+                c.act(*w);
+            }
+        });
+        poll.start();
+        Main(*run.ctx);
+        poll.stop();
+        ASSERT_NE(run.ctx->main, nullptr) << c.what;
+        EXPECT_TRUE(shown) << c.what;
+        EXPECT_FALSE(run.ctx->folders().exists(kErrorLogPath)) << c.what;
+        EXPECT_TRUE(run.ctx->main->mnuHelpItem[8]->isEnabled());
+        EXPECT_TRUE(run.boxes.empty()) << c.what << ": " << run.boxes.front().text;
+    }
 }
 
 // The user modes reach the real chord diagram window and panels through

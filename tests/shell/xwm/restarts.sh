@@ -36,6 +36,10 @@ trap finish EXIT
 unset QT_QPA_PLATFORM
 export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run"
 mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+# The start's update check reaches only a closed local port.
+mkdir -p "$XDG_CONFIG_HOME/pelmora4"
+printf '[Online]\nUpdateService=https://127.0.0.1:1\nErrorReportService=http://127.0.0.1:1\n' \
+  >"$XDG_CONFIG_HOME/pelmora4/pelmora4.ini"
 
 fail() {
   echo "FAIL: $*"

@@ -1,0 +1,139 @@
+#include "online/core/transfer.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSaveFile>
+
+namespace qx::online {
+
+namespace {
+
+QNetworkRequest MakeRequest(const QUrl &url, int timeoutSeconds)
+{
+    QNetworkRequest request(url);
+    request.setTransferTimeout(timeoutSeconds * 1000);
+    // An answer is the service's own: a redirect elsewhere is not followed.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    return request;
+}
+
+// Waits for the reply's end; the reply's finished signal ends the loop.
+void WaitFor(QNetworkReply *reply)
+{
+    if (reply->isFinished())
+        return;
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool Succeeded(QNetworkReply *reply)
+{
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    return reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
+}
+
+} // namespace
+
+Transfer::Transfer(QObject *parent) : QObject(parent), m_net(new QNetworkAccessManager(this)) {}
+
+Transfer::~Transfer()
+{
+    cancel();
+}
+
+void Transfer::fail(QNetworkReply *reply)
+{
+    m_lastError = reply->error() != QNetworkReply::NoError
+                      ? static_cast<int>(reply->error())
+                      : reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    m_lastErrorText = reply->errorString().toStdString();
+    m_cancelled = reply->error() == QNetworkReply::OperationCanceledError;
+}
+
+std::optional<QByteArray> Transfer::post(const QUrl &url, const QByteArray &body, const QByteArray &contentType,
+                                         int timeoutSeconds)
+{
+    // One post at a time: the running one keeps going.
+    if (m_post)
+        return std::nullopt;
+    QNetworkRequest request = MakeRequest(url, timeoutSeconds);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+    QNetworkReply *reply = m_net->post(request, body);
+    m_post = reply;
+    // A handler run during the wait may end the transfer's owner.
+    QPointer<Transfer> self(this);
+    WaitFor(reply);
+    if (!self)
+        return std::nullopt;
+    m_post = nullptr;
+    reply->deleteLater();
+    if (!Succeeded(reply)) {
+        fail(reply);
+        return std::nullopt;
+    }
+    m_lastError = 0;
+    m_lastErrorText.clear();
+    m_cancelled = false;
+    return reply->readAll();
+}
+
+bool Transfer::download(const QUrl &url, const std::filesystem::path &file, int timeoutSeconds)
+{
+    if (m_download)
+        return false;
+    QSaveFile out(QString::fromStdString(file.string()));
+    if (!out.open(QIODevice::WriteOnly)) {
+        m_lastError = 0;
+        m_lastErrorText = out.errorString().toStdString();
+        m_cancelled = false;
+        return false;
+    }
+    QNetworkReply *reply = m_net->get(MakeRequest(url, timeoutSeconds));
+    m_download = reply;
+    bool written = true;
+    connect(reply, &QNetworkReply::readyRead, this, [&] {
+        if (written && out.write(reply->readAll()) < 0)
+            written = false;
+    });
+    connect(reply, &QNetworkReply::downloadProgress, this, &Transfer::downloadProgress);
+    QPointer<Transfer> self(this);
+    WaitFor(reply);
+    if (!self) {
+        out.cancelWriting();
+        return false;
+    }
+    m_download = nullptr;
+    reply->disconnect(this);
+    reply->deleteLater();
+    if (!Succeeded(reply)) {
+        fail(reply);
+        out.cancelWriting();
+        return false;
+    }
+    if (!written || out.write(reply->readAll()) < 0 || !out.commit()) {
+        m_lastError = 0;
+        m_lastErrorText = out.errorString().toStdString();
+        m_cancelled = false;
+        out.cancelWriting();
+        return false;
+    }
+    m_lastError = 0;
+    m_lastErrorText.clear();
+    m_cancelled = false;
+    return true;
+}
+
+void Transfer::cancel()
+{
+    if (m_post)
+        m_post->abort();
+    if (m_download)
+        m_download->abort();
+}
+
+} // namespace qx::online

@@ -1,0 +1,60 @@
+// The one transport of the online services: form posts and file downloads
+// over one QNetworkAccessManager, each waited for in a QEventLoop that the
+// reply's own signals end. Certificates are checked: an SSL error fails the
+// request like an unreachable service.
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QUrl>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+class QNetworkAccessManager;
+
+namespace qx::online {
+
+class Transfer : public QObject {
+    Q_OBJECT
+public:
+    explicit Transfer(QObject *parent = nullptr);
+    ~Transfer() override;
+
+    bool posting() const { return m_post != nullptr; }
+    bool downloading() const { return m_download != nullptr; }
+
+    // Posts the body with the content type and waits for the whole reply;
+    // nothing when refused (a post already runs), unreachable, timed out,
+    // cancelled or answered with an HTTP error.
+    std::optional<QByteArray> post(const QUrl &url, const QByteArray &body, const QByteArray &contentType,
+                                   int timeoutSeconds);
+
+    // Downloads into file (replaced; a failed download leaves nothing);
+    // false on any failure. Refused while a download runs.
+    bool download(const QUrl &url, const std::filesystem::path &file, int timeoutSeconds);
+    // The last failure's number and text (a QNetworkReply error, or 0).
+    int lastError() const { return m_lastError; }
+    const std::string &lastErrorText() const { return m_lastErrorText; }
+    bool lastWasCancelled() const { return m_cancelled; }
+
+    // Cancels both the running post and the running download.
+    void cancel();
+
+signals:
+    // Bytes received so far and the size announced (-1 unknown).
+    void downloadProgress(qint64 received, qint64 total);
+
+private:
+    void fail(QNetworkReply *reply);
+    QNetworkAccessManager *m_net;
+    QPointer<QNetworkReply> m_post;
+    QPointer<QNetworkReply> m_download;
+    int m_lastError = 0;
+    bool m_cancelled = false;
+    std::string m_lastErrorText;
+};
+
+} // namespace qx::online

@@ -1,0 +1,135 @@
+// The transport against our own servers on 127.0.0.1: posts and downloads
+// over HTTP and HTTPS, refused certificates, closed ports, stalls, and one
+// post at a time.
+#include "online/core/transfer.h"
+
+#include "tests/common/testsupport.h"
+#include "tests/online/localserver.h"
+
+#include <QCryptographicHash>
+#include <gtest/gtest.h>
+
+namespace qx::test {
+namespace {
+
+using online::Transfer;
+
+class TransferTest : public ::testing::Test {
+protected:
+    void SetUp() override { TrustTestCertificate(); }
+    static QUrl url(const LocalServer &s, const char *path) { return QUrl(QString::fromStdString(s.base() + path)); }
+};
+
+TEST_F(TransferTest, PostsOverHttpAndHttps)
+{
+    for (const auto kind : {LocalServer::Kind::Http, LocalServer::Kind::Https}) {
+        LocalServer server(kind);
+        // Longer than one read of the reply.
+        const QByteArray answer = QByteArray("<ok><ok/>") + QByteArray(5000, 'x') + "end";
+        server.script("/p", {200, answer});
+        Transfer t;
+        const auto reply = t.post(url(server, "/p?k=1"), "a=1&b=2\r\n", "application/x-www-form-urlencoded", 10);
+        ASSERT_TRUE(reply.has_value()) << server.base() << " " << t.lastErrorText();
+        EXPECT_EQ(*reply, answer);
+        ASSERT_EQ(server.requests.size(), 1u);
+        EXPECT_EQ(server.requests[0].method, "POST");
+        EXPECT_EQ(server.requests[0].target, "/p?k=1");
+        EXPECT_EQ(server.requests[0].headers["content-type"], "application/x-www-form-urlencoded");
+        EXPECT_EQ(server.requests[0].body, "a=1&b=2\r\n");
+    }
+}
+
+TEST_F(TransferTest, AnEmptyReplyIsEmptyNotAFailure)
+{
+    LocalServer server(LocalServer::Kind::Http);
+    server.script("/p", {200, ""});
+    Transfer t;
+    EXPECT_EQ(t.post(url(server, "/p"), "x", "text/plain", 10), std::optional<QByteArray>(QByteArray()));
+}
+
+TEST_F(TransferTest, FailuresGiveNoReply)
+{
+    {
+        // An untrusted certificate is refused like an unreachable service.
+        LocalServer untrusted(LocalServer::Kind::HttpsUntrusted);
+        untrusted.script("/p", {200, "secret"});
+        Transfer t;
+        EXPECT_FALSE(t.post(url(untrusted, "/p"), "x", "text/plain", 10).has_value());
+        EXPECT_TRUE(untrusted.requests.empty());
+    }
+    {
+        Transfer t;
+        const QUrl closed(QStringLiteral("http://127.0.0.1:%1/p").arg(ClosedPort()));
+        EXPECT_FALSE(t.post(closed, "x", "text/plain", 10).has_value());
+    }
+    {
+        // A server that takes the request and never answers: the time-out ends it.
+        LocalServer stalled(LocalServer::Kind::Http);
+        stalled.script("/p", {200, "", true});
+        Transfer t;
+        EXPECT_FALSE(t.post(url(stalled, "/p"), "x", "text/plain", 1).has_value());
+        EXPECT_EQ(stalled.requests.size(), 1u);
+    }
+    {
+        LocalServer server(LocalServer::Kind::Http);
+        server.script("/p", {500, "<ok><ok/>"});
+        Transfer t;
+        EXPECT_FALSE(t.post(url(server, "/p"), "x", "text/plain", 10).has_value());
+    }
+}
+
+TEST_F(TransferTest, ASecondPostIsRefusedAndTheFirstGoesOn)
+{
+    LocalServer server(LocalServer::Kind::Http);
+    server.script("/p", {200, "", true});
+    Transfer t;
+    std::optional<QByteArray> second = QByteArray("not tried");
+    QObject::connect(&server, &LocalServer::requestSeen, &server, [&] {
+        if (server.requests.size() != 1)
+            return;
+        second = t.post(url(server, "/p"), "2", "text/plain", 10);
+        server.answerStalled({200, "first"});
+    });
+    const auto first = t.post(url(server, "/p"), "1", "text/plain", 10);
+    EXPECT_EQ(first, std::optional<QByteArray>("first"));
+    EXPECT_FALSE(second.has_value());
+    EXPECT_EQ(server.requests.size(), 1u);
+}
+
+TEST_F(TransferTest, DownloadsIntoAFileWithProgress)
+{
+    TempFolders folders;
+    std::filesystem::create_directories(folders.user());
+    LocalServer server(LocalServer::Kind::Https);
+    QByteArray package(300 * 1024, '\0');
+    for (qsizetype i = 0; i < package.size(); ++i)
+        package[i] = static_cast<char>((i * 31) & 0xFF);
+    server.script("/pkg/up.bin", {200, package});
+    Transfer t;
+    qint64 last = 0;
+    int events = 0;
+    const auto progress = QObject::connect(&t, &Transfer::downloadProgress, &t, [&](qint64 received, qint64) {
+        EXPECT_GE(received, last);
+        last = received;
+        ++events;
+    });
+    const auto file = folders.user() / "up.bin";
+    ASSERT_TRUE(t.download(url(server, "/pkg/up.bin"), file, 10)) << t.lastErrorText();
+    EXPECT_EQ(readFile(file), package.toStdString());
+    EXPECT_GT(events, 0);
+    EXPECT_EQ(last, package.size());
+    EXPECT_EQ(server.requests.at(0).method, "GET");
+    QObject::disconnect(progress);
+
+    // A missing file leaves nothing behind; so does a refused certificate.
+    const auto missing = folders.user() / "missing.bin";
+    EXPECT_FALSE(t.download(url(server, "/pkg/none.bin"), missing, 10));
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    LocalServer untrusted(LocalServer::Kind::HttpsUntrusted);
+    untrusted.script("/pkg/up.bin", {200, package});
+    EXPECT_FALSE(t.download(url(untrusted, "/pkg/up.bin"), missing, 10));
+    EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+} // namespace
+} // namespace qx::test
