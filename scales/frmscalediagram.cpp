@@ -482,6 +482,8 @@ ScaleDiagramInputs frmScaleDiagram::inputs() const
         in.cgwSpan = fw.span;
         in.cgwWidth = mp->cgwSpinners().width;
     }
+    if (m_adjust)
+        m_adjust(in);
     return in;
 }
 
@@ -636,9 +638,7 @@ void frmScaleDiagram::Option7_Click(int16_t index)
     if (index < 0 || index > 2)
         return;
     runLogged(m_ctx.foundation, kObject, "Option7_Click", [&] {
-        int width = 0;
-        if (MainPanels *mp = m_ctx.mainPanels())
-            width = mp->cgwSpinners().width;
+        const int width = inputs().cgwWidth;
         NumFrets = static_cast<int16_t>(width > 5 ? width : 5);
         struct Size {
             int16_t label, name, fret, spare, form;

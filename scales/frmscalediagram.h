@@ -10,6 +10,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <string>
 
 class QAction;
@@ -57,6 +58,8 @@ public:
 
     // Draws on this surface instead of the picture (tests); null: the picture.
     void recordDrawingTo(DrawSurface *surface) { m_record = surface; }
+    // Changes the snapshot of the other windows before each use (tests).
+    void adjustInputs(std::function<void(ScaleDiagramInputs &)> adjust) { m_adjust = std::move(adjust); }
     DrawSurface &drawSurface();
     PictureBox *picture() const { return Picture1; }
 
@@ -92,6 +95,7 @@ private:
     AppContext &m_ctx;
     ScaleDiagramModel m_model;
     DrawSurface *m_record = nullptr;
+    std::function<void(ScaleDiagramInputs &)> m_adjust;
     bool m_loading = true;
     bool m_skipRelease = false;
 

@@ -31,6 +31,28 @@ inline const std::map<int, std::string> kMajorScale = {{0, "1"}, {2, "2"}, {4, "
 inline const std::map<int, std::string> kMajorTriad = {{0, "1"}, {4, "3"}, {7, "5"}};
 inline const std::map<int, std::string> kMinorPentatonic = {{0, "1"}, {3, "b3"}, {5, "4"}, {7, "5"}, {10, "b7"}};
 
+// The main window's chord-tone tables: every fret of every string whose
+// pitch lies the formula's semitones above the root, in fret order.
+inline ChordDataTables ChordTones(const std::vector<int> &open, int frets, int rootPitchClass,
+                                  const std::map<int, std::string> &formula)
+{
+    ChordDataTables data;
+    for (int s = 1; s <= static_cast<int>(open.size()); ++s) {
+        int count = 0;
+        for (int f = 0; f <= frets && count < kChordDataEntries; ++f) {
+            const int above = ((open[static_cast<size_t>(s - 1)] + f - rootPitchClass) % 12 + 12) % 12;
+            const auto it = formula.find(above);
+            if (it == formula.end())
+                continue;
+            ++count;
+            data.ChordDataFret[static_cast<size_t>(s)][static_cast<size_t>(count)] = std::to_string(f);
+            data.ChordDataLabel[static_cast<size_t>(s)][static_cast<size_t>(count)] = it->second;
+        }
+        data.ChordDataCount[static_cast<size_t>(s)] = static_cast<int16_t>(count);
+    }
+    return data;
+}
+
 struct Tone {
     int string, fret;
     bool operator<(const Tone &o) const { return std::tie(string, fret) < std::tie(o.string, o.fret); }
@@ -72,24 +94,12 @@ protected:
 
     int openNote(int s) const { return tuning.Notes[static_cast<size_t>(s)]; }
 
-    // The main window's chord-tone tables: every fret of every string whose
-    // pitch lies the formula's semitones above the root, in fret order.
     void fillTones(int rootPitchClass, const std::map<int, std::string> &formula)
     {
-        data = ChordDataTables{};
-        for (int s = 1; s <= foundation.NumStrings; ++s) {
-            int count = 0;
-            for (int f = 0; f <= foundation.NeckFretCount && count < kChordDataEntries; ++f) {
-                const int above = ((openNote(s) + f - rootPitchClass) % 12 + 12) % 12;
-                const auto it = formula.find(above);
-                if (it == formula.end())
-                    continue;
-                ++count;
-                data.ChordDataFret[static_cast<size_t>(s)][static_cast<size_t>(count)] = std::to_string(f);
-                data.ChordDataLabel[static_cast<size_t>(s)][static_cast<size_t>(count)] = it->second;
-            }
-            data.ChordDataCount[static_cast<size_t>(s)] = static_cast<int16_t>(count);
-        }
+        std::vector<int> open;
+        for (int s = 1; s <= foundation.NumStrings; ++s)
+            open.push_back(openNote(s));
+        data = ChordTones(open, foundation.NeckFretCount, rootPitchClass, formula);
     }
 
     // The tones theory puts in the range (all notes), markers left open.
