@@ -13,6 +13,7 @@
 #include "shell/docking.h"
 #include "shell/pictures.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
@@ -27,6 +28,7 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace qx {
 
@@ -111,6 +113,17 @@ QImage markerPicture(bool to, bool group)
 }
 
 int16_t onOff(bool on) { return on ? kTrue : kFalse; }
+
+// A caption in the form's font can be wider than the twips it was laid out
+// in: the font shrinks a little until the whole caption shows.
+void fitCaption(QAbstractButton *b)
+{
+    QFont font = b->font();
+    while (b->sizeHint().width() > b->width() && font.pointSizeF() > 6.0) {
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+        b->setFont(font);
+    }
+}
 
 } // namespace
 
@@ -300,6 +313,12 @@ void frmScaleDiagram::buildControls()
         connect(Option7[static_cast<size_t>(i)], &QRadioButton::clicked, this,
                 [this, i] { Option7_Click(static_cast<int16_t>(i)); });
     }
+
+    for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{
+             optFretboardArea[0], optFretboardArea[1], optFretboardArea[2], chkTuningLabel, chkStringWt, chkOpenNut,
+             optFormat[0], optFormat[1], optFormat[2], optFormat[3], optFormat[4], optFormat[5], optScaleCtrl[0],
+             optScaleCtrl[1], optScaleCtrl[3], optScaleCtrl[4]})
+        fitCaption(b);
 
     cmdCanScaleGen = new QPushButton(QStringLiteral("STOP Chord Generation"), this);
     cmdCanScaleGen->setObjectName(QStringLiteral("cmdCanScaleGen"));

@@ -13,12 +13,14 @@
 #include "tests/common/windowfixture.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QApplication>
 #include <QClipboard>
 #include <QRadioButton>
 #include <QToolBar>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace qx::test {
 namespace {
@@ -93,6 +95,7 @@ protected:
     }
 
     RecordingSurface drawn;
+    std::string title = "C";
     int cgwFirst = 5;
     int cgwSpan = 4;
 };
@@ -293,6 +296,76 @@ TEST_F(ScaleWindow, AFailureIsLoggedAndTheWindowGoesOn)
     w->findChild<QRadioButton *>("optScaleCtrl_4")->click();
     selectDots(w);
     EXPECT_FALSE(tones(w).empty());
+}
+
+} // namespace
+} // namespace qx::test
+
+namespace qx::test {
+namespace {
+
+// What the player sees: the picture itself, painted. With QX_SHOTS_DIR set
+// the window is also written there as PNG files at each stage.
+TEST_F(ScaleWindow, PictureShowsRootsInRedAndTheSpanNetInOrange)
+{
+    const char *shots = std::getenv("QX_SHOTS_DIR");
+    frmScaleDiagram *w = open();
+    w->recordDrawingTo(nullptr);
+    w->adjustInputs([this](ScaleDiagramInputs &in) {
+        in.chordTitle = title;
+        in.cgwFirstFret = cgwFirst;
+        in.cgwSpan = cgwSpan;
+    });
+    w->show();
+    auto shot = [&](const char *name) {
+        QApplication::processEvents();
+        if (shots)
+            w->grab().save(QString::fromLocal8Bit(shots) + "/" + name + ".png");
+    };
+    shot("scale_loaded");
+    // Format "Dots": C on string 2 fret 1 is a root.
+    w->findChild<QRadioButton *>("optFormat_0")->click();
+    const QImage img = w->picture()->image();
+    const ScaleDiagramModel &m = w->model();
+    const double R = ctx->diagrams.DotRadius;
+    const double x = m.GridLeft + 1 * m.FretWidth + 5 - 1.3 * R, y = m.GridTop + 2 * m.StringSpacing - 18;
+    const QColor root = img.pixelColor(twipsToPixels(x), twipsToPixels(y));
+    EXPECT_GT(root.red(), 180);
+    EXPECT_LT(root.green(), 60);
+    w->findChild<QRadioButton *>("optFormat_2")->click();
+
+    // Span 2 joins neighbouring scale tones with orange lines.
+    auto *span = w->findChild<UpDown *>("udSpan");
+    ASSERT_NE(span, nullptr);
+    span->setValue(2);
+    EXPECT_EQ(w->findChild<QLabel *>("Label4")->text().toStdString(), "Frets: 2");
+    const QImage net = w->picture()->image();
+    int orange = 0;
+    for (int py = 0; py < net.height(); ++py)
+        for (int px = 0; px < net.width(); ++px) {
+            const QColor c = net.pixelColor(px, py);
+            orange += c.red() == 240 && c.green() == 164 && c.blue() == 21;
+        }
+    EXPECT_GT(orange, 50);
+    span->setValue(1);
+    EXPECT_EQ(w->findChild<QLabel *>("Label4")->text().toStdString(), "Fret: 1");
+    span->setValue(2);
+
+    click(w, "SETOL");
+    title = "Am";
+    ctx->chord.ChordData = ChordTones(kGuitar, 22, 9, kMinorPentatonic);
+    w->optFretboardArea_Click(0);
+    shot("scale_overlay_span");
+    for (int i = 0; i < 4; ++i)
+        w->markerMove(false, 0, 1, 340);
+    w->markerUp(false, 0);
+    for (int i = 0; i < 6; ++i)
+        w->markerMove(true, 0, 1, -340);
+    w->markerUp(true, 0);
+    shot("scale_markers_moved");
+    click(w, "FLR");
+    shot("scale_flipped");
+    EXPECT_TRUE(scalesModule(*ctx).ScaleDiagramFlipped);
 }
 
 } // namespace
