@@ -57,11 +57,11 @@ QFont plainFont()
     return f;
 }
 
-// A toolbar picture of the program, or a small drawn glyph where the
-// program has none of that name.
-QIcon toolIcon(const std::string &key, const std::string &resource)
+// A toolbar picture of the program, or a small drawn glyph for the
+// commands the program has no picture for.
+QIcon toolIcon(const std::string &key, const Pic *picture = nullptr)
 {
-    QImage img = programPicture(resource);
+    QImage img = picture ? programPicture(pictureName(*picture)) : QImage();
     if (img.isNull()) {
         img = QImage(16, 16, QImage::Format_ARGB32);
         img.fill(Qt::transparent);
@@ -343,26 +343,27 @@ void frmScaleDiagram::Form_Load()
         setWindowIcon(ProgramIcon(pictureName(Pic::CGW)));
     });
     step(4, [&] {
+        static const Pic save = Pic::Diskette16blue, copy = Pic::Copy2Clipboard16, flip = Pic::FlipLR;
         struct Button {
             int position;
             const char *key;
-            const char *resource;
+            const Pic *picture;
             const char *tip;
             const char *tag;
         };
         static const Button buttons[] = {
-            {1, "Diskette16blue", "Diskette16blue", "Save Image File (.jpg .bpm)", "SBM"},
-            {2, "Copy2Clipboard16", "Copy2Clipboard16.bmp", "Copy Scale Diagram to Clipboard", "C2C"},
-            {4, "SetOverLay", "SetOverLay.bmp", "Set Chord Lookup to Overlay", "SETOL"},
-            {5, "OverlayOff", "OverlayOff.bmp", "Toggle Overlay On & Off", "OVRLAY"},
-            {6, "SwapOverlay", "SwapOverlay.bmp", "Swap Current Formula and Overlay", "SWP_OVRLAY"},
-            {8, "limit_on", "limit_on", "Hide/Show Markers", "HL"},
-            {9, "reset_markers", "reset_markers", "Reset To/From Markers", "RESET_HL"},
-            {11, "FlipLR", "FlipLR", "Flip Fretboard Left to Right", "FLR"},
+            {1, "Diskette16blue", &save, "Save Image File (.jpg .bpm)", "SBM"},
+            {2, "Copy2Clipboard16", &copy, "Copy Scale Diagram to Clipboard", "C2C"},
+            {4, "SetOverLay", nullptr, "Set Chord Lookup to Overlay", "SETOL"},
+            {5, "OverlayOff", nullptr, "Toggle Overlay On & Off", "OVRLAY"},
+            {6, "SwapOverlay", nullptr, "Swap Current Formula and Overlay", "SWP_OVRLAY"},
+            {8, "limit_on", nullptr, "Hide/Show Markers", "HL"},
+            {9, "reset_markers", nullptr, "Reset To/From Markers", "RESET_HL"},
+            {11, "FlipLR", &flip, "Flip Fretboard Left to Right", "FLR"},
         };
         for (const Button &b : buttons) {
             QAction *a = m_buttons[static_cast<size_t>(b.position)];
-            a->setIcon(toolIcon(b.key, b.resource));
+            a->setIcon(toolIcon(b.key, b.picture));
             a->setToolTip(QString::fromLatin1(b.tip));
             a->setData(QString::fromLatin1(b.tag));
             a->setObjectName(QString::fromLatin1(b.tag));
@@ -570,7 +571,7 @@ void frmScaleDiagram::optFretboardArea_Click(int16_t index)
             const bool full = index == AreaFullFretboard;
             m_buttons[8]->setEnabled(full);
             m_buttons[9]->setEnabled(full);
-            m_buttons[8]->setIcon(toolIcon(full ? "limit_on" : "limit_off", full ? "limit_on" : "limit_off"));
+            m_buttons[8]->setIcon(toolIcon(full ? "limit_on" : "limit_off"));
             for (int s = 0; s <= n && s <= 12; ++s) {
                 imgFromLimit[static_cast<size_t>(s)]->setVisible(full);
                 imgToLimit[static_cast<size_t>(s)]->setVisible(full);
@@ -809,7 +810,7 @@ void frmScaleDiagram::setOverlayButton(bool pressed)
     QAction *b = m_buttons[5];
     b->setEnabled(true);
     b->setChecked(pressed);
-    b->setIcon(toolIcon(pressed ? "OverlayOff" : "OverlayOn", pressed ? "OverlayOff.bmp" : "OverlayOn.bmp"));
+    b->setIcon(toolIcon(pressed ? "OverlayOff" : "OverlayOn"));
 }
 
 void frmScaleDiagram::Toolbar1_ButtonClick(const std::string &tag)
@@ -856,7 +857,7 @@ void frmScaleDiagram::Toolbar1_ButtonClick(const std::string &tag)
                 imgToLimit[static_cast<size_t>(i)]->setVisible(!v);
                 wasShown = v;
             }
-            m_buttons[8]->setIcon(toolIcon(wasShown ? "limit_off" : "limit_on", wasShown ? "limit_off" : "limit_on"));
+            m_buttons[8]->setIcon(toolIcon(wasShown ? "limit_off" : "limit_on"));
             m_buttons[8]->setData(QStringLiteral("HL"));
         } else if (tag == "RESET_HL") {
             ResetMarkers("");
