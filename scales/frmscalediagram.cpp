@@ -7,8 +7,11 @@
 #include "platform/widgets/controls.h"
 #include "resources/picturenames.h"
 #include "resources/pictures.h"
+#include "scales/frmtab.h"
 #include "scales/neck/fretrange.h"
+#include "scales/neck/sequencepath.h"
 #include "scales/scalesmodule.h"
+#include "scales/sequenceplayer.h"
 #include "shell/appcontext.h"
 #include "shell/docking.h"
 #include "shell/pictures.h"
@@ -135,7 +138,7 @@ frmScaleDiagram::frmScaleDiagram(AppContext &ctx, QWidget *parent) : QWidget(par
     Form_Load();
 }
 
-frmScaleDiagram::~frmScaleDiagram() = default;
+frmScaleDiagram::~frmScaleDiagram() { delete m_tab; }
 
 void frmScaleDiagram::buildControls()
 {
@@ -319,6 +322,11 @@ void frmScaleDiagram::buildControls()
              optFormat[0], optFormat[1], optFormat[2], optFormat[3], optFormat[4], optFormat[5], optScaleCtrl[0],
              optScaleCtrl[1], optScaleCtrl[3], optScaleCtrl[4]})
         fitCaption(b);
+
+    // The sequence controls: kept hidden, no command shows them.
+    fraPlayCOntrol = new QGroupBox(QStringLiteral("Sequence"), fraScale);
+    fraPlayCOntrol->setObjectName(QStringLiteral("fraPlayCOntrol"));
+    fraPlayCOntrol->hide();
 
     cmdCanScaleGen = new QPushButton(QStringLiteral("STOP Chord Generation"), this);
     cmdCanScaleGen->setObjectName(QStringLiteral("cmdCanScaleGen"));
@@ -868,6 +876,180 @@ void frmScaleDiagram::Toolbar1_ButtonClick(const std::string &tag)
             optFretboardArea_Click(area == 2 ? 2 : (area == 1 ? 1 : 0));
         }
     });
+}
+
+} // namespace qx
+
+namespace qx {
+
+// ---- The note sequence ---------------------------------------------------------------
+
+frmTAB *frmScaleDiagram::tabWindow()
+{
+    if (!m_tab)
+        m_tab = new frmTAB(m_ctx, this);
+    return m_tab;
+}
+
+void frmScaleDiagram::DrawFretBoardSeq(int, int, int firstStep, int lastStep, bool ringsOnly)
+{
+    runLogged(m_ctx.foundation, kObject, "DrawFretBoardSeq", [&] {
+        DiagramState &d = m_ctx.diagrams;
+        DotPictureLookup pictures = [&d](const std::string &name) { return d.DotPictures.find(name); };
+        DrawSequencePath(drawSurface(), scalesModule(m_ctx).sequence, firstStep, lastStep, ringsOnly,
+                         optFormat[1]->isChecked(), pictures, [this] { m_newSeqClear = true; });
+        Picture1->update();
+    });
+}
+
+void frmScaleDiagram::cmdDisplaySeq_Click()
+{
+    const int n = scalesModule(m_ctx).sequence.count();
+    DrawFretboard2();
+    DrawFretBoardSeq(1, m_ctx.foundation.NeckFretCount, 1, n, false);
+    DrawFretboardNotesOnly();
+    DrawFretBoardSeq(1, m_ctx.foundation.NeckFretCount, 1, n, true);
+}
+
+void frmScaleDiagram::cmdRefreshTab_Click()
+{
+    runLogged(m_ctx.foundation, kObject, "cmdRefreshTab_Click", [&] {
+        ScalesModule &mod = scalesModule(m_ctx);
+        DrawTabNotes(mod.tabLayout, mod.tabBands, tabWindow()->picTAB_L0->surface(), mod.sequence, 1,
+                     mod.sequence.count());
+    });
+}
+
+void frmScaleDiagram::Command1_Click()
+{
+    // A scratch layout: what lasts is the shared band table back at its defaults.
+    TabLayout scratch;
+    InitTabLayout(scratch, scalesModule(m_ctx).tabBands);
+}
+
+void frmScaleDiagram::cmdNewSeq_Click()
+{
+    runLogged(m_ctx.foundation, kObject, "cmdNewSeq_Click", [&] {
+        if (!m_newSeqClear) {
+            m_newSeqClear = true;
+            return;
+        }
+        m_newSeqClear = false;
+        ScalesModule &mod = scalesModule(m_ctx);
+        mod.sequence.clear();
+        DrawFretboard2();
+        frmTAB *tab = tabWindow();
+        tab->picTab->clear();
+        DrawTabStaff(mod.tabLayout, tab->picTAB_L0->surface(), tab->layerWidth(), &tab->picTab->surface(),
+                     m_ctx.foundation.NumStrings);
+        tab->CopyTabLayer();
+    });
+}
+
+void frmScaleDiagram::cmdMediaCntl_Click(int index)
+{
+    ScalesModule &mod = scalesModule(m_ctx);
+    SequenceTransport &t = mod.transport;
+    switch (index) {
+    case 0:
+        t.SequenceStopped = false;
+        if (!m_playTag) {
+            PlaySequence(1, mod.sequence.count(), false);
+        } else {
+            // A press while the playback runs: the path is shown, the playback goes on.
+            m_playTag = false;
+            DrawFretboard2();
+            DrawFretBoardSeq(1, m_ctx.foundation.NeckFretCount, 1, mod.sequence.count(), false);
+        }
+        break;
+    case 1:
+    case 2:
+        t.SequenceStopped = true;
+        break;
+    case 3:
+        t.SequenceStopped = true;
+        t.SequencePosition = 1;
+        break;
+    case 4: {
+        if (t.SequencePosition <= 0)
+            t.SequencePosition = 1;
+        int i = t.SequencePosition;
+        while (i <= mod.sequence.count() && mod.sequence.at(i).Step == mod.sequence.at(t.SequencePosition).Step)
+            ++i;
+        t.SequenceStopped = false;
+        PlaySequence(t.SequencePosition, i - 1, false);
+        t.SequenceStopped = true;
+        t.SequencePosition = i == mod.sequence.count() + 1 ? 1 : i;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void frmScaleDiagram::cmdPlaySeq_Click(int index)
+{
+    if (index != 1)
+        return;
+    if (!m_playTag)
+        PlaySequence(1, scalesModule(m_ctx).sequence.count(), true);
+    else
+        m_playTag = false;
+}
+
+void frmScaleDiagram::PlaySequence(int first, int last, bool chordButton)
+{
+    ScalesModule &mod = scalesModule(m_ctx);
+    const NoteSequence &seq = mod.sequence;
+    frmTAB *tab = tabWindow();
+    SequenceHooks hooks;
+    hooks.begin = [this, tab, &mod, &seq] {
+        DrawSurface &layer = tab->picTAB_L0->surface();
+        tab->picTAB_L0->clear();
+        DrawTabNotes(mod.tabLayout, mod.tabBands, layer, seq, 1, seq.count());
+        DrawTabStaff(mod.tabLayout, layer, tab->layerWidth(), &tab->picTab->surface(), m_ctx.foundation.NumStrings);
+        DrawFretboardGridOnly();
+        drawSurface().setFillStyle(FillSolid);
+    };
+    hooks.light = [this, tab, &mod, &seq](int i) {
+        const NoteStep &st = seq.at(i);
+        DrawSurface &f = drawSurface();
+        const long c = st.Label == "1" ? 215 : 0;
+        f.setForeColor(c);
+        f.setFillColor(c);
+        f.circle(st.X, st.Y, kStepRadius);
+        DrawSurface &layer = tab->picTAB_L0->surface();
+        layer.setFontBold(true);
+        layer.setForeColor(215);
+        DrawTabNotes(mod.tabLayout, mod.tabBands, layer, seq, i, i);
+        Picture1->update();
+    };
+    hooks.dark = [this, tab, &mod, &seq](int j) {
+        const NoteStep &st = seq.at(j);
+        DrawSurface &f = drawSurface();
+        f.setForeColor(15794175);
+        f.setFillColor(15794175);
+        f.circle(st.X, st.Y, kStepRadius);
+        f.setForeColor(0);
+        DrawSurface &layer = tab->picTAB_L0->surface();
+        layer.setForeColor(0);
+        DrawTabNotes(mod.tabLayout, mod.tabBands, layer, seq, j, j);
+        Picture1->update();
+    };
+    hooks.finish = [this, tab, chordButton] {
+        DrawSurface &f = drawSurface();
+        f.setFillStyle(FillTransparent);
+        f.setForeColor(0);
+        f.setFillColor(0);
+        tab->picTAB_L0->surface().setForeColor(0);
+        m_playTag = false;
+        if (chordButton)
+            DrawFretboard2();
+        cmdDisplaySeq_Click();
+    };
+    m_playTag = true;
+    if (!sequencePlayer(m_ctx).play(first, last, hooks))
+        m_playTag = false;
 }
 
 } // namespace qx

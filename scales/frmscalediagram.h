@@ -29,6 +29,7 @@ class DrawSurface;
 class ImageControl;
 class PictureBox;
 class UpDown;
+class frmTAB;
 
 class frmScaleDiagram : public QWidget, public ScaleDiagramWindow {
     Q_OBJECT
@@ -69,6 +70,20 @@ public:
     void markerDoubleClick(bool to, int slot);
     ImageControl *markerImage(bool to, int slot) const;
 
+    // The note sequence: the path over the picture, the transport and the
+    // New/Clear Sequence toggle (their controls stay hidden).
+    void DrawFretBoardSeq(int firstFret, int lastFret, int firstStep, int lastStep, bool ringsOnly);
+    void cmdMediaCntl_Click(int index);
+    void cmdDisplaySeq_Click();
+    void cmdPlaySeq_Click(int index);
+    void cmdRefreshTab_Click();
+    void cmdNewSeq_Click();
+    void Command1_Click();
+    bool newSequenceShowsClear() const { return m_newSeqClear; }
+    // The tablature window whose pictures the sequence draws on, loaded
+    // hidden on first use.
+    frmTAB *tabWindow();
+
     // Toolbar buttons by position 1..11 (3, 7, 10 separators).
     QAction *toolbarButton(int position) const { return m_buttons.at(static_cast<size_t>(position)); }
 
@@ -91,6 +106,7 @@ private:
     void udSpan_Change();
     void udStrs_Change();
     void setOverlayButton(bool pressed);
+    void PlaySequence(int first, int last, bool chordButton);
 
     AppContext &m_ctx;
     ScaleDiagramModel m_model;
@@ -98,6 +114,10 @@ private:
     std::function<void(ScaleDiagramInputs &)> m_adjust;
     bool m_loading = true;
     bool m_skipRelease = false;
+    bool m_newSeqClear = false;
+    bool m_playTag = false;
+    frmTAB *m_tab = nullptr;
+    QGroupBox *fraPlayCOntrol = nullptr;
 
     QToolBar *Toolbar1 = nullptr;
     std::array<QAction *, 12> m_buttons{};

@@ -6,9 +6,13 @@
 #include "scales/tab/notesequence.h"
 #include "scales/tab/tablayout.h"
 
+#include <memory>
+
 namespace qx {
 
 struct AppContext;
+class PlayClock;
+class SequencePlayer;
 
 struct SequenceTransport {
     bool SequenceStopped = true;
@@ -22,8 +26,14 @@ struct ScalesModule {
     SequenceTransport transport;
     TabLayout tabLayout;
     TabBands tabBands;
+    // The clock playback steps on (the program's own unless a test sets one)
+    // and the one player both windows' transports drive.
+    std::shared_ptr<PlayClock> clock;
+    std::shared_ptr<SequencePlayer> player;
 };
 
 ScalesModule &scalesModule(AppContext &ctx);
+// The player over the module's sequence and transport, on the program's MIDI output.
+SequencePlayer &sequencePlayer(AppContext &ctx);
 
 } // namespace qx
