@@ -6,6 +6,7 @@
 #include "foundation/context.h"
 #include "platform/paintersurface.h"
 #include "platform/recordingsurface.h"
+#include "scales/neck/patternsearch.h"
 #include "scales/neck/scalediagram.h"
 #include "scales/neck/spannet.h"
 #include "theory/formula.h"
@@ -16,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -115,6 +117,50 @@ void SpanNetChromatic(benchmark::State &st)
     st.counters["tones"] = static_cast<double>(std::count(n.model.ScaleVoicing.begin(), n.model.ScaleVoicing.end(), ':'));
 }
 BENCHMARK(SpanNetChromatic)->Unit(benchmark::kMillisecond);
+
+// The pattern search over a whole neck until its end or its node budget:
+// guitar (6 strings) and 12-string, major scale, all seven tones required.
+void PatternSearch(benchmark::State &st)
+{
+    const int strings = static_cast<int>(st.range(0));
+    static const int guitar[7] = {0, 64, 59, 55, 50, 45, 40};
+    Neck n;
+    qx::TuningRecord t;
+    for (int s = 1; s <= strings; ++s)
+        t.Notes[static_cast<size_t>(s)] = static_cast<int16_t>(strings == 6 ? guitar[s] : kOpen[s]);
+    n.data = qx::ChordDataTables{};
+    const std::map<int, std::string> major = {{0, "1"}, {2, "2"}, {4, "3"}, {5, "4"}, {7, "5"}, {9, "6"}, {11, "7"}};
+    for (int s = 1; s <= strings; ++s) {
+        int count = 0;
+        for (int f = 0; f <= 24 && count < qx::kChordDataEntries; ++f) {
+            const auto it = major.find((t.Notes[static_cast<size_t>(s)] + f) % 12);
+            if (it == major.end())
+                continue;
+            ++count;
+            n.data.ChordDataFret[static_cast<size_t>(s)][static_cast<size_t>(count)] = std::to_string(f);
+            n.data.ChordDataLabel[static_cast<size_t>(s)][static_cast<size_t>(count)] = it->second;
+        }
+        n.data.ChordDataCount[static_cast<size_t>(s)] = static_cast<int16_t>(count);
+    }
+    qx::PatternSearchInput in;
+    in.chordData = &n.data;
+    in.tuning = &t;
+    in.numStrings = strings;
+    in.highString = strings;
+    in.lowString = 1;
+    in.toFret = 24;
+    in.requiredTones = {"1", "2", "3", "4", "5", "6", "7"};
+    qx::ScalePatternList list;
+    std::atomic<bool> cancel{false};
+    long nodes = 0;
+    for (auto _ : st) {
+        qx::ScalePatternSearch search;
+        nodes = search.run(in, list, cancel, [](const qx::ScalePatternList &, long) {}).nodes;
+    }
+    st.counters["nodes"] = static_cast<double>(nodes);
+    st.counters["patterns"] = static_cast<double>(list.patterns.size());
+}
+BENCHMARK(PatternSearch)->Arg(6)->Arg(12)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

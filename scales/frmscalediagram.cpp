@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -331,7 +332,10 @@ void frmScaleDiagram::buildControls()
     cmdCanScaleGen = new QPushButton(QStringLiteral("STOP Chord Generation"), this);
     cmdCanScaleGen->setObjectName(QStringLiteral("cmdCanScaleGen"));
     cmdCanScaleGen->hide();
-    connect(cmdCanScaleGen, &QPushButton::clicked, this, [this] { CancelCG = true; });
+    connect(cmdCanScaleGen, &QPushButton::clicked, this, [this] {
+        CancelCG = true;
+        m_cancelSearch = true;
+    });
     ProgressBar1 = new QProgressBar(fraScale);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->hide();
@@ -508,7 +512,16 @@ ScaleDiagramInputs frmScaleDiagram::inputs() const
             in.effectiveCapo[s] = fw.effectiveCapo[s];
         in.cgwFirstFret = fw.firstFret;
         in.cgwSpan = fw.span;
-        in.cgwWidth = mp->cgwSpinners().width;
+        const CgwSpinners cgw = mp->cgwSpinners();
+        in.cgwWidth = cgw.width;
+        in.cgwHighString = cgw.highString;
+        in.cgwLowString = cgw.lowString;
+        const ChordSelection sel = mp->chordSelection();
+        in.chordName = sel.root + sel.chordSymbol + sel.slashText + sel.addedBassNote;
+        for (int k = 1; k <= sel.intervalCount && k < static_cast<int>(sel.intervalList.size()); ++k)
+            in.formulaTones.push_back(sel.intervalList[static_cast<size_t>(k)]);
+        in.addedBassActive = sel.addedBassActive;
+        in.optionalIntervals = m_ctx.chord.CurrentFormulaRecord[1].OptionalIntervals;
     }
     if (m_adjust)
         m_adjust(in);
@@ -1050,6 +1063,62 @@ void frmScaleDiagram::PlaySequence(int first, int last, bool chordButton)
     m_playTag = true;
     if (!sequencePlayer(m_ctx).play(first, last, hooks))
         m_playTag = false;
+}
+
+} // namespace qx
+
+namespace qx {
+
+// ---- The scale pattern search --------------------------------------------------------
+
+void frmScaleDiagram::CreateScales()
+{
+    ScalesModule &mod = scalesModule(m_ctx);
+    if (mod.patternSearch.running())
+        return;
+    runLogged(m_ctx.foundation, kObject, "CreateScales", [&] {
+        const ScaleDiagramInputs in = inputs();
+        FoundationContext &f = m_ctx.foundation;
+        ScalePatternList &list = mod.ScalePatterns;
+        std::string name = in.chordName.substr(0, std::min<size_t>(in.chordName.size(), 30));
+        name.resize(30, ' ');
+        list.ChordName = name;
+        list.TuningNames.clear();
+        for (int s = 1; s <= f.NumStrings && in.tuning; ++s)
+            list.TuningNames = TrimmedName(list.TuningNames) + ":" +
+                               TrimmedName(in.tuning->NoteNames[static_cast<size_t>(s)]);
+
+        PatternSearchInput search;
+        search.chordData = in.chordData;
+        search.tuning = in.tuning;
+        search.numStrings = f.NumStrings;
+        search.highString = in.cgwHighString;
+        search.lowString = in.cgwLowString;
+        search.fromFret = 1;
+        search.toFret = in.cgwFirstFret + in.cgwSpan - 1;
+        search.effectiveCapo = in.effectiveCapo;
+        search.stringFirstFret = f.StringFirstFret;
+        search.requiredTones = in.formulaTones;
+        search.optionalIntervals = in.optionalIntervals;
+        search.addedBassActive = in.addedBassActive;
+
+        CancelCG = false;
+        m_cancelSearch = false;
+        Picture1->clear();
+        ProgressBar1->setRange(0, kPatternListSize);
+        ProgressBar1->setValue(0);
+        ProgressBar1->show();
+        cmdCanScaleGen->show();
+        cmdCanScaleGen->setEnabled(true);
+        m_lastSearch = mod.patternSearch.run(search, list, m_cancelSearch,
+                                             [this](const ScalePatternList &l, long) {
+                                                 ProgressBar1->setValue(static_cast<int>(
+                                                     std::min<long>(l.candidates, kPatternListSize)));
+                                                 QCoreApplication::processEvents();
+                                             });
+        ProgressBar1->hide();
+        cmdCanScaleGen->hide();
+    });
 }
 
 } // namespace qx

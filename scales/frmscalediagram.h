@@ -5,11 +5,13 @@
 #pragma once
 
 #include "chord/diagramstate.h"
+#include "scales/neck/patternsearch.h"
 #include "scales/neck/scalediagram.h"
 #include "shell/interfaces.h"
 
 #include <QWidget>
 #include <array>
+#include <atomic>
 #include <functional>
 #include <string>
 
@@ -84,6 +86,11 @@ public:
     // hidden on first use.
     frmTAB *tabWindow();
 
+    // The scale pattern search over the chord generation window; refused
+    // while one runs. "STOP Chord Generation" ends it.
+    void CreateScales();
+    const PatternSearchResult &lastSearch() const { return m_lastSearch; }
+
     // Toolbar buttons by position 1..11 (3, 7, 10 separators).
     QAction *toolbarButton(int position) const { return m_buttons.at(static_cast<size_t>(position)); }
 
@@ -117,6 +124,8 @@ private:
     bool m_newSeqClear = false;
     bool m_playTag = false;
     frmTAB *m_tab = nullptr;
+    std::atomic<bool> m_cancelSearch{false};
+    PatternSearchResult m_lastSearch;
     QGroupBox *fraPlayCOntrol = nullptr;
 
     QToolBar *Toolbar1 = nullptr;

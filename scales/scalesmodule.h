@@ -3,6 +3,7 @@
 // transport, the shared tablature layout and band table.
 #pragma once
 
+#include "scales/neck/patternsearch.h"
 #include "scales/tab/notesequence.h"
 #include "scales/tab/tablayout.h"
 
@@ -30,6 +31,9 @@ struct ScalesModule {
     // and the one player both windows' transports drive.
     std::shared_ptr<PlayClock> clock;
     std::shared_ptr<SequencePlayer> player;
+    // The scale patterns of the last search, and the search (one at a time).
+    ScalePatternList ScalePatterns;
+    ScalePatternSearch patternSearch;
 };
 
 ScalesModule &scalesModule(AppContext &ctx);

@@ -19,23 +19,6 @@ std::string trimmed(const std::string &s)
     return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
-std::vector<std::string> fields(const std::string &text)
-{
-    std::vector<std::string> out;
-    size_t pos = !text.empty() && text.front() == ':' ? 1 : 0;
-    while (pos <= text.size()) {
-        const size_t colon = text.find(':', pos);
-        const size_t end = colon == std::string::npos ? text.size() : colon;
-        if (end == pos && colon == std::string::npos)
-            break;
-        out.push_back(text.substr(pos, end - pos));
-        if (colon == std::string::npos)
-            break;
-        pos = colon + 1;
-    }
-    return out;
-}
-
 } // namespace
 
 bool ScalePatternList::holds(const std::string &voicing) const
@@ -53,11 +36,43 @@ void ScalePatternList::add(const ScalePattern &p)
     patterns.push_back(p);
 }
 
-int ScalePatternSearch::entries(int string) const
+void ScalePatternSearch::prepare()
 {
-    if (string < 1 || string >= kChordDataStrings)
-        return 0;
-    return std::min<int>(m_in->chordData->ChordDataCount[static_cast<size_t>(string)], kChordDataEntries);
+    const PatternSearchInput &in = *m_in;
+    const std::string optional = ":" + trimmed(in.optionalIntervals) + ":";
+    std::vector<std::string> need;
+    m_need = 0;
+    uint32_t optionalBits = 0;
+    for (size_t k = 0; k < in.requiredTones.size() && k < 32; ++k) {
+        need.push_back(trimmed(in.requiredTones[k]));
+        m_need |= 1u << k;
+        if (optional.find(":" + need.back() + ":") != std::string::npos)
+            optionalBits |= 1u << k;
+    }
+    m_need &= ~optionalBits; // tones the formula may leave out count as there
+    for (int t = 0; t < static_cast<int>(m_tones.size()); ++t) {
+        std::vector<Tone> &tones = m_tones[static_cast<size_t>(t)];
+        tones.clear();
+        if (t < 1 || t >= kChordDataStrings)
+            continue;
+        const auto k = static_cast<size_t>(t);
+        const int count = std::min<int>(in.chordData->ChordDataCount[k], kChordDataEntries);
+        for (int j = 1; j <= count; ++j) {
+            const std::string &fretText = in.chordData->ChordDataFret[k][static_cast<size_t>(j)];
+            Tone tone;
+            const int f = std::atoi(fretText.c_str());
+            const bool capoOrFirst = f == in.effectiveCapo[k] || f == in.stringFirstFret[k];
+            tone.allowed = f >= 0 && (f == 0 || capoOrFirst || (f >= in.fromFret && f <= in.toFret));
+            tone.pitch = in.tuning->Notes[k] + f;
+            tone.label = in.chordData->ChordDataLabel[k][static_cast<size_t>(j)];
+            tone.token = std::string(":") + HexDigitOf(t) + (capoOrFirst ? std::string("0") : trimmed(fretText));
+            tone.kind = tone.label == "1" ? 1 : (tone.label.rfind('/', 0) == 0 ? 2 : 3);
+            for (size_t n = 0; n < need.size(); ++n)
+                if (tone.label == need[n])
+                    tone.bits |= 1u << n;
+            tones.push_back(std::move(tone));
+        }
+    }
 }
 
 PatternSearchResult ScalePatternSearch::run(const PatternSearchInput &in, ScalePatternList &list,
@@ -81,8 +96,11 @@ PatternSearchResult ScalePatternSearch::run(const PatternSearchInput &in, ScaleP
     m_lastYield = m_clock();
     list.patterns.clear();
     list.candidates = 0;
-    if (in.chordData && in.tuning)
-        walk(std::min(in.highString, kMaxStrings), std::string(), std::string(), -1);
+    m_path.clear();
+    if (in.chordData && in.tuning) {
+        prepare();
+        walk(std::min(in.highString, kMaxStrings), -1, 0, 0);
+    }
     m_result.cancelled = cancel.load() && !m_result.budgetReached;
     m_running = false;
     return m_result;
@@ -113,73 +131,64 @@ bool ScalePatternSearch::step()
     return true;
 }
 
-void ScalePatternSearch::walk(int t, const std::string &voicing, const std::string &intervals, int lastPitch)
+void ScalePatternSearch::walk(int t, int lastPitch, uint32_t have, int first)
 {
     if (!step())
         return;
     const PatternSearchInput &in = *m_in;
     if (t < in.lowString || t < 1) {
-        evaluate(voicing, intervals);
+        evaluate(have, first);
         return;
     }
     if (t < static_cast<int>(in.muted.size()) && in.muted[static_cast<size_t>(t)]) {
-        walk(t - 1, voicing + ":" + HexDigitOf(t) + "-1", intervals + ":X", lastPitch);
+        m_path.emplace_back(t, -1);
+        walk(t - 1, lastPitch, have, first);
+        m_path.pop_back();
         return;
     }
-    pick(t, 1, voicing, intervals, lastPitch);
+    pick(t, 0, lastPitch, have, first);
 }
 
-// Tones of string t from entry j on: each left out, or taken when it lies
+// Tones of string t from index j on: each left out, or taken when it lies
 // in the range and rises.
-void ScalePatternSearch::pick(int t, int j, const std::string &voicing, const std::string &intervals, int lastPitch)
+void ScalePatternSearch::pick(int t, size_t j, int lastPitch, uint32_t have, int first)
 {
     if (!step())
         return;
-    if (j > entries(t)) {
-        walk(t - 1, voicing, intervals, lastPitch);
+    const std::vector<Tone> &tones = m_tones[static_cast<size_t>(t)];
+    if (j >= tones.size()) {
+        walk(t - 1, lastPitch, have, first);
         return;
     }
-    pick(t, j + 1, voicing, intervals, lastPitch);
-    const PatternSearchInput &in = *m_in;
-    const auto k = static_cast<size_t>(t);
-    const std::string &fretText = in.chordData->ChordDataFret[k][static_cast<size_t>(j)];
-    const int f = std::atoi(fretText.c_str());
-    const bool capoOrFirst = f == in.effectiveCapo[k] || f == in.stringFirstFret[k];
-    if (f < 0 || (f != 0 && !capoOrFirst && (f < in.fromFret || f > in.toFret)))
+    pick(t, j + 1, lastPitch, have, first);
+    const Tone &tone = tones[j];
+    if (!tone.allowed || tone.pitch <= lastPitch || m_stop)
         return;
-    const int pitch = in.tuning->Notes[k] + f;
-    if (pitch <= lastPitch)
-        return;
-    pick(t, j + 1, voicing + ":" + HexDigitOf(t) + (capoOrFirst ? std::string("0") : trimmed(fretText)),
-         intervals + ":" + in.chordData->ChordDataLabel[k][static_cast<size_t>(j)], pitch);
+    m_path.emplace_back(t, static_cast<int>(j));
+    pick(t, j + 1, tone.pitch, have | tone.bits, first ? first : tone.kind);
+    m_path.pop_back();
 }
 
-void ScalePatternSearch::evaluate(std::string voicing, std::string intervals)
+void ScalePatternSearch::evaluate(uint32_t have, int first)
 {
     const PatternSearchInput &in = *m_in;
-    const std::vector<std::string> labels = fields(intervals);
-    std::string firstSounding;
-    for (const std::string &l : labels) {
-        if (l != "X") {
-            firstSounding = l;
-            break;
-        }
-    }
-    if (in.addedBassActive && firstSounding.rfind('/', 0) != 0)
+    if (in.addedBassActive && first != 2)
         return; // an added bass must sound on the first string played
-    const std::string have = trimmed(intervals) + ":";
-    const std::string optional = ":" + trimmed(in.optionalIntervals) + ":";
-    bool all = !in.requiredTones.empty();
-    for (const std::string &tone : in.requiredTones) {
-        const std::string needle = ":" + trimmed(tone) + ":";
-        if (have.find(needle) == std::string::npos && optional.find(needle) == std::string::npos) {
-            all = false;
-            break;
+    if (in.requiredTones.empty() || (have & m_need) != m_need || first != 1)
+        return;
+    std::string voicing, intervals;
+    for (const auto &[t, j] : m_path) {
+        if (j < 0) {
+            voicing += std::string(":") + HexDigitOf(t) + "-1";
+            intervals += ":X";
+        } else {
+            const Tone &tone = m_tones[static_cast<size_t>(t)][static_cast<size_t>(j)];
+            voicing += tone.token;
+            intervals += ":" + tone.label;
         }
     }
-    const bool qualifies = all && firstSounding == "1";
     NormaliseVoicingFields(voicing, in.numStrings);
-    if (!qualifies || voicing.empty() || intervals.empty() || m_list->holds(voicing))
+    if (voicing.empty() || m_list->holds(voicing))
         return;
     ++m_list->candidates;
     m_list->add({voicing, intervals});

@@ -12,6 +12,7 @@
 #include "theory/chorddata.h"
 
 #include <array>
+#include <cstdint>
 #include <atomic>
 #include <functional>
 #include <string>
@@ -77,10 +78,23 @@ public:
 
 private:
     bool step();
-    void walk(int string, const std::string &voicing, const std::string &intervals, int lastPitch);
-    void pick(int string, int entry, const std::string &voicing, const std::string &intervals, int lastPitch);
-    void evaluate(std::string voicing, std::string intervals);
-    int entries(int string) const;
+    // A tone of the tables, read once per search.
+    struct Tone {
+        int pitch = 0;
+        bool allowed = false;
+        uint32_t bits = 0; // the required tones it is
+        int kind = 0;      // 1 root, 2 added bass, 3 other
+        std::string token, label;
+    };
+    void prepare();
+    void walk(int string, int lastPitch, uint32_t have, int first);
+    void pick(int string, size_t entry, int lastPitch, uint32_t have, int first);
+    void evaluate(uint32_t have, int first);
+
+    std::array<std::vector<Tone>, 13> m_tones;
+    uint32_t m_need = 0;
+    // The tones of the run under way: (string, index) or (string, -1) when muted.
+    std::vector<std::pair<int, int>> m_path;
 
     long m_budget;
     Clock m_clock;

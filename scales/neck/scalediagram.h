@@ -10,6 +10,7 @@
 #include "scales/neck/spannet.h"
 
 #include <array>
+#include <vector>
 #include <string>
 
 namespace qx {
@@ -39,6 +40,12 @@ struct ScaleDiagramInputs {
     int cgwFirstFret = 1;
     int cgwSpan = 4;
     int cgwWidth = 4;
+    int cgwHighString = 6, cgwLowString = 1;
+    // The chord in hand, for the scale pattern search.
+    std::string chordName;                // root, symbol, slash and added bass
+    std::vector<std::string> formulaTones; // the formula's interval labels
+    std::string optionalIntervals;
+    bool addedBassActive = false;
 };
 
 enum ScaleFormat : int16_t {

@@ -16,7 +16,9 @@
 #include "tests/common/windowfixture.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <cstdlib>
 
@@ -243,6 +245,44 @@ TEST_F(SequenceWindow, TablatureWindowDrawsBandsPlaysAndExports)
     // Frets 0, 1, 2 on string 1 at beats 1, 2, 3: positions 4, 8 and 12.
     EXPECT_EQ(text.substr(0, 14), "|--0---1---2--");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 6);
+}
+
+TEST_F(SequenceWindow, PatternSearchFromTheWindowAndItsStopButton)
+{
+    window->adjustInputs([](ScaleDiagramInputs &in) {
+        in.cgwHighString = 5;
+        in.cgwLowString = 4;
+        in.cgwFirstFret = 1;
+        in.cgwSpan = 4;
+        in.formulaTones = {"1", "b3", "5"};
+    });
+    ctx->chord.ChordData = ChordTones(kGuitar, 22, 9, kMinorPentatonic);
+    window->CreateScales();
+    std::set<std::string> got;
+    for (const ScalePattern &p : scalesModule(*ctx).ScalePatterns.patterns)
+        got.insert(p.Voicing);
+    // A C E and A C D E on the A and D strings.
+    EXPECT_EQ(got, (std::set<std::string>{":50:53:42", ":50:53:40:42"}));
+    EXPECT_TRUE(window->findChild<QWidget *>("ProgressBar1")->isHidden());
+    EXPECT_TRUE(window->findChild<QWidget *>("cmdCanScaleGen")->isHidden());
+
+    // A long search over the whole neck, stopped by the button at its first yield.
+    window->adjustInputs([](ScaleDiagramInputs &in) {
+        in.cgwHighString = 6;
+        in.cgwLowString = 1;
+        in.cgwFirstFret = 1;
+        in.cgwSpan = 22;
+        in.formulaTones = {"1", "2", "3", "4", "5", "6", "7"};
+    });
+    ctx->chord.ChordData = ChordTones(kGuitar, 22, 0, kMajorScale);
+    double t = 0;
+    scalesModule(*ctx).patternSearch.setClock([&t] { return t += 1; });
+    auto *stop = window->findChild<QPushButton *>("cmdCanScaleGen");
+    QTimer::singleShot(0, stop, [stop] { stop->click(); });
+    window->CreateScales();
+    EXPECT_TRUE(window->lastSearch().cancelled);
+    EXPECT_LE(window->lastSearch().nodes, 26);
+    EXPECT_TRUE(window->CancelCG);
 }
 
 } // namespace
