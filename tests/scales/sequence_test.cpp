@@ -4,6 +4,7 @@
 
 #include "midi/midiout.h"
 #include "platform/recordingsurface.h"
+#include "platform/twips.h"
 #include "platform/widgets/controls.h"
 #include "scales/frmscalediagram.h"
 #include "scales/frmtab.h"
@@ -245,6 +246,49 @@ TEST_F(SequenceWindow, TablatureWindowDrawsBandsPlaysAndExports)
     // Frets 0, 1, 2 on string 1 at beats 1, 2, 3: positions 4, 8 and 12.
     EXPECT_EQ(text.substr(0, 14), "|--0---1---2--");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 6);
+}
+
+// The tablature view as painted: staff lines, the notes of a sample run and
+// the sample annotations. With QX_SHOTS_DIR set the window is written there.
+TEST_F(SequenceWindow, TablatureViewPaintsStaffNotesAndAnnotations)
+{
+    frmTAB *tab = window->tabWindow();
+    NoteSequence &seq = scalesModule(*ctx).sequence;
+    // An A minor pentatonic run up the A and D strings and back, eighths.
+    const int frets[8][2] = {{5, 0}, {5, 3}, {4, 0}, {4, 2}, {4, 2}, {4, 0}, {5, 3}, {5, 0}};
+    for (int k = 0; k < 8; ++k) {
+        NoteStep st = at(0, 0, k == 0 ? "1" : "3", 45 + frets[k][1], k + 1, frets[k][0], frets[k][1], 1 + k / 8,
+                         k % 8 + 1);
+        st.NoteValue = k == 4 ? 2 : 8; // one half note: an oval
+        seq.add(st);
+    }
+    tab->show();
+    tab->DrawView();
+    tab->Command2_Click();
+    QApplication::processEvents();
+    if (const char *shots = std::getenv("QX_SHOTS_DIR"))
+        tab->grab().save(QString::fromLocal8Bit(shots) + "/tab_sequence_annotations.png");
+    const TabLayout &l = scalesModule(*ctx).tabLayout;
+    const QImage view = tab->picTab->image();
+    // Staff line 1 is dark across the first measure; fret digits sit on lines 5 and 4.
+    const int y1 = twipsToPixels(l.TabTop + l.StringSpacing);
+    int dark = 0;
+    for (int x = twipsToPixels(l.TabLeft + 400); x < twipsToPixels(l.TabLeft + 2000); ++x)
+        dark += view.pixelColor(x, y1).lightness() < 100;
+    EXPECT_GT(dark, twipsToPixels(1200));
+    auto inked = [&](double cx, double cy) {
+        int n = 0;
+        for (int dx = -4; dx <= 4; ++dx)
+            for (int dy = -4; dy <= 4; ++dy) {
+                const QColor c = view.pixelColor(twipsToPixels(cx) + dx, twipsToPixels(cy) + dy);
+                n += c.blue() > 150 && c.red() < 100; // the TAB Staff band's blue
+            }
+        return n;
+    };
+    const double x2 = l.LeftMargin + (2 + 1.5) * l.ColumnWidth; // step 2: fret 3 on string 5
+    EXPECT_GT(inked(x2, l.TabTop + 5 * l.StringSpacing), 0);
+    EXPECT_EQ(inked(x2, l.TabTop + 2 * l.StringSpacing), 0);
+    tab->hide();
 }
 
 TEST_F(SequenceWindow, PatternSearchFromTheWindowAndItsStopButton)
