@@ -8,9 +8,7 @@ namespace qx {
 
 void wireScales(AppContext &ctx)
 {
-    ctx.hooks.loaders[frmScaleDiagram::WindowName] = [](AppContext &c) -> QWidget * {
-        return new frmScaleDiagram(c);
-    };
+    ctx.hooks.loaders[frmScaleDiagram::WindowName] = [](AppContext &c) -> QWidget * { return new frmScaleDiagram(c); };
 }
 
 } // namespace qx

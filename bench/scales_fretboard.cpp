@@ -114,7 +114,8 @@ void SpanNetChromatic(benchmark::State &st)
         int16_t offset = 0;
         benchmark::DoNotOptimize(qx::SpanNetLines(v, iv, sp, offset));
     }
-    st.counters["tones"] = static_cast<double>(std::count(n.model.ScaleVoicing.begin(), n.model.ScaleVoicing.end(), ':'));
+    st.counters["tones"] =
+        static_cast<double>(std::count(n.model.ScaleVoicing.begin(), n.model.ScaleVoicing.end(), ':'));
 }
 BENCHMARK(SpanNetChromatic)->Unit(benchmark::kMillisecond);
 

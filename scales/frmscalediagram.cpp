@@ -116,7 +116,10 @@ QImage markerPicture(bool to, bool group)
     return img;
 }
 
-int16_t onOff(bool on) { return on ? kTrue : kFalse; }
+int16_t onOff(bool on)
+{
+    return on ? kTrue : kFalse;
+}
 
 // A caption in the form's font can be wider than the twips it was laid out
 // in: the font shrinks a little until the whole caption shows.
@@ -139,7 +142,10 @@ frmScaleDiagram::frmScaleDiagram(AppContext &ctx, QWidget *parent) : QWidget(par
     Form_Load();
 }
 
-frmScaleDiagram::~frmScaleDiagram() { delete m_tab; }
+frmScaleDiagram::~frmScaleDiagram()
+{
+    delete m_tab;
+}
 
 void frmScaleDiagram::buildControls()
 {
@@ -231,8 +237,8 @@ void frmScaleDiagram::buildControls()
         });
     });
 
-    static const char *const formats[6] = {"Dots",     "Intervals (half-tone)", "Intervals (bold)",
-                                           "Circles", "Notes (bold)",           "Notes (half-tone)"};
+    static const char *const formats[6] = {"Dots",    "Intervals (half-tone)", "Intervals (bold)",
+                                           "Circles", "Notes (bold)",          "Notes (half-tone)"};
     for (int i = 0; i < 6; ++i) {
         optFormat[static_cast<size_t>(i)] = option(Frame1, QStringLiteral("optFormat_%1").arg(i), formats[i],
                                                    90 + 1560.0 * (i / 3), 210 + 240.0 * (i % 3), 1560);
@@ -455,16 +461,17 @@ bool frmScaleDiagram::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
         const bool shown = !frmNetCtrl->isHidden();
         if (watched == imgShowHide)
-            imgShowHide->setPicture(
-                programPicture(shown ? pictureName(Pic::minimize_o) : pictureName(Pic::restore_o)));
+            imgShowHide->setPicture(programPicture(shown ? pictureName(Pic::minimize_o) : pictureName(Pic::restore_o)));
         else if (watched == fraScale || watched == frmNetCtrl)
-            imgShowHide->setPicture(
-                programPicture(shown ? pictureName(Pic::minimize_u) : pictureName(Pic::restore_u)));
+            imgShowHide->setPicture(programPicture(shown ? pictureName(Pic::minimize_u) : pictureName(Pic::restore_u)));
     }
     return QWidget::eventFilter(watched, event);
 }
 
-DrawSurface &frmScaleDiagram::drawSurface() { return m_record ? *m_record : Picture1->surface(); }
+DrawSurface &frmScaleDiagram::drawSurface()
+{
+    return m_record ? *m_record : Picture1->surface();
+}
 
 DiagramEnv frmScaleDiagram::makeEnv()
 {
@@ -976,9 +983,7 @@ void frmScaleDiagram::cmdMediaCntl_Click(int index)
         }
         break;
     case 1:
-    case 2:
-        t.SequenceStopped = true;
-        break;
+    case 2: t.SequenceStopped = true; break;
     case 3:
         t.SequenceStopped = true;
         t.SequencePosition = 1;
@@ -995,8 +1000,7 @@ void frmScaleDiagram::cmdMediaCntl_Click(int index)
         t.SequencePosition = i == mod.sequence.count() + 1 ? 1 : i;
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -1085,8 +1089,8 @@ void frmScaleDiagram::CreateScales()
         list.ChordName = name;
         list.TuningNames.clear();
         for (int s = 1; s <= f.NumStrings && in.tuning; ++s)
-            list.TuningNames = TrimmedName(list.TuningNames) + ":" +
-                               TrimmedName(in.tuning->NoteNames[static_cast<size_t>(s)]);
+            list.TuningNames =
+                TrimmedName(list.TuningNames) + ":" + TrimmedName(in.tuning->NoteNames[static_cast<size_t>(s)]);
 
         PatternSearchInput search;
         search.chordData = in.chordData;
@@ -1110,12 +1114,10 @@ void frmScaleDiagram::CreateScales()
         ProgressBar1->show();
         cmdCanScaleGen->show();
         cmdCanScaleGen->setEnabled(true);
-        m_lastSearch = mod.patternSearch.run(search, list, m_cancelSearch,
-                                             [this](const ScalePatternList &l, long) {
-                                                 ProgressBar1->setValue(static_cast<int>(
-                                                     std::min<long>(l.candidates, kPatternListSize)));
-                                                 QCoreApplication::processEvents();
-                                             });
+        m_lastSearch = mod.patternSearch.run(search, list, m_cancelSearch, [this](const ScalePatternList &l, long) {
+            ProgressBar1->setValue(static_cast<int>(std::min<long>(l.candidates, kPatternListSize)));
+            QCoreApplication::processEvents();
+        });
         ProgressBar1->hide();
         cmdCanScaleGen->hide();
     });

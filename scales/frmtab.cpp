@@ -76,7 +76,10 @@ frmTAB::frmTAB(AppContext &ctx, frmScaleDiagram *fretboard, QWidget *parent)
 
 frmTAB::~frmTAB() = default;
 
-double frmTAB::layerWidth() const { return pixelsToTwips(picTAB_L0->width()); }
+double frmTAB::layerWidth() const
+{
+    return pixelsToTwips(picTAB_L0->width());
+}
 
 void frmTAB::Form_Load()
 {
@@ -196,7 +199,10 @@ void frmTAB::picTab_MouseDown(double x, double y)
     });
 }
 
-std::string frmTAB::statusText() const { return StatusBar1->currentMessage().toStdString(); }
+std::string frmTAB::statusText() const
+{
+    return StatusBar1->currentMessage().toStdString();
+}
 
 void frmTAB::cmdNewSeq_Click()
 {
@@ -233,9 +239,7 @@ void frmTAB::cmdMediaCntl_Click(int index)
         }
         break;
     case 1:
-    case 2:
-        t.SequenceStopped = true;
-        break;
+    case 2: t.SequenceStopped = true; break;
     case 3:
         t.SequenceStopped = true;
         t.SequencePosition = 1;
@@ -252,8 +256,7 @@ void frmTAB::cmdMediaCntl_Click(int index)
         t.SequencePosition = i == mod.sequence.count() + 1 ? 1 : i;
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 

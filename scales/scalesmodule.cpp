@@ -6,7 +6,10 @@
 
 namespace qx {
 
-ScalesModule &scalesModule(AppContext &ctx) { return ctx.moduleState<ScalesModule>("scales"); }
+ScalesModule &scalesModule(AppContext &ctx)
+{
+    return ctx.moduleState<ScalesModule>("scales");
+}
 
 SequencePlayer &sequencePlayer(AppContext &ctx)
 {

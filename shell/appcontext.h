@@ -137,7 +137,8 @@ struct AppContext {
     // State a subsystem keeps for the whole run, beyond the life of its
     // windows, by subsystem name; made on first use.
     std::map<std::string, std::shared_ptr<void>> modules;
-    template <class T> T &moduleState(const std::string &name)
+    template <class T>
+    T &moduleState(const std::string &name)
     {
         std::shared_ptr<void> &slot = modules[name];
         if (!slot)

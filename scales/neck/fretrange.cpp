@@ -9,9 +9,7 @@ bool ApplyFretRange(int area, const RangeInputs &in, FretRange &r)
     const int n = in.neckFrets, f = in.fromLimit0, t = in.toLimit0;
     int from, to, offset;
     switch (area) {
-    case AreaFullFretboard:
-        from = 1, to = n, offset = 0;
-        break;
+    case AreaFullFretboard: from = 1, to = n, offset = 0; break;
     case AreaChordGenWin:
         from = in.cgwFirstFret, to = in.cgwFirstFret + in.cgwSpan - 1, offset = 1 - in.cgwFirstFret;
         break;
@@ -32,8 +30,7 @@ bool ApplyFretRange(int area, const RangeInputs &in, FretRange &r)
             offset = 1 - from;
         }
         break;
-    default:
-        return false;
+    default: return false;
     }
     r.FromFret = static_cast<int16_t>(from);
     r.ToFret = static_cast<int16_t>(to);

@@ -43,7 +43,13 @@ struct ScalePictureSize {
 ScalePictureSize SizeScalePicture(double titleWidth, int frets, int numStrings, bool openStringsForm);
 
 // The window's height and its frame's for a picture at pictureTop.
-inline double ScaleWindowHeight(double pictureTop, double pictureHeight) { return pictureTop + pictureHeight + 1145; }
-inline double ScaleFrameHeight(double pictureTop, double pictureHeight) { return pictureTop + pictureHeight + 180; }
+inline double ScaleWindowHeight(double pictureTop, double pictureHeight)
+{
+    return pictureTop + pictureHeight + 1145;
+}
+inline double ScaleFrameHeight(double pictureTop, double pictureHeight)
+{
+    return pictureTop + pictureHeight + 180;
+}
 
 } // namespace qx

@@ -7,7 +7,10 @@
 namespace qx {
 
 namespace {
-int clampSlots(int n) { return std::clamp(n, 0, 12); }
+int clampSlots(int n)
+{
+    return std::clamp(n, 0, 12);
+}
 } // namespace
 
 void FretMarkers::load()

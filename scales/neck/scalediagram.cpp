@@ -188,8 +188,8 @@ void DrawFretboard2(DiagramEnv &env, DrawSurface &s, ScaleDiagramModel &m, const
     m.CommonVoicing.clear();
     m.CommonIntervals.clear();
     if (overlay) {
-        const OverlayNotes o =
-            FilterOverlay(m.OverlaySCD.Voicing, m.OverlaySCD.Intervals, m.ScaleVoicing, m.range.FromFret, m.range.ToFret);
+        const OverlayNotes o = FilterOverlay(m.OverlaySCD.Voicing, m.OverlaySCD.Intervals, m.ScaleVoicing,
+                                             m.range.FromFret, m.range.ToFret);
         m.OverlayVoicing = o.voicing;
         m.OverlayIntervals = o.intervals;
         m.CommonVoicing = o.commonVoicing;

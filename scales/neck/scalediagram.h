@@ -42,7 +42,7 @@ struct ScaleDiagramInputs {
     int cgwWidth = 4;
     int cgwHighString = 6, cgwLowString = 1;
     // The chord in hand, for the scale pattern search.
-    std::string chordName;                // root, symbol, slash and added bass
+    std::string chordName;                 // root, symbol, slash and added bass
     std::vector<std::string> formulaTones; // the formula's interval labels
     std::string optionalIntervals;
     bool addedBassActive = false;
@@ -95,11 +95,9 @@ void CollectScaleNotes(const DiagramEnv &env, ScaleDiagramModel &m, const ScaleD
 void DrawFretboard2(DiagramEnv &env, DrawSurface &surface, ScaleDiagramModel &m, const ScaleDiagramInputs &in);
 
 // Clear, collect and the grid alone at the top of the picture.
-void DrawFretboardGridOnly(DiagramEnv &env, DrawSurface &surface, ScaleDiagramModel &m,
-                           const ScaleDiagramInputs &in);
+void DrawFretboardGridOnly(DiagramEnv &env, DrawSurface &surface, ScaleDiagramModel &m, const ScaleDiagramInputs &in);
 // The last collected notes over what is drawn, at the top of the picture.
-void DrawFretboardNotesOnly(DiagramEnv &env, DrawSurface &surface, ScaleDiagramModel &m,
-                            const ScaleDiagramInputs &in);
+void DrawFretboardNotesOnly(DiagramEnv &env, DrawSurface &surface, ScaleDiagramModel &m, const ScaleDiagramInputs &in);
 
 // The span net inputs for the model's present state.
 SpanNetInput SpanInputs(const DiagramEnv &env, const ScaleDiagramModel &m, const ScaleDiagramInputs &in);

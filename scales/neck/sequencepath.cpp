@@ -17,7 +17,10 @@ std::string trimmed(const std::string &s)
     return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
-void ring(DrawSurface &s, const NoteStep &st) { s.circle(st.X, st.Y, kStepRadius); }
+void ring(DrawSurface &s, const NoteStep &st)
+{
+    s.circle(st.X, st.Y, kStepRadius);
+}
 
 } // namespace
 

@@ -13,17 +13,17 @@ class DrawSurface;
 struct TuningRecord;
 
 struct SpanNetInput {
-    int span = 0;              // frets, 0 draws nothing
-    bool openStrings = false;  // "Open Strings": open notes take part
-    int area = 0;              // fret range option 0, 1, 2
+    int span = 0;             // frets, 0 draws nothing
+    bool openStrings = false; // "Open Strings": open notes take part
+    int area = 0;             // fret range option 0, 1, 2
     bool flipped = false;
-    int cgwWidth = 0;          // the chord generation window's width in frets
+    int cgwWidth = 0; // the chord generation window's width in frets
     int cgwFirstFret = 1;
     int fromFret = 1, toFret = 22;
     int neckFrets = 22;
     double fretWidth = 340, stringSpacing = 355;
     double gridLeft = 0, gridTop = 0;
-    double dotSize = 0;        // the renderer's dot radius
+    double dotSize = 0; // the renderer's dot radius
     const TuningRecord *tuning = nullptr;
 };
 

@@ -16,8 +16,14 @@ namespace {
 
 constexpr double Pi = std::numbers::pi;
 
-double columnX(const TabLayout &l, double c) { return l.LeftMargin + (c + 1.5) * l.ColumnWidth; }
-double stringY(const TabLayout &l, double s) { return l.TabTop + s * l.StringSpacing; }
+double columnX(const TabLayout &l, double c)
+{
+    return l.LeftMargin + (c + 1.5) * l.ColumnWidth;
+}
+double stringY(const TabLayout &l, double s)
+{
+    return l.TabTop + s * l.StringSpacing;
+}
 
 void printAt(DrawSurface &p, double x, double y, const std::string &text)
 {
@@ -27,7 +33,10 @@ void printAt(DrawSurface &p, double x, double y, const std::string &text)
 }
 
 // A number as the program prints one: a blank before a positive value.
-std::string numberText(long v) { return v >= 0 ? " " + std::to_string(v) : std::to_string(v); }
+std::string numberText(long v)
+{
+    return v >= 0 ? " " + std::to_string(v) : std::to_string(v);
+}
 
 std::string trimmed(const std::string &s)
 {
@@ -66,7 +75,10 @@ void drawRepeat(const TabLayout &l, const TabBands &bands, DrawSurface &p, int m
 
 } // namespace
 
-TabAnnotationList NewTabAnnotationList() { return TabAnnotationList(2); }
+TabAnnotationList NewTabAnnotationList()
+{
+    return TabAnnotationList(2);
+}
 
 void DrawMeterBar(const TabLayout &l, const TabBands &bands, DrawSurface &p, double width)
 {
@@ -74,10 +86,10 @@ void DrawMeterBar(const TabLayout &l, const TabBands &bands, DrawSurface &p, dou
         return;
     const int columns = TabVisibleColumns(l, width);
     const int per = TabColumnsPerMeasure(l);
-    const int beat = l.BeatsPerMeasure == 0
-                         ? 1
-                         : static_cast<int>(std::nearbyint(static_cast<double>(l.DivisionsPerMeasure) /
-                                                           l.BeatsPerMeasure));
+    const int beat =
+        l.BeatsPerMeasure == 0
+            ? 1
+            : static_cast<int>(std::nearbyint(static_cast<double>(l.DivisionsPerMeasure) / l.BeatsPerMeasure));
     p.setDrawWidth(1);
     p.setForeColor(l.MeasureColor);
     p.setFontSize(l.FretFontSize);
@@ -411,8 +423,7 @@ void DrawTabAnnotations(const TabLayout &l, const TabBands &bands, DrawSurface &
             printAt(p, x0, y, a.Text);
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
 }

@@ -73,8 +73,8 @@ void AddTabAnnotation(TabAnnotationList &list, int kind, const std::string &text
 // Draws records from..to (0: 1 and the last) that lie inside the window of
 // measures and divisions. Nothing when the Annotations band is closed.
 void DrawTabAnnotations(const TabLayout &layout, const TabBands &bands, DrawSurface &picture,
-                        const TabAnnotationList &list, long color, int firstMeasure, int lastMeasure,
-                        int firstDivision, int lastDivision, int fromRecord, int toRecord);
+                        const TabAnnotationList &list, long color, int firstMeasure, int lastMeasure, int firstDivision,
+                        int lastDivision, int fromRecord, int toRecord);
 
 // Repeat signs at the start of measure m and at its end; the measures count
 // from tabStartMeasure.

@@ -118,10 +118,10 @@ void ShadeTabBands(const TabLayout &layout, const TabBands &bands, DrawSurface &
 
 void TabBandAt(const TabLayout &layout, double, double y, int &band)
 {
-    const double tops[7] = {layout.MeterTop,      layout.ChordNamesTop,   layout.ChordDiagramsTop, layout.ControlBarTop,
-                            layout.AnnotationsTop, layout.TabTop,          layout.LyricsTop};
-    const double heights[7] = {layout.MeterHeight,       layout.ChordNamesHeight, layout.ChordDiagramsHeight,
-                               layout.ControlBarHeight,  layout.AnnotationsHeight, layout.TabHeight,
+    const double tops[7] = {layout.MeterTop,       layout.ChordNamesTop, layout.ChordDiagramsTop, layout.ControlBarTop,
+                            layout.AnnotationsTop, layout.TabTop,        layout.LyricsTop};
+    const double heights[7] = {layout.MeterHeight,      layout.ChordNamesHeight,  layout.ChordDiagramsHeight,
+                               layout.ControlBarHeight, layout.AnnotationsHeight, layout.TabHeight,
                                layout.LyricsHeight};
     for (int b = 0; b < 7; ++b) {
         if (tops[b] > 0 && tops[b] < y && y < tops[b] + heights[b]) {
@@ -135,8 +135,8 @@ int TabColumnsPerMeasure(const TabLayout &layout)
 {
     if (layout.BeatsPerMeasure == 0)
         return layout.DivisionsPerMeasure;
-    const double per = layout.BeatsPerMeasure *
-                       (static_cast<double>(layout.DivisionsPerMeasure) / layout.BeatsPerMeasure);
+    const double per =
+        layout.BeatsPerMeasure * (static_cast<double>(layout.DivisionsPerMeasure) / layout.BeatsPerMeasure);
     return static_cast<int>(std::nearbyint(per));
 }
 
@@ -155,9 +155,9 @@ void TabPointToMeasure(const TabLayout &layout, double x, double, int &measure, 
     const double w = layout.ColumnWidth;
     const double x0 = layout.MeterLeft;
     const int c = static_cast<int>(std::floor((x - (x0 - w / 2) + 0.99 * w) / w));
-    double n = layout.BeatUnit == 0 ? layout.DivisionsPerMeasure
-                                    : static_cast<double>(layout.DivisionsPerMeasure) / layout.BeatUnit *
-                                          layout.BeatsPerMeasure;
+    double n = layout.BeatUnit == 0
+                   ? layout.DivisionsPerMeasure
+                   : static_cast<double>(layout.DivisionsPerMeasure) / layout.BeatUnit * layout.BeatsPerMeasure;
     if (n <= 0)
         n = 1;
     measure = static_cast<int>(std::floor((c - 1) / n)) + 1;

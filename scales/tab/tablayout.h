@@ -63,8 +63,8 @@ struct TabLayout {
     double ChordDiagramsLeft = 0, ChordDiagramsTop = 0;
     double ControlBarLeft = 0, ControlBarTop = 0;
     double MeterLeft = 0, MeterTop = 0; // MeterLeft: centre of column 1
-    double MeterHeight = 0, ChordNamesHeight = 0, ChordDiagramsHeight = 0, ControlBarHeight = 0,
-           AnnotationsHeight = 0, TabHeight = 0, LyricsHeight = 0;
+    double MeterHeight = 0, ChordNamesHeight = 0, ChordDiagramsHeight = 0, ControlBarHeight = 0, AnnotationsHeight = 0,
+           TabHeight = 0, LyricsHeight = 0;
     double LongTick = 150;
     double ShortTick = 100;
     double MarkerRadius = 30;

@@ -107,7 +107,8 @@ TEST(SequencePath, StepPlaceFollowsTheNeck)
 
 class SequenceWindow : public ::testing::Test, public WindowFixture {
 protected:
-    SequenceWindow() : WindowFixture(std::make_unique<RecordingMidi>(std::vector<MidiOutCaps>{RecordingMidi::synth("S")}))
+    SequenceWindow()
+        : WindowFixture(std::make_unique<RecordingMidi>(std::vector<MidiOutCaps>{RecordingMidi::synth("S")}))
     {
         ctx->foundation.NumStrings = 6;
         ctx->foundation.NeckFretCount = 22;
@@ -213,7 +214,8 @@ TEST_F(SequenceWindow, NewSequenceToggleClearsOnTheSecondPress)
     drawn.ops.clear();
     window->cmdDisplaySeq_Click();
     EXPECT_TRUE(window->newSequenceShowsClear());
-    EXPECT_EQ(qx::test::drawn(drawn, DrawOp::Line, [](const DrawOp &o) { return o.drawWidth == 3 && o.foreColor != kSpanNetColor; })
+    EXPECT_EQ(qx::test::drawn(drawn, DrawOp::Line,
+                              [](const DrawOp &o) { return o.drawWidth == 3 && o.foreColor != kSpanNetColor; })
                   .size(),
               2u);
 }
@@ -257,8 +259,8 @@ TEST_F(SequenceWindow, TablatureViewPaintsStaffNotesAndAnnotations)
     // An A minor pentatonic run up the A and D strings and back, eighths.
     const int frets[8][2] = {{5, 0}, {5, 3}, {4, 0}, {4, 2}, {4, 2}, {4, 0}, {5, 3}, {5, 0}};
     for (int k = 0; k < 8; ++k) {
-        NoteStep st = at(0, 0, k == 0 ? "1" : "3", 45 + frets[k][1], k + 1, frets[k][0], frets[k][1], 1 + k / 8,
-                         k % 8 + 1);
+        NoteStep st =
+            at(0, 0, k == 0 ? "1" : "3", 45 + frets[k][1], k + 1, frets[k][0], frets[k][1], 1 + k / 8, k % 8 + 1);
         st.NoteValue = k == 4 ? 2 : 8; // one half note: an oval
         seq.add(st);
     }

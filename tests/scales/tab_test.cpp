@@ -98,8 +98,16 @@ TEST(TabLayout, BandAtEdgesIsExclusive)
         double y;
         int expected;
     } cases[] = {
-        {299, -1},           {300, -1}, {301, BandMeter}, {579, BandMeter}, {580, -1}, {581, BandAnnotations},
-        {staffTop, -1},      {staffTop + 1, BandTabStaff},  {staffBottom - 1, BandTabStaff}, {staffBottom, -1},
+        {299, -1},
+        {300, -1},
+        {301, BandMeter},
+        {579, BandMeter},
+        {580, -1},
+        {581, BandAnnotations},
+        {staffTop, -1},
+        {staffTop + 1, BandTabStaff},
+        {staffBottom - 1, BandTabStaff},
+        {staffBottom, -1},
         {staffBottom + 5, -1},
     };
     for (const Case &c : cases) {
@@ -340,7 +348,8 @@ TEST(TabText, ThreeMeasuresPerLineWithBarsAndFrets)
     seq.add(step(1, 2, 7, 8, 4, 1));  // measure 4: left out
     seq.add(step(1, 3, 9, 8, 3, 30)); // beyond the line: clipped
     const std::string text = TabText(layout, seq, 3);
-    const std::string plain = "|" + std::string(32, '-') + "|" + std::string(31, '-') + "|" + std::string(33, '-') + "|";
+    const std::string plain =
+        "|" + std::string(32, '-') + "|" + std::string(31, '-') + "|" + std::string(33, '-') + "|";
     ASSERT_EQ(plain.size(), 100u);
     std::string l1 = plain, l2 = plain;
     l1[95] = '1', l1[96] = '2';
