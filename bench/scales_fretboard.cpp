@@ -9,6 +9,7 @@
 #include "scales/neck/patternsearch.h"
 #include "scales/neck/scalediagram.h"
 #include "scales/neck/spannet.h"
+#include "tests/scales/chordtones.h"
 #include "theory/formula.h"
 
 #include <QGuiApplication>
@@ -26,22 +27,11 @@ namespace {
 
 const int kOpen[13] = {0, 64, 64, 59, 59, 67, 55, 62, 50, 57, 45, 52, 40};
 
+const std::vector<int> kTwelve(kOpen + 1, kOpen + 13);
+
 qx::ChordDataTables tones(int root, const std::map<int, std::string> &formula, int frets)
 {
-    qx::ChordDataTables data;
-    for (int s = 1; s <= 12; ++s) {
-        int count = 0;
-        for (int f = 0; f <= frets && count < qx::kChordDataEntries; ++f) {
-            const auto it = formula.find(((kOpen[s] + f - root) % 12 + 12) % 12);
-            if (it == formula.end())
-                continue;
-            ++count;
-            data.ChordDataFret[static_cast<size_t>(s)][static_cast<size_t>(count)] = std::to_string(f);
-            data.ChordDataLabel[static_cast<size_t>(s)][static_cast<size_t>(count)] = it->second;
-        }
-        data.ChordDataCount[static_cast<size_t>(s)] = static_cast<int16_t>(count);
-    }
-    return data;
+    return qx::test::ChordTones(kTwelve, frets, root, formula);
 }
 
 struct Neck {
@@ -129,20 +119,10 @@ void PatternSearch(benchmark::State &st)
     qx::TuningRecord t;
     for (int s = 1; s <= strings; ++s)
         t.Notes[static_cast<size_t>(s)] = static_cast<int16_t>(strings == 6 ? guitar[s] : kOpen[s]);
-    n.data = qx::ChordDataTables{};
-    const std::map<int, std::string> major = {{0, "1"}, {2, "2"}, {4, "3"}, {5, "4"}, {7, "5"}, {9, "6"}, {11, "7"}};
-    for (int s = 1; s <= strings; ++s) {
-        int count = 0;
-        for (int f = 0; f <= 24 && count < qx::kChordDataEntries; ++f) {
-            const auto it = major.find((t.Notes[static_cast<size_t>(s)] + f) % 12);
-            if (it == major.end())
-                continue;
-            ++count;
-            n.data.ChordDataFret[static_cast<size_t>(s)][static_cast<size_t>(count)] = std::to_string(f);
-            n.data.ChordDataLabel[static_cast<size_t>(s)][static_cast<size_t>(count)] = it->second;
-        }
-        n.data.ChordDataCount[static_cast<size_t>(s)] = static_cast<int16_t>(count);
-    }
+    std::vector<int> open;
+    for (int s = 1; s <= strings; ++s)
+        open.push_back(t.Notes[static_cast<size_t>(s)]);
+    n.data = qx::test::ChordTones(open, 24, 0, {{0, "1"}, {2, "2"}, {4, "3"}, {5, "4"}, {7, "5"}, {9, "6"}, {11, "7"}});
     qx::PatternSearchInput in;
     in.chordData = &n.data;
     in.tuning = &t;

@@ -46,21 +46,6 @@ const QColor kDarkRed(192, 0, 0);
 const QColor kGreen(0, 128, 0);
 const QColor kPurple(192, 0, 192);
 
-void setCaptionColour(QWidget *w, const QColor &c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, c);
-    p.setColor(QPalette::ButtonText, c);
-    w->setPalette(p);
-}
-
-QFont plainFont()
-{
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(8.25);
-    return f;
-}
-
 // A toolbar picture of the program, or a small drawn glyph for the
 // commands the program has no picture for.
 QIcon toolIcon(const std::string &key, const Pic *picture = nullptr)
@@ -179,11 +164,16 @@ void frmScaleDiagram::buildControls()
     fraScale->setFont(arial);
     placeTwips(fraScale, 30, 420, 9435, 6525);
 
+    QFont plain(QStringLiteral("MS Sans Serif"));
+    plain.setPointSizeF(8.25);
     auto frame = [&](const char *name, const char *caption, double l, double t, double w, double h, const QColor &c) {
         auto *f = new QGroupBox(QString::fromLatin1(caption), fraScale);
         f->setObjectName(QString::fromLatin1(name));
         f->setFont(windowFont);
-        setCaptionColour(f, c);
+        QPalette captions = f->palette(); // the frame's colour, its options' too
+        captions.setColor(QPalette::WindowText, c);
+        captions.setColor(QPalette::ButtonText, c);
+        f->setPalette(captions);
         placeTwips(f, l, t, w, h);
         return f;
     };
@@ -199,14 +189,14 @@ void frmScaleDiagram::buildControls()
     auto option = [&](QWidget *parent, const QString &name, const char *caption, double l, double t, double w) {
         auto *o = new QRadioButton(QString::fromLatin1(caption), parent);
         o->setObjectName(name);
-        o->setFont(plainFont());
+        o->setFont(plain);
         placeTwips(o, l, t, w, 240);
         return o;
     };
     auto box = [&](const char *name, const char *caption, double l, double t, double w) {
         auto *b = new QCheckBox(QString::fromLatin1(caption), fraFBAreaCtrl);
         b->setObjectName(QString::fromLatin1(name));
-        b->setFont(plainFont());
+        b->setFont(plain);
         placeTwips(b, l, t, w, 240);
         b->setChecked(true);
         return b;
@@ -269,7 +259,7 @@ void frmScaleDiagram::buildControls()
     placeTwips(udSpan, 120, 480, 600, 255);
     Label4 = new QLabel(QStringLiteral("Frets: "), frmNetCtrl);
     Label4->setObjectName(QStringLiteral("Label4"));
-    Label4->setFont(plainFont());
+    Label4->setFont(plain);
     placeTwips(Label4, 90, 240, 780, 225);
     connect(udSpan, &UpDown::valueChanged, this, [this] { udSpan_Change(); });
     udStrs = new UpDown(frmNetCtrl, Qt::Horizontal);
@@ -982,25 +972,9 @@ void frmScaleDiagram::cmdMediaCntl_Click(int index)
             DrawFretBoardSeq(1, m_ctx.foundation.NeckFretCount, 1, mod.sequence.count(), false);
         }
         break;
-    case 1:
-    case 2: t.SequenceStopped = true; break;
-    case 3:
-        t.SequenceStopped = true;
-        t.SequencePosition = 1;
+    default:
+        TransportCommand(index, t, mod.sequence, [this](int first, int last) { PlaySequence(first, last, false); });
         break;
-    case 4: {
-        if (t.SequencePosition <= 0)
-            t.SequencePosition = 1;
-        int i = t.SequencePosition;
-        while (i <= mod.sequence.count() && mod.sequence.at(i).Step == mod.sequence.at(t.SequencePosition).Step)
-            ++i;
-        t.SequenceStopped = false;
-        PlaySequence(t.SequencePosition, i - 1, false);
-        t.SequenceStopped = true;
-        t.SequencePosition = i == mod.sequence.count() + 1 ? 1 : i;
-        break;
-    }
-    default: break;
     }
 }
 

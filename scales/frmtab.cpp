@@ -238,25 +238,9 @@ void frmTAB::cmdMediaCntl_Click(int index)
             PlayTabSequence(1, mod.sequence.count());
         }
         break;
-    case 1:
-    case 2: t.SequenceStopped = true; break;
-    case 3:
-        t.SequenceStopped = true;
-        t.SequencePosition = 1;
+    default:
+        TransportCommand(index, t, mod.sequence, [this](int first, int last) { PlayTabSequence(first, last); });
         break;
-    case 4: {
-        if (t.SequencePosition <= 0)
-            t.SequencePosition = 1;
-        int i = t.SequencePosition;
-        while (i <= mod.sequence.count() && mod.sequence.at(i).Step == mod.sequence.at(t.SequencePosition).Step)
-            ++i;
-        t.SequenceStopped = false;
-        PlayTabSequence(t.SequencePosition, i - 1);
-        t.SequenceStopped = true;
-        t.SequencePosition = i == mod.sequence.count() + 1 ? 1 : i;
-        break;
-    }
-    default: break;
     }
 }
 

@@ -6,6 +6,32 @@
 
 namespace qx {
 
+void TransportCommand(int index, SequenceTransport &t, const NoteSequence &seq,
+                      const std::function<void(int first, int last)> &play)
+{
+    switch (index) {
+    case 1:
+    case 2: t.SequenceStopped = true; break;
+    case 3:
+        t.SequenceStopped = true;
+        t.SequencePosition = 1;
+        break;
+    case 4: {
+        if (t.SequencePosition <= 0)
+            t.SequencePosition = 1;
+        int i = t.SequencePosition;
+        while (i <= seq.count() && seq.at(i).Step == seq.at(t.SequencePosition).Step)
+            ++i;
+        t.SequenceStopped = false;
+        play(t.SequencePosition, i - 1);
+        t.SequenceStopped = true;
+        t.SequencePosition = i == seq.count() + 1 ? 1 : i;
+        break;
+    }
+    default: break;
+    }
+}
+
 SequencePlayer::SequencePlayer(PlayClock &clock, const NoteSequence &sequence, SequenceTransport &transport)
     : m_clock(clock), m_sequence(sequence), m_transport(transport)
 {

@@ -23,6 +23,13 @@ struct SequenceHooks {
     std::function<void()> finish;        // after the last step or a stop
 };
 
+// The transport's other buttons: 1 pause and 2 stop (the playback ends
+// before its next step), 3 start (and rewinds the step position), 4 step
+// forward (plays the group at the step position and moves it on, back to 1
+// after the last group). Other indexes do nothing.
+void TransportCommand(int index, SequenceTransport &transport, const NoteSequence &sequence,
+                      const std::function<void(int first, int last)> &play);
+
 class SequencePlayer {
 public:
     static constexpr int kPauseMs = 225;

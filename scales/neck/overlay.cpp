@@ -1,5 +1,6 @@
 #include "scales/neck/overlay.h"
 
+#include "foundation/numbers.h"
 #include <cstdlib>
 #include <string_view>
 #include <vector>
@@ -23,14 +24,6 @@ std::vector<std::string> items(std::string_view text)
         pos = end + 1;
     }
     return out;
-}
-
-std::string trimmed(const std::string &s)
-{
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos)
-        return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
 } // namespace
@@ -61,10 +54,10 @@ OverlayNotes FilterOverlay(const std::string &overlayVoicing, const std::string 
 std::string OverlayTitle(bool on, bool swapped, const std::string &current, const std::string &overlay)
 {
     if (on && swapped)
-        return trimmed(overlay) + " superimposed on " + trimmed(current);
+        return Trim(overlay) + " superimposed on " + Trim(current);
     if (on)
-        return trimmed(current) + " superimposed on " + trimmed(overlay);
-    return trimmed(current);
+        return Trim(current) + " superimposed on " + Trim(overlay);
+    return Trim(current);
 }
 
 } // namespace qx

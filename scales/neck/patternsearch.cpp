@@ -1,5 +1,6 @@
 #include "scales/neck/patternsearch.h"
 
+#include "foundation/numbers.h"
 #include "foundation/tunings.h"
 #include "theory/voicingtext.h"
 
@@ -10,14 +11,6 @@
 namespace qx {
 
 namespace {
-
-std::string trimmed(const std::string &s)
-{
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos)
-        return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
 
 } // namespace
 
@@ -39,12 +32,12 @@ void ScalePatternList::add(const ScalePattern &p)
 void ScalePatternSearch::prepare()
 {
     const PatternSearchInput &in = *m_in;
-    const std::string optional = ":" + trimmed(in.optionalIntervals) + ":";
+    const std::string optional = ":" + Trim(in.optionalIntervals) + ":";
     std::vector<std::string> need;
     m_need = 0;
     uint32_t optionalBits = 0;
     for (size_t k = 0; k < in.requiredTones.size() && k < 32; ++k) {
-        need.push_back(trimmed(in.requiredTones[k]));
+        need.push_back(Trim(in.requiredTones[k]));
         m_need |= 1u << k;
         if (optional.find(":" + need.back() + ":") != std::string::npos)
             optionalBits |= 1u << k;
@@ -65,7 +58,7 @@ void ScalePatternSearch::prepare()
             tone.allowed = f >= 0 && (f == 0 || capoOrFirst || (f >= in.fromFret && f <= in.toFret));
             tone.pitch = in.tuning->Notes[k] + f;
             tone.label = in.chordData->ChordDataLabel[k][static_cast<size_t>(j)];
-            tone.token = std::string(":") + HexDigitOf(t) + (capoOrFirst ? std::string("0") : trimmed(fretText));
+            tone.token = std::string(":") + HexDigitOf(t) + (capoOrFirst ? std::string("0") : Trim(fretText));
             tone.kind = tone.label == "1" ? 1 : (tone.label.rfind('/', 0) == 0 ? 2 : 3);
             for (size_t n = 0; n < need.size(); ++n)
                 if (tone.label == need[n])

@@ -3,6 +3,7 @@
 #include "chord/fretboard.h"
 #include "chord/fretwindow.h"
 #include "foundation/context.h"
+#include "foundation/numbers.h"
 #include "foundation/tunings.h"
 #include "platform/surface.h"
 #include "scales/neck/overlay.h"
@@ -100,12 +101,19 @@ void prepareRecord(const DiagramEnv &env, ScaleDiagramModel &m)
 
 } // namespace
 
+// The notes of the range, and the record of what is shown.
+static void collect(const DiagramEnv &env, ScaleDiagramModel &m, const ScaleDiagramInputs &in)
+{
+    CollectScaleNotes(env, m, in);
+    BuildSCD(env, m, in);
+    m.CurrentSCD.Voicing = m.ScaleVoicing;
+    m.CurrentSCD.Intervals = m.ScaleIntervals;
+    m.CurrentSCD.StartFret = m.range.FromFret;
+}
+
 std::string TrimmedName(const std::string &name)
 {
-    const auto b = name.find_first_not_of(' ');
-    if (b == std::string::npos)
-        return {};
-    return name.substr(b, name.find_last_not_of(' ') - b + 1);
+    return Trim(name);
 }
 
 void BuildSCD(const DiagramEnv &env, ScaleDiagramModel &m, const ScaleDiagramInputs &in)
@@ -175,11 +183,7 @@ void DrawFretboard2(DiagramEnv &env, DrawSurface &s, ScaleDiagramModel &m, const
     prepareRecord(env, m);
     s.clear(kWhite);
 
-    CollectScaleNotes(env, m, in);
-    BuildSCD(env, m, in);
-    m.CurrentSCD.Voicing = m.ScaleVoicing;
-    m.CurrentSCD.Intervals = m.ScaleIntervals;
-    m.CurrentSCD.StartFret = m.range.FromFret;
+    collect(env, m, in);
 
     // Overlay notes in the range; an overlay with none there draws as if off.
     bool overlay = m.OverlayOn;
@@ -268,10 +272,7 @@ void DrawFretboardGridOnly(DiagramEnv &env, DrawSurface &s, ScaleDiagramModel &m
     ColoursKept colours(env.state);
     prepareRecord(env, m);
     s.clear(kWhite);
-    CollectScaleNotes(env, m, in);
-    BuildSCD(env, m, in);
-    m.CurrentSCD.Voicing = m.ScaleVoicing;
-    m.CurrentSCD.Intervals = m.ScaleIntervals;
+    collect(env, m, in);
     setCapoOffsets(env, m, in);
     geometry(env, m, true);
     drawGrid(env, s, m);

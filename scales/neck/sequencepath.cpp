@@ -1,5 +1,6 @@
 #include "scales/neck/sequencepath.h"
 
+#include "foundation/numbers.h"
 #include "platform/surface.h"
 
 #include <QImage>
@@ -8,14 +9,6 @@
 namespace qx {
 
 namespace {
-
-std::string trimmed(const std::string &s)
-{
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos)
-        return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
 
 void ring(DrawSurface &s, const NoteStep &st)
 {
@@ -44,7 +37,7 @@ void DrawSequencePath(DrawSurface &s, const NoteSequence &seq, int first, int la
             s.line(prev.X, prev.Y, cur.X, cur.Y);
             if (halfTone) {
                 for (const NoteStep *st : {&prev, &cur}) {
-                    const std::string name = "Dot" + trimmed(st->Label) + ".bmp";
+                    const std::string name = "Dot" + Trim(st->Label) + ".bmp";
                     const QImage *picture = pictures ? pictures(name) : nullptr;
                     if (picture) {
                         s.paintPicture(*picture, st->X - kStepRadius, st->Y - kStepRadius);

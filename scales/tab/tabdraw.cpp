@@ -1,5 +1,6 @@
 #include "scales/tab/tabdraw.h"
 
+#include "foundation/numbers.h"
 #include "foundation/fields.h"
 #include "platform/bytefile.h"
 #include "platform/surface.h"
@@ -36,14 +37,6 @@ void printAt(DrawSurface &p, double x, double y, const std::string &text)
 std::string numberText(long v)
 {
     return v >= 0 ? " " + std::to_string(v) : std::to_string(v);
-}
-
-std::string trimmed(const std::string &s)
-{
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos)
-        return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
 double annotationX(const TabLayout &l, double m, double d)
@@ -355,7 +348,7 @@ void DrawTabAnnotations(const TabLayout &l, const TabBands &bands, DrawSurface &
         if (!(a.Visible && a.StartMeasure >= firstMeasure && a.EndMeasure <= lastMeasure &&
               a.StartDivision >= firstDivision && a.EndDivision <= lastDivision))
             continue;
-        const std::string text = trimmed(a.Text);
+        const std::string text = Trim(a.Text);
         const double y = l.AnnotationsTop;
         p.setForeColor(color);
         switch (a.Kind) {

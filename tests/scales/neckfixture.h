@@ -9,6 +9,7 @@
 #include "scales/neck/scalediagram.h"
 #include "tests/common/testsupport.h"
 #include "theory/formula.h"
+#include "tests/scales/chordtones.h"
 
 #include <gtest/gtest.h>
 
@@ -30,28 +31,6 @@ inline const std::map<int, std::string> kMajorScale = {{0, "1"}, {2, "2"}, {4, "
                                                        {7, "5"}, {9, "6"}, {11, "7"}};
 inline const std::map<int, std::string> kMajorTriad = {{0, "1"}, {4, "3"}, {7, "5"}};
 inline const std::map<int, std::string> kMinorPentatonic = {{0, "1"}, {3, "b3"}, {5, "4"}, {7, "5"}, {10, "b7"}};
-
-// The main window's chord-tone tables: every fret of every string whose
-// pitch lies the formula's semitones above the root, in fret order.
-inline ChordDataTables ChordTones(const std::vector<int> &open, int frets, int rootPitchClass,
-                                  const std::map<int, std::string> &formula)
-{
-    ChordDataTables data;
-    for (int s = 1; s <= static_cast<int>(open.size()); ++s) {
-        int count = 0;
-        for (int f = 0; f <= frets && count < kChordDataEntries; ++f) {
-            const int above = ((open[static_cast<size_t>(s - 1)] + f - rootPitchClass) % 12 + 12) % 12;
-            const auto it = formula.find(above);
-            if (it == formula.end())
-                continue;
-            ++count;
-            data.ChordDataFret[static_cast<size_t>(s)][static_cast<size_t>(count)] = std::to_string(f);
-            data.ChordDataLabel[static_cast<size_t>(s)][static_cast<size_t>(count)] = it->second;
-        }
-        data.ChordDataCount[static_cast<size_t>(s)] = static_cast<int16_t>(count);
-    }
-    return data;
-}
 
 struct Tone {
     int string, fret;
