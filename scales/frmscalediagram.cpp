@@ -640,7 +640,8 @@ void frmScaleDiagram::applyResizeRule()
     const double top = pixelsToTwips(Picture1->y());
     const double h = pixelsToTwips(Picture1->height());
     placeTwips(fraScale, 30, 420, 9435, ScaleFrameHeight(top, h));
-    resize(twipsToPixels(kScaleWindowWidth), twipsToPixels(ScaleWindowHeight(top, h)));
+    // The player does not size the window: it follows the picture.
+    setFixedSize(twipsToPixels(kScaleWindowWidth), twipsToPixels(ScaleWindowHeight(top, h)));
 }
 
 void frmScaleDiagram::toggleControlStrip()

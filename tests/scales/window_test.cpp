@@ -261,6 +261,25 @@ TEST_F(ScaleWindow, HideShowMarkersAndFlipKeepTheRange)
     EXPECT_EQ(std::set<Tone>(got.begin(), got.end()), theory(kMajorScale, 0, 1, 22));
 }
 
+TEST_F(ScaleWindow, HidingTheControlStripMovesThePictureUpAndTheWindowFollows)
+{
+    frmScaleDiagram *w = open();
+    auto *toggle = w->findChild<ImageControl *>("imgShowHide");
+    ASSERT_NE(toggle, nullptr);
+    const double pictureHeight = pixelsToTwips(w->picture()->height());
+    emit toggle->clicked();
+    EXPECT_TRUE(w->findChild<QWidget *>("frmNetCtrl")->isHidden());
+    EXPECT_TRUE(w->findChild<QWidget *>("fraFBAreaCtrl")->isHidden());
+    EXPECT_NEAR(pixelsToTwips(w->picture()->y()), 420, 20);
+    EXPECT_NEAR(pixelsToTwips(w->height()), 420 + pictureHeight + 1145, 30);
+    EXPECT_EQ(toggle->toolTip().toStdString(), "Show Fretboard Diagram Controls");
+    emit toggle->clicked();
+    EXPECT_FALSE(w->findChild<QWidget *>("frmNetCtrl")->isHidden());
+    EXPECT_NEAR(pixelsToTwips(w->picture()->y()), 1395, 20);
+    EXPECT_NEAR(pixelsToTwips(w->height()), 1395 + pictureHeight + 1145, 30);
+    EXPECT_NEAR(pixelsToTwips(w->width()), 9585, 20);
+}
+
 TEST_F(ScaleWindow, SavingGoesThroughTheImageExportAndCopyToTheClipboard)
 {
     std::string name, companion;
