@@ -341,6 +341,42 @@ TEST_F(Neck, MajorScaleTonesOnEveryStringAndFretNormalAndFlipped)
     }
 }
 
+TEST_F(Neck, EveryFormatDrawsOneMarkPerToneWhereTheoryPutsIt)
+{
+    const int D = 2;
+    fillTones(D, kMajorScale);
+    QImage dot(17, 17, QImage::Format_RGB32);
+    env.dotPictures = [&dot](const std::string &name) -> const QImage * {
+        return name.find('#') == std::string::npos ? &dot : nullptr; // no pictures for sharps: plain discs
+    };
+    const auto want = expectedTones(D, kMajorScale, 1, 22);
+    for (int format = 0; format <= 5; ++format) {
+        state.ScaleWindowParams.ShowDots = static_cast<int16_t>(format);
+        draw();
+        std::multiset<Tone> got;
+        for (const DrawOp &op : surface.ops) {
+            if (op.kind == DrawOp::Picture) {
+                const int s = static_cast<int>(std::lround((op.y1 + 127.5 - model.GridTop) / model.StringSpacing));
+                const int c = static_cast<int>(std::lround((op.x1 + 280 - model.GridLeft) / model.FretWidth));
+                got.insert({s, c});
+            } else if (op.kind == DrawOp::Circle && op.foreColor != 49152 && op.drawWidth != 3) {
+                if (format == 0 || format == 3) {
+                    const int s = static_cast<int>(std::lround((op.y1 + 18 - model.GridTop) / model.StringSpacing));
+                    const int c = static_cast<int>(std::lround((op.x1 - model.GridLeft + 165) / model.FretWidth));
+                    got.insert({s, c});
+                } else {
+                    // A missing picture: a disc centred in the picture's place.
+                    const int s = static_cast<int>(std::lround((op.y1 - model.GridTop) / model.StringSpacing));
+                    const int c = static_cast<int>(std::lround((op.x1 + 280 - model.GridLeft) / model.FretWidth));
+                    got.insert({s, c});
+                }
+            }
+        }
+        EXPECT_EQ(got.size(), 2 * want.size()) << "format " << format;
+        EXPECT_EQ(std::set<Tone>(got.begin(), got.end()), want) << "format " << format;
+    }
+}
+
 TEST_F(Neck, ChordInTheChordGenerationWindowRange)
 {
     const int A = 9;

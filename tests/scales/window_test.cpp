@@ -132,6 +132,38 @@ TEST_F(ScaleWindow, LoadShowsTheFullNeckAndLeavesSharedLayoutAlone)
     EXPECT_EQ(w->markerImage(true, 0)->isHidden(), false);
 }
 
+TEST_F(ScaleWindow, SizeOptionSetsTheWindowsOwnFontsAndFretCount)
+{
+    frmScaleDiagram *w = open();
+    const DiagramParams &p = ctx->diagrams.ScaleWindowParams;
+    struct Case {
+        int16_t index;
+        int width;
+        int16_t label, name, fret, spare;
+        float f1, f2;
+        int16_t numFrets;
+    } cases[] = {
+        {0, 4, 10, 10, 10, 8, 1.4f, 1.7f, 5},
+        {1, 6, 7, 7, 7, 6, 1.4f, 2.0f, 6},
+        {2, 5, 6, 6, 6, 6, 2.0f, 2.2f, 5},
+    };
+    for (const Case &c : cases) {
+        cgwSpan = c.width;
+        w->Option7_Click(c.index);
+        EXPECT_EQ(p.LabelFontSize, c.label) << c.index;
+        EXPECT_EQ(p.ChordNameFontSize, c.name) << c.index;
+        EXPECT_EQ(p.FretPositionFontSize, c.fret) << c.index;
+        EXPECT_EQ(p.SpareFontSize, c.spare) << c.index;
+        EXPECT_FLOAT_EQ(p.ScaleFactor1, c.f1);
+        EXPECT_FLOAT_EQ(p.ScaleFactor2, c.f2);
+        EXPECT_EQ(w->NumFrets, c.numFrets) << c.index;
+        EXPECT_EQ(p.ShowFormId != 0, c.index == 0);
+        EXPECT_EQ(p.ShowIntervals != 0, c.index != 2);
+        EXPECT_EQ(p.ShowChordName, 0);
+    }
+    EXPECT_EQ(ctx->getSetting("Preferences", "ChordSize", "unset"), "unset");
+}
+
 TEST_F(ScaleWindow, EachRangeShowsTheTonesTheoryPutsThere)
 {
     frmScaleDiagram *w = open();
