@@ -1,8 +1,14 @@
+// The fretboard and scale diagram window into the shell: its loader by window name.
 #include "app/wiring.h"
+
+#include "scales/frmscalediagram.h"
+#include "shell/appcontext.h"
 
 namespace qx {
 
-// The fretboard and scale diagram windows: not wired yet.
-void wireScales(AppContext &) {}
+void wireScales(AppContext &ctx)
+{
+    ctx.hooks.loaders[frmScaleDiagram::WindowName] = [](AppContext &c) -> QWidget * { return new frmScaleDiagram(c); };
+}
 
 } // namespace qx

@@ -93,6 +93,8 @@ void QXPanels::Combo2_Click()
         cd->CurChordHL = 1;
     p.UpdateDisplay = true;
     p.TunerEditEnabled = true;
+    // The whole-neck diagram shows the new open strings too.
+    updateSD();
 }
 
 void QXPanels::writeTuningIndex()
@@ -286,6 +288,7 @@ void QXPanels::udFBTuner_Change(int s)
     if (p.UpdateDisplay) {
         CreateLow2HiList(static_cast<int16_t>(tuningIndex()));
         RedrawFretboardAndChords();
+        updateSD();
     }
     cmdSaveUserTuning->setVisible(true);
 }

@@ -153,6 +153,21 @@ void PainterSurface::circle(double cx, double cy, double r)
     p.setRenderHint(QPainter::Antialiasing, false);
 }
 
+void PainterSurface::arc(double cx, double cy, double r, double start, double end)
+{
+    QPainter &p = painter();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(pen());
+    p.setBrush(Qt::NoBrush);
+    const double rx = toDeviceX(r), ry = toDeviceY(r);
+    const QRectF rect(toDeviceX(cx) - rx, toDeviceY(cy) - ry, 2 * rx, 2 * ry);
+    // Qt counts sixteenths of a degree, counter-clockwise on screen like the angles here.
+    constexpr double sixteenthsPerRadian = 180.0 * 16.0 / 3.14159265358979323846;
+    p.drawArc(rect, static_cast<int>(std::lround(start * sixteenthsPerRadian)),
+              static_cast<int>(std::lround((end - start) * sixteenthsPerRadian)));
+    p.setRenderHint(QPainter::Antialiasing, false);
+}
+
 void PainterSurface::box(double x1, double y1, double x2, double y2)
 {
     QPainter &p = painter();

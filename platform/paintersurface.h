@@ -38,6 +38,7 @@ public:
     double textHeight(const std::string &text) override;
     void print(const std::string &text, bool newline = true) override;
     void circle(double cx, double cy, double r) override;
+    void arc(double cx, double cy, double r, double start, double end) override;
     void box(double x1, double y1, double x2, double y2) override;
     void line(double x1, double y1, double x2, double y2) override;
     void filledBox(double x1, double y1, double x2, double y2, long color) override;

@@ -72,6 +72,17 @@ void RecordingSurface::circle(double cx, double cy, double r)
     ops.push_back(op);
 }
 
+void RecordingSurface::arc(double cx, double cy, double r, double start, double end)
+{
+    DrawOp op = snapshot(DrawOp::Arc);
+    op.x1 = cx;
+    op.y1 = cy;
+    op.r = r;
+    op.start = start;
+    op.end = end;
+    ops.push_back(op);
+}
+
 void RecordingSurface::box(double x1, double y1, double x2, double y2)
 {
     DrawOp op = snapshot(DrawOp::Box);

@@ -11,8 +11,10 @@
 namespace qx {
 
 struct DrawOp {
-    enum Kind { Print, Circle, Box, Line, FilledBox, Picture, Clear } kind = Print;
+    enum Kind { Print, Circle, Box, Line, FilledBox, Picture, Clear, Arc } kind = Print;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0, r = 0;
+    // Arc: start and end angle in radians.
+    double start = 0, end = 0;
     std::string text;
     long foreColor = 0, fillColor = 0;
     int fillStyle = 0, drawWidth = 1, drawStyle = 0;
@@ -30,6 +32,7 @@ public:
     double textHeight(const std::string &text) override;
     void print(const std::string &text, bool newline = true) override;
     void circle(double cx, double cy, double r) override;
+    void arc(double cx, double cy, double r, double start, double end) override;
     void box(double x1, double y1, double x2, double y2) override;
     void line(double x1, double y1, double x2, double y2) override;
     void filledBox(double x1, double y1, double x2, double y2, long color) override;

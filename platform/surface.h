@@ -52,6 +52,9 @@ public:
 
     // Ring in ForeColor and DrawWidth, interior by FillStyle and FillColor.
     virtual void circle(double cx, double cy, double r) = 0;
+    // Arc of a circle in ForeColor, DrawWidth and DrawStyle, from angle start
+    // to angle end (radians, counter-clockwise on screen from 3 o'clock).
+    virtual void arc(double cx, double cy, double r, double start, double end) = 0;
     // Rectangle outline in ForeColor, interior by FillStyle and FillColor.
     virtual void box(double x1, double y1, double x2, double y2) = 0;
     // Straight line in ForeColor, DrawWidth and DrawStyle; the current

@@ -146,6 +146,18 @@ struct AppContext {
     // The main window once it exists.
     QXMain *main = nullptr;
 
+    // State a subsystem keeps for the whole run, beyond the life of its
+    // windows, by subsystem name; made on first use.
+    std::map<std::string, std::shared_ptr<void>> modules;
+    template <class T>
+    T &moduleState(const std::string &name)
+    {
+        std::shared_ptr<void> &slot = modules[name];
+        if (!slot)
+            slot = std::make_shared<T>();
+        return *static_cast<T *>(slot.get());
+    }
+
     Folders &folders() { return foundation.folders; }
     SettingsStore &settings() { return foundation.settings; }
     // A setting of the application "pelmora4".

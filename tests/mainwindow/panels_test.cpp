@@ -987,3 +987,34 @@ TEST_F(Panels, TunerArrowsLightOnEnterAndLeave)
 
 } // namespace
 } // namespace qx::test
+
+namespace qx::test {
+namespace {
+
+// A fretboard and scale window that counts its refreshes.
+class ScaleWindowCounter : public QWidget, public ScaleDiagramWindow {
+public:
+    ScaleWindowCounter() { setObjectName(QStringLiteral("frmScaleDiagram")); }
+    void optFretboardArea_Click(int16_t index) override { areas.push_back(index); }
+    void Option7_Click(int16_t) override {}
+    int16_t fretboardArea() const override { return 1; }
+    void selectSize(int16_t) override {}
+    std::vector<int16_t> areas;
+};
+
+TEST_F(Panels, TuningChangesRefreshTheScaleWindow)
+{
+    startGuitar();
+    auto *sd = new ScaleWindowCounter;
+    c.windows.add(sd);
+    p.Combo2->setCurrentIndex(1); // Drop D
+    ASSERT_FALSE(sd->areas.empty());
+    EXPECT_EQ(sd->areas.back(), 1); // its own range again
+    sd->areas.clear();
+    p.imgUp_Click(3); // a string tuner
+    EXPECT_FALSE(sd->areas.empty());
+    fx.clock.advance(5000);
+}
+
+} // namespace
+} // namespace qx::test

@@ -57,6 +57,31 @@ TEST_P(PainterDpi, FilledBoxCoversItsCornersInclusive)
     EXPECT_EQ(img.pixelColor(l, b + 1), QColor(Qt::white));
 }
 
+TEST_P(PainterDpi, ArcDrawsOnlyTheHalfBetweenItsAngles)
+{
+    const double dpi = GetParam();
+    QImage img = imageAt(dpi);
+    {
+        PainterSurface s(&img);
+        s.setForeColor(255);
+        s.setDrawWidth(3);
+        s.arc(1440, 1440, 720, 3.14159265358979, 2 * 3.14159265358979); // lower half
+    }
+    const double c = dpi, r = 720 * dpi / 1440;
+    auto redNear = [&](double x, double y) {
+        for (int dx = -2; dx <= 2; ++dx)
+            for (int dy = -2; dy <= 2; ++dy)
+                if (img.pixelColor(int(x) + dx, int(y) + dy).red() > 200 &&
+                    img.pixelColor(int(x) + dx, int(y) + dy).green() < 80)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(redNear(c, c + r));  // bottom of the circle
+    EXPECT_FALSE(redNear(c, c - r)); // top left out
+    EXPECT_TRUE(redNear(c + r * std::cos(0.25), c + r * std::sin(0.25)));
+    EXPECT_FALSE(redNear(c + r * std::cos(0.25), c - r * std::sin(0.25)));
+}
+
 TEST_P(PainterDpi, TextIsMeasuredInTwipsIndependentOfDpi)
 {
     QImage img = imageAt(GetParam());
@@ -146,6 +171,23 @@ TEST(RecordingSurface, RecordsOperationsWithTheStateInForce)
     EXPECT_DOUBLE_EQ(s.textWidth("ABC"), 300);
     EXPECT_DOUBLE_EQ(s.textHeight("A"), 240);
     EXPECT_EQ(s.texts(), std::vector<std::string>{"C"});
+}
+
+TEST(RecordingSurface, RecordsArcsWithTheirAngles)
+{
+    RecordingSurface s;
+    s.setForeColor(215);
+    s.setDrawWidth(2);
+    s.arc(100, 200, 30, 0, 3.5);
+    const auto arcs = s.of(qx::DrawOp::Arc);
+    ASSERT_EQ(arcs.size(), 1u);
+    EXPECT_DOUBLE_EQ(arcs[0].x1, 100);
+    EXPECT_DOUBLE_EQ(arcs[0].y1, 200);
+    EXPECT_DOUBLE_EQ(arcs[0].r, 30);
+    EXPECT_DOUBLE_EQ(arcs[0].start, 0);
+    EXPECT_DOUBLE_EQ(arcs[0].end, 3.5);
+    EXPECT_EQ(arcs[0].foreColor, 215);
+    EXPECT_EQ(arcs[0].drawWidth, 2);
 }
 
 TEST(RecordingSurface, DrawWidthNeverFallsBelowOnePixel)
