@@ -1,5 +1,7 @@
 #include "harmony/frmchordinfo.h"
 
+#include "scales/tab/tabdraw.h"
+
 #include "chord/diagrampage.h"
 #include "chord/layout.h"
 #include "foundation/errorlog.h"
@@ -214,9 +216,27 @@ void frmChordInfo::DrawChord2()
 
 void frmChordInfo::DrawTAB()
 {
-    // Filled in with the tablature engine: InfoTabLayout set as the column
-    // under the diagram (top at CellHeight - 500), DrawTabStaff, then
-    // DrawChordAsTab of InfoChordRecord.Voicing on the same surface.
+    // One column of frets under the diagram, on the window's own layout.
+    TabLayout &t = InfoTabLayout;
+    t.TabTop = CellHeight - 500;
+    t.TabLeft = 100;
+    t.ColumnWidth = 1;
+    t.StringSpacing = 200;
+    t.BeatsPerMeasure = 1;
+    t.DivisionsPerMeasure = 1;
+    t.TabHeight = InfoChordRecord.StringCount * 100.0;
+    t.RightMargin = 370;
+    t.ClefColor = 0;
+    t.StaffColor = 12632256;
+    t.FretColor = 16711935;
+    t.ClefFontSize = static_cast<int>(m_ctx.foundation.NumStrings * 2.5);
+    t.FretFontSize = 10;
+    t.TimeSignatureFontSize = 0;
+    DrawSurface &out = surface();
+    const int n = InfoChordRecord.StringCount;
+    DrawTabStaff(t, out, picChordBmp->scaleWidth(), &out, n);
+    DrawChordAsTab(t, out, n, InfoChordRecord.Voicing.trimmed());
+    picChordBmp->update();
 }
 
 void frmChordInfo::rtbInfo_DblClick(int position)

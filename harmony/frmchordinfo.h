@@ -4,6 +4,7 @@
 // click on a chord or a scale of the text hands it to the main window.
 #pragma once
 
+#include "scales/tab/tablayout.h"
 #include "shell/interfaces.h"
 #include "theory/chordrecord.h"
 #include "theory/notetables.h"
@@ -33,9 +34,8 @@ public:
     void writeChordSummary() override;
     void writeScaleMatches(const std::string &intervals) override;
     void DrawChord2() override;
-    // The tablature column under the diagram: it waits for the tablature
-    // engine (TabLayout, DrawTabStaff, DrawChordAsTab); until then nothing
-    // is drawn.
+    // The tablature column under the diagram; needs the cell height of the
+    // last DrawChord2.
     void DrawTAB() override;
     // Appends the poly-chord analysis of the chord in hand to the box.
     Q_INVOKABLE void ListPolyChords(QTextEdit *box);
@@ -49,6 +49,7 @@ public:
 
     ChordDiagramRecord InfoChordRecord;
     DiagramParams InfoDiagramParams;
+    TabLayout InfoTabLayout;
     // The geometry of the last DrawChord2.
     float CellWidth = 0;
     float CellHeight = 0;

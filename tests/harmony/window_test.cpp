@@ -11,6 +11,7 @@
 #include "tests/harmony/harmonytables.h"
 #include "tests/mainwindow/fixture.h"
 
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -378,6 +379,47 @@ TEST_F(ChordInfo, DiagramOnTheSurface)
     EXPECT_GT(info->rtbInfo->x(), info->picChordBmp->x() + info->picChordBmp->width());
     EXPECT_EQ(f.ctx->diagrams.DiagramColors[0], "215");
     EXPECT_EQ(f.ctx->diagrams.DiagramColors[2], "0");
+}
+
+// The tablature column of C7 (x32310): the highest string on the top line,
+// the lowest on the bottom one, the muted low E left out, all in one column.
+TEST_F(ChordInfo, TablatureColumnUnderTheDiagram)
+{
+    frmChordInfo *info = openInfo();
+    RecordingSurface surface;
+    info->surfaceOverride = &surface;
+    info->DrawChord2();
+    surface.ops.clear();
+    info->DrawTAB();
+    const double top = info->CellHeight - 500;
+    ASSERT_EQ(info->InfoTabLayout.TabTop, top);
+
+    std::vector<double> staff;
+    for (const DrawOp &op : surface.of(DrawOp::Line))
+        if (op.y1 == op.y2 && op.foreColor == 12632256) {
+            EXPECT_EQ(op.x1, 100);
+            staff.push_back(op.y1);
+        }
+    ASSERT_EQ(staff.size(), 6u);
+    for (size_t i = 0; i < staff.size(); ++i)
+        EXPECT_EQ(staff[i], top + 200.0 * static_cast<double>(i + 1));
+
+    // Line 1 is the high E string: frets from high to low strings.
+    const std::vector<std::pair<std::string, int>> frets{{"0", 1}, {"1", 2}, {"3", 3}, {"2", 4}, {"3", 5}};
+    std::vector<const DrawOp *> printed;
+    for (const DrawOp &op : surface.ops)
+        if (op.kind == DrawOp::Print && op.foreColor == 16711935)
+            printed.push_back(&op);
+    ASSERT_EQ(printed.size(), frets.size());
+    for (const auto &[fret, line] : frets) {
+        const double centre = top + 200.0 * line;
+        const bool found = std::any_of(printed.begin(), printed.end(), [&](const DrawOp *op) {
+            return op->text == fret && op->x1 == 100 + 6 * 100 && std::abs(op->y1 + 120 - centre) < 1;
+        });
+        EXPECT_TRUE(found) << "fret " << fret << " on line " << line;
+    }
+    EXPECT_EQ(surface.findText("X"), nullptr);
+    EXPECT_EQ(surface.findText("x"), nullptr);
 }
 
 TEST_F(ChordInfo, ReloadedWindowsEnterTheWindowTable)
