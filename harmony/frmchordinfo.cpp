@@ -232,8 +232,13 @@ void frmChordInfo::DrawTAB()
     t.ClefFontSize = static_cast<int>(m_ctx.foundation.NumStrings * 2.5);
     t.FretFontSize = 10;
     t.TimeSignatureFontSize = 0;
-    DrawSurface &out = surface();
     const int n = InfoChordRecord.StringCount;
+    // The column lies below the diagram's cell: the picture grows to hold it
+    // (its drawing is kept), else the staff would be cut off.
+    const double bottom = t.TabTop + (n + 1) * t.StringSpacing;
+    if (picChordBmp->scaleHeight() < bottom)
+        picChordBmp->resize(picChordBmp->width(), twipsToPixels(bottom));
+    DrawSurface &out = surface();
     DrawTabStaff(t, out, picChordBmp->scaleWidth(), &out, n);
     DrawChordAsTab(t, out, n, InfoChordRecord.Voicing.trimmed());
     picChordBmp->update();

@@ -62,6 +62,13 @@ void PictureBox::rebuild(bool keep)
     m_surface.setDevice(&m_image);
 }
 
+PainterSurface &PictureBox::painterSurface()
+{
+    if (!size().isEmpty() && m_image.size() != size())
+        rebuild(true);
+    return m_surface;
+}
+
 void PictureBox::setBackColor(long color)
 {
     m_back = color;

@@ -28,8 +28,10 @@ class PictureBox : public QWidget {
 public:
     explicit PictureBox(QWidget *parent = nullptr);
 
-    DrawSurface &surface() { return m_surface; }
-    PainterSurface &painterSurface() { return m_surface; }
+    // The drawing surface, at the box's current size: a hidden box gets no
+    // resize event until shown, so the image follows the size here.
+    DrawSurface &surface() { return painterSurface(); }
+    PainterSurface &painterSurface();
 
     void setBackColor(long color);
     long backColor() const { return m_back; }

@@ -420,6 +420,8 @@ TEST_F(ChordInfo, TablatureColumnUnderTheDiagram)
     }
     EXPECT_EQ(surface.findText("X"), nullptr);
     EXPECT_EQ(surface.findText("x"), nullptr);
+    // The picture holds the whole staff.
+    EXPECT_GE(pixelsToTwips(info->picChordBmp->height()), staff.back());
 }
 
 TEST_F(ChordInfo, ReloadedWindowsEnterTheWindowTable)

@@ -104,6 +104,24 @@ TEST(PictureBox, KeepsItsDrawingAndReportsMouseInTwips)
     qx::setScreenDpiOverride(0);
 }
 
+// A hidden box gets no resize event: drawing after it grew must still reach
+// the new area, and what was drawn before must stay.
+TEST(PictureBox, AHiddenBoxDrawsIntoItsNewSize)
+{
+    qx::setScreenDpiOverride(96);
+    qx::PictureBox pb;
+    pb.resize(20, 20);
+    pb.surface().filledBox(0, 0, 150, 150, 255);
+    pb.resize(20, 60);
+    ASSERT_FALSE(pb.isVisible());
+    pb.surface().filledBox(0, 600, 150, 750, 0xFF0000);
+    const QImage img = pb.image();
+    EXPECT_EQ(img.height(), 60);
+    EXPECT_EQ(img.pixelColor(5, 45), QColor(Qt::blue));
+    EXPECT_EQ(img.pixelColor(5, 5), QColor(Qt::red));
+    qx::setScreenDpiOverride(0);
+}
+
 TEST(PictureBox, ClearShowsTheLoadedPictureAgain)
 {
     qx::PictureBox pb;
