@@ -424,7 +424,8 @@ TEST_F(WindowTest, CopyToTheChordPage)
     EXPECT_EQ(page->added[0].UserLabel1.trimmed(), "");
     EXPECT_EQ(page->added[0].StringLineWeight[1], 42);
     EXPECT_EQ(w.ImageChordRecord, image);
-    EXPECT_TRUE(page->property("ChordPageModified").toBool());
+    // The page's own addChord marks it modified; no property on the window.
+    EXPECT_FALSE(page->property("ChordPageModified").isValid());
     // The confirmation click: middle C on channel 2.
     const std::vector<uint32_t> sent = midi->messages();
     EXPECT_NE(std::find(sent.begin(), sent.end(), PackShortMessage(0x90, 1, 48, 100)), sent.end());
