@@ -353,6 +353,9 @@ void frmChordPage::Form_Load()
 {
     OrigWndProc = RegisterDockWindow(m_ctx, this, std::string());
     ControlTouched = false;
+    // The page's own scroll values never reach the handler (signals
+    // blocked), so the first change the player makes counts.
+    ScrollArmed = true;
     setWindowIcon(ProgramIcon(pictureName(Pic::ChordPage)));
     MaxStringCount = 12;
     ChordAdded = false;
@@ -449,7 +452,7 @@ bool frmChordPage::lefty() const
 
 void frmChordPage::addChord()
 {
-    InstrumentView inst;
+    PageInstrument inst;
     inst.StringFirstFret = m_ctx.foundation.StringFirstFret;
     inst.StringLineWeights = m_ctx.foundation.StringLineWeights;
     inst.DiagramFrets = m_ctx.foundation.DiagramFrets;
@@ -589,7 +592,7 @@ void frmChordPage::DisplayChords4()
     LastVisible = std::min(LastVisible, n);
     ChordAdded = false;
     Picture1->clear();
-    FirstVisible = static_cast<int16_t>(std::max(VScroll1->isVisible() ? VScroll1->value() : 1, 1));
+    FirstVisible = static_cast<int16_t>(std::max(VScroll1->isHidden() ? 1 : VScroll1->value(), 1));
     const bool savedLefty = d.LeftHandedDiagram;
     bool leftySet = false;
     DiagramEnv env = makeEnv();
@@ -934,7 +937,7 @@ void frmChordPage::fireEdgeScroll()
 {
     m_edgeTimer->stop();
     const int step = VScroll1->singleStep();
-    if (!VScroll1->isVisible())
+    if (VScroll1->isHidden())
         return;
     // Setting the value redraws through the scroll bar's own handler.
     if (m_edgeTop) {

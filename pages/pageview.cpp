@@ -117,9 +117,11 @@ DropPlace FindDropPlace(const ChordBoxTable &table, int16_t rows, int16_t column
         p.betweenCells = between;
         return p;
     };
-    for (int a = 1; a <= cells - 1; ++a) {
+    // The last cell counts too: a chord dropped right of it goes last.
+    const ChordBox none;
+    for (int a = 1; a <= cells; ++a) {
         const ChordBox &e = table[static_cast<size_t>(a)];
-        const ChordBox &n = table[static_cast<size_t>(a + 1)];
+        const ChordBox &n = static_cast<size_t>(a + 1) < table.size() ? table[static_cast<size_t>(a + 1)] : none;
         const bool inRow = e.Top <= y && y <= e.Bottom;
         if (a % cols == 1 && x < e.Left && inRow)
             return hit(e, e.Left / 2, e.ChordIndex - 1, a - 1, false);
@@ -155,7 +157,7 @@ bool MoveChord(std::vector<ChordDiagramRecord> &chords, int16_t count, int16_t s
     return true;
 }
 
-AddOutcome AddChordToPage(PageModel &page, ChordDiagramRecord &current, const InstrumentView &instrument)
+AddOutcome AddChordToPage(PageModel &page, ChordDiagramRecord &current, const PageInstrument &instrument)
 {
     const std::string name = current.ChordName.trimmed();
     int16_t next = 1;

@@ -81,7 +81,7 @@ DropPlace FindDropPlace(const ChordBoxTable &table, int16_t rows, int16_t column
 bool MoveChord(std::vector<ChordDiagramRecord> &chords, int16_t count, int16_t s, int16_t e, int16_t &dropCell);
 
 // What addChord reads of the instrument.
-struct InstrumentView {
+struct PageInstrument {
     StringTable StringFirstFret{};
     StringTable StringLineWeights{};
     int16_t DiagramFrets = 5;
@@ -91,7 +91,7 @@ enum class AddOutcome { Added, Duplicate };
 // Appends the current record (its VoicingNumber set first) unless the page
 // holds the exact chord; completes its first frets and reversed line weights
 // from the instrument and renumbers the page.
-AddOutcome AddChordToPage(PageModel &page, ChordDiagramRecord &current, const InstrumentView &instrument);
+AddOutcome AddChordToPage(PageModel &page, ChordDiagramRecord &current, const PageInstrument &instrument);
 
 struct PageMaxima {
     int16_t MaxStringCount = 0;

@@ -173,6 +173,9 @@ TEST_F(ChordPageTest, ADropOfOurTypeAddsTheHighlightedChord)
     frmChordPage &w = pageOf(1);
     diagram->highlighted.push_back(pageChord(7, "G"));
     const auto data = VoicingMimeData({":63:52:40:30:20:13", ":1:3:5:1:3:1", 3});
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.Picture1, &enter);
+    EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(20, 20), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(w.Picture1, &drop);
     EXPECT_TRUE(drop.isAccepted());
@@ -308,8 +311,9 @@ TEST_F(ChordPageTest, DraggingNearTheBottomScrollsOneRowAfterThePause)
     // The pause runs on the event loop: nothing has scrolled yet.
     EXPECT_TRUE(w.edgeScrollPending());
     EXPECT_EQ(w.FirstVisible, 1);
+    const int row = w.VScroll1->singleStep();
     w.fireEdgeScroll();
-    EXPECT_EQ(w.FirstVisible, 1 + w.NumCCols);
+    EXPECT_EQ(w.FirstVisible, 1 + row);
     EXPECT_FALSE(w.edgeScrollPending());
     // A right-button drag never scrolls.
     w.Picture1_MouseMove(2, 0, 100, h - 100);
@@ -411,15 +415,14 @@ TEST_F(ChordPageTest, ImageCommandsNeedTheImageAction)
     EXPECT_FALSE(w.toolButtons["PBM"]->isEnabled());
     EXPECT_EQ(w.toolButtons["C2C"]->toolTip().toStdString(), "Not available in this version");
     EXPECT_FALSE(w.mnuChordItem[54]->isEnabled());
-    ctx->windows.unload(&w);
+    ctx->shell.ChordPageModified = false;
+    ASSERT_TRUE(ctx->windows.unload(&w));
 
     std::vector<int16_t> actions;
     ctx->hooks.ChordImageAction = [&](AppContext &c, int16_t a) {
         actions.push_back(a);
         EXPECT_EQ(tagOf(c.CurrentChordRecord), 2);
     };
-    ctx->shell.ChordPageModified = false;
-    ctx->shell.ChordPageOpen = false;
     frmChordPage &again = pageOf(2);
     EXPECT_TRUE(again.toolButtons["SBM"]->isEnabled());
     const ChordBox b = cell(again, 2);

@@ -153,6 +153,16 @@ TEST(PageView, DropPlacesOverTheFourPlaces)
     EXPECT_FALSE(FindDropPlace(ChordBoxTable(4), 2, 3, 1000, 500, W, 116).found);
 }
 
+TEST(PageView, RightOfTheLastCellOfAFullGrid)
+{
+    ChordBoxTable t = sampleTable();
+    t[6] = {2200, 2100, 2800, 3100, 6};
+    const DropPlace p = FindDropPlace(t, 2, 3, 3000, 2500, 3500, 116);
+    ASSERT_TRUE(p.found);
+    EXPECT_EQ(p.DropAfterChord, 6);
+    EXPECT_EQ(p.DropCell, 6);
+}
+
 TEST(PageView, SingleColumnDropsRightOfEveryCell)
 {
     ChordBoxTable t(301);
@@ -192,9 +202,9 @@ TEST(PageView, MoveChordKeepsTheOthersInOrder)
     }
 }
 
-InstrumentView sixStrings()
+PageInstrument sixStrings()
 {
-    InstrumentView v;
+    PageInstrument v;
     for (int s = 1; s <= 6; ++s) {
         v.StringLineWeights[static_cast<size_t>(s)] = static_cast<int16_t>(10 * s);
         v.StringFirstFret[static_cast<size_t>(s)] = static_cast<int16_t>(s == 5 ? 5 : 0);
