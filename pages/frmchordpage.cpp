@@ -101,6 +101,7 @@ int16_t toSwitch(bool on)
 frmChordPage::frmChordPage(AppContext &ctx) : m_ctx(ctx)
 {
     setObjectName(WindowName);
+    setWindowTitle(QStringLiteral("Chord Page: "));
     buildControls();
     Form_Load();
 }
@@ -361,7 +362,8 @@ void frmChordPage::Form_Load()
     ChordAdded = false;
     m_page.NumChords = 0;
     VScroll1->hide();
-    m_ctx.shell.ChordPageOpen = true;
+    // A page is open once one is read (the opener says so): a window the
+    // start-up restores empty leaves Add Chord Page working.
     ChordPageLayoutTable.assign(301, ChordBox{});
     DiagramParams &p = PageDiagramParams;
     p.LabelFontSize = 10;

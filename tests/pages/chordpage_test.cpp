@@ -132,6 +132,8 @@ protected:
 TEST_F(ChordPageTest, FirstChordOpensTheLargeSize)
 {
     frmChordPage &w = open();
+    // A window loaded without a page (as the start-up restores it) opens none.
+    EXPECT_FALSE(ctx->shell.ChordPageOpen);
     EXPECT_FALSE(ctx->shell.ChordPageModified);
     diagram->highlighted.push_back(pageChord(1));
     diagram->CopyChordToCP();
