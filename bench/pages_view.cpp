@@ -192,7 +192,7 @@ void BM_BareCellsTwentySheets(benchmark::State &state)
         printer.setFullPage(true);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(b.dir.filePath("bare.pdf"));
-        qx::PainterSurface s(&printer, printer.resolution() / 96.0);
+        qx::PainterSurface s(&printer, printer.resolution() / qx::kPrinterDotsPerInch);
         s.setScaleOrigin(-qx::kPrinterMargin, -qx::kPrinterMargin);
         qx::DiagramEnv env(b.ctx->foundation, b.ctx->diagrams, b.ctx->chord.Formulas);
         const int perSheet = layout.Rows * layout.Columns;

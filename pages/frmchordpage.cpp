@@ -344,6 +344,7 @@ void frmChordPage::buildControls()
     connect(imgClose, &ImageControl::clicked, this, [this] { imgClose_Click(); });
     frmUserLabels->hide();
 
+    resize(twipsToPixels(11700), twipsToPixels(6900) + menuBar->sizeHint().height() + Toolbar1->sizeHint().height());
     m_edgeTimer = new QTimer(this);
     m_edgeTimer->setSingleShot(true);
     m_edgeTimer->setInterval(100);

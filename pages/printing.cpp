@@ -272,7 +272,9 @@ PrintResult PrintChordBook(AppContext &ctx, QPrinter &printer, PrintSource src, 
     printer.setCopyCount(1);
     if (layout.Rows * layout.Columns * (firstPage - 1) + 1 > src.count)
         return PrintResult::OutOfRange;
-    PainterSurface surface(&printer, printer.resolution() / 96.0);
+    // Line widths on paper count printer dots of 600 dpi (the string lines
+    // drawn 8 times heavier stay fine lines).
+    PainterSurface surface(&printer, printer.resolution() / kPrinterDotsPerInch);
     surface.setFontName("Arial");
     if (!surface.begin()) {
         dialogs::msgBox("Printer Error 482: Please make sure the printer is turned on\n"

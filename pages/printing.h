@@ -64,6 +64,7 @@ int16_t HalfFontSize(int16_t v);
 
 inline constexpr double kPrinterMargin = 1440;
 inline constexpr double kPreviewMargin = 720;
+inline constexpr double kPrinterDotsPerInch = 600;
 inline constexpr char kNoFitText[] = "The chord diagrams do not fit on the page.";
 inline constexpr char kEmptyPageText[] = "Empty chord page.  Nothing to print!";
 

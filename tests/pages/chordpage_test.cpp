@@ -461,6 +461,16 @@ TEST_F(ChordPageTest, CommonInformationOfThePage)
     EXPECT_EQ(w.lblComCapo->text().toStdString(), "Mixed");
 }
 
+TEST_F(ChordPageTest, TheHiddenSongSquarePlaysNothing)
+{
+    frmChordPage &w = pageOf(1);
+    recorder->clear();
+    // The square of canvas points 9090..9345 across, 3000..3255 down.
+    w.Picture1_MouseDown(1, 0, 9200, 3100);
+    w.Picture1_MouseUp(1, 0, 9200, 3100);
+    EXPECT_TRUE(recorder->messages().empty());
+}
+
 TEST_F(ChordPageTest, PlayOnAnEmptyPageSilencesOnly)
 {
     frmChordPage &w = open();
