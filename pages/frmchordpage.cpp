@@ -11,6 +11,7 @@
 #include "pages/frmopen1.h"
 #include "pages/pagecommands.h"
 #include "pages/printing.h"
+#include "pages/toolbuttons.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
 #include "platform/widgets/controls.h"
@@ -114,37 +115,22 @@ void frmChordPage::buildControls()
     Toolbar1 = new QToolBar(this);
     Toolbar1->setObjectName("Toolbar1");
     Toolbar1->setIconSize(QSize(16, 16));
-    struct Button {
-        Pic pic;
-        const char *tip;
-        const char *tag;
-    };
-    const Button buttons[] = {
-        {Pic::Diskette16Black, "Save Chord Page", "SCP"},
-        {Pic::Diskette16BlackSA, "Save Chord Page As", "SCPAS"},
-        {Pic::Diskette16Black, nullptr, nullptr},
-        {Pic::PrintPreview, "Print Preview", "PPV"},
-        {Pic::Print, "Print Chord Page", "PRINT"},
-        {Pic::Diskette16Black, nullptr, nullptr},
-        {Pic::editCD, "Open Glimmet - Chord Diagram Editor", "PBM"},
-        {Pic::Diskette16blue, "Save Image File (.jpg .bpm)", "SBM"},
-        {Pic::Copy2Clipboard16, "Copy Chord Diagram to Clipboard", "C2C"},
-        {Pic::Diskette16Black, nullptr, nullptr},
-        {Pic::Delete, "Delete Chord", "DEL"},
-        {Pic::ResetForm, "Reset Voicing Indication", "RVI"},
-    };
-    for (const Button &b : buttons) {
-        if (!b.tag) {
-            Toolbar1->addSeparator();
-            continue;
-        }
-        QAction *a = Toolbar1->addAction(QIcon(QPixmap::fromImage(picture(b.pic))), QString::fromLatin1(b.tip));
-        a->setObjectName(QString::fromLatin1(b.tag));
-        a->setToolTip(QString::fromLatin1(b.tip));
-        const std::string tag = b.tag;
-        connect(a, &QAction::triggered, this, [this, tag] { Toolbar1_ButtonClick(tag); });
-        toolButtons[tag] = a;
-    }
+    toolButtons = AddToolButtons(Toolbar1,
+                                 {
+                                     {Pic::Diskette16Black, "Save Chord Page", "SCP"},
+                                     {Pic::Diskette16BlackSA, "Save Chord Page As", "SCPAS"},
+                                     {Pic::Diskette16Black, nullptr, nullptr},
+                                     {Pic::PrintPreview, "Print Preview", "PPV"},
+                                     {Pic::Print, "Print Chord Page", "PRINT"},
+                                     {Pic::Diskette16Black, nullptr, nullptr},
+                                     {Pic::editCD, "Open Glimmet - Chord Diagram Editor", "PBM"},
+                                     {Pic::Diskette16blue, "Save Image File (.jpg .bpm)", "SBM"},
+                                     {Pic::Copy2Clipboard16, "Copy Chord Diagram to Clipboard", "C2C"},
+                                     {Pic::Diskette16Black, nullptr, nullptr},
+                                     {Pic::Delete, "Delete Chord", "DEL"},
+                                     {Pic::ResetForm, "Reset Voicing Indication", "RVI"},
+                                 },
+                                 [this](const std::string &tag) { Toolbar1_ButtonClick(tag); });
 
     menuBar = new QMenuBar(this);
     menuBar->setNativeMenuBar(false);
@@ -684,9 +670,9 @@ void frmChordPage::DisplayChords4()
         in.OffsetY = GridOffsetY;
         in.FirstIndex = FirstVisible;
         in.LastIndex = LastVisible;
-        SelectedChord = gDrawChord(env, ChordPageLayoutTable, m_page.PageChords, Picture1->surface(),
-                                   PageDiagramParams, in)
-                            .LastDrawn;
+        SelectedChord =
+            gDrawChord(env, ChordPageLayoutTable, m_page.PageChords, Picture1->surface(), PageDiagramParams, in)
+                .LastDrawn;
     });
     if (SelectedChord == -1)
         PreviousCell = SelectedCell = 1;
@@ -848,8 +834,8 @@ void frmChordPage::cmdPlayChord_Click()
         StringTable capo{}, firstFret{};
         std::copy(c.CapoPerString.begin(), c.CapoPerString.end(), capo.begin());
         std::copy(c.StringFirstFret.begin(), c.StringFirstFret.end(), firstFret.begin());
-        GetNoteList2(m_ctx.foundation, m_ctx.chord.Notes, voicing, intervals, c.TuningNotes.trimmed(), 0,
-                     c.StringCount, capo, firstFret);
+        GetNoteList2(m_ctx.foundation, m_ctx.chord.Notes, voicing, intervals, c.TuningNotes.trimmed(), 0, c.StringCount,
+                     capo, firstFret);
         player->PlayStyle = 1;
         player->PlayerFadeDone = false;
         if (m_ctx.midi)
@@ -1082,23 +1068,23 @@ void frmChordPage::setModified() const
     m_ctx.shell.ChordPageModified = true;
 }
 
-void frmChordPage::save()
+void frmChordPage::reportSave(bool written, const std::string &name, const char *title)
 {
-    const std::string name = WithExtension(Trim(m_page.ChordPageName), kPageExtension);
-    const bool blank = Trim(m_page.ChordPageName).empty();
-    const bool written = SaveEChordPage();
-    // A blank name has said so already.
-    if (blank)
-        return;
     const auto rel = Folders::join(kPageFolder, name);
     const auto path = rel ? m_ctx.folders().forWrite(*rel, false) : std::nullopt;
     const std::string shown = path ? path->string() : name;
-    if (written) {
+    if (written)
         m_ctx.shell.ChordPageModified = false;
-        dialogs::msgBox("Saved: " + shown + "!", dialogs::OkOnly, "Save Chord Page", this);
-    } else {
-        dialogs::msgBox("Error saving " + shown + "!", dialogs::OkOnly, "Save Chord Page", this);
-    }
+    dialogs::msgBox((written ? "Saved: " : "Error saving ") + shown + "!", dialogs::OkOnly, title, this);
+}
+
+void frmChordPage::save()
+{
+    const bool blank = Trim(m_page.ChordPageName).empty();
+    const bool written = SaveEChordPage();
+    // A blank name has said so already.
+    if (!blank)
+        reportSave(written, WithExtension(Trim(m_page.ChordPageName), kPageExtension), "Save Chord Page");
 }
 
 void frmChordPage::saveAs()
@@ -1130,15 +1116,7 @@ void frmChordPage::saveAs()
     m_ctx.shell.ChordPageModified = true;
     const bool written = SaveEChordPage();
     setWindowTitle(toQ("Chord Page: " + name.substr(0, name.size() - 4)));
-    const auto rel = Folders::join(kPageFolder, name);
-    const auto path = rel ? m_ctx.folders().forWrite(*rel, false) : std::nullopt;
-    const std::string shown = path ? path->string() : name;
-    if (written) {
-        m_ctx.shell.ChordPageModified = false;
-        dialogs::msgBox("Saved: " + shown + "!", dialogs::OkOnly, "Save chord page as...", this);
-    } else {
-        dialogs::msgBox("Error saving " + shown + "!", dialogs::OkOnly, "Save chord page as...", this);
-    }
+    reportSave(written, name, "Save chord page as...");
 }
 
 void frmChordPage::mnuFileItem_Click(int16_t index)
@@ -1248,9 +1226,8 @@ void frmChordPage::layOutResize()
     const int pw = std::max(fraChordpage->width() - Picture1->x() - twipsToPixels(90), 1);
     const int ph = fraChordpage->height() - Picture1->y() - twipsToPixels(100);
     Picture1->resize(pw, ph > twipsToPixels(60) ? ph : Picture1->height());
-    VScroll1->setGeometry(Picture1->x() + pw - VScroll1->width() - twipsToPixels(30),
-                          Picture1->y() + twipsToPixels(30), VScroll1->width(),
-                          std::max(Picture1->height() - twipsToPixels(60), 1));
+    VScroll1->setGeometry(Picture1->x() + pw - VScroll1->width() - twipsToPixels(30), Picture1->y() + twipsToPixels(30),
+                          VScroll1->width(), std::max(Picture1->height() - twipsToPixels(60), 1));
     cmdPlayChord->move(Picture1->x() + pw - cmdPlayChord->width(), cmdPlayChord->y());
     imgShowHide->move(cmdPlayChord->x() + cmdPlayChord->width() - imgShowHide->width(), imgShowHide->y());
     chkClickPlay->move(cmdPlayChord->x() - chkClickPlay->width() - twipsToPixels(60), chkClickPlay->y());
@@ -1258,8 +1235,8 @@ void frmChordPage::layOutResize()
     ProgressBar1->resize(pw, ProgressBar1->height());
     if (CellWidth <= 0 || CellHeight <= 0)
         return;
-    const GridFit fit = FitCells(Picture1->scaleWidth(), Picture1->scaleHeight(), pixelsToTwips(VScroll1->width()),
-                                 0, CellWidth, CellHeight);
+    const GridFit fit = FitCells(Picture1->scaleWidth(), Picture1->scaleHeight(), pixelsToTwips(VScroll1->width()), 0,
+                                 CellWidth, CellHeight);
     if (ResizeFitCols != NumCCols || fit.Columns != ResizeFitCols || fit.Rows != ResizeFitRows) {
         ResizeFitRows = fit.Rows;
         ResizeFitCols = fit.Columns;

@@ -172,6 +172,8 @@ private:
     void imageCommand(int16_t action, const char *title);
     void setModified() const;
     void saveAs();
+    // "Saved: " or "Error saving " with the page's path.
+    void reportSave(bool written, const std::string &name, const char *title);
     void save();
     void deleteChord();
 

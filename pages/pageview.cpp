@@ -51,8 +51,8 @@ GridFit FitCells(double canvasWidth, double canvasHeight, double scrollWidth, do
     if (cellHeight > 0)
         fit.Rows = static_cast<int16_t>(std::clamp(std::floor(canvasHeight / cellHeight), 1.0, 32767.0));
     if (cellWidth > 0)
-        fit.Columns =
-            static_cast<int16_t>(std::clamp(std::floor((canvasWidth - scrollWidth - offsetX) / cellWidth), 1.0, 32767.0));
+        fit.Columns = static_cast<int16_t>(
+            std::clamp(std::floor((canvasWidth - scrollWidth - offsetX) / cellWidth), 1.0, 32767.0));
     return fit;
 }
 

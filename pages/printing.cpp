@@ -4,12 +4,11 @@
 #include "chord/render.h"
 #include "foundation/errorlog.h"
 #include "pages/frmchordpage.h"
+#include "pages/toolbuttons.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
 #include "platform/widgets/controls.h"
-#include "resources/picturenames.h"
 #include "shell/appcontext.h"
-#include "shell/pictures.h"
 #include "theory/voicingtext.h"
 
 #include <QAction>
@@ -174,8 +173,8 @@ bool LayOutSheets(AppContext &ctx, DrawSurface &surface, DiagramParams &P, Print
     return true;
 }
 
-void DrawSheet(AppContext &ctx, DrawSurface &s, DiagramParams &P, PrintSource &src, const PrintLayout &l,
-               int16_t page, double width, double height, bool preview)
+void DrawSheet(AppContext &ctx, DrawSurface &s, DiagramParams &P, PrintSource &src, const PrintLayout &l, int16_t page,
+               double width, double height, bool preview)
 {
     const double m = preview ? kPreviewMargin : kPrinterMargin;
     const double w = width - 2 * m, h = height - 2 * m;
@@ -194,7 +193,8 @@ void DrawSheet(AppContext &ctx, DrawSurface &s, DiagramParams &P, PrintSource &s
         for (int i = 1; i <= src.count; ++i) {
             ChordDiagramRecord &c = src.chords[static_cast<size_t>(i)];
             for (int k = 1; k <= std::clamp<int>(c.StringCount, 0, 12); ++k)
-                c.StringLineWeight[static_cast<size_t>(k)] = static_cast<int16_t>(c.StringLineWeight[static_cast<size_t>(k)] * 8);
+                c.StringLineWeight[static_cast<size_t>(k)] =
+                    static_cast<int16_t>(c.StringLineWeight[static_cast<size_t>(k)] * 8);
         }
     s.setDrawWidth(1);
     DiagramEnv env = envOf(ctx);
@@ -218,7 +218,8 @@ void DrawSheet(AppContext &ctx, DrawSurface &s, DiagramParams &P, PrintSource &s
         for (int i = 1; i <= src.count; ++i) {
             ChordDiagramRecord &c = src.chords[static_cast<size_t>(i)];
             for (int k = 1; k <= std::clamp<int>(c.StringCount, 0, 12); ++k)
-                c.StringLineWeight[static_cast<size_t>(k)] = static_cast<int16_t>(c.StringLineWeight[static_cast<size_t>(k)] / 8);
+                c.StringLineWeight[static_cast<size_t>(k)] =
+                    static_cast<int16_t>(c.StringLineWeight[static_cast<size_t>(k)] / 8);
         }
     s.setDrawWidth(preview ? 2 : 10);
     s.line(0, h, w, h);
@@ -319,30 +320,17 @@ frmPrintPreview::frmPrintPreview(AppContext &ctx, PrintSource src, QSizeF pageTw
     Toolbar1 = new QToolBar(this);
     Toolbar1->setObjectName("Toolbar1");
     Toolbar1->setIconSize(QSize(16, 16));
-    struct Button {
-        Pic pic;
-        const char *tip;
-        const char *tag;
-    };
-    const Button list[] = {
-        {Pic::Print, "Open Chord Diagrams", "PRINT"},    {Pic::Print, nullptr, nullptr},
-        {Pic::down, "Decrease Chord Diagram Size", "IncColumns"}, {Pic::up, "Increase Chord Diagram Size", "DecColumns"},
-        {Pic::Print, nullptr, nullptr},                  {Pic::up, "Prev Page", "PREV"},
-        {Pic::down, "Next Page", "NEXT"},
-    };
-    for (const Button &b : list) {
-        if (!b.tag) {
-            Toolbar1->addSeparator();
-            continue;
-        }
-        QAction *a =
-            Toolbar1->addAction(QIcon(QPixmap::fromImage(ProgramPicture(pictureName(b.pic)))), QString::fromLatin1(b.tip));
-        a->setObjectName(QString::fromLatin1(b.tag));
-        a->setToolTip(QString::fromLatin1(b.tip));
-        const std::string tag = b.tag;
-        connect(a, &QAction::triggered, this, [this, tag] { Toolbar1_ButtonClick(tag); });
-        buttons[tag] = a;
-    }
+    buttons = AddToolButtons(Toolbar1,
+                             {
+                                 {Pic::Print, "Open Chord Diagrams", "PRINT"},
+                                 {Pic::Print, nullptr, nullptr},
+                                 {Pic::down, "Decrease Chord Diagram Size", "IncColumns"},
+                                 {Pic::up, "Increase Chord Diagram Size", "DecColumns"},
+                                 {Pic::Print, nullptr, nullptr},
+                                 {Pic::up, "Prev Page", "PREV"},
+                                 {Pic::down, "Next Page", "NEXT"},
+                             },
+                             [this](const std::string &tag) { Toolbar1_ButtonClick(tag); });
     placeTwips(Toolbar1, 0, 0, 11220, 420);
     buttons["DecColumns"]->setEnabled(false);
     lblPage = new QLabel(this);

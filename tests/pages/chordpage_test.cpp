@@ -209,8 +209,7 @@ TEST_F(ChordPageTest, CellsFollowTheLayoutAndTheScrollBar)
     for (int k = 1; k <= cells; ++k) {
         const ChordBox b = cell(w, k);
         EXPECT_EQ(b.ChordIndex, k);
-        const CellOrigin o =
-            CellOriginAt(k - 1, w.NumCCols, w.CellWidth, w.CellHeight, w.GridOffsetX, w.GridOffsetY);
+        const CellOrigin o = CellOriginAt(k - 1, w.NumCCols, w.CellWidth, w.CellHeight, w.GridOffsetX, w.GridOffsetY);
         EXPECT_FLOAT_EQ(b.Left, o.Left) << k;
         EXPECT_FLOAT_EQ(b.Top, o.Top) << k;
         EXPECT_FLOAT_EQ(b.Right, b.Left + 5 * w.StringSpacing) << k;

@@ -53,9 +53,7 @@ TEST(PageView, VisibleRangeAndScrollBar)
     const Case cases[] = {
         {6, 2, 4, 1, 1, 6, false},   // fits: cells 7 and 8 stay empty
         {12, 3, 4, 5, 1, 12, false}, // exactly one screen
-        {30, 3, 4, 25, 25, 30, true},
-        {30, 3, 4, 1, 1, 12, true},
-        {30, 3, 4, 0, 1, 12, true},
+        {30, 3, 4, 25, 25, 30, true}, {30, 3, 4, 1, 1, 12, true}, {30, 3, 4, 0, 1, 12, true},
     };
     for (const Case &c : cases) {
         const VisibleRange r = ComputeVisibleRange(c.chords, c.rows, c.cols, c.first);
@@ -184,13 +182,10 @@ TEST(PageView, MoveChordKeepsTheOthersInOrder)
         int16_t cellGrowth;
     };
     const Case cases[] = {
-        {5, 2, {1, 2, 5, 3, 4, 6}, true, 1},
-        {2, 5, {1, 3, 4, 5, 2, 6}, true, 0},
-        {4, 0, {4, 1, 2, 3, 5, 6}, true, 1},
-        {2, 6, {1, 3, 4, 5, 6, 2}, true, 0},
-        {3, 3, {1, 2, 3, 4, 5, 6}, false, 0}, // right after itself
-        {3, 2, {1, 2, 3, 4, 5, 6}, true, 1},  // right before itself: modified
-        {0, 3, {1, 2, 3, 4, 5, 6}, false, 0}, // no source
+        {5, 2, {1, 2, 5, 3, 4, 6}, true, 1},  {2, 5, {1, 3, 4, 5, 2, 6}, true, 0},  {4, 0, {4, 1, 2, 3, 5, 6}, true, 1},
+        {2, 6, {1, 3, 4, 5, 6, 2}, true, 0},  {3, 3, {1, 2, 3, 4, 5, 6}, false, 0}, // right after itself
+        {3, 2, {1, 2, 3, 4, 5, 6}, true, 1},                                        // right before itself: modified
+        {0, 3, {1, 2, 3, 4, 5, 6}, false, 0},                                       // no source
         {7, 3, {1, 2, 3, 4, 5, 6}, false, 1},
     };
     for (const Case &c : cases) {
@@ -224,11 +219,9 @@ TEST(PageView, AddChordRefusesOnlyTheExactChord)
         AddOutcome want;
     };
     const Case cases[] = {
-        {"C", 1, AddOutcome::Duplicate},
-        {"  C  ", 1, AddOutcome::Duplicate}, // blanks around the name do not count
-        {"C", 3, AddOutcome::Added},         // another start fret
-        {"C(no 3rd)", 1, AddOutcome::Added},
-        {"c", 1, AddOutcome::Added}, // letter case counts
+        {"C", 1, AddOutcome::Duplicate},     {"  C  ", 1, AddOutcome::Duplicate}, // blanks around the name do not count
+        {"C", 3, AddOutcome::Added},                                              // another start fret
+        {"C(no 3rd)", 1, AddOutcome::Added}, {"c", 1, AddOutcome::Added},         // letter case counts
     };
     for (const Case &k : cases) {
         PageModel before = p;
