@@ -27,6 +27,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -328,6 +329,22 @@ void frmChordPage::buildControls()
     imgClose->setPicture(drawnIcon(true));
     placeTwips(imgClose, 2370, 30, 165, 165);
     connect(imgClose, &ImageControl::clicked, this, [this] { imgClose_Click(); });
+    lblFingering[0] = new QLabel(QStringLiteral("Fingering"), frmUserLabels);
+    placeTwips(lblFingering[0], 30, 930, 900, 240);
+    for (int i = 1; i <= 14; ++i) {
+        lblFingering[static_cast<size_t>(i)] = new QLabel(QStringLiteral("-"), frmUserLabels);
+        lblFingering[static_cast<size_t>(i)]->setObjectName(QStringLiteral("lblFingering_%1").arg(i));
+        // String 1 at the right end of the row.
+        placeTwips(lblFingering[static_cast<size_t>(i)], 2400 - 150 * i, 1200, 150, 240);
+    }
+    cmbFingering = new QComboBox(frmUserLabels);
+    cmbFingering->setObjectName("cmbFingering");
+    for (const char *finger : {"-", "T", "1", "2", "3", "4"})
+        cmbFingering->addItem(QString::fromLatin1(finger));
+    placeTwips(cmbFingering, 30, 1450, 700, 285);
+    cmbFingering->hide();
+    cmbFingering->installEventFilter(this);
+    connect(cmbFingering, &QComboBox::activated, this, [this] { cmbFingering_Click(); });
     frmUserLabels->hide();
 
     resize(twipsToPixels(11700), twipsToPixels(6900) + menuBar->sizeHint().height() + Toolbar1->sizeHint().height());
@@ -1038,8 +1055,44 @@ void frmChordPage::txtUser_Change(int index)
     }
 }
 
+void frmChordPage::cmbFingering_Click()
+{
+    const size_t slot = static_cast<size_t>(std::clamp<int>(FingeringSlot, 1, 14));
+    lblFingering[slot]->setText(cmbFingering->currentText());
+    if (SelectedChord < 1 || SelectedChord > m_page.NumChords)
+        return;
+    ChordDiagramRecord &c = m_page.PageChords[static_cast<size_t>(SelectedChord)];
+    std::vector<std::string> captions(15);
+    for (size_t i = 1; i <= 14; ++i)
+        captions[i] = fromQ(lblFingering[i]->text());
+    c.Fingering[1] = FingeringFromCaptions(captions, std::clamp<int>(c.StringCount, 0, 14));
+}
+
+void frmChordPage::cmbFingering_LostFocus()
+{
+    lblFingering[0]->setText(QStringLiteral("Fingering"));
+    lblFingering[static_cast<size_t>(std::clamp<int>(FingeringSlot, 1, 14))]->setText(cmbFingering->currentText());
+    cmbFingering->hide();
+}
+
 void frmChordPage::imgClose_Click()
 {
+    lblFingering[0] = new QLabel(QStringLiteral("Fingering"), frmUserLabels);
+    placeTwips(lblFingering[0], 30, 930, 900, 240);
+    for (int i = 1; i <= 14; ++i) {
+        lblFingering[static_cast<size_t>(i)] = new QLabel(QStringLiteral("-"), frmUserLabels);
+        lblFingering[static_cast<size_t>(i)]->setObjectName(QStringLiteral("lblFingering_%1").arg(i));
+        // String 1 at the right end of the row.
+        placeTwips(lblFingering[static_cast<size_t>(i)], 2400 - 150 * i, 1200, 150, 240);
+    }
+    cmbFingering = new QComboBox(frmUserLabels);
+    cmbFingering->setObjectName("cmbFingering");
+    for (const char *finger : {"-", "T", "1", "2", "3", "4"})
+        cmbFingering->addItem(QString::fromLatin1(finger));
+    placeTwips(cmbFingering, 30, 1450, 700, 285);
+    cmbFingering->hide();
+    cmbFingering->installEventFilter(this);
+    connect(cmbFingering, &QComboBox::activated, this, [this] { cmbFingering_Click(); });
     frmUserLabels->hide();
     imgPopUp->setPicture(drawnIcon(false));
     RefreshPage();
@@ -1302,6 +1355,8 @@ bool frmChordPage::eventFilter(QObject *watched, QEvent *event)
             for (QCheckBox *c : {chkDispLabels, chkVoicing})
                 if (watched == c)
                     ControlTouched = true;
+    } else if (type == QEvent::FocusOut && watched == cmbFingering) {
+        cmbFingering_LostFocus();
     } else if (type == QEvent::FocusOut && (watched == txtUser[1] || watched == txtUser[2])) {
         LabelsFocusLeft = true;
         DisplayChords4();

@@ -16,6 +16,7 @@
 
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -68,6 +69,10 @@ public:
     void imgPopUp_MouseDown();
     void imgClose_Click();
     void imgShowHide_Click();
+    // The fingering selector: the chosen item goes to label FingeringSlot
+    // and the selected chord's fingering is rebuilt from the labels.
+    void cmbFingering_Click();
+    void cmbFingering_LostFocus();
     // A voicing dropped on the page: the chord diagram window copies its
     // highlighted voicing.
     void dropVoicing();
@@ -152,6 +157,11 @@ public:
     QGroupBox *frmUserLabels = nullptr;
     std::array<QLineEdit *, 3> txtUser{};
     ImageControl *imgClose = nullptr;
+    // The fingering row: label 0 the caption, 1..14 one per string; it
+    // stays hidden below the labels (the page does not edit fingerings).
+    std::array<QLabel *, 15> lblFingering{};
+    QComboBox *cmbFingering = nullptr;
+    int16_t FingeringSlot = 1;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -273,6 +273,18 @@ std::string CurrentCapoText(const ChordDiagramRecord &chord)
     return text;
 }
 
+std::string FingeringFromCaptions(const std::vector<std::string> &captions, int stringCount)
+{
+    std::string out;
+    for (int s = 1; s <= stringCount && s < static_cast<int>(captions.size()); ++s) {
+        std::string c = captions[static_cast<size_t>(s)];
+        HasNonPrintableChars(c);
+        out += c;
+    }
+    out.resize(14, ' ');
+    return out;
+}
+
 int PopUpTop(float bottom, int iconHeight, int textRows, double canvasHeight)
 {
     if (canvasHeight > std::floor(bottom + static_cast<double>(iconHeight) * (textRows + 1)))

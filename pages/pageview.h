@@ -112,6 +112,10 @@ std::string GetCommonInstrument(const std::vector<ChordDiagramRecord> &chords, i
 // The current chord's capo text: per string the value and a blank, trimmed.
 std::string CurrentCapoText(const ChordDiagramRecord &chord);
 
+// The fingering of a chord from its per-string captions (string 1 first):
+// each caption trimmed, joined, left-aligned in 14 characters.
+std::string FingeringFromCaptions(const std::vector<std::string> &captions, int stringCount);
+
 // The pop-up icon's top beside a cell of bottom B: n icon heights below it,
 // or above it when it would not fit the canvas.
 int PopUpTop(float bottom, int iconHeight, int textRows, double canvasHeight);

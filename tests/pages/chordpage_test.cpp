@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDropEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -337,6 +338,22 @@ TEST_F(ChordPageTest, LabelsAreModifiedOnlyByEdits)
     EXPECT_EQ(w.PageDiagramParams.ShowUserLabel2, kTrue);
     w.imgClose_Click();
     EXPECT_FALSE(w.frmUserLabels->isVisibleTo(&w));
+}
+
+TEST_F(ChordPageTest, FingeringSelectorRebuildsTheSelectedChord)
+{
+    frmChordPage &w = pageOf(1);
+    const char *captions[] = {"-", "1", "T", "2", "-", "-"};
+    for (int i = 1; i <= 6; ++i)
+        w.lblFingering[static_cast<size_t>(i)]->setText(captions[i - 1]);
+    w.FingeringSlot = 3;
+    w.cmbFingering->setCurrentText("3");
+    w.cmbFingering_Click();
+    EXPECT_EQ(w.pageModel().PageChords[1].Fingering[1].str(), "-132--        ");
+    EXPECT_FALSE(w.lblFingering[0]->isVisibleTo(&w)); // the row stays hidden
+    w.cmbFingering_LostFocus();
+    EXPECT_EQ(w.lblFingering[0]->text().toStdString(), "Fingering");
+    EXPECT_FALSE(w.cmbFingering->isVisibleTo(&w));
 }
 
 TEST_F(ChordPageTest, DisplayBoxesRedrawOnlyForThePlayer)

@@ -358,6 +358,15 @@ TEST(PageView, CommonTuningAndInstrument)
     EXPECT_EQ(GetCommonTuning(page, 0), "");
 }
 
+TEST(PageView, FingeringFromTheStringCaptions)
+{
+    // "3" chosen for the third of six labels "-", "1", "T", "2", "-", "-".
+    const std::vector<std::string> captions = {"", "-", "1", "3", "2", "-", "-", " 4 ", "4"};
+    EXPECT_EQ(FingeringFromCaptions(captions, 6), "-132--        ");
+    EXPECT_EQ(FingeringFromCaptions(captions, 8), "-132--44      ");
+    EXPECT_EQ(FingeringFromCaptions(std::vector<std::string>(20, "12"), 14), "12121212121212");
+}
+
 TEST(PageView, PopUpBesideOrAboveTheCell)
 {
     // n icon heights below the grid when two more fit, else above.
