@@ -1288,8 +1288,10 @@ void frmChordPage::layOutResize()
     ProgressBar1->resize(pw, ProgressBar1->height());
     if (CellWidth <= 0 || CellHeight <= 0)
         return;
-    const GridFit fit = FitCells(Picture1->scaleWidth(), Picture1->scaleHeight(), pixelsToTwips(VScroll1->width()), 0,
-                                 CellWidth, CellHeight);
+    // Measured as the page view measures, so that a grid it drew is not
+    // taken for a new one.
+    const GridFit fit = FitCells(Picture1->scaleWidth(), Picture1->scaleHeight(), pixelsToTwips(VScroll1->width()),
+                                 m_ctx.diagrams.DiagramOffsetX, CellWidth, CellHeight);
     if (ResizeFitCols != NumCCols || fit.Columns != ResizeFitCols || fit.Rows != ResizeFitRows) {
         ResizeFitRows = fit.Rows;
         ResizeFitCols = fit.Columns;

@@ -6,6 +6,7 @@
 #include "chord/diagramstate.h"
 #include "pages/pageview.h"
 #include "platform/dialogs.h"
+#include "platform/twips.h"
 #include "platform/widgets/controls.h"
 #include "shell/appcontext.h"
 #include "tests/common/chordwindowstandin.h"
@@ -230,6 +231,23 @@ TEST_F(ChordPageTest, CellsFollowTheLayoutAndTheScrollBar)
     EXPECT_EQ(w.SelectedCell, 3);
     EXPECT_EQ(w.SelectedChord, 40);
     EXPECT_EQ(w.Label24->text().toStdString(), " 38 -  40 of  40");
+}
+
+TEST_F(ChordPageTest, WideningAddsColumns)
+{
+    frmChordPage &w = pageOf(20);
+    w.show();
+    w.resize(w.width() + 1, w.height()); // the first resize learns the grid
+    const int16_t cols = w.NumCCols;
+    int before = w.displayCount;
+    w.resize(w.width() + 3, w.height()); // the same grid: no redraw
+    EXPECT_EQ(w.displayCount, before);
+    before = w.displayCount;
+    // Two cells wider (the redraw may widen the cells a little as it
+    // measures the chords it now shows).
+    w.resize(w.width() + twipsToPixels(2 * w.CellWidth) + 2, w.height());
+    EXPECT_GT(w.displayCount, before);
+    EXPECT_GT(w.NumCCols, cols);
 }
 
 TEST_F(ChordPageTest, APressSelectsTheCellUnderIt)
