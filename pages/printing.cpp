@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace qx {
 
@@ -127,23 +128,43 @@ bool LayOutSheets(AppContext &ctx, DrawSurface &surface, DiagramParams &P, Print
     l.GridHeight = src.MaxFretsShown * l.FretSpacing;
     int16_t mostLines = 0, lastColumns = 0;
     DiagramEnv env = envOf(ctx);
+    // Chords that read alike measure alike: each look measured once.
+    struct Measured {
+        int16_t nameLines = 0;
+        int16_t lines = 0;
+        bool chord = false;
+        LayoutResult r;
+    };
+    std::map<std::string, Measured> seen;
     for (int i = 1; i <= src.count; ++i) {
         ChordDiagramRecord &c = src.chords[static_cast<size_t>(i)];
-        ChordLabelInput label = LabelInputOf(P);
-        label.ChordName = c.ChordName.trimmed();
-        label.Intervals = c.IntervalsShown.trimmed();
-        label.GridWidth = l.GridWidth;
-        label.FontSize = P.ChordNameFontSize;
-        const int16_t lines = SurfaceLabelText(env.naming(), surface, label).LineCount;
-        if (lines > mostLines) {
-            mostLines = lines;
+        const std::string key = c.ChordName.str() + '|' + c.IntervalsShown.str() + '|' + c.Intervals.str() + '|' +
+                                c.TuningNames.str() + '|' + c.UserLabel1.str() + '|' + c.UserLabel2.str() + '|' +
+                                std::to_string(c.StartFret);
+        auto found = seen.find(key);
+        if (found == seen.end()) {
+            Measured fresh;
+            ChordLabelInput label = LabelInputOf(P);
+            label.ChordName = c.ChordName.trimmed();
+            label.Intervals = c.IntervalsShown.trimmed();
+            label.GridWidth = l.GridWidth;
+            label.FontSize = P.ChordNameFontSize;
+            fresh.nameLines = SurfaceLabelText(env.naming(), surface, label).LineCount;
+            fresh.chord = CountFretPositions(c.IntervalsShown.trimmed(), ":") >= 3;
+            const std::string intervals = fresh.chord ? c.Intervals.trimmed() : c.IntervalsShown.trimmed();
+            label.Intervals = intervals;
+            fresh.lines = SurfaceLabelText(env.naming(), surface, label).LineCount;
+            fresh.r = measure(ctx, surface, P, src, c, intervals, l, w, h);
+            found = seen.emplace(key, std::move(fresh)).first;
+        }
+        const Measured &known = found->second;
+        if (known.nameLines > mostLines) {
+            mostLines = known.nameLines;
             l.Reference = static_cast<int16_t>(i);
         }
-        const bool chord = CountFretPositions(c.IntervalsShown.trimmed(), ":") >= 3;
-        const std::string intervals = chord ? c.Intervals.trimmed() : c.IntervalsShown.trimmed();
-        label.Intervals = intervals;
-        mostLines = std::max(mostLines, SurfaceLabelText(env.naming(), surface, label).LineCount);
-        const LayoutResult r = measure(ctx, surface, P, src, c, intervals, l, w, h);
+        mostLines = std::max(mostLines, known.lines);
+        const bool chord = known.chord;
+        const LayoutResult &r = known.r;
         lastColumns = r.Layout.Columns;
         l.CellWidth = std::max(l.CellWidth, r.Layout.CellWidth);
         l.OffsetX = std::max(l.OffsetX, r.Layout.OffsetX);
