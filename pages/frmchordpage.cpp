@@ -1077,22 +1077,6 @@ void frmChordPage::cmbFingering_LostFocus()
 
 void frmChordPage::imgClose_Click()
 {
-    lblFingering[0] = new QLabel(QStringLiteral("Fingering"), frmUserLabels);
-    placeTwips(lblFingering[0], 30, 930, 900, 240);
-    for (int i = 1; i <= 14; ++i) {
-        lblFingering[static_cast<size_t>(i)] = new QLabel(QStringLiteral("-"), frmUserLabels);
-        lblFingering[static_cast<size_t>(i)]->setObjectName(QStringLiteral("lblFingering_%1").arg(i));
-        // String 1 at the right end of the row.
-        placeTwips(lblFingering[static_cast<size_t>(i)], 2400 - 150 * i, 1200, 150, 240);
-    }
-    cmbFingering = new QComboBox(frmUserLabels);
-    cmbFingering->setObjectName("cmbFingering");
-    for (const char *finger : {"-", "T", "1", "2", "3", "4"})
-        cmbFingering->addItem(QString::fromLatin1(finger));
-    placeTwips(cmbFingering, 30, 1450, 700, 285);
-    cmbFingering->hide();
-    cmbFingering->installEventFilter(this);
-    connect(cmbFingering, &QComboBox::activated, this, [this] { cmbFingering_Click(); });
     frmUserLabels->hide();
     imgPopUp->setPicture(drawnIcon(false));
     RefreshPage();

@@ -10,6 +10,7 @@
 #include "platform/widgets/controls.h"
 #include "shell/appcontext.h"
 #include "tests/common/chordwindowstandin.h"
+#include "pagechord.h"
 #include "tests/common/recordingmidi.h"
 #include "tests/common/windowfixture.h"
 #include "voicings/voicingdrag.h"
@@ -60,25 +61,9 @@ private:
     AppContext &m_ctx;
 };
 
-// A C-shape voicing moved up the neck: chord k is distinct by its start fret.
 ChordDiagramRecord pageChord(int k, const std::string &name = "C")
 {
-    ChordDiagramRecord c;
-    c.ChordName = name;
-    c.Voicing = ":6-1:53:42:30:21:10";
-    c.Intervals = ":X:1:3:5:1:3";
-    c.IntervalsShown = ":X:1:3:5:1:3";
-    c.TuningNames = ":E:A:D:G:B:E";
-    c.TuningNotes = "64:59:55:50:45:40:";
-    c.NoteNames = ":-:C:E:G:C:E";
-    c.UserLabel1 = "";
-    c.UserLabel2 = "";
-    c.StringCount = 6;
-    c.FretsShown = 5;
-    c.StartFret = static_cast<int16_t>(k);
-    c.InstrumentID = 12;
-    c.SpareText14[1] = std::to_string(k); // who is who after a move
-    return c;
+    return CShapeChord(k, name);
 }
 
 int tagOf(const ChordDiagramRecord &c)
@@ -356,6 +341,9 @@ TEST_F(ChordPageTest, LabelsAreModifiedOnlyByEdits)
     EXPECT_EQ(w.PageDiagramParams.ShowUserLabel2, kTrue);
     w.imgClose_Click();
     EXPECT_FALSE(w.frmUserLabels->isVisibleTo(&w));
+    // Closing builds nothing anew: one fingering selector, one row of labels.
+    EXPECT_EQ(w.frmUserLabels->findChildren<QComboBox *>().size(), 1);
+    EXPECT_EQ(w.frmUserLabels->findChildren<QLabel *>().size(), 2u + 15u);
 }
 
 TEST_F(ChordPageTest, FingeringSelectorRebuildsTheSelectedChord)

@@ -8,6 +8,7 @@
 #include "shell/appcontext.h"
 #include "tests/common/recordingmidi.h"
 #include "tests/common/windowfixture.h"
+#include "pagechord.h"
 
 #include <QAction>
 #include <QLabel>
@@ -23,21 +24,10 @@
 namespace qx::test {
 namespace {
 
+// Line weights 1..6, so that a change by printing shows.
 ChordDiagramRecord sheetChord(int k)
 {
-    ChordDiagramRecord c;
-    c.ChordName = "C";
-    c.Voicing = ":6-1:53:42:30:21:10";
-    c.Intervals = ":X:1:3:5:1:3";
-    c.IntervalsShown = ":X:1:3:5:1:3";
-    c.TuningNames = ":E:A:D:G:B:E";
-    c.NoteNames = ":-:C:E:G:C:E";
-    c.UserLabel1 = "";
-    c.UserLabel2 = "";
-    c.StringCount = 6;
-    c.FretsShown = 5;
-    c.StartFret = static_cast<int16_t>(k);
-    c.InstrumentID = 12;
+    ChordDiagramRecord c = CShapeChord(k);
     for (int s = 1; s <= 6; ++s)
         c.StringLineWeight[static_cast<size_t>(s)] = static_cast<int16_t>(s);
     return c;
