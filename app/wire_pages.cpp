@@ -3,6 +3,7 @@
 #include "app/wiring.h"
 
 #include "pages/fbook.h"
+#include "pages/frmchordpage.h"
 #include "pages/frmopen1.h"
 #include "pages/pagecommands.h"
 #include "pages/pagewindow.h"
@@ -26,6 +27,8 @@ void wirePages(AppContext &ctx)
         return b && b->SaveBook();
     };
     h.Exit_Book = [](AppContext &c) { Exit_Book(c); };
+    // The chord page window.
+    h.loaders[ChordPageWindow::WindowName] = [](AppContext &c) -> QWidget * { return new frmChordPage(c); };
     // The page commands need the chord page window: wired once its loader is.
     if (ctx.hasLoader(ChordPageWindow::WindowName)) {
         h.AddChordPage = [](AppContext &c) { AddChordPage(c); };

@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPagedPaintDevice>
 #include <QPaintDevice>
 #include <cmath>
 
@@ -50,10 +51,31 @@ QPainter &PainterSurface::painter()
 {
     if (!m_painter) {
         m_painter = std::make_unique<QPainter>();
-        if (m_device)
-            m_painter->begin(m_device);
+        if (m_device && m_painter->begin(m_device))
+            m_painter->translate(-toDeviceX(m_originX), -toDeviceY(m_originY));
     }
     return *m_painter;
+}
+
+bool PainterSurface::begin()
+{
+    return painter().isActive();
+}
+
+void PainterSurface::setScaleOrigin(double left, double top)
+{
+    m_originX = left;
+    m_originY = top;
+    if (m_painter && m_painter->isActive()) {
+        m_painter->resetTransform();
+        m_painter->translate(-toDeviceX(m_originX), -toDeviceY(m_originY));
+    }
+}
+
+bool PainterSurface::newPage()
+{
+    auto *paged = dynamic_cast<QPagedPaintDevice *>(m_device);
+    return paged && paged->newPage();
 }
 
 double PainterSurface::dpiX() const
@@ -219,8 +241,12 @@ void PainterSurface::paintPicture(const QImage &picture, double x, double y)
 void PainterSurface::clear(long color)
 {
     QPainter &p = painter();
-    if (m_device)
+    if (m_device) {
+        p.save();
+        p.resetTransform();
         p.fillRect(QRect(0, 0, m_device->width(), m_device->height()), vbColor(color));
+        p.restore();
+    }
     m_x = 0;
     m_y = 0;
 }

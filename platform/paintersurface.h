@@ -49,6 +49,16 @@ public:
 
     QFont currentFont() const;
 
+    // Printing. begin() starts painting at once: false when the device
+    // cannot be painted on (a printer that cannot start).
+    bool begin();
+    // The origin shift: twips (left, top) lie at the device's corner.
+    void setScaleOrigin(double left, double top);
+    double scaleLeft() const { return m_originX; }
+    double scaleTop() const { return m_originY; }
+    // A new sheet of a paged device; false for any other device.
+    bool newPage();
+
 private:
     QPainter &painter();
     QPen pen() const;
@@ -56,6 +66,8 @@ private:
 
     QPaintDevice *m_device = nullptr;
     double m_pixelScale = 1.0;
+    double m_originX = 0;
+    double m_originY = 0;
     std::unique_ptr<QPainter> m_painter;
 };
 

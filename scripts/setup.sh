@@ -6,7 +6,7 @@ set -euo pipefail
 # its TIFF files back with Qt.
 packages=(cmake ninja-build g++ pkgconf libgtest-dev libbenchmark-dev qt6-base-dev
   libfreeimage-dev qt6-image-formats-plugins librtmidi-dev libfluidsynth-dev timgm6mb-soundfont fonts-dejavu-core
-  xvfb xauth imagemagick clang twm x11-utils xfonts-base libx11-dev)
+  xvfb xauth imagemagick clang twm x11-utils xfonts-base libx11-dev poppler-utils xdotool)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

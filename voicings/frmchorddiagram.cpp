@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDropEvent>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDrag>
@@ -388,6 +389,9 @@ void frmChordDiagram::build()
     imgChord = new ImageControl(Frame4);
     placeTwips(imgChord, 30, 30, 240, 240);
     imgChord->setEnabled(false);
+    // While a page is open a voicing dropped here goes to the page.
+    imgChord->setAcceptDrops(true);
+    imgChord->installEventFilter(this);
     imgSong = new ImageControl(Frame4);
     placeTwips(imgSong, 270, 30, 240, 240);
     imgBook = new ImageControl(Frame4);
@@ -465,6 +469,16 @@ bool frmChordDiagram::eventFilter(QObject *watched, QEvent *event)
         for (int i = 0; i < 12; ++i)
             if (watched == chkBassRoot[static_cast<size_t>(i)] || watched == chkLeadTone[static_cast<size_t>(i)])
                 StartupComplete = false;
+    } else if (watched == imgChord && (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove ||
+                                       event->type() == QEvent::Drop)) {
+        auto *e = static_cast<QDropEvent *>(event);
+        DraggedVoicing v;
+        if (!m_ctx.shell.ChordPageOpen || !ReadVoicingMimeData(e->mimeData(), v))
+            return QWidget::eventFilter(watched, event);
+        e->acceptProposedAction();
+        if (event->type() == QEvent::Drop)
+            CopyChordToCP();
+        return true;
     } else if (event->type() == QEvent::MouseMove) {
         const bool shown = !Frame1->isHidden();
         if (watched == imgShowHide)
@@ -1462,7 +1476,6 @@ void frmChordDiagram::CopyChordToCP()
         // The chord page takes the record through its addChord.
         if (QWidget *page = m_ctx.window("frmChordPage")) {
             QMetaObject::invokeMethod(page, "addChord");
-            page->setProperty("ChordPageModified", true);
         }
         if (m_ctx.midi)
             m_ctx.midi->MidiClickNote();
@@ -1585,6 +1598,7 @@ void frmChordDiagram::Picture1_MouseUp(int button, int, double, double)
         shpChord->hide();
         shpSong->hide();
         imgChord->setPicture(m_ctx.shell.ChordPageOpen ? pictureOrNull(pictureName(Pic::htdot1)) : QImage());
+        imgChord->setEnabled(m_ctx.shell.ChordPageOpen);
         runLogged(m_ctx.foundation, kObject, "Picture1_MouseUp", [&] {
             m_link->cd2SCD(CurChordHL);
             if (m_ctx.hooks.ChordImageAction)

@@ -11,6 +11,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDropEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -424,10 +426,38 @@ TEST_F(WindowTest, CopyToTheChordPage)
     EXPECT_EQ(page->added[0].UserLabel1.trimmed(), "");
     EXPECT_EQ(page->added[0].StringLineWeight[1], 42);
     EXPECT_EQ(w.ImageChordRecord, image);
-    EXPECT_TRUE(page->property("ChordPageModified").toBool());
+    // The page's own addChord marks it modified; no property on the window.
+    EXPECT_FALSE(page->property("ChordPageModified").isValid());
     // The confirmation click: middle C on channel 2.
     const std::vector<uint32_t> sent = midi->messages();
     EXPECT_NE(std::find(sent.begin(), sent.end(), PackShortMessage(0x90, 1, 48, 100)), sent.end());
+    ctx->windows.unload(page);
+}
+
+TEST_F(WindowTest, AVoicingDroppedOnThePageIconGoesToThePage)
+{
+    frmChordDiagram &w = open();
+    auto *page = new FakeChordPage(*ctx);
+    ctx->windows.add(page);
+    ctx->voicings.CurrentChordIndex = 1;
+    const auto data = VoicingMimeData({ctx->voicings.VoicingList[1], ctx->voicings.VoicingIntervals[1], 1});
+    auto drop = [&] {
+        QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w.imgChord, &enter);
+        QDropEvent event(QPointF(2, 2), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w.imgChord, &event);
+    };
+    // No page open: the icon takes nothing.
+    ctx->shell.ChordPageOpen = false;
+    w.Picture1_MouseUp(1, 0, 0, 0);
+    drop();
+    EXPECT_TRUE(page->added.empty());
+    ctx->shell.ChordPageOpen = true;
+    w.Picture1_MouseUp(1, 0, 0, 0);
+    EXPECT_TRUE(w.imgChord->isEnabled());
+    drop();
+    ASSERT_EQ(page->added.size(), 1u);
+    EXPECT_EQ(page->added[0].Voicing.trimmed(), ctx->voicings.VoicingList[1]);
     ctx->windows.unload(page);
 }
 
