@@ -130,7 +130,15 @@ void frmOpen1::showModal()
         modalHandler()(*this);
         return;
     }
+    // exec() deletes a dialog that deletes on close as it returns: the
+    // caller reads the answer afterwards, so it stays until the close box
+    // unloads it.
+    const bool deleteOnClose = testAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_DeleteOnClose, false);
     exec();
+    setAttribute(Qt::WA_DeleteOnClose, deleteOnClose);
+    if (!m_ctx.windows.contains(this))
+        deleteLater();
 }
 
 void frmOpen1::ucFileList1_Click()
