@@ -612,5 +612,39 @@ TEST_F(TabEditing, LyricsLineErasesOnAKeyAndPrintsTheChange)
     EXPECT_TRUE(layer.ops.empty());
 }
 
+// As painted: the dragged note shows red in its new cell, and the release
+// gives the layer back. With QX_SHOTS_DIR set the window is written there
+// mid-drag.
+TEST_F(TabEditing, OnTheViewTheDraggedNoteShowsRedInItsNewCell)
+{
+    tab->recordDrawingTo(nullptr, nullptr);
+    tab->show();
+    tab->rtbLyric->setText(QStringLiteral("Hold the seventh fret"));
+    tab->picTab_MouseDown(colX(3), rowY(3));
+    tab->picTab_MouseMove(1, colX(4), rowY(6));
+    tab->cmdOC_MouseMove(BandTabStaff, 120, 120);
+    QApplication::processEvents();
+    if (const char *shots = std::getenv("QX_SHOTS_DIR"))
+        tab->grab().save(QString::fromLocal8Bit(shots) + "/tab_drag_guide_lyrics.png");
+    auto red = [&](const QImage &v, int step, int string) {
+        int n = 0;
+        for (int dx = -5; dx <= 5; ++dx)
+            for (int dy = -5; dy <= 5; ++dy) {
+                const QColor c = v.pixelColor(twipsToPixels(colX(step)) + dx, twipsToPixels(rowY(string)) + dy);
+                n += c.red() > 150 && c.green() < 100 && c.blue() < 100;
+            }
+        return n;
+    };
+    const QImage dragging = tab->picTab->image();
+    EXPECT_GT(red(dragging, 4, 6), 0);
+    tab->picTab_MouseUp();
+    // Released: the view is the layer again, the held note red in its own cell.
+    EXPECT_EQ(tab->picTab->image(), tab->picTAB_L0->image());
+    const QImage released = tab->picTab->image();
+    EXPECT_GT(red(released, 3, 3), 0);
+    EXPECT_EQ(red(released, 4, 6), 0);
+    tab->hide();
+}
+
 } // namespace
 } // namespace qx::test
