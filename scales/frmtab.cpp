@@ -41,18 +41,12 @@ constexpr double kLyricsLeft = 950;
 int keyCodeOf(const QKeyEvent &e)
 {
     switch (e.key()) {
-    case Qt::Key_Shift:
-        return 16;
-    case Qt::Key_Control:
-        return 17;
-    case Qt::Key_Alt:
-        return 18;
-    case Qt::Key_Backspace:
-        return 8;
-    case Qt::Key_Delete:
-        return 46;
-    default:
-        return e.key() < 256 ? e.key() : 0;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Delete: return 46;
+    default: return e.key() < 256 ? e.key() : 0;
     }
 }
 
@@ -180,8 +174,7 @@ void frmTAB::cmdOC_Click(int band)
 void frmTAB::setBandButtonColor(int band, long color)
 {
     m_ocColor.at(static_cast<size_t>(band)) = color;
-    cmdOC[static_cast<size_t>(band)]->setStyleSheet(
-        QStringLiteral("background-color: %1").arg(vbColor(color).name()));
+    cmdOC[static_cast<size_t>(band)]->setStyleSheet(QStringLiteral("background-color: %1").arg(vbColor(color).name()));
 }
 
 void frmTAB::cmdOC_MouseMove(int band, double x, double y)

@@ -50,7 +50,7 @@ public:
     // The whole band view on the layer, copied to the view.
     void DrawView();
     void CopyTabLayer();
-    void cmdOC_Click(int band);         // opens or closes band 1..7 and redraws
+    void cmdOC_Click(int band); // opens or closes band 1..7 and redraws
     // The pointer over band button 1..7 (x, y in the button's twips): inside
     // its rim a guide to the band on the view, on the rim the view restored.
     void cmdOC_MouseMove(int band, double x, double y);

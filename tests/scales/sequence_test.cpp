@@ -358,21 +358,23 @@ protected:
     // Prints of a fret number centred on the cell (step, string) in a colour.
     size_t fretsAt(const RecordingSurface &s, const std::string &fret, int step, int string, long colour) const
     {
-        return qx::test::drawn(s, DrawOp::Print, [&](const DrawOp &o) {
-                   return o.text == fret && o.foreColor == colour &&
-                          std::abs(o.x1 + tw(o.text, o.fontSize) / 2 - colX(step)) < 1 &&
-                          std::abs(o.y1 + th(o.fontSize) / 2 - rowY(string)) < 1;
-               })
+        return qx::test::drawn(s, DrawOp::Print,
+                               [&](const DrawOp &o) {
+                                   return o.text == fret && o.foreColor == colour &&
+                                          std::abs(o.x1 + tw(o.text, o.fontSize) / 2 - colX(step)) < 1 &&
+                                          std::abs(o.y1 + th(o.fontSize) / 2 - rowY(string)) < 1;
+                               })
             .size();
     }
     size_t ringsAt(const RecordingSurface &s, int column, long colour) const
     {
-        return qx::test::drawn(s, DrawOp::Circle, [&](const DrawOp &o) {
-                   return o.foreColor == colour && o.fillStyle == FillTransparent &&
-                          o.r == layout().MarkerRadius &&
-                          std::abs(o.x1 - (layout().MeterLeft + column * layout().ColumnWidth)) < 1 &&
-                          std::abs(o.y1 - ringY()) < 1;
-               })
+        return qx::test::drawn(s, DrawOp::Circle,
+                               [&](const DrawOp &o) {
+                                   return o.foreColor == colour && o.fillStyle == FillTransparent &&
+                                          o.r == layout().MarkerRadius &&
+                                          std::abs(o.x1 - (layout().MeterLeft + column * layout().ColumnWidth)) < 1 &&
+                                          std::abs(o.y1 - ringY()) < 1;
+                               })
             .size();
     }
     std::vector<std::pair<int, int>> cellsOfSequence() const
