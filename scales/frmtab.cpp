@@ -12,7 +12,11 @@
 #include "shell/appcontext.h"
 
 #include <QCheckBox>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStatusBar>
 
@@ -25,6 +29,26 @@ namespace {
 constexpr char kObject[] = "frmTAB";
 constexpr double kViewWidth = 12000;
 constexpr double kViewHeight = 4200;
+constexpr double kBandButtonSize = 255;
+constexpr double kBandButtonTops[8] = {0, 180, 480, 780, 1080, 1350, 1650, 1950};
+constexpr long kOpenColor = 8454016;
+constexpr long kClosedAtLoadColor = 32768;
+constexpr long kClosedColor = 49152;
+constexpr long kHeld = 215;
+constexpr double kLyricsLeft = 950;
+
+// Key codes as the lyrics line counts them: Shift, Ctrl and Alt are 16 to 18.
+int keyCodeOf(const QKeyEvent &e)
+{
+    switch (e.key()) {
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Delete: return 46;
+    default: return e.key() < 256 ? e.key() : 0;
+    }
+}
 
 } // namespace
 
@@ -42,15 +66,25 @@ frmTAB::frmTAB(AppContext &ctx, frmScaleDiagram *fretboard, QWidget *parent)
     placeTwips(picTAB_L0, 60, 60, kViewWidth, kViewHeight);
     picTAB_L0->hide();
     connect(picTab, &PictureBox::mouseDown, this, [this](int, int, double x, double y) { picTab_MouseDown(x, y); });
+    connect(picTab, &PictureBox::mouseMove, this,
+            [this](int button, int, double x, double y) { picTab_MouseMove(button, x, y); });
+    connect(picTab, &PictureBox::mouseUp, this, [this](int, int, double, double) { picTab_MouseUp(); });
 
-    static const char *const bands[8] = {"", "Meter", "Names", "Diagrams", "Control", "Notes", "TAB", "Lyrics"};
+    static const char *const captions[8] = {"", "M", "N", "D", "B", "A", "T", "L"};
     for (int b = 1; b <= 7; ++b) {
-        auto *btn = new QPushButton(QString::fromLatin1(bands[b]), this);
+        auto *btn = new QPushButton(QString::fromLatin1(captions[b]), picTab);
         btn->setObjectName(QStringLiteral("cmdOC_%1").arg(b));
-        placeTwips(btn, 60 + 900.0 * (b - 1), kViewHeight + 120, 870, 300);
+        placeTwips(btn, kViewWidth - 375, kBandButtonTops[b], kBandButtonSize, kBandButtonSize);
+        btn->setMouseTracking(true);
+        btn->installEventFilter(this);
         connect(btn, &QPushButton::clicked, this, [this, b] { cmdOC_Click(b); });
         cmdOC[static_cast<size_t>(b)] = btn;
     }
+    rtbLyric = new QLineEdit(this);
+    rtbLyric->setObjectName(QStringLiteral("rtbLyric"));
+    placeTwips(rtbLyric, 60, kViewHeight + 120, kViewWidth, 300);
+    rtbLyric->installEventFilter(this);
+    connect(rtbLyric, &QLineEdit::textChanged, this, [this] { rtbLyric_Change(); });
     static const char *const media[5] = {"Play", "Pause", "Stop", "Start", "End"};
     for (int i = 0; i < 5; ++i) {
         auto *btn = new QPushButton(QString::fromLatin1(media[i]), this);
@@ -88,6 +122,21 @@ void frmTAB::Form_Load()
     step(1, [&] { mod.sequence.clear(); });
     step(2, [&] { InitTabLayout(mod.tabLayout, mod.tabBands); });
     step(3, [&] {
+        static const char *const tips[8] = {"",
+                                            "Open/Close Meter Bar",
+                                            "Open/Close Chord Names",
+                                            "Open/Close Chord Diagrams",
+                                            "Open/Close Chord Edit Bars",
+                                            "Open/Close Annotation",
+                                            "Open/Close TAB Staff",
+                                            "Open/Close Lyrics"};
+        for (int b = 1; b <= 7; ++b) {
+            setBandButtonColor(b, mod.tabBands[b].Open ? kOpenColor : kClosedAtLoadColor);
+            QFont f = cmdOC[static_cast<size_t>(b)]->font();
+            f.setBold(true);
+            cmdOC[static_cast<size_t>(b)]->setFont(f);
+            cmdOC[static_cast<size_t>(b)]->setToolTip(QString::fromLatin1(tips[b]));
+        }
         TabStartMeasure = 1;
         TabAnnotations = NewTabAnnotationList();
     });
@@ -117,7 +166,111 @@ void frmTAB::cmdOC_Click(int band)
     runLogged(m_ctx.foundation, kObject, "cmdOC_Click", [&] {
         TabBand &b = scalesModule(m_ctx).tabBands[band];
         b.Open = !b.Open;
+        setBandButtonColor(band, b.Open ? kOpenColor : kClosedColor);
         DrawView();
+    });
+}
+
+void frmTAB::setBandButtonColor(int band, long color)
+{
+    m_ocColor.at(static_cast<size_t>(band)) = color;
+    cmdOC[static_cast<size_t>(band)]->setStyleSheet(QStringLiteral("background-color: %1").arg(vbColor(color).name()));
+}
+
+void frmTAB::cmdOC_MouseMove(int band, double x, double y)
+{
+    if (band < 1 || band > 7)
+        return;
+    runLogged(m_ctx.foundation, kObject, "cmdOC_MouseMove", [&] {
+        QPushButton *btn = cmdOC[static_cast<size_t>(band)];
+        const double W = pixelsToTwips(btn->width()), H = pixelsToTwips(btn->height());
+        DrawSurface &v = view();
+        if (x <= 50 || x >= W - 50 || y <= 50 || y >= H - 50) {
+            v.setForeColor(picTab->backColor());
+            v.setDrawStyle(DrawDot);
+            CopyTabLayer();
+            return;
+        }
+        const ScalesModule &mod = scalesModule(m_ctx);
+        const TabLayout &l = mod.tabLayout;
+        const TabBand &row = mod.tabBands[band];
+        const double L = pixelsToTwips(btn->x()), T = pixelsToTwips(btn->y());
+        const double Y = row.Top, Hb = row.Height, h8 = TabTextHeight(v, 8);
+        const double left = l.LeftMargin / 2;
+        v.setFontBold(true);
+        v.setForeColor(kHeld);
+        v.setDrawStyle(DrawSolid);
+        v.setDrawWidth(1);
+        // The band's edge (its middle when open) joined to the button.
+        const double yb = row.Open ? Y + Hb / 2 : Y;
+        v.line(L - 120, yb, L - 60, yb);
+        v.line(L - 60, yb, L - 60, T + H / 2);
+        v.line(L - 60, T + H / 2, L, T + H / 2);
+        v.setFontSize(8);
+        v.setCurrentX(left);
+        if (row.Open) {
+            v.setCurrentY(Y + Hb - h8);
+            v.print(" " + row.Name);
+            v.setDrawStyle(DrawDot);
+            const int fill = v.fillStyle();
+            v.setFillStyle(FillTransparent);
+            v.box(left, Y - 10, L - 120, Y + Hb + 10);
+            v.setFillStyle(fill);
+        } else {
+            v.setCurrentY(Y - h8 - 10);
+            v.print(row.Name);
+            v.setDrawWidth(2);
+            v.line(left, Y, L - 120, Y);
+        }
+        v.setFontBold(false);
+        v.setForeColor(0);
+        v.setDrawStyle(DrawDash);
+        v.setDrawWidth(1);
+        picTab->update();
+    });
+}
+
+bool frmTAB::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == rtbLyric && event->type() == QEvent::KeyPress) {
+        rtbLyric_KeyDown(keyCodeOf(*static_cast<QKeyEvent *>(event)));
+    } else if (event->type() == QEvent::MouseMove) {
+        for (int b = 1; b <= 7; ++b) {
+            if (watched == cmdOC[static_cast<size_t>(b)]) {
+                const QPointF p = static_cast<QMouseEvent *>(event)->position();
+                cmdOC_MouseMove(b, pixelsToTwips(p.x()), pixelsToTwips(p.y()));
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmTAB::rtbLyric_KeyDown(int keyCode)
+{
+    if (keyCode >= 15 && keyCode <= 18)
+        return;
+    runLogged(m_ctx.foundation, kObject, "rtbLyric_KeyDown", [&] {
+        const TabBand &row = scalesModule(m_ctx).tabBands[BandLyrics];
+        DrawSurface &l = layer();
+        l.setForeColor(picTab->backColor());
+        l.setFontSize(row.FontSize);
+        l.setCurrentX(kLyricsLeft);
+        l.setCurrentY(row.Top);
+        l.print(rtbLyric->text().toStdString());
+    });
+}
+
+void frmTAB::rtbLyric_Change()
+{
+    runLogged(m_ctx.foundation, kObject, "rtbLyric_Change", [&] {
+        const TabBand &row = scalesModule(m_ctx).tabBands[BandLyrics];
+        DrawSurface &l = layer();
+        l.setForeColor(row.ForeColor);
+        l.setFontSize(row.FontSize);
+        l.setCurrentX(kLyricsLeft);
+        l.setCurrentY(row.Top);
+        l.print(rtbLyric->text().toStdString());
+        CopyTabLayer();
     });
 }
 
@@ -186,17 +339,140 @@ void frmTAB::picTab_MouseDown(double x, double y)
                 }
             }
         } else if (band == BandTabStaff) {
-            const double w = l.ColumnWidth, x0 = l.MeterLeft;
+            const double w = l.ColumnWidth, x0 = l.MeterLeft, s = l.StringSpacing;
             const int c = static_cast<int>(std::floor((x - (x0 - w / 2)) / w));
-            DrawSurface &layer = picTAB_L0->surface();
-            layer.setFillStyle(FillTransparent);
-            layer.setForeColor(215);
-            layer.circle(c * w + x0, l.MeterTop + l.MeterHeight - l.MarkerRadius, l.MarkerRadius);
-            layer.setFillStyle(FillSolid);
+            DrawSurface &lay = layer();
+            lay.setFillStyle(FillTransparent);
+            lay.setForeColor(kHeld);
+            lay.circle(c * w + x0, l.MeterTop + l.MeterHeight - l.MarkerRadius, l.MarkerRadius);
+            lay.setFillStyle(FillSolid);
+            const int row = static_cast<int>(std::floor((y - (l.TabTop - s / 2)) / s));
+            GrabbedString = row;
+            const NoteSequence &seq = mod.sequence;
+            if (row >= 1 && row <= m_ctx.foundation.NumStrings) {
+                for (int i = 1; i <= seq.count(); ++i) {
+                    const NoteStep &st = seq.at(i);
+                    if (st.Step != c + 1 || st.StringNumber != row)
+                        continue;
+                    DrawTabNotes(l, mod.tabBands, lay, seq, i, i);
+                    GrabbedStep = i;
+                    DragStep.clear();
+                    DragStep.add(st);
+                    PressedStep.clear();
+                    PressedStep.add(st);
+                    Dragging = true;
+                    break;
+                }
+            }
             CopyTabLayer();
         }
         picTab->update();
     });
+}
+
+void frmTAB::ringAt(int column, long color)
+{
+    const TabLayout &l = scalesModule(m_ctx).tabLayout;
+    DrawSurface &lay = layer();
+    lay.setForeColor(color);
+    lay.circle(column * l.ColumnWidth + l.MeterLeft, l.MeterTop + l.MeterHeight - l.MarkerRadius, l.MarkerRadius);
+}
+
+void frmTAB::picTab_MouseMove(int button, double x, double y)
+{
+    if (button != 1)
+        return;
+    runLogged(m_ctx.foundation, kObject, "picTab_MouseMove", [&] {
+        ScalesModule &mod = scalesModule(m_ctx);
+        const TabLayout &l = mod.tabLayout;
+        const double w = l.ColumnWidth, x0 = l.MeterLeft, s = l.StringSpacing;
+        const int c = static_cast<int>(std::floor((x - x0 + 0.99 * w) / w));
+        bool markerMoved = false;
+        if (c != MarkerColumn && Dragging) {
+            DrawSurface &lay = layer();
+            lay.setFillStyle(FillTransparent);
+            ringAt(MarkerColumn, picTAB_L0->backColor());
+            ringAt(c, kHeld);
+            lay.setFillStyle(FillSolid);
+            MarkerColumn = c;
+            markerMoved = true;
+        }
+        if (!Dragging || DragStep.empty() || PressedStep.empty())
+            return;
+        int row = static_cast<int>(std::floor((y - (l.TabTop - s / 2)) / s));
+        if (row < 1 || row > m_ctx.foundation.NumStrings)
+            row = DragStep.at(1).StringNumber;
+
+        // The held note may not land on the cell of a step that comes before
+        // it; its own entry, or any later one, settles that it moves.
+        const NoteStep &held = DragStep.at(1);
+        const NoteStep &pressed = PressedStep.at(1);
+        const NoteSequence &seq = mod.sequence;
+        bool moves = markerMoved;
+        for (int i = 1; i <= seq.count(); ++i) {
+            const NoteStep &st = seq.at(i);
+            const bool onTarget = st.Step == c + 1 && st.StringNumber == row;
+            if (onTarget && held.Step == c + 1 && held.StringNumber == row) {
+                moves = true;
+                break;
+            }
+            if (st.Step == pressed.Step && st.StringNumber == pressed.StringNumber) {
+                moves = true;
+                break;
+            }
+            if (onTarget) {
+                moves = false;
+                break;
+            }
+            if (st.Step > c + 1) {
+                moves = true;
+                break;
+            }
+        }
+        if (!moves)
+            return;
+
+        // The view starts again from the layer, where the held note still
+        // stands at its pressed cell: that is the copy to blank out before the
+        // note is drawn at its new cell, else it would show twice.
+        CopyTabLayer();
+        DrawSurface &v = view();
+        DrawSurface &lay = layer();
+        v.setFontBold(true);
+        lay.setFontBold(true);
+        v.setForeColor(picTab->backColor());
+        lay.setForeColor(picTab->backColor());
+        DrawTabNotes(l, mod.tabBands, v, PressedStep, 1, 1);
+        NoteStep &moved = DragStep.at(1);
+        moved.Step = c + 1;
+        moved.StringNumber = static_cast<int16_t>(row);
+        v.setForeColor(kHeld);
+        lay.setForeColor(kHeld);
+        DrawTabNotes(l, mod.tabBands, v, DragStep, 1, 1);
+        picTab->update();
+    });
+}
+
+void frmTAB::picTab_MouseUp()
+{
+    runLogged(m_ctx.foundation, kObject, "picTab_MouseUp", [&] {
+        DrawSurface &lay = layer();
+        lay.setFillStyle(FillTransparent);
+        ringAt(MarkerColumn, picTab->backColor());
+        lay.setFillStyle(FillSolid);
+        CopyTabLayer();
+        Dragging = false;
+    });
+}
+
+DrawSurface &frmTAB::view()
+{
+    return m_recordView ? *m_recordView : picTab->surface();
+}
+
+DrawSurface &frmTAB::layer()
+{
+    return m_recordLayer ? *m_recordLayer : picTAB_L0->surface();
 }
 
 std::string frmTAB::statusText() const

@@ -17,6 +17,8 @@
 #include "tests/common/windowfixture.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -329,6 +331,321 @@ TEST_F(SequenceWindow, PatternSearchFromTheWindowAndItsStopButton)
     EXPECT_TRUE(window->lastSearch().cancelled);
     EXPECT_LE(window->lastSearch().nodes, 26);
     EXPECT_TRUE(window->CancelCG);
+}
+
+// The tablature window's editing: its band buttons, a note held and dragged
+// on the staff, and the lyrics line. Drawing on the view and the layer is
+// recorded; geometry comes from the shared layout: column k (from 1) is
+// centred at MeterLeft + (k - 1) x ColumnWidth, string r lies at
+// TabTop + r x StringSpacing.
+class TabEditing : public SequenceWindow {
+protected:
+    TabEditing()
+    {
+        tab = window->tabWindow();
+        NoteSequence &seq = scalesModule(*ctx).sequence;
+        // (Step, string, fret): an earlier cell, the note to grab, a later cell.
+        const int cells[4][3] = {{1, 2, 1}, {2, 3, 2}, {3, 3, 7}, {5, 1, 9}};
+        for (const auto &c : cells)
+            seq.add(at(0, 0, "3", 60, c[0], c[1], c[2]));
+        tab->DrawView();
+        tab->recordDrawingTo(&view, &layer);
+    }
+    const TabLayout &layout() const { return scalesModule(*ctx).tabLayout; }
+    double colX(int step) const { return layout().MeterLeft + (step - 1) * layout().ColumnWidth; }
+    double rowY(int string) const { return layout().TabTop + string * layout().StringSpacing; }
+    double ringY() const { return layout().MeterTop + layout().MeterHeight - layout().MarkerRadius; }
+    // Prints of a fret number centred on the cell (step, string) in a colour.
+    size_t fretsAt(const RecordingSurface &s, const std::string &fret, int step, int string, long colour) const
+    {
+        return qx::test::drawn(s, DrawOp::Print,
+                               [&](const DrawOp &o) {
+                                   return o.text == fret && o.foreColor == colour &&
+                                          std::abs(o.x1 + tw(o.text, o.fontSize) / 2 - colX(step)) < 1 &&
+                                          std::abs(o.y1 + th(o.fontSize) / 2 - rowY(string)) < 1;
+                               })
+            .size();
+    }
+    size_t ringsAt(const RecordingSurface &s, int column, long colour) const
+    {
+        return qx::test::drawn(s, DrawOp::Circle,
+                               [&](const DrawOp &o) {
+                                   return o.foreColor == colour && o.fillStyle == FillTransparent &&
+                                          o.r == layout().MarkerRadius &&
+                                          std::abs(o.x1 - (layout().MeterLeft + column * layout().ColumnWidth)) < 1 &&
+                                          std::abs(o.y1 - ringY()) < 1;
+                               })
+            .size();
+    }
+    std::vector<std::pair<int, int>> cellsOfSequence() const
+    {
+        std::vector<std::pair<int, int>> out;
+        const NoteSequence &seq = scalesModule(*ctx).sequence;
+        for (int i = 1; i <= seq.count(); ++i)
+            out.emplace_back(seq.at(i).Step, seq.at(i).StringNumber);
+        return out;
+    }
+
+    static constexpr long kRed = 215;
+    static constexpr long kWhite = 16777215;
+    frmTAB *tab = nullptr;
+    RecordingSurface view;
+    RecordingSurface layer;
+};
+
+TEST_F(TabEditing, BandButtonsCarryTheirCaptionsTipsAndColours)
+{
+    const TabBands &bands = scalesModule(*ctx).tabBands;
+    const char *const captions[8] = {"", "M", "N", "D", "B", "A", "T", "L"};
+    for (int k = 1; k <= 7; ++k) {
+        auto *btn = tab->findChild<QPushButton *>(QStringLiteral("cmdOC_%1").arg(k));
+        ASSERT_NE(btn, nullptr) << k;
+        EXPECT_EQ(btn->text().toStdString(), captions[k]);
+        EXPECT_TRUE(btn->font().bold());
+        EXPECT_EQ(btn->parentWidget(), tab->picTab) << "the buttons sit on the view";
+        EXPECT_EQ(tab->bandButtonColor(k), bands[k].Open ? 8454016 : 32768) << k;
+    }
+    EXPECT_EQ(tab->findChild<QPushButton *>(QStringLiteral("cmdOC_4"))->toolTip().toStdString(),
+              "Open/Close Chord Edit Bars");
+    EXPECT_EQ(tab->findChild<QPushButton *>(QStringLiteral("cmdOC_5"))->toolTip().toStdString(),
+              "Open/Close Annotation");
+    // After a click: opened light green, closed medium green.
+    const bool wasOpen = bands[BandChordNames].Open;
+    tab->cmdOC_Click(BandChordNames);
+    EXPECT_EQ(tab->bandButtonColor(BandChordNames), wasOpen ? 49152 : 8454016);
+    tab->cmdOC_Click(BandChordNames);
+    EXPECT_EQ(tab->bandButtonColor(BandChordNames), wasOpen ? 8454016 : 49152);
+}
+
+TEST_F(TabEditing, HoverGuideLeadsFromTheButtonToItsBand)
+{
+    const TabLayout &l = layout();
+    const TabBands &bands = scalesModule(*ctx).tabBands;
+    ASSERT_TRUE(bands[BandTabStaff].Open);
+    ASSERT_FALSE(bands[BandLyrics].Open);
+    const double h8 = th(8), left = l.LeftMargin / 2;
+    struct Case {
+        int band;
+    };
+    for (const Case c : {Case{BandTabStaff}, Case{BandLyrics}}) {
+        SCOPED_TRACE(c.band);
+        view.ops.clear();
+        auto *btn = tab->findChild<QPushButton *>(QStringLiteral("cmdOC_%1").arg(c.band));
+        const double L = pixelsToTwips(btn->x()), T = pixelsToTwips(btn->y()), H = pixelsToTwips(btn->height());
+        const TabBand &row = bands[c.band];
+        tab->cmdOC_MouseMove(c.band, H / 2, H / 2);
+        const double yb = row.Open ? row.Top + row.Height / 2 : row.Top;
+        const auto solid = qx::test::drawn(view, DrawOp::Line, [](const DrawOp &o) {
+            return o.foreColor == kRed && o.drawStyle == DrawSolid && o.drawWidth == 1;
+        });
+        ASSERT_EQ(solid.size(), 3u);
+        const double expected[3][4] = {
+            {L - 120, yb, L - 60, yb}, {L - 60, yb, L - 60, T + H / 2}, {L - 60, T + H / 2, L, T + H / 2}};
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_DOUBLE_EQ(solid[i].x1, expected[i][0]);
+            EXPECT_DOUBLE_EQ(solid[i].y1, expected[i][1]);
+            EXPECT_DOUBLE_EQ(solid[i].x2, expected[i][2]);
+            EXPECT_DOUBLE_EQ(solid[i].y2, expected[i][3]);
+        }
+        const std::string label = row.Open ? " " + row.Name : row.Name;
+        const auto name = printsOf(view, label);
+        ASSERT_EQ(name.size(), 1u);
+        EXPECT_DOUBLE_EQ(name[0].x1, left);
+        EXPECT_DOUBLE_EQ(name[0].y1, row.Open ? row.Top + row.Height - h8 : row.Top - h8 - 10);
+        EXPECT_EQ(name[0].fontSize, 8);
+        EXPECT_TRUE(name[0].bold);
+        EXPECT_EQ(name[0].foreColor, kRed);
+        if (row.Open) {
+            // A dotted frame round the open band.
+            const auto frame = view.of(DrawOp::Box);
+            ASSERT_EQ(frame.size(), 1u);
+            EXPECT_EQ(frame[0].drawStyle, DrawDot);
+            EXPECT_EQ(frame[0].fillStyle, FillTransparent);
+            EXPECT_DOUBLE_EQ(frame[0].x1, left);
+            EXPECT_DOUBLE_EQ(frame[0].y1, row.Top - 10);
+            EXPECT_DOUBLE_EQ(frame[0].x2, L - 120);
+            EXPECT_DOUBLE_EQ(frame[0].y2, row.Top + row.Height + 10);
+        } else {
+            // A closed band: a thick line where it would open.
+            EXPECT_TRUE(view.of(DrawOp::Box).empty());
+            const auto edge = qx::test::drawn(view, DrawOp::Line, [](const DrawOp &o) { return o.drawWidth == 2; });
+            ASSERT_EQ(edge.size(), 1u);
+            EXPECT_DOUBLE_EQ(edge[0].x1, left);
+            EXPECT_DOUBLE_EQ(edge[0].y1, row.Top);
+            EXPECT_DOUBLE_EQ(edge[0].x2, L - 120);
+            EXPECT_DOUBLE_EQ(edge[0].y2, row.Top);
+        }
+        EXPECT_EQ(view.foreColor(), 0);
+        EXPECT_EQ(view.drawStyle(), DrawDash);
+        EXPECT_FALSE(view.fontBold());
+    }
+    // On the rim nothing is drawn.
+    view.ops.clear();
+    tab->cmdOC_MouseMove(BandTabStaff, 40, 120);
+    EXPECT_TRUE(view.ops.empty());
+
+    // On the real view: the guide changes it, the rim gives the layer back.
+    tab->recordDrawingTo(nullptr, nullptr);
+    const QImage plain = tab->picTAB_L0->image();
+    ASSERT_EQ(tab->picTab->image(), plain);
+    tab->cmdOC_MouseMove(BandTabStaff, 120, 120);
+    EXPECT_NE(tab->picTab->image(), plain);
+    tab->cmdOC_MouseMove(BandTabStaff, 120, 250);
+    EXPECT_EQ(tab->picTab->image(), plain);
+}
+
+TEST_F(TabEditing, APressHoldsTheNoteUnderItOrOnlyDrawsTheRing)
+{
+    struct Case {
+        const char *what;
+        int step, string;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"the note on step 3, string 3", 3, 3, true},
+        {"an empty cell", 4, 6, false},
+        {"another string of a step", 3, 2, false},
+        {"above the first string", 3, 0, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        tab->Dragging = false;
+        tab->GrabbedStep = 0;
+        layer.ops.clear();
+        // Inside the TAB Staff band even above string 1: a third of a spacing over it.
+        const double y = c.string == 0 ? rowY(1) - layout().StringSpacing * 0.55 : rowY(c.string);
+        ASSERT_GT(y, layout().TabTop);
+        tab->picTab_MouseDown(colX(c.step) + 100, y);
+        EXPECT_EQ(ringsAt(layer, c.step - 1, kRed), 1u);
+        EXPECT_EQ(tab->GrabbedString, c.string);
+        EXPECT_EQ(tab->Dragging, c.holds);
+        EXPECT_EQ(tab->GrabbedStep, c.holds ? 3 : 0);
+        EXPECT_EQ(fretsAt(layer, "7", 3, 3, kRed), c.holds ? 1u : 0u); // the held note in red on the layer
+        if (c.holds) {
+            ASSERT_EQ(tab->DragStep.count(), 1);
+            EXPECT_EQ(tab->PressedStep.at(1).Fret, 7);
+        }
+    }
+}
+
+TEST_F(TabEditing, DragMovesOnlyTheDrawnCopyAndNeverOntoAnEarlierNote)
+{
+    const auto before = cellsOfSequence();
+    tab->picTab_MouseDown(colX(3), rowY(3));
+    ASSERT_TRUE(tab->Dragging);
+    struct Case {
+        const char *what;
+        int button;
+        double x, y;
+        int step, string; // where the held copy ends
+    };
+    const Case cases[] = {
+        {"the right button drags nothing", 2, colX(4), rowY(6), 3, 3},
+        {"an empty cell", 1, colX(4), rowY(6), 4, 6},
+        {"the cell of an earlier note blocks", 1, colX(2), rowY(3), 4, 6},
+        {"the cell of a later note does not", 1, colX(5), rowY(1), 5, 1},
+        {"off the staff keeps the string", 1, colX(6), rowY(1) - 3 * layout().StringSpacing, 6, 1},
+        {"back home", 1, colX(3), rowY(3), 3, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const NoteStep was = tab->DragStep.at(1);
+        view.ops.clear();
+        tab->picTab_MouseMove(c.button, c.x, c.y);
+        EXPECT_EQ(tab->DragStep.at(1).Step, c.step);
+        EXPECT_EQ(tab->DragStep.at(1).StringNumber, c.string);
+        const bool moved = was.Step != c.step || was.StringNumber != c.string || c.step == 3;
+        if (c.button != 1 || !moved) {
+            EXPECT_TRUE(printsOf(view, "7").empty());
+            continue;
+        }
+        // The note blanked where the layer shows it, then drawn red in its new cell.
+        EXPECT_EQ(fretsAt(view, "7", 3, 3, kWhite), 1u);
+        EXPECT_EQ(fretsAt(view, "7", c.step, c.string, kRed), 1u);
+        const auto prints = printsOf(view, "7");
+        EXPECT_EQ(prints.front().foreColor, kWhite);
+        EXPECT_EQ(prints.back().foreColor, kRed);
+    }
+    // The marker ring followed the columns: the last one stands at column 3.
+    EXPECT_EQ(tab->MarkerColumn, 2);
+    EXPECT_GE(ringsAt(layer, 5, kWhite), 1u);
+
+    layer.ops.clear();
+    tab->picTab_MouseUp();
+    EXPECT_FALSE(tab->Dragging);
+    EXPECT_EQ(ringsAt(layer, 2, kWhite), 1u);
+    EXPECT_EQ(cellsOfSequence(), before);
+    EXPECT_EQ(tab->MarkerColumn, 2);
+    // Nothing held: moves draw nothing and leave the ring.
+    view.ops.clear();
+    layer.ops.clear();
+    tab->picTab_MouseMove(1, colX(8), rowY(2));
+    EXPECT_TRUE(view.ops.empty());
+    EXPECT_TRUE(layer.ops.empty());
+}
+
+TEST_F(TabEditing, LyricsLineErasesOnAKeyAndPrintsTheChange)
+{
+    const TabBand &row = scalesModule(*ctx).tabBands[BandLyrics];
+    tab->rtbLyric->setText(QStringLiteral("la"));
+    layer.ops.clear();
+    auto key = [&](int qtKey, const QString &text) {
+        QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
+        QApplication::sendEvent(tab->rtbLyric, &press);
+    };
+    key(Qt::Key_Shift, {}); // 16: erases nothing
+    EXPECT_TRUE(layer.ops.empty());
+    key(Qt::Key_B, QStringLiteral("b"));
+    const auto prints = layer.of(DrawOp::Print);
+    ASSERT_EQ(prints.size(), 2u);
+    // The old text in the view's back colour, then the new one in the band's colour.
+    EXPECT_EQ(prints[0].text, "la");
+    EXPECT_EQ(prints[0].foreColor, tab->picTab->backColor());
+    EXPECT_EQ(prints[1].text, "lab");
+    EXPECT_EQ(prints[1].foreColor, row.ForeColor);
+    for (const DrawOp &p : prints) {
+        EXPECT_DOUBLE_EQ(p.x1, 950);
+        EXPECT_DOUBLE_EQ(p.y1, row.Top);
+        EXPECT_EQ(p.fontSize, row.FontSize);
+    }
+    layer.ops.clear();
+    for (int code : {15, 16, 17, 18})
+        tab->rtbLyric_KeyDown(code);
+    EXPECT_TRUE(layer.ops.empty());
+}
+
+// As painted: the dragged note shows red in its new cell, and the release
+// gives the layer back. With QX_SHOTS_DIR set the window is written there
+// mid-drag.
+TEST_F(TabEditing, OnTheViewTheDraggedNoteShowsRedInItsNewCell)
+{
+    tab->recordDrawingTo(nullptr, nullptr);
+    tab->show();
+    tab->rtbLyric->setText(QStringLiteral("Hold the seventh fret"));
+    tab->picTab_MouseDown(colX(3), rowY(3));
+    tab->picTab_MouseMove(1, colX(4), rowY(6));
+    tab->cmdOC_MouseMove(BandTabStaff, 120, 120);
+    QApplication::processEvents();
+    if (const char *shots = std::getenv("QX_SHOTS_DIR"))
+        tab->grab().save(QString::fromLocal8Bit(shots) + "/tab_drag_guide_lyrics.png");
+    auto red = [&](const QImage &v, int step, int string) {
+        int n = 0;
+        for (int dx = -5; dx <= 5; ++dx)
+            for (int dy = -5; dy <= 5; ++dy) {
+                const QColor c = v.pixelColor(twipsToPixels(colX(step)) + dx, twipsToPixels(rowY(string)) + dy);
+                n += c.red() > 150 && c.green() < 100 && c.blue() < 100;
+            }
+        return n;
+    };
+    const QImage dragging = tab->picTab->image();
+    EXPECT_GT(red(dragging, 4, 6), 0);
+    tab->picTab_MouseUp();
+    // Released: the view is the layer again, the held note red in its own cell.
+    EXPECT_EQ(tab->picTab->image(), tab->picTAB_L0->image());
+    const QImage released = tab->picTab->image();
+    EXPECT_GT(red(released, 3, 3), 0);
+    EXPECT_EQ(red(released, 4, 6), 0);
+    tab->hide();
 }
 
 } // namespace
