@@ -67,7 +67,7 @@ public:
     void rimgUp_Click(int s);
     void rimgDown_Click(int s);
     void udRevTuner_Change(int s);
-    void rimgUp_MouseMove(int s, double x, double y);   // twips, relative to the arrow
+    void rimgUp_MouseMove(int s, double x, double y); // twips, relative to the arrow
     void rimgDown_MouseMove(int s, double x, double y);
     void Timer2_Timer(int index); // 0 watches a down arrow, 1 an up arrow
     // frmRevLookup_MouseMove and Text5_MouseMove: every arrow plain.
