@@ -179,18 +179,20 @@ void QXPanels::placeCapo1(const std::array<int16_t, 13> &capo, const std::array<
     PanelState &p = m_state;
     const FoundationContext &f = m_ctx.foundation;
     const int fret = capo[0];
-    const TwipsRect &handle = m_layout.imgCapo[1][0];
-    if (fret >= 1 && fret <= std::min<int>(24, f.NeckFretCount)) {
-        const TwipsRect &label = m_layout.lblFretPos[static_cast<size_t>(fret)];
-        MoveCapo(1, label.Left + label.Width / 2 - handle.Left);
-    } else if (p.CapoFrets1[0] > 0) {
-        // Left of the first fret (right of the last when left-handed): back at rest.
-        const bool right = p.FretboardOrientation.empty() || p.FretboardOrientation[0] != 'L';
-        const TwipsRect &edge =
-            m_layout.lblFretPos[right ? 1 : static_cast<size_t>(std::clamp<int>(f.NeckFretCount, 1, 24))];
-        MoveCapo(1, (right ? edge.Left - 200 : edge.Left + edge.Width + 200) - handle.Left);
-    }
     const int n = std::clamp<int>(f.NumStrings, 0, 12);
+    // The bar is set where it belongs, not dragged there: a drag would stop at
+    // a fret another capo holds.
+    if (fret >= 1 && fret <= std::min<int>(24, f.NeckFretCount)) {
+        PlaceCaposAfterMirror(m_layout, p.FretboardOrientation, n, {0, static_cast<int16_t>(fret), 0, 0});
+    } else {
+        const double home = p.CapoHomeLeft[1] > 0 ? p.CapoHomeLeft[1] : m_layout.imgCapo[1][0].Left;
+        m_layout.shpCapo[1].Left = m_layout.imgCapo[1][0].Left = home;
+        for (size_t s = 1; s <= 12; ++s)
+            m_layout.imgCapo[1][s].Left = home + m_layout.shpCapo[1].Width - m_layout.imgCapo[1][s].Width;
+    }
+    Place(shpCapo[1], m_layout.shpCapo[1]);
+    for (size_t s = 0; s <= 12; ++s)
+        Place(imgCapo1[s], m_layout.imgCapo[1][s]);
     for (int s = 0; s <= n; ++s) {
         p.CapoFrets1[static_cast<size_t>(s)] = capo[static_cast<size_t>(s)];
         p.EffectiveCapo[static_cast<size_t>(s)] = effective[static_cast<size_t>(s)];

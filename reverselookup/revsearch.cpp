@@ -98,7 +98,8 @@ bool SamePitchClass(const NoteTables &t, std::string_view a, std::string_view b)
     return ra > 0 && ra == SpellingRowOfName(t, b);
 }
 
-RevSearchResult RevSearch(const FormulaTable &table, const NoteTables &t, const RevSearchInput &in)
+RevSearchResult RevSearch(const FormulaTable &table, const NoteTables &t, const RevSearchInput &in,
+                          RevProgress *progress)
 {
     RevSearchResult out;
     const int last = std::min<int>(table.FormulaCount - 1, static_cast<int>(table.Records.size()) - 1);
@@ -188,6 +189,12 @@ RevSearchResult RevSearch(const FormulaTable &table, const NoteTables &t, const 
 
     for (const Pass &pass : passes) {
         const int m = static_cast<int>(pass.members.size());
+        if (progress) {
+            // One step for the pass, one per spelled member and pitch row.
+            progress->step();
+            for (int k = 0; k < (pass.noRoot ? m - 1 : m) * 12; ++k)
+                progress->step();
+        }
         if (m < 1 || m > 12)
             continue;
         // The encoded members: all, or all but the last with an added bass.
@@ -259,6 +266,14 @@ RevSearchResult RevSearch(const FormulaTable &table, const NoteTables &t, const 
                 bool tried = false;
                 for (int j = 0; j < i && !tried; ++j)
                     tried = spelled[static_cast<size_t>(j)] == root;
+                if (progress) {
+                    progress->step();
+                    progress->growNearEnd();
+                    progress->step();
+                    progress->step();
+                    if (!tried)
+                        progress->step(); // the encoding
+                }
                 if (tried || (pass.noRoot && !isCandidate[static_cast<size_t>(root)]))
                     continue;
                 RootCursor &c = cursorFor(root);

@@ -46,9 +46,43 @@ struct RevSearchResult {
     int bassString = -1;  // RevBassString
 };
 
+// The progress bar's count as the search steps it: the value starts at 1
+// and the maximum at 5000; a step that would carry the value past the
+// maximum first grows it by a tenth.
+struct RevProgress {
+    int value = 1;
+    double maximum = 5000;
+    // Called every reportEvery steps, so that a long search can show the bar
+    // and let the window repaint without paying for it on every step.
+    std::function<void(const RevProgress &)> report;
+    int reportEvery = 512;
+
+    void step()
+    {
+        if (value + 1 > maximum)
+            maximum *= 1.1;
+        ++value;
+        if (report && value >= m_nextReport) {
+            m_nextReport = value + reportEvery;
+            report(*this);
+        }
+    }
+    // Before the value comes within a tenth of the maximum, the maximum grows.
+    void growNearEnd()
+    {
+        if (!(0.9 * maximum > value + 1))
+            maximum *= 1.1;
+    }
+
+private:
+    int m_nextReport = 0;
+};
+
 // The search in find order: the passes, the spelling combinations, each
-// member as root, the first fitting formula of the table per root.
-RevSearchResult RevSearch(const FormulaTable &table, const NoteTables &t, const RevSearchInput &in);
+// member as root, the first fitting formula of the table per root. With a
+// progress count, it steps as each pass, spelling scan and root does.
+RevSearchResult RevSearch(const FormulaTable &table, const NoteTables &t, const RevSearchInput &in,
+                          RevProgress *progress = nullptr);
 
 // Orders the rows: plain before no-root; then by the formula's Level plus 1
 // when the root is not the lowest sounding pitch and 1 when the item that

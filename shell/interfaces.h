@@ -273,6 +273,8 @@ public:
 
     // ---- read-only snapshots
     virtual ChordWindowOptions options() const { return {}; }
+    // A generation run is in progress (it yields to the message loop).
+    virtual bool generating() const { return false; }
     // The title over the diagrams: root, symbol, slash bass, subtitle.
     virtual std::string title() const { return {}; }
 

@@ -15,7 +15,6 @@
 #include "shell/pictures.h"
 #include "shell/qxmain.h"
 #include "theory/spelling.h"
-#include "voicings/frmchorddiagram.h"
 #include "voicings/voicingdrag.h"
 
 #include <QCheckBox>
@@ -23,6 +22,11 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QTimer>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -56,29 +60,6 @@ std::string fromQ(const QString &s)
     return s.toStdString();
 }
 
-// Up and Down in a tuning box step the string; every key is consumed.
-class TunerKeys : public QObject {
-public:
-    TunerKeys(fRevLookup &w, int s) : QObject(&w), m_w(w), m_s(s) {}
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Up)
-            m_w.rimgUp_Click(m_s);
-        else if (key == Qt::Key_Down)
-            m_w.rimgDown_Click(m_s);
-        return true;
-    }
-
-private:
-    fRevLookup &m_w;
-    int m_s;
-};
-
 } // namespace
 
 fRevLookup::fRevLookup(AppContext &ctx, QWidget *parent) : QWidget(parent, Qt::Window), m_ctx(ctx)
@@ -109,8 +90,14 @@ void fRevLookup::build()
     frmRevLookup->setObjectName("frmRevLookup");
     QFont bold(QStringLiteral("Arial"), 10, QFont::Bold);
     frmRevLookup->setFont(bold);
+    frmRevLookup->setMouseTracking(true);
+    frmRevLookup->installEventFilter(this);
     QWidget *f = frmRevLookup;
     QFont plain(QStringLiteral("Arial"), 8);
+    for (int k = 0; k < 2; ++k) {
+        Timer2[static_cast<size_t>(k)] = new QTimer(this);
+        connect(Timer2[static_cast<size_t>(k)], &QTimer::timeout, this, [this, k] { Timer2_Timer(k); });
+    }
 
     imgRLFretBoard = new ImageControl(f);
     imgRLFretBoard->setObjectName("imgRLFretBoard");
@@ -126,13 +113,20 @@ void fRevLookup::build()
         Text5[i]->setAlignment(Qt::AlignCenter);
         Text5[i]->setReadOnly(true);
         Text5[i]->setToolTip(QStringLiteral("String Tuned to..."));
-        Text5[i]->installEventFilter(new TunerKeys(*this, s));
+        Text5[i]->setMouseTracking(true);
+        Text5[i]->installEventFilter(this);
         rimgUp[i] = new ImageControl(f);
         named(rimgUp[i], "rimgUp");
         rimgUp[i]->setStretch(true);
         rimgDown[i] = new ImageControl(f);
         named(rimgDown[i], "rimgDown");
         rimgDown[i]->setStretch(true);
+        for (ImageControl *arrow : {rimgUp[i], rimgDown[i]})
+            arrow->setMouseTracking(true);
+        connect(rimgUp[i], &ImageControl::mouseMove, this,
+                [this, s](int, int, double x, double y) { rimgUp_MouseMove(s, x, y); });
+        connect(rimgDown[i], &ImageControl::mouseMove, this,
+                [this, s](int, int, double x, double y) { rimgDown_MouseMove(s, x, y); });
         connect(rimgUp[i], &ImageControl::clicked, this, [this, s] { rimgUp_Click(s); });
         connect(rimgDown[i], &ImageControl::clicked, this, [this, s] { rimgDown_Click(s); });
         connect(rimgUp[i], &ImageControl::mouseDown, this,
@@ -761,7 +755,107 @@ void fRevLookup::retune(int s, int v)
     }
 }
 
+// ---- the tune arrows' hover watch and the tuning boxes' keys -----------------------
+
+void fRevLookup::plainArrows()
+{
+    for (int s = 1; s <= m_ctx.foundation.NumStrings; ++s) {
+        rimgUp[static_cast<size_t>(s)]->setPicture(picture("up"));
+        rimgDown[static_cast<size_t>(s)]->setPicture(picture("down"));
+    }
+}
+
+void fRevLookup::rimgUp_MouseMove(int s, double x, double y)
+{
+    hoverArrow(s, true, x, y);
+}
+
+void fRevLookup::rimgDown_MouseMove(int s, double x, double y)
+{
+    hoverArrow(s, false, x, y);
+}
+
+void fRevLookup::hoverArrow(int s, bool up, double x, double y)
+{
+    if (s < 1 || s > 12)
+        return;
+    const auto i = static_cast<size_t>(s);
+    ImageControl *arrow = (up ? rimgUp : rimgDown)[i];
+    ImageControl *other = (up ? rimgDown : rimgUp)[i];
+    m_hoverImage = arrow;
+    m_hoverPlain = up ? "up" : "down";
+    m_hoverRect = QRect(arrow->mapToGlobal(QPoint(0, 0)), arrow->size());
+    const double w = pixelsToTwips(arrow->width());
+    const double h = pixelsToTwips(arrow->height());
+    QTimer *watch = Timer2[up ? 1 : 0];
+    if (!(x > 15 && x < w - 15 && y > 15 && y < h - 15) || watch->isActive())
+        return;
+    for (int k = 1; k <= m_ctx.foundation.NumStrings; ++k) {
+        if (k == s)
+            continue;
+        rimgUp[static_cast<size_t>(k)]->setPicture(picture("up"));
+        rimgDown[static_cast<size_t>(k)]->setPicture(picture("down"));
+    }
+    arrow->setPicture(picture(up ? "up_o" : "down_o"));
+    other->setPicture(picture(up ? "down" : "up"));
+    watch->start(3);
+}
+
+void fRevLookup::Timer2_Timer(int index)
+{
+    const QPoint at = pointerPos ? pointerPos() : QCursor::pos();
+    const QRect &r = m_hoverRect;
+    if (at.x() > r.left() && at.x() < r.left() + r.width() && at.y() > r.top() && at.y() < r.top() + r.height())
+        return;
+    // The pointer has left: the arrow goes back to its plain picture.
+    if (m_hoverImage)
+        m_hoverImage->setPicture(picture(m_hoverPlain));
+    Timer2[static_cast<size_t>(index)]->stop();
+}
+
+bool fRevLookup::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == frmRevLookup) {
+        if (type == QEvent::MouseMove)
+            plainArrows();
+        return false;
+    }
+    int s = 0;
+    for (int k = 1; k <= 12 && s == 0; ++k)
+        if (watched == Text5[static_cast<size_t>(k)])
+            s = k;
+    if (s == 0)
+        return QWidget::eventFilter(watched, event);
+    if (type == QEvent::MouseMove) {
+        plainArrows();
+        return false;
+    }
+    if (type == QEvent::ShortcutOverride && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
+        // F1 is the box's own key here, not the main window's menu shortcut.
+        event->accept();
+        return true;
+    }
+    if (type != QEvent::KeyPress)
+        return false;
+    // Up and Down step the string, F1 opens the help; every key is consumed.
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    if (key == Qt::Key_Up)
+        rimgUp_Click(s);
+    else if (key == Qt::Key_Down)
+        rimgDown_Click(s);
+    else if (key == Qt::Key_F1 && m_ctx.main)
+        m_ctx.main->mnuHelpItem_Click(1);
+    return true;
+}
+
 // ---- the search -------------------------------------------------------------------
+
+void fRevLookup::showProgress(const RevProgress &p)
+{
+    ProgressBar2->setRange(0, static_cast<int>(p.maximum));
+    ProgressBar2->setValue(p.value);
+}
 
 RevSearchInput fRevLookup::searchInput() const
 {
@@ -793,7 +887,19 @@ void fRevLookup::cmdFindChord_Click()
     List2->clear();
     UpdateStrNotes();
     m_searched = searchInput();
-    m_results = RevSearch(m_ctx.chord.Formulas, m_ctx.chord.Tables, m_searched);
+    RevProgress progress;
+    QElapsedTimer sinceYield;
+    sinceYield.start();
+    progress.report = [&](const RevProgress &p) {
+        // A long search shows its bar now and then; input waits until it ends.
+        if (sinceYield.elapsed() < 25)
+            return;
+        showProgress(p);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        sinceYield.restart();
+    };
+    m_results = RevSearch(m_ctx.chord.Formulas, m_ctx.chord.Tables, m_searched, &progress);
+    showProgress(progress);
     RankRevRows(m_ctx.chord.Formulas, m_ctx.chord.Tables, m_searched, m_results);
     const QFontMetrics fm(List2->font());
     const TextWidth width = [&](std::string_view t) {
@@ -922,7 +1028,7 @@ void fRevLookup::List2_DblClick()
     if (line < 0 || line >= static_cast<int>(m_results.rows.size()))
         return;
     ChordDiagramWindow *cd = m_ctx.chordDiagram();
-    if (const auto *window = dynamic_cast<frmChordDiagram *>(cd); window && window->generating())
+    if (cd && cd->generating())
         return;
     MainPanels *main = m_ctx.mainPanels();
     if (!main || !cd)

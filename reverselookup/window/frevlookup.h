@@ -9,9 +9,11 @@
 #include "foundation/tunings.h"
 #include "theory/params.h"
 
+#include <QRect>
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,7 @@ class QLineEdit;
 class QListWidget;
 class QProgressBar;
 class QScrollBar;
+class QTimer;
 class QToolButton;
 
 namespace qx {
@@ -64,6 +67,11 @@ public:
     void rimgUp_Click(int s);
     void rimgDown_Click(int s);
     void udRevTuner_Change(int s);
+    void rimgUp_MouseMove(int s, double x, double y); // twips, relative to the arrow
+    void rimgDown_MouseMove(int s, double x, double y);
+    void Timer2_Timer(int index); // 0 watches a down arrow, 1 an up arrow
+    // frmRevLookup_MouseMove and Text5_MouseMove: every arrow plain.
+    void plainArrows();
 
     // ---- state, read by tests
     const RevMarks &marks() const { return m_marks; }
@@ -94,14 +102,20 @@ public:
     QListWidget *List2 = nullptr;
     QProgressBar *ProgressBar2 = nullptr;
     QScrollBar *VScroll2 = nullptr;
+    std::array<QTimer *, 2> Timer2{};
+    // Where the pointer is on the screen, in pixels; tests stand in for it.
+    std::function<QPoint()> pointerPos;
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void build();
+    void hoverArrow(int s, bool up, double x, double y);
+    void showProgress(const RevProgress &p);
     void Form_Load();
     void ResetRevFretboard();
     void ShowFretRowsAboveCapo(int s);
@@ -129,6 +143,9 @@ private:
     ChordBoxTable m_cells;
     std::vector<ChordDiagramRecord> m_records;
     bool m_filling = false;
+    ImageControl *m_hoverImage = nullptr;
+    std::string m_hoverPlain;
+    QRect m_hoverRect;
 };
 
 } // namespace qx

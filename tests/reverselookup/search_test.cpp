@@ -249,3 +249,52 @@ TEST(RevLabels, StringsAreLabelledNaturallyByTheirSoundingPitch)
     for (const auto &c : cases)
         EXPECT_EQ(RevPitchLabel(noteTables(), c.midi), c.label) << c.midi;
 }
+
+TEST(RevProgress, TheMaximumGrowsByATenthBeforeTheValuePassesIt)
+{
+    RevProgress p;
+    EXPECT_EQ(p.value, 1);
+    EXPECT_EQ(p.maximum, 5000);
+    p.value = 4999;
+    p.step(); // reaches the maximum, no further
+    EXPECT_EQ(p.value, 5000);
+    EXPECT_EQ(p.maximum, 5000);
+    p.step();
+    EXPECT_EQ(p.value, 5001);
+    EXPECT_DOUBLE_EQ(p.maximum, 5500);
+    // Near the end: 90 % of the maximum not above the value plus 1 grows it.
+    RevProgress near;
+    near.value = 4498;
+    near.growNearEnd(); // 4500 > 4499
+    EXPECT_EQ(near.maximum, 5000);
+    near.value = 4499;
+    near.growNearEnd(); // 4500 is not above 4500
+    EXPECT_DOUBLE_EQ(near.maximum, 5500);
+}
+
+TEST(RevProgress, ALongSearchReportsAsItGoesAndFindsTheSameRows)
+{
+    // Five pitches with a second spelling and all options: thousands of steps.
+    const RevSearchOptions all{true, true, true};
+    const RevSearchInput in = shapeInput(kGuitar, {0, 1, 3, 1, 2, 1}, all);
+    RevProgress p;
+    p.reportEvery = 100;
+    int reports = 0, last = 0;
+    p.report = [&](const RevProgress &now) {
+        ++reports;
+        EXPECT_GT(now.value, last);
+        EXPECT_LE(now.value, now.maximum);
+        last = now.value;
+    };
+    const RevSearchResult with = RevSearch(shippedTable(), noteTables(), in, &p);
+    const RevSearchResult without = RevSearch(shippedTable(), noteTables(), in);
+    EXPECT_GT(p.value, 5000);
+    EXPECT_GT(p.maximum, 5000);
+    EXPECT_LE(p.value, p.maximum);
+    EXPECT_GE(reports, p.value / 100 - 1);
+    ASSERT_EQ(with.rows.size(), without.rows.size());
+    for (size_t k = 0; k < with.rows.size(); ++k) {
+        EXPECT_EQ(with.rows[k].formula, without.rows[k].formula);
+        EXPECT_EQ(with.rows[k].rec.Root, without.rows[k].rec.Root);
+    }
+}

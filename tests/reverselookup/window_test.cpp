@@ -7,9 +7,16 @@
 #include "platform/dialogs.h"
 #include "platform/widgets/controls.h"
 #include "shell/pictures.h"
+#include "platform/twips.h"
 #include "tests/mainwindow/fixture.h"
 
+#include <QApplication>
+#include <QGroupBox>
 #include <QCheckBox>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QTimer>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +32,7 @@ namespace {
 
 class RevWindowTest : public ::testing::Test, public PanelFixture {
 protected:
+    explicit RevWindowTest(bool withChordWindow = true) : PanelFixture(withChordWindow) {}
     fRevLookup &open(const InstrumentSpec &spec)
     {
         start(spec);
@@ -275,6 +283,178 @@ TEST_F(RevWindowTest, TheExportIsSavedWholeAndAFailedWriteSaysSo)
     EXPECT_EQ(boxes.back().text.find("saved. "), std::string::npos) << boxes.back().text;
     EXPECT_NE(boxes.back().text.find("Nothing Saved!"), std::string::npos);
     dialogs::setFileDialogHandler({});
+}
+
+TEST_F(RevWindowTest, TheSearchStepsItsBarAndHidesIt)
+{
+    fRevLookup &w = open(Guitar6());
+    // One open E: the pass (1) and its spelling scan (12 rows), then E and Fb
+    // as roots, each three steps and one for its encoding: 1 + 21 steps.
+    shape(w, {0, -1, -1, -1, -1, -1});
+    w.cmdFindChord_Click();
+    EXPECT_EQ(w.ProgressBar2->value(), 22);
+    EXPECT_EQ(w.ProgressBar2->maximum(), 5000);
+    EXPECT_TRUE(w.ProgressBar2->isHidden());
+    // With "(No Root) Chords": 19 candidates (the 21 spellings but E and Fb),
+    // each a pass of 1 + 12 steps and two spellings of E, each 8 steps.
+    w.Check2->setChecked(true);
+    w.cmdFindChord_Click();
+    EXPECT_EQ(w.ProgressBar2->value(), 22 + 19 * (13 + 2 * 8));
+    // Every string muted: nothing changes, not even the bar.
+    w.cmdClear_Click();
+    w.ProgressBar2->setValue(3);
+    w.cmdFindChord_Click();
+    EXPECT_EQ(w.ProgressBar2->value(), 3);
+}
+
+TEST_F(RevWindowTest, ATuneArrowLightsWhileThePointerIsOnIt)
+{
+    fRevLookup &w = open(Guitar6());
+    auto shows = [&](ImageControl *arrow, const char *name) { return arrow->picture() == ProgramPicture(name); };
+    QPoint pointer;
+    w.pointerPos = [&] { return pointer; };
+    // Well inside up arrow 3 (225 x 150 twips): lit, its watch started.
+    pointer = w.rimgUp[3]->mapToGlobal(QPoint(2, 2));
+    w.rimgUp_MouseMove(3, 100, 75);
+    EXPECT_TRUE(shows(w.rimgUp[3], "up_o"));
+    EXPECT_TRUE(shows(w.rimgDown[3], "down"));
+    EXPECT_TRUE(w.Timer2[1]->isActive());
+    EXPECT_FALSE(w.Timer2[0]->isActive());
+    // A tick with the pointer still inside changes nothing; outside, the arrow
+    // goes back to plain and the watch stops.
+    w.Timer2_Timer(1);
+    EXPECT_TRUE(shows(w.rimgUp[3], "up_o"));
+    EXPECT_TRUE(w.Timer2[1]->isActive());
+    pointer = w.rimgUp[3]->mapToGlobal(QPoint(w.rimgUp[3]->width() + 3, 2));
+    w.Timer2_Timer(1);
+    EXPECT_TRUE(shows(w.rimgUp[3], "up"));
+    EXPECT_FALSE(w.Timer2[1]->isActive());
+    // While the up watch runs, another up arrow does not light.
+    w.rimgUp_MouseMove(3, 100, 75);
+    w.rimgUp_MouseMove(4, 100, 75);
+    EXPECT_TRUE(shows(w.rimgUp[4], "up"));
+    w.Timer2[1]->stop();
+    // On the arrow's edge (within 15 twips) nothing lights.
+    w.rimgDown_MouseMove(2, 10, 75);
+    EXPECT_TRUE(shows(w.rimgDown[2], "down"));
+    EXPECT_FALSE(w.Timer2[0]->isActive());
+    // A lit arrow of one string goes plain when another string's arrow lights.
+    w.rimgDown_MouseMove(2, 100, 75);
+    EXPECT_TRUE(shows(w.rimgDown[2], "down_o"));
+    w.rimgUp_MouseMove(5, 100, 75);
+    EXPECT_TRUE(shows(w.rimgUp[5], "up_o"));
+    EXPECT_TRUE(shows(w.rimgDown[2], "down"));
+    // A move over the frame puts every arrow plain.
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w.frmRevLookup, &move);
+    EXPECT_TRUE(shows(w.rimgUp[5], "up"));
+    w.Timer2[0]->stop();
+    w.Timer2[1]->stop();
+}
+
+TEST_F(RevWindowTest, TuningBoxKeysStepTheStringOpenTheHelpAndTypeNothing)
+{
+    fRevLookup &w = open(Guitar6());
+    auto press = [&](int key, const QString &text = {}) {
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(w.Text5[2], &e);
+    };
+    const QString before = w.Text5[2]->text();
+    const int tuner = w.tunerValue(2);
+    press(Qt::Key_A, QStringLiteral("a"));
+    press(Qt::Key_5, QStringLiteral("5"));
+    EXPECT_EQ(w.Text5[2]->text(), before);
+    EXPECT_EQ(w.tunerValue(2), tuner);
+    press(Qt::Key_Up);
+    EXPECT_EQ(w.tunerValue(2), tuner + 1);
+    press(Qt::Key_Down);
+    EXPECT_EQ(w.tunerValue(2), tuner);
+    // F1: the program's help; the test folder has none, which is said.
+    boxes.clear();
+    press(Qt::Key_F1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find("help"), std::string::npos) << boxes[0].text;
+    EXPECT_EQ(w.tunerValue(2), tuner);
+}
+
+TEST_F(RevWindowTest, ApplyingSetsTheMainCapoBarAtItsFretOrAtRest)
+{
+    fRevLookup &w = open(Guitar6());
+    // Capo 2 of the main window stands on fret 5, where this capo goes too:
+    // capo 1 still lands there (a drag would stop).
+    panels->state().CapoFrets2[0] = 5;
+    w.Combo3->setCurrentIndex(4); // rows from fret 5
+    w.cmbCapo[3]->setCurrentIndex(5);
+    shape(w, {0, 3, 3, 2, 0, 0}); // E major's shape at the capo: A major
+    w.cmdFindChord_Click();
+    w.List2->setCurrentRow(0);
+    w.List2_DblClick();
+    EXPECT_EQ(panels->Combo4->currentText().toStdString(), "A");
+    const auto &l = panels->layout();
+    const auto &label = l.lblFretPos[5];
+    EXPECT_EQ(panels->state().CapoFrets1[0], 5);
+    EXPECT_EQ(l.shpCapo[1].Left, label.Left - 60);
+    EXPECT_EQ(l.imgCapo[1][0].Left, label.Left - 60);
+    for (int s = 1; s <= 6; ++s) {
+        const auto i = static_cast<size_t>(s);
+        EXPECT_EQ(l.imgCapo[1][i].Left, label.Left + label.Width) << s;
+        EXPECT_EQ(panels->imgCapo1[i]->picture(), ProgramPicture(ctx->shell.DpiSuffix + "Capo2.bmp")) << s;
+        EXPECT_FALSE(panels->lblCapo1[i]->isHidden()) << s;
+    }
+    EXPECT_EQ(panels->shpCapo[1]->x(), twipsToPixels(label.Left - 60));
+    // The window's capo at 0: the bar goes back to rest and its labels hide.
+    w.cmbCapo[3]->setCurrentIndex(0);
+    w.cmdFindChord_Click();
+    w.List2->setCurrentRow(0);
+    w.List2_DblClick();
+    EXPECT_EQ(panels->state().CapoFrets1[0], 0);
+    EXPECT_EQ(l.shpCapo[1].Left, panels->state().CapoHomeLeft[1]);
+    for (int s = 1; s <= 6; ++s)
+        EXPECT_TRUE(panels->lblCapo1[static_cast<size_t>(s)]->isHidden()) << s;
+}
+
+// A chord diagram window that can be caught generating.
+class BusyChordWindow : public StubChordWindow {
+public:
+    using StubChordWindow::StubChordWindow;
+    bool generating() const override { return busy; }
+    bool busy = false;
+};
+
+class RevBusyChordTest : public RevWindowTest {
+protected:
+    RevBusyChordTest() : RevWindowTest(false)
+    {
+        ctx->hooks.loaders["frmChordDiagram"] = [this](AppContext &) -> QWidget * {
+            busyWindow = new BusyChordWindow(calls);
+            chordWindow = busyWindow;
+            return busyWindow;
+        };
+        ctx->loadWindow("frmChordDiagram");
+    }
+    BusyChordWindow *busyWindow = nullptr;
+};
+
+TEST_F(RevBusyChordTest, ADoubleClickWhileVoicingsGenerateDoesNothing)
+{
+    fRevLookup &w = open(Guitar6());
+    ASSERT_NE(busyWindow, nullptr);
+    shape(w, {-1, 0, 2, 2, 2, 0}); // A major
+    w.cmdFindChord_Click();
+    w.List2->setCurrentRow(0);
+    const std::string rootBefore = panels->Combo4->currentText().toStdString();
+    ASSERT_NE(rootBefore, "A");
+    busyWindow->busy = true;
+    clearCalls();
+    w.List2_DblClick();
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(panels->Combo4->currentText().toStdString(), rootBefore);
+    EXPECT_TRUE(busyWindow->FindChordMatchStr.empty());
+    // Once the run is over the same double click applies the reading.
+    busyWindow->busy = false;
+    w.List2_DblClick();
+    EXPECT_EQ(panels->Combo4->currentText().toStdString(), "A");
+    EXPECT_EQ(count("CreateChords"), 1);
 }
 
 } // namespace
