@@ -48,10 +48,11 @@ bool PageWindowStandIn::SaveEChordPage()
 
 PagesTest::PagesTest() : WindowFixture(std::make_unique<RecordingMidi>())
 {
+    wirePages(*ctx);
+    // The commands meet a stand-in page window, not the real one.
     ctx->hooks.loaders[ChordPageWindow::WindowName] = [](AppContext &c) -> QWidget * {
         return new PageWindowStandIn(c);
     };
-    wirePages(*ctx);
     frmOpen1::setModalHandler([this](frmOpen1 &dlg) {
         dialogTitles.push_back(dlg.windowTitle().toStdString());
         if (dialogSteps.empty())
