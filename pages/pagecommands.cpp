@@ -79,6 +79,8 @@ void OpenChordPage(AppContext &ctx, std::string &name, bool &missing)
     page->pageModel().ChordPageName = name;
     w->setWindowTitle(QString::fromLatin1(("Chord Page:" + name).c_str()));
     ctx.shell.ChordPageOpen = true;
+    if (ChordDiagramWindow *cd = ctx.chordDiagram())
+        cd->showChordPageIcon();
     // The page is read with the book window's progress bar; a book window
     // loaded only for that goes again, an open book stays open.
     const bool bookLoaded = ctx.window(fBook::WindowName) != nullptr;
@@ -157,6 +159,8 @@ void Exit_ChordPage(AppContext &ctx, int16_t &answer)
             w->hide();
         sh.ChordPageOpen = false;
         sh.ChordPageModified = false;
+        if (ChordDiagramWindow *cd = ctx.chordDiagram())
+            cd->showChordPageIcon();
         if (w)
             ctx.windows.unload(w);
         if (QWidget *player = ctx.window("frmPlayChord"))

@@ -275,6 +275,9 @@ public:
     virtual ChordWindowOptions options() const { return {}; }
     // A generation run is in progress (it yields to the message loop).
     virtual bool generating() const { return false; }
+    // The chord page icon (`imgChord`) follows ChordPageOpen: shown and
+    // taking drops while a page is open, blank and disabled otherwise.
+    virtual void showChordPageIcon() {}
     // The title over the diagrams: root, symbol, slash bass, subtitle.
     virtual std::string title() const { return {}; }
 

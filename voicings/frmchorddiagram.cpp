@@ -1590,6 +1590,12 @@ void frmChordDiagram::startDrag()
     Picture1_MouseUp(1, 0, 0, 0);
 }
 
+void frmChordDiagram::showChordPageIcon()
+{
+    imgChord->setPicture(m_ctx.shell.ChordPageOpen ? pictureOrNull(pictureName(Pic::htdot1)) : QImage());
+    imgChord->setEnabled(m_ctx.shell.ChordPageOpen);
+}
+
 void frmChordDiagram::Picture1_MouseUp(int button, int, double, double)
 {
     Picture1->unsetCursor();
@@ -1597,8 +1603,7 @@ void frmChordDiagram::Picture1_MouseUp(int button, int, double, double)
         fraScale->unsetCursor();
         shpChord->hide();
         shpSong->hide();
-        imgChord->setPicture(m_ctx.shell.ChordPageOpen ? pictureOrNull(pictureName(Pic::htdot1)) : QImage());
-        imgChord->setEnabled(m_ctx.shell.ChordPageOpen);
+        showChordPageIcon();
         runLogged(m_ctx.foundation, kObject, "Picture1_MouseUp", [&] {
             m_link->cd2SCD(CurChordHL);
             if (m_ctx.hooks.ChordImageAction)

@@ -4,11 +4,49 @@
 #include "pages/fbook.h"
 #include "pages/multicollist.h"
 #include "pages/pagecommands.h"
+#include "tests/common/chordwindowstandin.h"
 
 namespace qx::test {
 namespace {
 
 class OpenPageTest : public PagesTest {};
+
+// Records what the page icon was told, with the page state at the time.
+class IconWatch : public ChordWindowStandIn {
+public:
+    explicit IconWatch(AppContext &ctx) : m_ctx(ctx) {}
+    void CreateChords() override {}
+    void DisplayChords(int32_t &) override {}
+    void Option7_Click(int16_t) override {}
+    void UpdateBassAndLeadToneOptions() override {}
+    void UpdateInversionLabels() override {}
+    void CopyChordToCP() override {}
+    void showChordPageIcon() override { shown.push_back(m_ctx.shell.ChordPageOpen); }
+    std::vector<bool> shown;
+
+private:
+    AppContext &m_ctx;
+};
+
+// The chord diagram window's page icon follows the page: shown when a page
+// opens, cleared when it closes.
+TEST_F(OpenPageTest, ThePageIconFollowsThePage)
+{
+    auto *diagram = new IconWatch(*ctx);
+    ctx->windows.add(diagram);
+    writePage("Blues.vzc", 2);
+    dialogSteps = {[](frmOpen1 &d) {
+        d.setText("Blues");
+        d.Command1_Click();
+    }};
+    AddChordPage(*ctx);
+    ASSERT_TRUE(ctx->shell.ChordPageOpen);
+    EXPECT_EQ(diagram->shown, std::vector<bool>{true});
+    int16_t answer = 0;
+    Exit_ChordPage(*ctx, answer);
+    EXPECT_FALSE(ctx->shell.ChordPageOpen);
+    EXPECT_EQ(diagram->shown, (std::vector<bool>{true, false}));
+}
 
 TEST_F(OpenPageTest, CreatingANewPageWritesThePlaceholderAndOpensItEmpty)
 {
