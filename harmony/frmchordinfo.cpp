@@ -264,9 +264,9 @@ void frmChordInfo::rtbInfo_DblClick(int position)
         MainPanels *panels = m_ctx.mainPanels();
         if (formula > 0 && panels) {
             ClearFamilyFilters(m_ctx);
-            applied = SelectFormulaIndex(*panels, formula);
+            applied = panels->selectFormulaRecord(static_cast<int16_t>(formula));
             if (applied) {
-                panels->selectAddedBass(0);
+                panels->selectAddedBass(std::string());
                 if (!rs.root.empty())
                     SelectRootNote(*panels, rs.root);
             }

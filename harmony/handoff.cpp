@@ -35,31 +35,16 @@ bool SelectRootNote(MainPanels &panels, std::string_view note)
     return true;
 }
 
-namespace {
-
-template <class Match>
-bool SelectFormulaWhere(MainPanels &panels, Match match)
+bool SelectFormulaNamed(MainPanels &panels, std::string_view name)
 {
     const auto items = panels.formulaListItems();
     // The last entry, "User Modified", is never handed over.
     for (size_t i = 0; i + 1 < items.size(); ++i)
-        if (match(items[i])) {
+        if (items[i].first == name) {
             panels.selectFormula(static_cast<int16_t>(i));
             return true;
         }
     return false;
-}
-
-} // namespace
-
-bool SelectFormulaNamed(MainPanels &panels, std::string_view name)
-{
-    return SelectFormulaWhere(panels, [&](const auto &item) { return item.first == name; });
-}
-
-bool SelectFormulaIndex(MainPanels &panels, int formulaIndex)
-{
-    return SelectFormulaWhere(panels, [&](const auto &item) { return item.second == formulaIndex; });
 }
 
 void RegenerateVoicings(AppContext &ctx, bool updateOptions)

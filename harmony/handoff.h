@@ -20,8 +20,6 @@ void ClearFamilyFilters(AppContext &ctx);
 bool SelectRootNote(MainPanels &panels, std::string_view note);
 // Selects the first formula list entry, all but the last, shown as name.
 bool SelectFormulaNamed(MainPanels &panels, std::string_view name);
-// Selects the first formula list entry, all but the last, of the formula.
-bool SelectFormulaIndex(MainPanels &panels, int formulaIndex);
 
 // One generation from the first voicing with the gate open, then the
 // fretboard window's refresh; the gate is closed again.

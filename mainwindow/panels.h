@@ -85,7 +85,7 @@ public:
     void selectTuning(int16_t listIndex) override;
     void selectRoot(int16_t listIndex) override;
     void selectFormula(int16_t listIndex) override;
-    void selectFormulaRecord(int16_t formula) override;
+    bool selectFormulaRecord(int16_t formula) override;
     void setCgwFirstFret(int16_t fret) override;
     void placeCapo1(const std::array<int16_t, 13> &capo, const std::array<int16_t, 13> &effective) override;
     void selectAddedBass(const std::string &note) override;
@@ -104,7 +104,6 @@ public:
     void setChordFilter(int16_t index, bool checked) override;
     std::vector<std::string> rootListItems() const override;
     std::vector<std::pair<std::string, int16_t>> formulaListItems() const override;
-    void selectAddedBass(int16_t listIndex) override;
     void optDots_Click(int16_t index) override;
     void FlipFretboardTB() override;
     void FlipFBLtoR() override;

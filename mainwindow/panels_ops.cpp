@@ -180,20 +180,17 @@ std::vector<std::pair<std::string, int16_t>> QXPanels::formulaListItems() const
     return items;
 }
 
-void QXPanels::selectAddedBass(int16_t listIndex)
-{
-    Combo6->setCurrentIndex(listIndex);
-}
-
 } // namespace qx
 
 namespace qx {
 
-void QXPanels::selectFormulaRecord(int16_t formula)
+bool QXPanels::selectFormulaRecord(int16_t formula)
 {
     const int at = Combo5->findData(formula);
-    if (at >= 0)
-        Combo5->setCurrentIndex(at);
+    if (at < 0 || at >= Combo5->count() - 1)
+        return false;
+    Combo5->setCurrentIndex(at);
+    return true;
 }
 
 void QXPanels::setCgwFirstFret(int16_t fret)

@@ -518,11 +518,7 @@ void QXPanels::cmdStrumInstrument_Click()
         player->RepeatNote = false;
         player->Timer1.setInterval(0);
         stopApiTimer();
-        midi->MidiChannel = 0;
-        midi->MidiControlChange(120, 0, 0);
-        midi->MidiControlChange(123, 0, 0);
-        midi->MidiControlChange(121, 0, 0);
-        midi->MidiControlChange(7, 127, 0);
+        midi->ResetChannelForChord();
         NoteListState &notes = c.chord.Notes;
         notes.NoteCount = 0;
         for (int s = std::min<int>(f.NumStrings, 12); s >= 1; --s) {

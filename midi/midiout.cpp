@@ -86,6 +86,15 @@ void MidiOut::MidiControlChange(int16_t controller, int16_t value, int16_t chann
     pause();
 }
 
+void MidiOut::ResetChannelForChord()
+{
+    MidiChannel = 0;
+    MidiControlChange(120, 0, 0);
+    MidiControlChange(123, 0, 0);
+    MidiControlChange(121, 0, 0);
+    MidiControlChange(7, 127, 0);
+}
+
 void MidiOut::MidiProgramChange(int16_t program, int16_t channel)
 {
     m_api.shortMessage(MidiOutHandle, PackShortMessage(0xC0, channel, program, 0));

@@ -55,6 +55,9 @@ public:
     void MidiNoteOn(int16_t note, int16_t channel, int16_t velocity);
     void MidiNoteOff(int16_t note, int16_t channel);
     void MidiControlChange(int16_t controller, int16_t value, int16_t channel);
+    // Before a chord is played: channel 0 chosen, its sound, controllers and
+    // notes reset, its volume full.
+    void ResetChannelForChord();
     void MidiProgramChange(int16_t program, int16_t channel);
     void MidiSetInstrument(int16_t channel, int16_t bank, int16_t program);
     // An empty hook the main window's chord play calls before a chord.

@@ -7,6 +7,7 @@
 #include "pages/frmopen1.h"
 #include "pages/pagecommands.h"
 #include "pages/pagewindow.h"
+#include "platform/text.h"
 #include "platform/bytefile.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
@@ -28,14 +29,9 @@ namespace qx {
 
 namespace {
 
-QString latin1(const std::string &s)
-{
-    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 std::string text(const QListWidgetItem *it)
 {
-    return it ? it->text().toLatin1().toStdString() : std::string();
+    return it ? fromQ(it->text()) : std::string();
 }
 
 std::vector<std::string> entries(const QListWidget *list)
@@ -49,7 +45,7 @@ std::vector<std::string> entries(const QListWidget *list)
 void fill(QListWidget *list, const std::vector<std::string> &items)
 {
     for (const std::string &s : items)
-        list->addItem(latin1(s));
+        list->addItem(toQ(s));
 }
 
 } // namespace
@@ -176,7 +172,7 @@ void fBook::OpenBook(const std::filesystem::path &file)
 
 bool fBook::SaveBook()
 {
-    const std::string caption = windowTitle().toLatin1().toStdString();
+    const std::string caption = fromQ(windowTitle());
     const std::string name = caption.size() > 6 ? caption.substr(6) : std::string();
     if (!m_readWhole) {
         LogError(m_ctx.foundation, "mQX_Routines", "SaveBook", ErrInvalidFileFormat,
@@ -292,7 +288,7 @@ void fBook::mnuPageItem_Click(int16_t index)
             }
             openPage();
             if (!CheckListDups(List1, entry))
-                List1->addItem(latin1(entry));
+                List1->addItem(toQ(entry));
             c.shell.BookModified = true;
             if (c.window(ChordPageWindow::WindowName))
                 c.shell.ChordPageModified = false;
@@ -301,7 +297,7 @@ void fBook::mnuPageItem_Click(int16_t index)
         case frmOpen1::OpenExisting:
             openPage();
             if (!CheckListDups(List1, entry)) {
-                List1->addItem(latin1(entry));
+                List1->addItem(toQ(entry));
                 c.shell.BookModified = true;
                 if (c.window(ChordPageWindow::WindowName))
                     c.shell.ChordPageModified = false;
@@ -309,7 +305,7 @@ void fBook::mnuPageItem_Click(int16_t index)
             break;
         case frmOpen1::None:
             if (!Trim(entry).empty() && !CheckListDups(List1, entry)) {
-                List1->addItem(latin1(entry));
+                List1->addItem(toQ(entry));
                 c.shell.BookModified = true;
             }
             break;

@@ -12,6 +12,7 @@
 #include "pages/pagecommands.h"
 #include "pages/printing.h"
 #include "pages/toolbuttons.h"
+#include "platform/text.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
 #include "platform/widgets/controls.h"
@@ -57,16 +58,6 @@ constexpr long kBlue = 16711680;
 constexpr long kWhite = 16777215;
 constexpr double kIconTwips = 255;
 constexpr const char *kNotAvailable = "Not available in this version";
-
-QString toQ(const std::string &s)
-{
-    return QString::fromLatin1(s.c_str());
-}
-
-std::string fromQ(const QString &s)
-{
-    return s.toLatin1().toStdString();
-}
 
 QImage picture(Pic p)
 {
@@ -836,13 +827,8 @@ void frmChordPage::cmdPlayChord_Click()
             player->blnProcessing = false;
             player->StopPlay();
         }
-        if (m_ctx.midi) {
-            m_ctx.midi->MidiChannel = 0;
-            m_ctx.midi->MidiControlChange(120, 0, 0);
-            m_ctx.midi->MidiControlChange(123, 0, 0);
-            m_ctx.midi->MidiControlChange(121, 0, 0);
-            m_ctx.midi->MidiControlChange(7, 127, 0);
-        }
+        if (m_ctx.midi)
+            m_ctx.midi->ResetChannelForChord();
         if (m_page.NumChords < 1 || SelectedChord < 1 || SelectedChord > m_page.NumChords || !player)
             return;
         const ChordDiagramRecord &c = m_page.PageChords[static_cast<size_t>(SelectedChord)];

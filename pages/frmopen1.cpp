@@ -5,6 +5,8 @@
 #include "pages/file/bookfile.h"
 #include "pages/file/pagefile.h"
 #include "pages/multicollist.h"
+#include "platform/text.h"
+#include "platform/widgets/controls.h"
 #include "platform/bytefile.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
@@ -25,16 +27,6 @@ std::function<void(frmOpen1 &)> &modalHandler()
     return handler;
 }
 
-QString latin1(const std::string &s)
-{
-    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-void place(QWidget *w, int left, int top, int width, int height)
-{
-    w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
-}
-
 } // namespace
 
 frmOpen1::frmOpen1(AppContext &ctx) : m_ctx(ctx)
@@ -45,20 +37,20 @@ frmOpen1::frmOpen1(AppContext &ctx) : m_ctx(ctx)
     setFixedSize(twipsToPixels(7455), twipsToPixels(3645));
     ucFileList1 = new MultiColList(this);
     ucFileList1->setObjectName(QStringLiteral("ucFileList1"));
-    place(ucFileList1, 60, 60, 7305, 2835);
+    placeTwips(ucFileList1, 60, 60, 7305, 2835);
     Label1 = new QLabel(QStringLiteral("File Name"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    place(Label1, 60, 2970, 2415, 585);
+    placeTwips(Label1, 60, 2970, 2415, 585);
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
-    place(Text1, 2490, 2940, 3705, 285);
+    placeTwips(Text1, 2490, 2940, 3705, 285);
     Command1 = new QPushButton(QStringLiteral("Open"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
-    place(Command1, 6300, 2940, 1095, 315);
+    placeTwips(Command1, 6300, 2940, 1095, 315);
     Command2 = new QPushButton(QStringLiteral("Cancel"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
-    place(Command2, 6300, 3300, 1095, 315);
+    placeTwips(Command2, 6300, 3300, 1095, 315);
     // Neither button answers Enter or Esc.
     Command1->setAutoDefault(false);
     Command2->setAutoDefault(false);
@@ -76,12 +68,12 @@ void frmOpen1::setModalHandler(std::function<void(frmOpen1 &)> handler)
 
 std::string frmOpen1::text() const
 {
-    return Text1->text().toLatin1().toStdString();
+    return fromQ(Text1->text());
 }
 
 void frmOpen1::setText(const std::string &t)
 {
-    Text1->setText(latin1(t));
+    Text1->setText(toQ(t));
 }
 
 std::vector<std::string> frmOpen1::fileNames() const

@@ -1,4 +1,5 @@
 #include "pages/multicollist.h"
+#include "platform/text.h"
 
 #include <QFontMetricsF>
 #include <QListWidget>
@@ -119,7 +120,7 @@ void MultiColList::ClearList()
 std::string MultiColList::List(int index) const
 {
     const QListWidgetItem *it = m_list->item(index);
-    return it ? it->text().toLatin1().toStdString() : std::string();
+    return it ? fromQ(it->text()) : std::string();
 }
 
 int MultiColList::ListCount() const

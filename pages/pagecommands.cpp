@@ -9,6 +9,7 @@
 #include "pages/file/pagefile.h"
 #include "pages/frmopen1.h"
 #include "pages/pagewindow.h"
+#include "platform/text.h"
 #include "platform/bytefile.h"
 #include "platform/dialogs.h"
 #include "resources/picturenames.h"
@@ -26,7 +27,7 @@ namespace {
 
 std::string caption(const QWidget *w)
 {
-    return w ? w->windowTitle().toLatin1().toStdString() : std::string();
+    return w ? fromQ(w->windowTitle()) : std::string();
 }
 
 // Back to normal, shown and in front.

@@ -188,8 +188,6 @@ public:
     // table index each carries.
     virtual std::vector<std::string> rootListItems() const { return {}; }
     virtual std::vector<std::pair<std::string, int16_t>> formulaListItems() const { return {}; }
-    // The Add Bass list's entry (0: no added bass).
-    virtual void selectAddedBass(int16_t listIndex) {}
     virtual void GetMajorScale(const std::string &root) {}
     virtual void GetFormulaScale() {}
     virtual void UpdateFormulaBar(int16_t index) {}
@@ -203,8 +201,10 @@ public:
     virtual frmPlayChord *PlayChord() { return nullptr; }
 
     // ---- what a window that hands a chord to the main window sets
-    // The formula list's entry of formula table row `formula` (its handler runs).
-    virtual void selectFormulaRecord(int16_t formula) {}
+    // The formula list's entry of formula table row `formula` (its handler
+    // runs); "User Modified", the list's last entry, is never chosen. False
+    // when the list does not hold the row.
+    virtual bool selectFormulaRecord(int16_t formula) { return false; }
     // The chord generation window's first fret; the window and its bold
     // fret labels are redrawn.
     virtual void setCgwFirstFret(int16_t fret) {}

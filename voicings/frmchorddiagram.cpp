@@ -1492,13 +1492,8 @@ void frmChordDiagram::cmdPlayChord_Click()
             player->blnProcessing = false;
             player->StopPlay();
         }
-        if (m_ctx.midi) {
-            m_ctx.midi->MidiChannel = 0;
-            m_ctx.midi->MidiControlChange(120, 0, 0);
-            m_ctx.midi->MidiControlChange(123, 0, 0);
-            m_ctx.midi->MidiControlChange(121, 0, 0);
-            m_ctx.midi->MidiControlChange(7, 127, 0);
-        }
+        if (m_ctx.midi)
+            m_ctx.midi->ResetChannelForChord();
         const int16_t i = m_ctx.voicings.CurrentChordIndex;
         if (i < 1 || !player)
             return;

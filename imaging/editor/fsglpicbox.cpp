@@ -4,6 +4,7 @@
 #include "chord/diagrampage.h"
 #include "chord/layout.h"
 #include "foundation/errorlog.h"
+#include "platform/text.h"
 #include "platform/twips.h"
 #include "platform/widgets/controls.h"
 #include "resources/picturenames.h"
@@ -32,16 +33,6 @@ namespace {
 constexpr const char *kObject = "fSglPicBox";
 constexpr long kLabelOffColor = 11779555; // rose: the label is not drawn
 constexpr long kPreviewBack = 12632256;   // light grey
-
-QString toQ(const std::string &s)
-{
-    return QString::fromStdString(s);
-}
-
-double twipsOfPx(int px)
-{
-    return pixelsToTwips(px);
-}
 
 // The rows of the frame "Elements && Font Size", top to bottom: the box, the
 // spinner of its font size (if any) and its indent.
@@ -552,8 +543,8 @@ void fSglPicBox::zoomPreview(int percent)
 void fSglPicBox::FitWindowToDiagram()
 {
     const QRect pic = picChordBmp->geometry(), f4 = Frame4->geometry(), f3 = Frame3->geometry();
-    const double picW = twipsOfPx(pic.x() + pic.width()) + 310, frameW = twipsOfPx(f4.x() + f4.width()) + 240;
-    const double picH = twipsOfPx(pic.y() + pic.height()) + 640, frameH = twipsOfPx(f3.y() + f3.height()) + 640;
+    const double picW = pixelsToTwips(pic.x() + pic.width()) + 310, frameW = pixelsToTwips(f4.x() + f4.width()) + 240;
+    const double picH = pixelsToTwips(pic.y() + pic.height()) + 640, frameH = pixelsToTwips(f3.y() + f3.height()) + 640;
     // The window's client area: its frame is the platform's.
     resize(twipsToPixels(frameW >= picW ? frameW : picW),
            twipsToPixels(frameH >= picH ? frameH : picH) - twipsToPixels(360));

@@ -4,6 +4,7 @@
 #include "foundation/errorlog.h"
 #include "midi/midiout.h"
 #include "midi/playchord.h"
+#include "platform/text.h"
 #include "platform/bytefile.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
@@ -49,16 +50,6 @@ constexpr double kStringSpacing = 160;
 constexpr double kFretSpacing = 176;
 constexpr int kFrets = 6;
 const double kCellTops[7] = {2040, 2460, 2820, 3180, 3540, 3900, 4260};
-
-QString toQ(const std::string &s)
-{
-    return QString::fromStdString(s);
-}
-
-std::string fromQ(const QString &s)
-{
-    return s.toStdString();
-}
 
 } // namespace
 
@@ -903,7 +894,7 @@ void fRevLookup::cmdFindChord_Click()
     RankRevRows(m_ctx.chord.Formulas, m_ctx.chord.Tables, m_searched, m_results);
     const QFontMetrics fm(List2->font());
     const TextWidth width = [&](std::string_view t) {
-        return static_cast<int>(pixelsToTwips(fm.horizontalAdvance(QString::fromStdString(std::string(t)))));
+        return static_cast<int>(pixelsToTwips(fm.horizontalAdvance(toQ(t))));
     };
     const int listWidth = static_cast<int>(pixelsToTwips(List2->width()));
     const int scrollWidth = static_cast<int>(pixelsToTwips(VScroll2->width()));
@@ -941,7 +932,7 @@ void fRevLookup::cmdSaveRSList_Click()
     }
     std::vector<std::string> lines;
     for (int k = 0; k < List2->count(); ++k)
-        lines.push_back(List2->item(k)->text().toLatin1().toStdString());
+        lines.push_back(fromQ(List2->item(k)->text()));
     std::string error;
     if (!saveAtomically(*chosen, RevExportText(lines), &error)) {
         // A failed write says so; the file that was there stays as it was.
