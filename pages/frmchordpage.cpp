@@ -17,6 +17,7 @@
 #include "platform/twips.h"
 #include "platform/widgets/controls.h"
 #include "resources/picturenames.h"
+#include "shell/arrange.h"
 #include "shell/appcontext.h"
 #include "shell/docking.h"
 #include "shell/interfaces.h"
@@ -57,7 +58,6 @@ constexpr const char *kObject = "frmChordPage";
 constexpr long kBlue = 16711680;
 constexpr long kWhite = 16777215;
 constexpr double kIconTwips = 255;
-constexpr const char *kNotAvailable = "Not available in this version";
 
 QImage picture(Pic p)
 {
@@ -156,7 +156,7 @@ void frmChordPage::buildControls()
         for (QAction *a : {toolButtons["PBM"], toolButtons["SBM"], toolButtons["C2C"], mnuChordItem[50],
                            mnuChordItem[52], mnuChordItem[54]}) {
             a->setEnabled(false);
-            a->setToolTip(QString::fromLatin1(kNotAvailable));
+            a->setToolTip(QString::fromLatin1(kNotAvailableTip));
         }
     }
 

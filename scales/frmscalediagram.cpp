@@ -12,6 +12,7 @@
 #include "scales/neck/sequencepath.h"
 #include "scales/scalesmodule.h"
 #include "scales/sequenceplayer.h"
+#include "shell/arrange.h"
 #include "shell/appcontext.h"
 #include "shell/docking.h"
 #include "shell/pictures.h"
@@ -39,7 +40,6 @@ namespace qx {
 namespace {
 
 constexpr char kObject[] = "frmScaleDiagram";
-constexpr char kNotAvailable[] = "Not available in this version";
 
 const QColor kBlue(0, 0, 255);
 const QColor kDarkRed(192, 0, 0);
@@ -383,7 +383,7 @@ void frmScaleDiagram::Form_Load()
         // Saving goes through the image export when the program has one.
         if (!m_ctx.hooks.SaveDiagramImage) {
             m_buttons[1]->setEnabled(false);
-            m_buttons[1]->setToolTip(QString::fromLatin1(kNotAvailable));
+            m_buttons[1]->setToolTip(QString::fromLatin1(kNotAvailableTip));
         }
     });
     step(5, [&] { scalesModule(m_ctx).sequence.clear(); });

@@ -22,6 +22,8 @@ inline constexpr char kProgramFileName[] = "quexel4";
 
 // What a command says of a window or service this build does not have yet.
 inline constexpr char kNotAvailable[] = "not available in this version";
+// The tool tip of a command that waits for such a window or service.
+inline constexpr char kNotAvailableTip[] = "Not available in this version";
 // Logs (object "QXMain", the caller's procedure) that a command needs a
 // window or service that does not exist yet.
 void LogNotAvailable(AppContext &ctx, const std::string &what, const std::string &procedure);

@@ -1,3 +1,4 @@
+#include "shell/arrange.h"
 #include "shell/qxmain.h"
 
 #include "foundation/errorlog.h"
@@ -380,7 +381,7 @@ void QXMain::updateBookCommands()
 void QXMain::updateCommandStates()
 {
     // An item whose window or service does not exist yet says so.
-    const QString missing = QStringLiteral("Not available in this version");
+    const QString missing = QString::fromLatin1(kNotAvailableTip);
     auto enable = [&](QAction *a, bool on) {
         if (!a)
             return;
