@@ -74,7 +74,7 @@ frmChordInfo::frmChordInfo(AppContext &ctx) : m_ctx(ctx), m_tables(HarmonyTables
     Command1 = new QPushButton(QStringLiteral("Command1"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->hide();
-    runLogged(m_ctx.foundation, kObject, "Form_Load", [&] { OrigWndProc = RegisterDockWindow(m_ctx, this, ""); });
+    runLogged(m_ctx.foundation, kObject, "Form_Load", [&] { RegisterDockWindow(m_ctx, this, ""); });
     initForm();
 }
 

@@ -43,7 +43,6 @@ public:
     void rtbInfo_DblClick(int position);
 
     // Public variables shared with the other picture windows.
-    int32_t OrigWndProc = 0;
     int32_t picHt = 0;
     int32_t picWd = 0;
 
@@ -56,9 +55,12 @@ public:
     float GridWidth = 0;
     float GridHeight = 0;
 
+    // The chord's diagram and tablature column; a hidden scroll bar.
     PictureBox *picChordBmp = nullptr;
     QScrollBar *vscrDummy = nullptr;
+    // The chord information text (names, tones, scales, poly-chords).
     QTextEdit *rtbInfo = nullptr;
+    // Hidden, without a use.
     QPushButton *Command1 = nullptr;
 
     // Where the diagram is drawn: the picture box's own surface unless a

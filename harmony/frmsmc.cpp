@@ -205,7 +205,7 @@ void frmSMC::build()
 void frmSMC::Form_Load()
 {
     StepRunner step(m_ctx.foundation, kObject, "Form_Load");
-    step(1, [&] { OrigWndProc = RegisterDockWindow(m_ctx, this, ""); });
+    step(1, [&] { RegisterDockWindow(m_ctx, this, ""); });
     step(2, [&] {
         // The program has no pictures of its own for this window: the scale picture stands in.
         const QImage picture = ProgramPicture(pictureName(Pic::Scale16));

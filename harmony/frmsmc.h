@@ -36,14 +36,14 @@ public:
     void List1_DblClick(int column);
     void LoadScaleIntoChordLookup(const std::string &scale, const std::string &root);
 
-    // The public window procedure kept from the registration.
-    int32_t OrigWndProc = 0;
-
     DegreeTexts DegreeNotes;
     DegreeTexts TransposedNotes;
     DegreeTexts DegreeQualities;
 
     QToolBar *Toolbar1 = nullptr;
+    // "Scale, Modes and Chords" (Frame1) with the captions over its lists:
+    // the root, the scale, the key ("Key of ...", root and quality) and the
+    // root to transpose to; "Scale Formula: " and the scale's intervals.
     QGroupBox *Frame1 = nullptr;
     QLabel *Label14 = nullptr;
     QComboBox *cmbRoot = nullptr;
@@ -56,11 +56,14 @@ public:
     QComboBox *cmbTransposeRoot = nullptr;
     QLabel *Label16 = nullptr;
     QLabel *lblFormula = nullptr;
+    // Per degree column: the numeral, the transposed note, the note, the
+    // quality and the list of the degree's chords.
     std::array<QLabel *, kMaxDegrees + 1> lblChordList{};
     std::array<QLabel *, kMaxDegrees + 1> lblTransNote{};
     std::array<QLabel *, kMaxDegrees + 1> lblNote{};
     std::array<QLabel *, kMaxDegrees + 1> lblQuality{};
     std::array<QListWidget *, kMaxDegrees + 1> List1{};
+    // "Include Incomplete Chords" in the degrees' lists.
     QCheckBox *chkIncludeIncomplete = nullptr;
 
 protected:

@@ -8,6 +8,7 @@
 #include "mainwindow/panelutil.h"
 #include "platform/bytefile.h"
 #include "platform/widgets/controls.h"
+#include "platform/widgets/busyyield.h"
 #include "platform/text.h"
 #include "platform/twips.h"
 #include "shell/appcontext.h"
@@ -147,7 +148,7 @@ void QXPanels::LoadNewInstrument()
     for (int i = 1; i <= N && t >= 0; ++i) {
         const auto s = static_cast<size_t>(i);
         step([&] {
-            QCoreApplication::processEvents();
+            YieldWithoutInput();
             const TuningRecord &rec = f.TuningTable.at(static_cast<size_t>(t));
             Text1[s]->setText(toQ(rec.NoteNames[s]));
             cmdTuning[s]->setText(Text1[s]->text());

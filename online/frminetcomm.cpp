@@ -11,6 +11,7 @@
 #include "platform/text.h"
 #include "platform/twips.h"
 #include "platform/widgets/controls.h"
+#include "platform/widgets/busyyield.h"
 #include "shell/appcontext.h"
 #include "shell/branding.h"
 #include "shell/pictures.h"
@@ -48,13 +49,15 @@ QPushButton *Button(QWidget *parent, const char *name, const char *caption)
     return b;
 }
 
-// Ignores a failure of one step of a handler and goes on.
-template <typename F>
-void Quietly(F &&f)
+// A picture the window can do without: a missing or unreadable file (the
+// failure LoadPictureFile reports) gives a null image, and the control
+// keeps what it shows.
+QImage OptionalPicture(const Folders &folders, const std::string &path)
 {
     try {
-        f();
-    } catch (const std::exception &) {
+        return LoadPictureFile(folders, path);
+    } catch (const RuntimeError &) {
+        return QImage();
     }
 }
 
@@ -126,15 +129,16 @@ frmInetComm *frmInetComm::load(AppContext &ctx)
 void frmInetComm::Form_Load()
 {
     Continue = false;
-    Quietly([&] {
-        const Branding &b = m_ctx.shell.branding;
-        if (b.OemBrandingPresent) {
-            imgOEM->setPicture(LoadPictureFile(m_ctx.folders(), "\\qxo\\" + b.OemStrings.logo1));
+    const Branding &b = m_ctx.shell.branding;
+    if (b.OemBrandingPresent) {
+        if (const QImage logo = OptionalPicture(m_ctx.folders(), "\\qxo\\" + b.OemStrings.logo1); !logo.isNull()) {
+            imgOEM->setPicture(logo);
             imgOEM->move(width() - twipsToPixels(150) - imgOEM->width(), imgOEM->y());
         }
-    });
+    }
     fitHeight(cmdDetails);
-    Quietly([&] { Image1->setPicture(LoadPictureFile(m_ctx.folders(), kBannerFile)); });
+    if (const QImage banner = OptionalPicture(m_ctx.folders(), kBannerFile); !banner.isNull())
+        Image1->setPicture(banner);
     lblSize->clear();
     CenterOnScreen(this);
 }
@@ -195,11 +199,11 @@ void frmInetComm::waitForContinue()
 
 void frmInetComm::deleteUpdateFile()
 {
-    Quietly([&] {
-        const auto path = TmpPath(m_ctx.shell.UpdaterFileName);
-        if (path && m_ctx.folders().fileExists(*path))
-            m_ctx.folders().removeFile(*path);
-    });
+    // Both calls report by their result: a file that is not there or cannot
+    // go is left as it is.
+    const auto path = TmpPath(m_ctx.shell.UpdaterFileName);
+    if (path && m_ctx.folders().fileExists(*path))
+        m_ctx.folders().removeFile(*path);
 }
 
 void frmInetComm::cmdContinue_Click()
@@ -283,7 +287,7 @@ std::string frmInetComm::upload_log_file(const std::string &productCode, const s
     // The window may be unloaded while the body is built or the post waits.
     QPointer<frmInetComm> self(this);
     const std::string body = LogUploadBodyFor(p, productCode, messageType, logFile.string(), version, log,
-                                              m_ctx.shell.branding.OemId, [] { QCoreApplication::processEvents(); });
+                                              m_ctx.shell.branding.OemId, [] { YieldWithoutInput(); });
     if (!self)
         return std::string();
     const auto reply =

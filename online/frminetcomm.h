@@ -42,11 +42,14 @@ public:
     // Set while an update check uses the window: a second one is refused.
     bool CheckRunning = false;
 
+    // The banner and the partner's logo.
     ImageControl *Image1;
     ImageControl *imgOEM;
+    // The message; the download's size and its progress.
     QLabel *Label1;
     QLabel *lblSize;
     QProgressBar *ProgressBar1;
+    // "Show Details", "Close", "Install Later", "Install Now"; the details text.
     QPushButton *cmdDetails;
     QPushButton *cmdCancel;
     QPushButton *cmdClose;

@@ -32,6 +32,8 @@ public:
     bool OK = false;
     bool GoAhead = false;
 
+    // What will be sent and the log itself; the prompt for a mail address
+    // and the address; "Do not Send Report" and "Send Report".
     QLabel *Label1;
     QTextEdit *Text1;
     QLabel *Label2;

@@ -1,10 +1,10 @@
 // A progress bar as the page routines' progress indicator; yielding lets
-// the event loop run.
+// the event loop run, without the player's input.
 #pragma once
 
 #include "pages/file/pagefile.h"
+#include "platform/widgets/busyyield.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 #include <QProgressBar>
 
@@ -30,7 +30,8 @@ public:
         if (m_bar)
             m_bar->setVisible(v);
     }
-    void yield() override { QCoreApplication::processEvents(); }
+    // The page is half read or written: input waits until it is done.
+    void yield() override { YieldWithoutInput(); }
 
 private:
     QPointer<QProgressBar> m_bar;

@@ -119,7 +119,7 @@ void fBook::Form_Load()
     // Loading opens no book: the commands that open or create one set BookOpen.
     SelectedBookList = 0;
     ProgressBar1->hide();
-    OrigWndProc = RegisterDockWindow(m_ctx, this, std::string());
+    RegisterDockWindow(m_ctx, this, std::string());
 }
 
 QListWidget *fBook::listOf(int16_t n) const

@@ -48,19 +48,22 @@ public:
     // A right-button press on list 1..4: remembers it and opens the pop-up.
     void listRightClick(int16_t list, bool popup = true);
 
+    // The book's chord pages: found (List1) and missing, in grey (List3);
+    // List2 and List4 hold the book file's other two lists, hidden.
     QListWidget *List1 = nullptr;
     QListWidget *List2 = nullptr;
     QListWidget *List3 = nullptr;
     QListWidget *List4 = nullptr;
+    // The progress of a page read; the caption "Chord Pages".
     QProgressBar *ProgressBar1 = nullptr;
     QLabel *Label1 = nullptr;
     QMenuBar *menuBar = nullptr;
+    // A page's pop-up menu: open or remove it.
     QMenu *mnuChordPopUp = nullptr;
     QAction *popupOpen = nullptr;
     QAction *popupRemove = nullptr;
     int16_t SelectedBookList = 0;
     int16_t SelectedBookEntry = -1;
-    int32_t OrigWndProc = 0;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -347,7 +347,7 @@ void frmChordPage::buildControls()
 
 void frmChordPage::Form_Load()
 {
-    OrigWndProc = RegisterDockWindow(m_ctx, this, std::string());
+    RegisterDockWindow(m_ctx, this, std::string());
     ControlTouched = false;
     // The page's own scroll values never reach the handler (signals
     // blocked), so the first change the player makes counts.

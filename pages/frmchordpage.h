@@ -107,7 +107,6 @@ public:
     bool Modified = false;
     int16_t NumCRows = 0;
     int16_t NumCCols = 0;
-    int32_t OrigWndProc = 0;
     int16_t DragSourceChord = -1;
     int16_t DropAfterChord = -1;
     int16_t DropCell = -1;

@@ -56,6 +56,8 @@ public:
     void ucFileList1_Click();
     void ucFileList1_DblClick();
 
+    // The files to choose from; the caption ("File Name", or what the
+    // caller asks) and the name typed; "Open" and "Cancel".
     MultiColList *ucFileList1 = nullptr;
     QLabel *Label1 = nullptr;
     QLineEdit *Text1 = nullptr;

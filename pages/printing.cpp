@@ -8,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "platform/twips.h"
 #include "platform/widgets/controls.h"
+#include "platform/widgets/busyyield.h"
 #include "shell/appcontext.h"
 #include "theory/voicingtext.h"
 
@@ -306,9 +307,9 @@ PrintResult PrintChordBook(AppContext &ctx, QPrinter &printer, PrintSource src, 
     }
     surface.setScaleOrigin(-kPrinterMargin, -kPrinterMargin);
     for (int copy = 0; copy < copies; ++copy) {
-        QCoreApplication::processEvents();
+        YieldWithoutInput();
         for (int p = firstPage; p <= lastPage; ++p) {
-            QCoreApplication::processEvents();
+            YieldWithoutInput();
             if (copy > 0 || p > firstPage)
                 surface.newPage();
             DrawSheet(ctx, surface, P, src, layout, static_cast<int16_t>(p), page.width(), page.height(), false);

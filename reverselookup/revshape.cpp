@@ -1,9 +1,9 @@
 #include "reverselookup/revshape.h"
 
 #include "theory/capopitch.h"
+#include "theory/voicing.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace qx {
 
@@ -85,21 +85,12 @@ std::optional<std::vector<RevDropItem>> ReadRevDrop(std::string_view voicing, in
             end = voicing.size();
         const std::string_view item = voicing.substr(pos, end - pos);
         pos = end + 1;
-        if (item.size() < 2)
+        // An item that is no string and fret is skipped.
+        const auto token = ReadVoicingToken(item);
+        if (!token)
             continue;
-        const char d = item[0];
-        int s = 0;
-        if (d >= '1' && d <= '9')
-            s = d - '0';
-        else if (d >= 'A' && d <= 'C')
-            s = d - 'A' + 10;
-        else
-            continue;
-        const std::string_view rest = item.substr(1);
-        int fret = 0;
-        const auto [ptr, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), fret);
-        if (ec != std::errc() || ptr != rest.data() + rest.size() || fret < -1 || fret > 99)
-            continue;
+        const int s = token->string;
+        const int fret = token->fret;
         items.push_back({s, fret, fret <= 0 ? fret : fret - startFret + 1});
     }
     return items;

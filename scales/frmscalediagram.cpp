@@ -5,6 +5,7 @@
 #include "platform/text.h"
 #include "platform/twips.h"
 #include "platform/widgets/controls.h"
+#include "platform/widgets/busyyield.h"
 #include "resources/picturenames.h"
 #include "resources/pictures.h"
 #include "scales/frmtab.h"
@@ -1091,7 +1092,8 @@ void frmScaleDiagram::CreateScales()
         cmdCanScaleGen->setEnabled(true);
         m_lastSearch = mod.patternSearch.run(search, list, m_cancelSearch, [this](const ScalePatternList &l, long) {
             ProgressBar1->setValue(static_cast<int>(std::min<long>(l.candidates, kPatternListSize)));
-            QCoreApplication::processEvents();
+            // Only the stop button takes input while the search runs.
+            YieldWithoutInput(cmdCanScaleGen);
         });
         ProgressBar1->hide();
         cmdCanScaleGen->hide();

@@ -126,30 +126,41 @@ private:
     frmTAB *m_tab = nullptr;
     std::atomic<bool> m_cancelSearch{false};
     PatternSearchResult m_lastSearch;
+    // "Sequence": the sequence transport (hidden).
     QGroupBox *fraPlayCOntrol = nullptr;
 
     QToolBar *Toolbar1 = nullptr;
     std::array<QAction *, 12> m_buttons{};
+    // The frames: "Fretboard Diagram and Sequence Generation" around all,
+    // "Display", "Format", "Range" and "Span".
     QGroupBox *fraScale = nullptr;
     QGroupBox *fraFBAreaCtrl = nullptr;
     QGroupBox *Frame1 = nullptr;
     QGroupBox *fraScaleRangeCtrl = nullptr;
     QGroupBox *frmNetCtrl = nullptr;
+    // The area drawn ("Full FretBoard", "Chord Gen Win", "Markers"), the
+    // format of the notes (dots, intervals, circles, notes), the note range
+    // (one or two octaves, from the root, all notes), the picture size.
     std::array<QRadioButton *, 3> optFretboardArea{};
     std::array<QRadioButton *, 6> optFormat{};
     std::array<QRadioButton *, 5> optScaleCtrl{};
     std::array<QRadioButton *, 3> Option7{};
+    // "String Labels", "String Weight", "Open Strings" of the Display frame.
     QCheckBox *chkTuningLabel = nullptr;
     QCheckBox *chkStringWt = nullptr;
     QCheckBox *chkOpenNut = nullptr;
+    // The span net's width in frets and strings, with their captions.
     UpDown *udSpan = nullptr;
     UpDown *udStrs = nullptr;
     QLabel *Label4 = nullptr;
     QLabel *Label6 = nullptr;
+    // The controls' show/hide button; the fretboard diagram itself.
     ImageControl *imgShowHide = nullptr;
     PictureBox *Picture1 = nullptr;
+    // The start and stop markers per string (0 moves the group).
     std::array<ImageControl *, 13> imgFromLimit{};
     std::array<ImageControl *, 13> imgToLimit{};
+    // "STOP Chord Generation" and the progress of the pattern search.
     QPushButton *cmdCanScaleGen = nullptr;
     QProgressBar *ProgressBar1 = nullptr;
 };

@@ -94,7 +94,7 @@ void RestoreWindowGeometry(QWidget *w, const TwipsGeometry &g)
         QElapsedTimer waited;
         waited.start();
         while (!(w->windowHandle() && w->windowHandle()->isExposed()) && waited.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 20);
     }
     // Far beyond any screen, but still whole pixels.
     const auto px = [](double twips) { return twipsToPixels(std::clamp(twips, -1.0e8, 1.0e8)); };
@@ -208,8 +208,6 @@ int32_t RegisterDockWindow(AppContext &ctx, QWidget *window, const std::string &
     QWidget *first = ctx.windows.first();
     t.MainFormName = WindowName(first);
     t.MainHwnd = HandleOf(first);
-    // Docking is off: the window keeps its own procedure.
-    window->setProperty("OrigWndProc", t.PrevWndProc);
     return t.PrevWndProc;
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/numbers.h"
 #include "platform/bytefile.h"
 #include "platform/widgets/controls.h"
+#include "platform/widgets/busyyield.h"
 #include "platform/text.h"
 #include "platform/twips.h"
 #include "shell/appcontext.h"
@@ -37,9 +38,10 @@ namespace qx {
 
 namespace {
 
+// The windows are half built: the player's input waits for the load.
 void Yield()
 {
-    QCoreApplication::processEvents();
+    YieldWithoutInput();
 }
 
 QImage Icon16(const std::string &name)
@@ -54,7 +56,7 @@ void WaitUntilExposed(QWidget *w)
     QElapsedTimer waited;
     waited.start();
     while (!(w->windowHandle() && w->windowHandle()->isExposed()) && waited.elapsed() < 1000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 20);
 }
 
 } // namespace

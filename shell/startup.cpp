@@ -6,6 +6,7 @@
 #include "foundation/ranmar.h"
 #include "platform/bytefile.h"
 #include "platform/text.h"
+#include "platform/widgets/busyyield.h"
 #include "shell/appcontext.h"
 #include "shell/pictures.h"
 #include "shell/qxmain.h"
@@ -59,7 +60,7 @@ void Main(AppContext &ctx)
     });
     S([&] {
         Need(init)->show();
-        QCoreApplication::processEvents();
+        YieldWithoutInput();
     });
     S([&] { sh.CgwSpanLimits = {6, 1}; });
     // A build without the update check simply has none: that is no error.

@@ -9,6 +9,7 @@
 #include "foundation/numbers.h"
 #include "midi/playchord.h"
 #include "platform/widgets/controls.h"
+#include "platform/widgets/busyyield.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
 #include "platform/twips.h"
@@ -1097,7 +1098,8 @@ void frmChordDiagram::runGeneration()
     ++GenerationRuns;
     SearchHooks hooks;
     hooks.interval = YieldInterval;
-    hooks.yield = [] { QCoreApplication::processEvents(); };
+    // Only STOP takes input while the run yields.
+    hooks.yield = [this] { YieldWithoutInput(cmdCanChordGen); };
     hooks.progress = [this](int32_t count) {
         if (ProgressBar1->maximum() > count)
             ProgressBar1->setValue(count);
@@ -1545,11 +1547,11 @@ void frmChordDiagram::Picture1_MouseDown(int button, int, double x, double y)
         m_ctx.voicings.CurrentChordIndex = sel.ChordIndex;
         Picture1->update();
     });
-    QCoreApplication::processEvents();
+    YieldWithoutInput();
     const QImage cursor = pictureOrNull(pictureName(Pic::SmallChord));
     if (!cursor.isNull())
         Picture1->setCursor(QCursor(QPixmap::fromImage(cursor)));
-    QCoreApplication::processEvents();
+    YieldWithoutInput();
     if (chkClickPlay->checkState() == Qt::Checked)
         cmdPlayChord_Click();
     if (!cursor.isNull())

@@ -86,24 +86,31 @@ public:
     void resetDisplayOptions(bool showMutedOpen) override;
 
     // The window's controls (the tests of this folder reach them).
+    // "Diagram Control" (Frame2): which voicings the generation keeps
+    // (complete, Corewise, incomplete, muted, no root/3rd/5th, open).
     QCheckBox *chkCompleteChord = nullptr;
     QCheckBox *chkCorewise = nullptr;
     QCheckBox *chkNoRoot = nullptr;
     QCheckBox *chkNo3rd = nullptr;
     QCheckBox *chkNo5th = nullptr;
     QCheckBox *chkIncompltChord = nullptr;
+    // "Chord Inversion (Interval in Bass)" (Frame1): one box per chord tone
+    // that the lowest sounding string must play.
     QGroupBox *Frame1 = nullptr;
     std::array<QCheckBox *, 12> chkBassRoot{};
     // The interval label of each inversion box.
     std::array<QLabel *, 12> lblInversion{};
+    // "Lead Note" (Frame5): one box per chord tone the highest string must play.
     QGroupBox *Frame5 = nullptr;
     std::array<QCheckBox *, 12> chkLeadTone{};
     QCheckBox *chkMuted = nullptr;
     QCheckBox *chkOpen = nullptr;
+    // What each diagram shows (name, intervals, notes), and whether a click plays it.
     QCheckBox *chkDispName = nullptr;
     QCheckBox *chkIntervals = nullptr;
     QCheckBox *chkNotes = nullptr;
     QCheckBox *chkClickPlay = nullptr;
+    // "Size" (Frame3): the diagram size, small, middle or large.
     std::array<QRadioButton *, 3> Option7{};
     // The title over the diagrams, the "Lefty" box and the chord page's drop icon.
     QLabel *Label25 = nullptr;
@@ -111,17 +118,24 @@ public:
     ImageControl *imgChord = nullptr;
     QToolBar *Toolbar1 = nullptr;
     std::array<QAction *, 11> ToolbarButtons{}; // 1..10
+    // "STOP Chord Generation", shown while a run goes on.
     QPushButton *cmdCanChordGen = nullptr;
+    // The frames: "Chord Diagram Generation" around all, the option frames,
+    // the frame of the page and book icons (Frame4).
     QGroupBox *fraScale = nullptr;
     QGroupBox *Frame2 = nullptr;
     QGroupBox *Frame3 = nullptr;
     QGroupBox *Frame4 = nullptr;
+    // The option frames' show/hide button; the count of voicings found; play
+    // the highlighted chord; the run's progress.
     ImageControl *imgShowHide = nullptr;
     QLabel *Label24 = nullptr;
     QPushButton *cmdPlayChord = nullptr;
     QProgressBar *ProgressBar1 = nullptr;
+    // The diagrams of the voicings found, a page at a time, and its scroll bar.
     PictureBox *Picture1 = nullptr;
     QScrollBar *VScroll1 = nullptr;
+    // The song and book icons in Frame4 and the highlight squares around the icons.
     ImageControl *imgSong = nullptr;
     ImageControl *imgBook = nullptr;
     ShapeControl *shpChord = nullptr;

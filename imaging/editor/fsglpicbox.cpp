@@ -292,7 +292,7 @@ void fSglPicBox::userEdit(const char *handler, F &&edit)
 void fSglPicBox::Form_Load()
 {
     StepRunner step(m_ctx.foundation, kObject, "Form_Load");
-    step(1, [&] { OrigWndProc = RegisterDockWindow(m_ctx, this, ""); });
+    step(1, [&] { RegisterDockWindow(m_ctx, this, ""); });
     EditorLoaded = false;
     step(3, [&] {
         const QColor window = palette().color(QPalette::Base);

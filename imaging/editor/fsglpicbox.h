@@ -40,7 +40,6 @@ public:
     ~fSglPicBox() override;
 
     // Public variables.
-    int32_t OrigWndProc = 0;
     int32_t picHt = 0;
     int32_t picWd = 0;
 

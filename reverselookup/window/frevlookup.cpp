@@ -8,6 +8,7 @@
 #include "platform/bytefile.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
+#include "platform/widgets/busyyield.h"
 #include "platform/widgets/controls.h"
 #include "resources/picturenames.h"
 #include "shell/appcontext.h"
@@ -886,7 +887,7 @@ void fRevLookup::cmdFindChord_Click()
         if (sinceYield.elapsed() < 25)
             return;
         showProgress(p);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        YieldWithoutInput();
         sinceYield.restart();
     };
     m_results = RevSearch(m_ctx.chord.Formulas, m_ctx.chord.Tables, m_searched, &progress);

@@ -4,12 +4,14 @@
 #include "pages/frmchordpage.h"
 
 #include "chord/diagramstate.h"
+#include "pages/barprogress.h"
 #include "pages/pageview.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
 #include "platform/widgets/controls.h"
 #include "shell/appcontext.h"
 #include "tests/common/chordwindowstandin.h"
+#include "tests/common/postedinput.h"
 #include "pagechord.h"
 #include "tests/common/recordingmidi.h"
 #include "tests/common/windowfixture.h"
@@ -24,7 +26,10 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -501,6 +506,41 @@ TEST_F(ChordPageTest, PlayOnAnEmptyPageSilencesOnly)
     const std::vector<uint32_t> want = {PackShortMessage(0xB0, 0, 120, 0), PackShortMessage(0xB0, 0, 123, 0),
                                         PackShortMessage(0xB0, 0, 121, 0), PackShortMessage(0xB0, 0, 7, 127)};
     EXPECT_EQ(recorder->messages(), want);
+}
+
+// A click that arrives while a page is read waits until the read ends: its
+// handler never runs in the middle of it.
+TEST_F(ChordPageTest, AClickDuringAPageReadWaitsForItsEnd)
+{
+    frmChordPage &w = pageOf(6);
+    w.pageModel().ChordPageName = "Slow";
+    w.mnuFileItem_Click(2);
+    const auto file = ctx->folders().findExisting("\\Books\\Pages\\Chord\\Slow.vzc");
+    ASSERT_TRUE(file.has_value());
+    w.pageModel().FullFilename = *file;
+
+    // The read yields once it has worked 25 ms: the first chord makes it that long.
+    QProgressBar bar;
+    bool slowed = false;
+    QObject::connect(&bar, &QProgressBar::valueChanged, [&](int v) {
+        if (v >= 2 && !slowed) {
+            slowed = true;
+            QThread::msleep(30);
+        }
+    });
+    BarProgress progress(&bar);
+    bool reading = false;
+    int midRead = 0;
+    QPushButton other(QStringLiteral("Other"));
+    other.show();
+    QObject::connect(&other, &QPushButton::clicked, [&] { midRead += reading; });
+    postClick(&other);
+    reading = true;
+    w.ReadEChordPage(progress);
+    reading = false;
+    EXPECT_TRUE(slowed);
+    EXPECT_EQ(w.numChords(), 6);
+    EXPECT_EQ(midRead, 0);
 }
 
 } // namespace

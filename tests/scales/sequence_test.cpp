@@ -1,5 +1,6 @@
 // The fretboard window's note sequence: the path drawing, the transport on
 // the hand-moved clock, the New/Clear toggle; and the tablature window.
+#include "tests/common/postedinput.h"
 #include "neckfixture.h"
 
 #include "midi/midiout.h"
@@ -330,6 +331,32 @@ TEST_F(SequenceWindow, PatternSearchFromTheWindowAndItsStopButton)
     window->CreateScales();
     EXPECT_TRUE(window->lastSearch().cancelled);
     EXPECT_LE(window->lastSearch().nodes, 26);
+    EXPECT_TRUE(window->CancelCG);
+}
+
+// A click that arrives while the search yields does not run its handler in
+// the middle of the search; the stop button still answers its click.
+TEST_F(SequenceWindow, AClickDuringThePatternSearchWaitsForItsEnd)
+{
+    window->adjustInputs([](ScaleDiagramInputs &in) {
+        in.cgwHighString = 6;
+        in.cgwLowString = 1;
+        in.cgwFirstFret = 1;
+        in.cgwSpan = 22;
+        in.formulaTones = {"1", "2", "3", "4", "5", "6", "7"};
+    });
+    double t = 0;
+    scalesModule(*ctx).patternSearch.setClock([&t] { return t += 1; });
+    auto *stop = window->findChild<QPushButton *>("cmdCanScaleGen");
+    QPushButton other(QStringLiteral("Other"));
+    other.show();
+    int midSearch = 0;
+    QObject::connect(&other, &QPushButton::clicked, [&] { midSearch += !stop->isHidden(); });
+    postClick(&other);
+    postClick(stop);
+    window->CreateScales();
+    EXPECT_EQ(midSearch, 0);
+    EXPECT_TRUE(window->lastSearch().cancelled);
     EXPECT_TRUE(window->CancelCG);
 }
 

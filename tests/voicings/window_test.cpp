@@ -1,6 +1,7 @@
 // The chord diagram window: paging, the page display, selecting, playing and
 // handing on a voicing, the option boxes and the regeneration gate.
 #include "windowtest.h"
+#include "tests/common/postedinput.h"
 
 #include "midi/playchord.h"
 #include "midi/playclock.h"
@@ -692,6 +693,34 @@ TEST_F(WindowTest, ARequestDuringARunRunsOnceMore)
         for (int s = 1; s <= 6; ++s)
             EXPECT_NE(VoicingStringFret(v, s), "0") << v;
     }
+}
+
+// A click that arrives while a run yields waits for the run to end: the
+// option box it lands on does not restart the generation in the middle.
+// Only the stop button takes input then.
+TEST_F(WindowTest, AClickDuringARunDoesNotReenterIt)
+{
+    frmChordDiagram &w = open();
+    w.YieldInterval = std::chrono::milliseconds(0);
+    wholeNeck(mainView);
+    w.show();
+    const int runs = w.GenerationRuns;
+    const bool open = w.chkOpen->isChecked();
+    postClick(w.chkOpen);
+    w.chkMuted->setChecked(false);
+    EXPECT_EQ(w.GenerationRuns, runs + 1);
+    EXPECT_EQ(w.chkOpen->isChecked(), open);
+    EXPECT_FALSE(w.generating());
+
+    // The stop button still answers a click during the run.
+    w.chkCompleteChord->setChecked(false);
+    const int before = w.GenerationRuns;
+    postClick(w.cmdCanChordGen);
+    w.chkIncompltChord->setChecked(true);
+    EXPECT_EQ(w.GenerationRuns, before + 1);
+    EXPECT_GT(ctx->voicings.VoicingCount, 0);
+    EXPECT_LT(ctx->voicings.VoicingCount, 32756);
+    EXPECT_TRUE(w.cmdCanChordGen->isHidden());
 }
 
 } // namespace
