@@ -85,23 +85,33 @@ public:
     std::string RLOrientation = "RD";
 
     // ---- controls (named as objectName)
+    // "Reverse Chord Lookup" around all; per string and fret the marks the
+    // player sets (imRLStr) over the fretboard picture.
     QGroupBox *frmRevLookup = nullptr;
     std::array<std::array<ImageControl *, 7>, 13> imRLStr{};
     ImageControl *imgRLFretBoard = nullptr;
+    // Per string: the note it is tuned to, the arrows that retune it, the
+    // pitch it sounds, a spare label, and its capo pictures.
     std::array<QLineEdit *, 13> Text5{};
     std::array<ImageControl *, 13> rimgUp{}, rimgDown{};
     std::array<QLineEdit *, 13> Text3{};
     std::array<QLabel *, 13> Label3{};
     std::array<ImageControl *, 13> imgCapo3{}, imgCapoAll{};
+    // The tuning, the starting fret and the capos' frets.
     QComboBox *Combo1 = nullptr;
     QComboBox *Combo3 = nullptr;
     std::array<QComboBox *, 4> cmbCapo{};
+    // The diagram of the chosen result.
     PictureBox *picRevLup = nullptr;
+    // "(No Root) Chords", "Incomplete Chords", "Added Bass", "Lefty".
     QCheckBox *Check2 = nullptr, *Check3 = nullptr, *Check4 = nullptr, *chkLefty = nullptr;
+    // Search, save the results to a text file, clear the marks.
     QToolButton *cmdFindChord = nullptr, *cmdSaveRSList = nullptr, *cmdClear = nullptr;
+    // The chords found, the search's progress, a scroll bar for the results.
     QListWidget *List2 = nullptr;
     QProgressBar *ProgressBar2 = nullptr;
     QScrollBar *VScroll2 = nullptr;
+    // The repeat of a held retune arrow (down, up).
     std::array<QTimer *, 2> Timer2{};
     // Where the pointer is on the screen, in pixels; tests stand in for it.
     std::function<QPoint()> pointerPos;
