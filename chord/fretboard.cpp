@@ -174,7 +174,9 @@ void gDrawFretboardGrid(DiagramEnv &env, DrawSurface &Surface, std::string & /*V
                     s.line(columnX(c), oy + i * ss, columnX(c), oy + (i + 1) * ss);
             const double tx = flipped ? ox + (fretsShown - c - 1) * fs : ox + (c - 1) * fs;
             s.setForeColor(0);
-            diagram::printAt(s, tx, oy + GridHeight + ss / 2, Str(static_cast<long long>(f)));
+            // No fret lies before the nut: nothing there to name.
+            if (f >= 1)
+                diagram::printAt(s, tx, oy + GridHeight + ss / 2, Str(static_cast<long long>(f)));
         }
 
         s.setForeColor(colorOfText(Params.GridColor));

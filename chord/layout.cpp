@@ -43,6 +43,27 @@ float DiagramTextWidth(DrawSurface &Surface, int16_t Switch, int16_t &FontSize, 
     return static_cast<float>(Surface.textWidth(Text.empty() ? std::string("W") : Text));
 }
 
+int16_t FitChordNameFontSize(DiagramEnv &env, DrawSurface &Surface, const DiagramParams &Params, const MeasureInput &In)
+{
+    int16_t size = Params.ChordNameFontSize;
+    if (Params.ShowChordName == 0 || size <= 1)
+        return size;
+    const NamingContext naming = env.naming();
+    Surface.setFontBold(true);
+    for (; size > 1; --size) {
+        ChordLabelInput in = LabelInputOf(Params);
+        in.ChordName = In.ChordName;
+        in.Intervals = In.Intervals;
+        in.IncompleteChords = env.chordWindow.IncompleteChords;
+        in.GridWidth = In.GridWidth;
+        in.FontSize = size;
+        if (!SurfaceLabelText(naming, Surface, std::move(in)).BrokeInsideWord)
+            break;
+    }
+    Surface.setFontBold(false);
+    return size;
+}
+
 CellMeasure MeasureChordDiagram(DiagramEnv &env, DrawSurface &Surface, DiagramParams &Params, const MeasureInput &In)
 {
     CellMeasure out;

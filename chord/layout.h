@@ -50,6 +50,12 @@ struct CellMeasure {
 // name as given). Params gets its zero font sizes repaired.
 CellMeasure MeasureChordDiagram(DiagramEnv &env, DrawSurface &Surface, DiagramParams &Params, const MeasureInput &In);
 
+// The largest chord-name size, from the one Params holds down to 1, at which
+// the name wraps only where a name may break: a single picture never shows
+// "Fmaj" over "7".
+int16_t FitChordNameFontSize(DiagramEnv &env, DrawSurface &Surface, const DiagramParams &Params,
+                             const MeasureInput &In);
+
 // The grid, the cell and the page of cells.
 struct DiagramLayout {
     int16_t Rows = 0;

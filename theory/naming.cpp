@@ -239,6 +239,9 @@ ChordLabel ChordLabelText(const NamingContext &ctx, const ChordLabelInput &In)
             line = result.substr(start - 1, 1);
             used = 1;
         }
+        const size_t after = start - 1 + used; // 0-based index of the next line's first character
+        if (after < len && !isBreak(result[after]) && !isBreak(result[after - 1]))
+            out.BrokeInsideWord = true;
         Lines.back() = Trim(line);
         start += used;
     }

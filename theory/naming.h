@@ -63,6 +63,8 @@ struct ChordLabel {
     std::vector<std::string> Lines; // Lines[1..LineCount]; Lines[0] empty
     int16_t LineCount = 0;
     int32_t WrapWidth = 0;
+    // A line ended inside a word ("Fmaj" / "7"): no break character fitted.
+    bool BrokeInsideWord = false;
 };
 
 // The name of one diagram, wrapped to the cell.

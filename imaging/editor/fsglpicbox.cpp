@@ -353,6 +353,14 @@ void fSglPicBox::initForm()
     syncControls();
 }
 
+// The size caption names the picture as it is written, in pixels; the
+// spacing spinners' twips say nothing of that to a player.
+void fSglPicBox::showPictureSize()
+{
+    if (picWd > 0 && picHt > 0)
+        lblChordSize->setText(QStringLiteral("%1 x %2").arg(picWd).arg(picHt));
+}
+
 void fSglPicBox::syncControls()
 {
     m_syncing = true;
@@ -372,8 +380,7 @@ void fSglPicBox::syncControls()
         lb->setText(id == EdCtl::UpDown11 || id == EdCtl::UpDown12 ? QString::number(v)
                                                                    : QStringLiteral(" %1 pt").arg(v));
     }
-    lblChordSize->setText(
-        QStringLiteral("%1 x %2").arg(m_model.value(EdCtl::UpDown2)).arg(m_model.value(EdCtl::UpDown4)));
+    showPictureSize();
     lblLineWeight[0]->setText(QStringLiteral("Nut: %1").arg(m_model.value(EdCtl::UpDown5)));
     lblLineWeight[1]->setText(QStringLiteral("Str/Fret: %1").arg(m_model.value(EdCtl::UpDown6)));
     const int nut = m_model.value(EdCtl::UpDown5), line = m_model.value(EdCtl::UpDown6);
@@ -467,17 +474,27 @@ void fSglPicBox::DrawChord2()
     in.UserLabel2 = r.UserLabel2.trimmed();
     in.StringCount = r.StringCount;
     in.FretPositionText = std::to_string(r.StartFret);
-    const CellMeasure m = MeasureChordDiagram(env, picChordBmp->surface(), m_model.params, in);
+    // The name steps down rather than break inside a word; the chosen size
+    // stays the control's.
+    DiagramParams &params = m_model.params;
+    const int16_t askedNameSize = params.ChordNameFontSize;
+    const int16_t nameSize = FitChordNameFontSize(env, picChordBmp->surface(), params, in);
+    params.ChordNameFontSize = nameSize;
+    m_drawnNameFontSize = nameSize;
+    const CellMeasure m = MeasureChordDiagram(env, picChordBmp->surface(), params, in);
     picChordBmp->resize(std::max(twipsToPixels(m.CellWidth), 1), std::max(twipsToPixels(m.CellHeight), 1));
     picWd = picChordBmp->width();
     picHt = picChordBmp->height();
+    showPictureSize();
     d.DiagramOffsetX = m.OffsetX;
     d.DiagramOffsetY = m.OffsetY;
     picChordBmp->clear();
     ChordBoxTable boxes(2);
     boxes[1] = ChordBox{m.OffsetX, m.OffsetY, m.OffsetX + gridW, m.OffsetY + gridH, 1};
-    gDrawSingleChord(env, boxes, m_records, 1, 1, picChordBmp->surface(), r.StringCount, 1, m_model.params,
-                     r.FretsShown, ss, fs, gridW, gridH, false);
+    gDrawSingleChord(env, boxes, m_records, 1, 1, picChordBmp->surface(), r.StringCount, 1, params, r.FretsShown, ss,
+                     fs, gridW, gridH, false);
+    if (nameSize != askedNameSize)
+        params.ChordNameFontSize = askedNameSize;
     picChordBmp->update();
     RefreshPreview();
 }

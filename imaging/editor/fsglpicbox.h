@@ -53,6 +53,9 @@ public:
     QImage picture();
     QImage previewPicture() const;
     ImageEditorModel &model() { return m_model; }
+    // The chord-name size the last drawing used (the control's, or smaller
+    // where the name would have broken inside a word).
+    int16_t drawnNameFontSize() const { return m_drawnNameFontSize; }
 
     // Handlers as the controls run them.
     void Toolbar1_ButtonClick(const std::string &tag);
@@ -92,6 +95,7 @@ private:
     void build();
     void Form_Load();
     void syncControls();
+    void showPictureSize();
     void FitWindowToDiagram();
     void RefreshPreview();
     void zoomPreview(int percent);
@@ -106,6 +110,7 @@ private:
     std::vector<ChordDiagramRecord> m_records{2};
     bool EditorLoaded = false;
     bool m_syncing = false;
+    int16_t m_drawnNameFontSize = 0;
 };
 
 // The editor as the diagram image action reaches it: loaded through the

@@ -1,5 +1,6 @@
 #include "scales/neck/fretrange.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace qx {
@@ -26,6 +27,9 @@ bool ApplyFretRange(int area, const RangeInputs &in, FretRange &r)
                 from = n - t + 1;
                 to = n - std::abs(f) - 1;
             }
+            // Markers that reach past the nut of a short neck still start
+            // the grid at fret 1, as on the normal neck.
+            from = std::max(from, 1);
             // Columns count from the first fret shown, as on the normal neck.
             offset = 1 - from;
         }

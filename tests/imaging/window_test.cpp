@@ -2,6 +2,9 @@
 // chord in hand, the drawing with its colours and handedness, the controls'
 // user path, the preview, and saving from the toolbar.
 #include "app/wiring.h"
+#include "chord/render.h"
+#include "platform/paintersurface.h"
+#include "theory/naming.h"
 #include "imaging/editor/fsglpicbox.h"
 #include "platform/widgets/controls.h"
 #include "tests/common/windowfixture.h"
@@ -14,6 +17,7 @@
 #include <QGroupBox>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -316,6 +320,96 @@ TEST_F(EditorWindow, HiddenThumbnailButtonsAndWritersWork)
     ASSERT_TRUE(w->SaveTIF((dir / "d.tif").string(), 0));
     EXPECT_EQ(QImage(QString::fromStdString((dir / "d.jpg").string())).size(), w->picture().size());
     EXPECT_EQ(QImage(QString::fromStdString((dir / "d.tif").string())).size(), w->picture().size());
+}
+
+} // namespace
+} // namespace qx
+
+namespace qx {
+namespace {
+
+// Where a chord name may wrap: at a blank, a parenthesis or a slash.
+bool breakChar(char c)
+{
+    return c == ' ' || c == '(' || c == ')' || c == '/';
+}
+
+// True when the lines are the name cut only where a name may break.
+bool wrapsOnlyAtBreaks(const std::string &name, const std::vector<std::string> &lines)
+{
+    size_t at = 0;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        const std::string &line = lines[i];
+        while (at < name.size() && name[at] == ' ')
+            ++at;
+        if (name.compare(at, line.size(), line) != 0)
+            return false;
+        at += line.size();
+        const bool last = i + 1 == lines.size();
+        if (!last && at < name.size() && !breakChar(name[at]) && !breakChar(name[at - 1]))
+            return false;
+    }
+    return true;
+}
+
+TEST_F(EditorWindow, ExportedNameStepsDownRatherThanBreakInsideAWord)
+{
+    ctx->hooks.ChordImageAction(*ctx, ImageOpenEditor);
+    fSglPicBox *w = editor();
+    ASSERT_NE(w, nullptr);
+    const char *types[] = {"chord", "setup", "custom"};
+    int named = 0;
+    for (int t = 0; t < 3; ++t) {
+        QTest::mouseClick(w->optDiagramType[static_cast<size_t>(t)], Qt::LeftButton);
+        for (const char *name : {"Fmaj7", "Cmaj", "C#m7b5", "Bbmaj13", "Gsus4", "C"}) {
+            SCOPED_TRACE(std::string(types[t]) + " " + name);
+            ctx->ImageChordRecord.ChordName = name;
+            w->DrawChord2();
+            const DiagramParams &p = w->model().params;
+            if (p.ShowChordName == 0)
+                continue; // this preset draws no name
+            ++named;
+            const int16_t drawn = w->drawnNameFontSize();
+            ASSERT_GT(drawn, 0);
+            EXPECT_LE(drawn, p.ChordNameFontSize);
+            QImage img = w->picture();
+            PainterSurface s(&img);
+            s.setFontBold(true);
+            DiagramEnv env(ctx->foundation, ctx->diagrams, ctx->chord.Formulas);
+            ChordLabelInput in = LabelInputOf(p);
+            in.ChordName = name;
+            in.Intervals = ctx->ImageChordRecord.IntervalsShown.trimmed();
+            in.GridWidth = 5 * w->model().stringSpacing;
+            in.FontSize = drawn;
+            const ChordLabel label = SurfaceLabelText(env.naming(), s, in);
+            std::string shown;
+            for (const std::string &l : label.Lines)
+                shown += l + "|";
+            EXPECT_TRUE(wrapsOnlyAtBreaks(name, label.Lines)) << shown << " at " << drawn;
+            // Nothing shrinks that already fits.
+            if (drawn < p.ChordNameFontSize) {
+                in.FontSize = p.ChordNameFontSize;
+                EXPECT_FALSE(wrapsOnlyAtBreaks(name, SurfaceLabelText(env.naming(), s, in).Lines));
+            }
+        }
+    }
+    EXPECT_GT(named, 0);
+}
+
+TEST_F(EditorWindow, SizeCaptionNamesThePictureWritten)
+{
+    ctx->hooks.ChordImageAction(*ctx, ImageOpenEditor);
+    fSglPicBox *w = editor();
+    ASSERT_NE(w, nullptr);
+    for (int step = 0; step < 2; ++step) {
+        const QImage pic = w->picture();
+        ASSERT_FALSE(pic.isNull());
+        EXPECT_EQ(w->lblChordSize->text(), QStringLiteral("%1 x %2").arg(pic.width()).arg(pic.height()));
+        // A bigger spacing makes a bigger picture, and the caption follows.
+        w->model().fretSpacing += 200;
+        w->model().stringSpacing += 200;
+        w->DrawChord2();
+    }
 }
 
 } // namespace

@@ -526,3 +526,47 @@ TEST_F(Neck, StringLabelsAndTitleFollowTheSwitches)
 
 } // namespace
 } // namespace qx::test
+
+namespace qx::test {
+namespace {
+
+class FlippedMarkers : public NeckFixture {};
+
+// Right after load the markers span past the nut on a short neck; flipped,
+// the range must still start at fret 1 and every label name a fret of the
+// grid drawn.
+TEST_F(FlippedMarkers, LabelsStartAtTheFirstFretOnShortAndLongNecks)
+{
+    for (int frets : {18, 22, 24}) {
+        SCOPED_TRACE(frets);
+        setInstrument(kGuitar, frets);
+        fillTones(0, kMajorScale);
+        env.ScaleDiagramFlipped = true;
+        RangeInputs rin{frets, 1, 4, -1, 25, true};
+        ASSERT_TRUE(ApplyFretRange(AreaMarkers, rin, model.range));
+        EXPECT_EQ(model.range.FromFret, 1);
+        EXPECT_EQ(model.range.ToFret, frets);
+        draw();
+        std::set<int> labels;
+        for (std::string t : surface.texts()) {
+            t.erase(0, t.find_first_not_of(' ')); // numbers print with a sign place
+            if (t.empty() || t.find_first_not_of("-0123456789") != std::string::npos)
+                continue;
+            labels.insert(std::stoi(t));
+        }
+        std::set<int> want;
+        for (int f = 1; f <= frets; ++f)
+            want.insert(f);
+        EXPECT_EQ(labels, want);
+    }
+    // Markers after a reset reach one fret further: still nothing below 1.
+    FretRange r{};
+    ASSERT_TRUE(ApplyFretRange(AreaMarkers, {22, 1, 4, -1, 26, true}, r));
+    EXPECT_EQ(r.FromFret, 1);
+    ASSERT_TRUE(ApplyFretRange(AreaMarkers, {18, 1, 4, 3, 25, true}, r));
+    EXPECT_GE(r.FromFret, 1);
+    EXPECT_EQ(r.ToFret, 18 - 3 - 1);
+}
+
+} // namespace
+} // namespace qx::test
