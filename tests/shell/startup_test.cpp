@@ -8,7 +8,6 @@
 #include "theory/notetables.h"
 #include "midi/frmsetup.h"
 #include "midi/midistartup.h"
-#include "pages/frmopen1.h"
 #include "foundation/fields.h"
 #include "foundation/rc4file.h"
 #include "platform/bytefile.h"
@@ -499,13 +498,23 @@ TEST(RealWindows, OpenBookFromTheMenuOpensTheSavedBook)
     ASSERT_NE(run.ctx->main, nullptr);
     run.folders.writeUserFile("Books/Pages/Chord/Blues.vzc", "2\r\n");
     run.folders.writeUserFile("Books/Set.vzb", "1\r\n2,\"Blues.vzc\"\r\n2,\"Gone.vzc\"\r\n");
-    frmOpen1::setModalHandler([](frmOpen1 &d) {
-        d.setText("Set");
-        d.Command1_Click();
+    // The open dialog is answered as a person would: the name typed, Open.
+    bool answered = false;
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *d = run.ctx->window("frmOpen1");
+        if (!d || !d->isVisible() || answered)
+            return;
+        answered = true;
+        d->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(QStringLiteral("Set"));
+        d->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
     });
+    poll.start();
     run.boxes.clear();
     run.ctx->main->mnuBookItem_Click(1);
-    frmOpen1::setModalHandler(nullptr);
+    poll.stop();
+    EXPECT_TRUE(answered);
     QWidget *book = run.ctx->window("fBook");
     ASSERT_NE(book, nullptr);
     EXPECT_TRUE(run.ctx->shell.BookOpen);
