@@ -148,25 +148,48 @@ void fBook::OpenBook(const std::filesystem::path &file)
     std::string bytes;
     BookLists l;
     BookReadResult res;
-    if (!readWholeFile(file, bytes)) {
+    bool cut = false;
+    const std::string shown = fsName(file.filename());
+    if (!readFileHead(file, bytes, kMaxBookBytes, cut)) {
         res.complete = false;
         res.errNumber = ErrFileNotFound;
         res.errDescription = ErrorText(ErrFileNotFound);
         res.message = "Error: " + Str(static_cast<long long>(res.errNumber)) + " - " + res.errDescription;
     } else {
+        // A book longer than what is read ends at its last whole line.
+        if (cut)
+            bytes.erase(bytes.find_last_of('\n') == std::string::npos ? 0 : bytes.find_last_of('\n') + 1);
         const Folders &folders = m_ctx.folders();
         res = ParseBookText(
             bytes, [&](const std::string &rel) { return folders.fileExists(rel); }, l);
+        if (cut && res.complete) {
+            res.complete = false;
+            res.bounded = true;
+        }
+        if (res.notABook)
+            res.message = "\"" + shown + "\" is not a book this program can read.  The file is left as it is.";
+        else if (res.bounded)
+            res.message = "Book \"" + shown + "\" is longer than the book window lists: entries after the first " +
+                          std::to_string(kMaxBookRecords - 1) + " were left out.  The book is not saved automatically.";
     }
     fill(List1, l.List1);
     fill(List2, l.List2);
     fill(List3, l.List3);
     fill(List4, l.List4);
     m_readWhole = res.complete;
+    // Entries left out are said once, with the reason the read stopped.
+    std::string leftOut;
+    if (res.leftOut > 0 && !res.notABook)
+        leftOut = "Book \"" + shown + "\": " + std::to_string(res.leftOut) +
+                  (res.leftOut == 1 ? " entry was" : " entries were") +
+                  " left out: a page name must be one file name, without a folder or control characters.";
     if (!res.complete) {
-        dialogs::msgBox(res.message, dialogs::OkOnly, std::string(), this);
+        dialogs::msgBox(leftOut.empty() ? res.message : res.message + "\r\n\r\n" + leftOut, dialogs::OkOnly,
+                        std::string(), this);
         LogError(m_ctx.foundation, "mQX_Routines", "OpenBook", res.errNumber,
                  res.errDescription.empty() ? res.message : res.errDescription);
+    } else if (!leftOut.empty()) {
+        dialogs::msgBox(leftOut, dialogs::OkOnly, std::string(), this);
     }
 }
 
@@ -281,11 +304,7 @@ void fBook::mnuPageItem_Click(int16_t index)
             if (!rel || !IsSinglePageName(c.shell.ChordPageFileName))
                 throw RuntimeError(ErrBadFileNameOrNumber);
             // An existing page is never emptied.
-            if (!FileExists(c.folders(), *rel)) {
-                const auto target = c.folders().forWrite(*rel);
-                if (!target || !saveAtomically(*target, std::string("2\r\n")))
-                    throw RuntimeError(ErrPathFileAccess);
-            }
+            CreateOnce(c, *rel, "2", "Chord page \"" + c.shell.ChordPageFileName + "\"");
             openPage();
             if (!CheckListDups(List1, entry))
                 List1->addItem(toQ(entry));

@@ -419,7 +419,8 @@ void frmChordPage::ReadEChordPage(PageProgress &progress)
 bool frmChordPage::SaveEChordPage()
 {
     BarProgress progress(ProgressBar1);
-    const bool written = ::qx::SaveEChordPage(m_ctx.foundation, m_page, progress, m_ctx.shell.ChordPageModified);
+    const bool written =
+        ::qx::SaveEChordPage(m_ctx.foundation, m_page, progress, m_ctx.shell.ChordPageModified, &m_saveDeclined);
     ProgressBar1->hide();
     return written;
 }
@@ -1105,8 +1106,8 @@ void frmChordPage::save()
 {
     const bool blank = Trim(m_page.ChordPageName).empty();
     const bool written = SaveEChordPage();
-    // A blank name has said so already.
-    if (!blank)
+    // A blank name and a declined replacement have said so already.
+    if (!blank && !m_saveDeclined)
         reportSave(written, WithExtension(Trim(m_page.ChordPageName), kPageExtension), "Save Chord Page");
 }
 
@@ -1136,6 +1137,8 @@ void frmChordPage::saveAs()
         return;
     }
     m_page.ChordPageName = name;
+    // The name was chosen here: no further question about the file read.
+    m_page.ReadDamaged = false;
     m_ctx.shell.ChordPageModified = true;
     const bool written = SaveEChordPage();
     setWindowTitle(toQ("Chord Page: " + name.substr(0, name.size() - 4)));

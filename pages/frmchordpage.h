@@ -189,6 +189,8 @@ private:
     AppContext &m_ctx;
     PageModel m_page;
     bool m_closing = false;
+    // The last save was declined at the damaged-page prompt.
+    bool m_saveDeclined = false;
     bool m_settingLabels = false;
     bool m_edgeTop = false;
     QTimer *m_edgeTimer = nullptr;

@@ -100,7 +100,7 @@ void frmOpen1::initChordPages()
         std::string count;
         const auto rel = Folders::join(File1.Path, name);
         if (const auto file = rel ? m_ctx.folders().findExisting(*rel) : std::nullopt)
-            count = GetChordPageCount(m_ctx.foundation, *file);
+            count = ListedChordCount(m_ctx.foundation, m_ctx.chord.Tables, *file);
         ucFileList1->AddItem(" " + name + "\t" + count + "  ");
     }
 }
@@ -166,7 +166,17 @@ void frmOpen1::Command1_Click()
         dialogs::msgBox("Warning!  Filename is invalid!  :  \"" + name + "\"", dialogs::OkOnly, std::string(), this);
         return;
     }
-    if (FileExists(m_ctx.folders(), *rel)) {
+    if (!FileExists(m_ctx.folders(), *rel)) {
+        // A folder of that name: neither opened nor created.
+        std::error_code ec;
+        const auto found = m_ctx.folders().findExisting(*rel);
+        if (found && std::filesystem::is_directory(*found, ec)) {
+            const char *kind = EndsWithNoCase(file, kBookExtension) ? "book" : "chord page";
+            dialogs::msgBox("\"" + file + "\" is a folder, not a " + kind + ".  Please enter another name.",
+                            dialogs::OkOnly, std::string(), this);
+            return;
+        }
+    } else {
         if (!SaveAs) {
             response = OpenExisting;
             hide();

@@ -17,6 +17,7 @@
 #include "shell/arrange.h"
 #include "shell/pictures.h"
 #include "shell/qxmain.h"
+#include "shell/screencheck.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -38,16 +39,6 @@ void bringBack(QWidget *w)
         w->show();
 }
 
-// Writes a new file holding one line, never over an existing one.
-void createOnce(AppContext &ctx, const std::string &rel, const std::string &line)
-{
-    if (FileExists(ctx.folders(), rel))
-        return;
-    const auto target = ctx.folders().forWrite(rel);
-    if (!target || !saveAtomically(*target, line + "\r\n"))
-        throw RuntimeError(ErrPathFileAccess);
-}
-
 frmOpen1 *prepareDialog(AppContext &ctx, const char *folder, const char *pattern, const char *title, const char *prompt)
 {
     frmOpen1 *dlg = OpenDialog(ctx);
@@ -61,6 +52,22 @@ frmOpen1 *prepareDialog(AppContext &ctx, const char *folder, const char *pattern
 }
 
 } // namespace
+
+void CreateOnce(AppContext &ctx, const std::string &rel, const std::string &line, const std::string &what)
+{
+    if (FileExists(ctx.folders(), rel))
+        return;
+    const auto target = ctx.folders().forWrite(rel);
+    if (target && saveAtomically(*target, line + "\r\n"))
+        return;
+    std::string text = what + " could not be created.";
+    const std::filesystem::path &root = ctx.folders().userRoot();
+    const std::string problem = UserFolderProblem(root);
+    if (!problem.empty())
+        text += "\r\n\r\n" + UserFolderMessage(root, problem);
+    dialogs::msgBox(text, dialogs::OkOnly + dialogs::Exclamation);
+    throw RuntimeError(ErrPathFileAccess);
+}
 
 void OpenChordPage(AppContext &ctx, std::string &name, bool &missing)
 {
@@ -117,7 +124,7 @@ void AddChordPage(AppContext &ctx)
         if (!rel)
             throw RuntimeError(ErrBadFileNameOrNumber);
         // Creating a page never empties an existing one.
-        createOnce(ctx, *rel, "2");
+        CreateOnce(ctx, *rel, "2", "Chord page \"" + sh.ChordPageFileName + "\"");
         std::string name = sh.ChordPageFileName;
         OpenChordPage(ctx, name, missing);
         sh.ChordPageModified = false;
@@ -232,7 +239,7 @@ void OpenBookDialog(AppContext &ctx)
         const auto file = ctx.folders().findExisting(*rel);
         book->OpenBook(*file);
     } else {
-        createOnce(ctx, *rel, "1");
+        CreateOnce(ctx, *rel, "1", "Book \"" + name + "\"");
     }
     sh.BookFileName = name;
     book->setWindowTitle(QString::fromLatin1(("Book: " + name).c_str()));

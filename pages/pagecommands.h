@@ -23,6 +23,10 @@ void Exit_ChordPage(AppContext &ctx, int16_t &answer);
 void Exit_Book(AppContext &ctx);
 // Opens an existing book or starts a new one through the open dialog.
 void OpenBookDialog(AppContext &ctx);
+// Writes a new page or book (one line) unless the file exists; when it
+// cannot be written, tells why as start-up does of the user folder, and
+// throws RuntimeError 75. what names the file for the user.
+void CreateOnce(AppContext &ctx, const std::string &rel, const std::string &line, const std::string &what);
 // The open dialog over the book folder: the typed name and the folder.
 std::string RunOpenBookDialog(AppContext &ctx, std::filesystem::path &listFolder);
 

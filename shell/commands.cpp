@@ -395,36 +395,10 @@ void QXMain::mnuBookItem_Click(int16_t index)
                                 dialogs::OkOnly, std::string(), this);
                 return;
             }
-            if (!c.hooks.RunOpenBookDialog)
+            // The toolbar's Open Book: one way to name, resolve and open a book.
+            if (!c.hooks.OpenBookDialog)
                 throw RuntimeError(ErrObjectNotSet);
-            std::filesystem::path folder;
-            const std::string typed = c.hooks.RunOpenBookDialog(c, folder);
-            if (typed.empty() || typed == ".vzb")
-                return;
-            std::string name = Trim(typed);
-            if (name.size() < 4 || name.compare(name.size() - 4, 4, ".vzb") != 0)
-                name += ".vzb";
-            sh.BookFileName = name;
-            const auto path = Folders::join(fsName(folder), name);
-            if (!path)
-                throw RuntimeError(ErrBadFileNameOrNumber);
-            QWidget *book = c.loadWindow("fBook");
-            if (!book)
-                throw RuntimeError(ErrObjectNotSet);
-            if (FileExists(folders, *path)) {
-                if (c.hooks.OpenBook)
-                    c.hooks.OpenBook(c, book, *path);
-            } else {
-                writeNewBook(*path);
-            }
-            book->setWindowTitle(toQ("Book: " + sh.BookFileName));
-            book->setWindowIcon(ProgramIcon(pictureName(Pic::OpenBook32)));
-            book->show();
-            sh.BookOpen = true;
-            sh.BookModified = false;
-            imgBook->setPicture(QImage());
-            imgBook->setPicture(ProgramPicture(pictureName(Pic::OpenBook), PictureKind::Icon));
-            setButtonImage(7, "OpenBook16");
+            c.hooks.OpenBookDialog(c);
             break;
         }
         case 2: { // Close Book

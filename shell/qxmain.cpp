@@ -396,7 +396,7 @@ void QXMain::updateCommandStates()
     enable(mnuViewItem[8], c.hasLoader("frmScaleDiagram"));
     enable(mnuViewItem[10], static_cast<bool>(c.hooks.AddChordPage));
     enable(mnuBookItem[0], haveBook);
-    enable(mnuBookItem[1], haveBook && static_cast<bool>(c.hooks.RunOpenBookDialog));
+    enable(mnuBookItem[1], haveBook && static_cast<bool>(c.hooks.OpenBookDialog));
     updateBookCommands();
     enable(mnuToolsItem[20], c.hasLoader("frmSetup"));
     enable(mnuHelpItem[8], static_cast<bool>(c.hooks.CheckForUpdate));

@@ -47,7 +47,8 @@ struct Out {
     template <size_t N>
     void text(const FixedText<N> &t)
     {
-        s.append(t.data(), N);
+        for (size_t i = 0; i < N; ++i)
+            s.push_back(t.byteAt(i));
     }
     void i16(const int16_t &v)
     {
@@ -64,8 +65,10 @@ struct In {
     template <size_t N>
     void text(FixedText<N> &t)
     {
+        char bytes[N];
         for (size_t i = 0; i < N; ++i)
-            t.data()[i] = at(pos + i);
+            bytes[i] = at(pos + i);
+        t.setBytes(bytes);
         pos += N;
     }
     void i16(int16_t &v)

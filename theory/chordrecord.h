@@ -11,11 +11,12 @@
 namespace qx {
 
 // A fixed-width text: a shorter assignment is padded with blanks, a longer
-// one cut; a text that was never assigned holds NUL characters.
+// one cut. A text never assigned is empty (blanks); only its record bytes
+// hold NUL characters there, as the fixed-width record always has.
 template <size_t N>
 class FixedText {
 public:
-    FixedText() { m_chars.fill('\0'); }
+    FixedText() { m_chars.fill(' '); }
     FixedText(std::string_view s) { assign(s); } // NOLINT: assigned like a text
     FixedText &operator=(std::string_view s)
     {
@@ -32,19 +33,39 @@ public:
             m_chars[i] = s[i];
         for (size_t i = n; i < N; ++i)
             m_chars[i] = ' ';
+        m_assigned = true;
     }
+    // The record edge: N bytes taken as they are, NUL characters included.
+    void setBytes(const char *bytes)
+    {
+        for (size_t i = 0; i < N; ++i)
+            m_chars[i] = bytes[i];
+        m_assigned = true;
+    }
+    // The record edge: the N bytes stored; a text never assigned is N NULs.
+    char byteAt(size_t i) const { return m_assigned ? m_chars[i] : '\0'; }
+    std::string bytes() const { return m_assigned ? str() : std::string(N, '\0'); }
+
     // All N characters, padding included.
     std::string str() const { return std::string(m_chars.data(), N); }
-    // Without leading and trailing blanks (NUL characters stay).
+    // Without leading and trailing blanks (NUL characters read from a
+    // record stay).
     std::string trimmed() const;
 
     static constexpr size_t size() { return N; }
     const char *data() const { return m_chars.data(); }
-    char *data() { return m_chars.data(); }
-    bool operator==(const FixedText &) const = default;
+    // Equal as stored.
+    bool operator==(const FixedText &o) const
+    {
+        for (size_t i = 0; i < N; ++i)
+            if (byteAt(i) != o.byteAt(i))
+                return false;
+        return true;
+    }
 
 private:
     std::array<char, N> m_chars;
+    bool m_assigned = false;
 };
 
 template <size_t N>
@@ -97,11 +118,13 @@ struct ChordDiagramRecord {
 
 inline constexpr size_t kChordRecordSize = 778;
 
-// The file record: texts one byte per character as held, integers 16-bit
-// little-endian; exactly kChordRecordSize bytes.
+// The file record: texts one byte per character as held (a text never
+// assigned as NULs), integers 16-bit little-endian; exactly kChordRecordSize
+// bytes.
 std::string encodeChordRecord(const ChordDiagramRecord &record);
 // Reads a record from the first kChordRecordSize bytes; missing bytes read as
-// zero (a record never written comes back as NUL texts and zero numbers).
+// zero (the bytes of a record never written come back as NUL texts and zero
+// numbers).
 ChordDiagramRecord decodeChordRecord(std::string_view bytes);
 
 // ---- Voicing texts ----------------------------------------------------------

@@ -65,11 +65,11 @@ bool ScratchStore::isWritten(int32_t k) const
 ChordDiagramRecord ScratchStore::read(int32_t k) const
 {
     if (!isWritten(k))
-        return ChordDiagramRecord{};
+        return decodeChordRecord(std::string_view());
     ChordDiagramRecord r = m_common;
     const char *p = texts(static_cast<size_t>(k - 1));
-    std::memcpy(r.Voicing.data(), p, kField);
-    std::memcpy(r.IntervalsShown.data(), p + kField, kField);
+    r.Voicing.setBytes(p);
+    r.IntervalsShown.setBytes(p + kField);
     return r;
 }
 

@@ -125,8 +125,10 @@ BookReadResult ParseBookText(const std::string &text, const std::function<bool(c
         const std::string bare = Trim(name.substr(0, name.size() - 4));
         name = bare + name.substr(name.size() - 4);
         // A path, a control character or an extension alone: no page of this book.
-        if (bare.empty() || !IsSinglePageName(name))
+        if (bare.empty() || !IsSinglePageName(name)) {
+            ++res.leftOut;
             return;
+        }
         const auto rel = Folders::join(folder, name);
         if (rel && exists(*rel))
             found.push_back(bare);
@@ -134,11 +136,25 @@ BookReadResult ParseBookText(const std::string &text, const std::function<bool(c
             missing.push_back(bare + suffix);
     };
     try {
-        if (in.nextNumber() != 1) {
+        int16_t first = 0;
+        try {
+            first = in.nextNumber();
+        } catch (const RuntimeError &) {
+            res.notABook = true;
+            throw;
+        }
+        if (first != 1) {
             reject();
+            res.notABook = true;
             return res;
         }
+        int32_t records = 1;
         while (!in.atEnd()) {
+            if (records++ >= kMaxBookRecords) {
+                res.complete = false;
+                res.bounded = true;
+                return res;
+            }
             const int16_t kind = in.nextNumber();
             if (kind == 1) {
                 reject();

@@ -16,6 +16,11 @@ inline constexpr char kSongFolder[] = "\\Books\\Pages\\Song";
 inline constexpr char kSongExtension[] = ".vzs";
 inline constexpr char kChordPageMissing[] = "  -Missing!";
 inline constexpr char kSongPageMissing[] = "  - Missing!";
+// The records a book is read for: more than a person can use in the book
+// window. A longer book is read that far and never written over.
+inline constexpr int32_t kMaxBookRecords = 2000;
+// The bytes read of a book file: room for kMaxBookRecords long names.
+inline constexpr size_t kMaxBookBytes = 1u << 20;
 
 // The book window's four lists.
 struct BookLists {
@@ -34,11 +39,17 @@ struct BookReadResult {
     std::string message;
     int32_t errNumber = 0;
     std::string errDescription;
+    // The first record is not the number 1: no book at all.
+    bool notABook = false;
+    // Entries whose name is not one file name (not listed).
+    int32_t leftOut = 0;
+    // The read stopped at kMaxBookRecords records.
+    bool bounded = false;
 };
 
 // Reads a book file's text into the lists (appending). exists tells whether
 // a program-relative page path names a file. A name that is not one file
-// name is skipped.
+// name is left out (counted). At most kMaxBookRecords records are read.
 BookReadResult ParseBookText(const std::string &text, const std::function<bool(const std::string &)> &exists,
                              BookLists &lists);
 

@@ -3,6 +3,7 @@
 #include "foundation/context.h"
 #include "foundation/errorlog.h"
 #include "foundation/fields.h"
+#include "foundation/instruments.h"
 #include "foundation/numbers.h"
 #include "foundation/scrambler.h"
 #include "platform/bytefile.h"
@@ -244,6 +245,47 @@ Field nextField(FieldStreamReader &r)
     return f;
 }
 
+// Whether every fret of the voicing lies on a neck: not played (-1) or a fret
+// position 0..kMaxNeckFrets. An empty voicing draws nothing and is kept.
+bool voicingFitsNeck(const ChordDiagramRecord &c)
+{
+    const std::string v = Trim(c.Voicing.trimmed());
+    if (v.empty())
+        return true;
+    if (v.front() != ':')
+        return false;
+    size_t at = 0;
+    while (at < v.size()) {
+        const size_t next = v.find(':', at + 1);
+        const std::string_view token =
+            std::string_view(v).substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
+        // The string's digit, then the fret.
+        if (token.size() < 2)
+            return false;
+        const std::string_view fret = token.substr(1);
+        int value = 0;
+        bool negative = false;
+        size_t i = 0;
+        if (fret[0] == '-') {
+            negative = true;
+            i = 1;
+        }
+        if (i >= fret.size() || fret.size() - i > 2)
+            return false;
+        for (; i < fret.size(); ++i) {
+            if (fret[i] < '0' || fret[i] > '9')
+                return false;
+            value = value * 10 + (fret[i] - '0');
+        }
+        if (negative ? value != 1 : value > kMaxNeckFrets)
+            return false;
+        if (next == std::string::npos)
+            break;
+        at = next;
+    }
+    return true;
+}
+
 void finishPage(std::vector<ChordDiagramRecord> &page, int16_t &count, int16_t read)
 {
     count = read;
@@ -251,7 +293,7 @@ void finishPage(std::vector<ChordDiagramRecord> &page, int16_t &count, int16_t r
 }
 
 PageReadResult decodeTagged(FoundationContext &ctx, FieldStreamReader &r, std::vector<ChordDiagramRecord> &page,
-                            int16_t &count, PageProgress &progress)
+                            int16_t &count, PageProgress &progress, bool logDamage)
 {
     PageReadResult res;
     res.version = kPageVersion;
@@ -283,7 +325,8 @@ PageReadResult decodeTagged(FoundationContext &ctx, FieldStreamReader &r, std::v
             break;
         }
         if (*tag == 999) {
-            ended = true;
+            ended = current == 0 || voicingFitsNeck(chord());
+            damaged = !ended;
             break;
         }
         const Field valueField = nextField(r);
@@ -294,8 +337,9 @@ PageReadResult decodeTagged(FoundationContext &ctx, FieldStreamReader &r, std::v
         const std::string value = Trim(valueField.text);
         if (*tag == 2) {
             const auto n = numeric(value);
-            // Chords come in page order: each block closes the one before.
-            if (!n || *n != current + 1 || *n > *declared) {
+            // Chords come in page order: each block closes the one before,
+            // and a chord whose voicing is off the neck is damaged.
+            if (!n || *n != current + 1 || *n > *declared || (current > 0 && !voicingFitsNeck(chord()))) {
                 damaged = true;
                 break;
             }
@@ -320,7 +364,8 @@ PageReadResult decodeTagged(FoundationContext &ctx, FieldStreamReader &r, std::v
             if (*s > 0)
                 (*arr)[static_cast<size_t>(*s)] = *v;
         } else if (Text50 *text = textField(chord(), *tag)) {
-            std::string t = unescapeText(value);
+            // NULs are never stored: none reaches a drawing.
+            std::string t = RemoveChars(unescapeText(value), std::string_view("\0", 1));
             if (*tag == 10)
                 t = ReplaceAll(t, "*", ",");
             *text = t;
@@ -332,7 +377,7 @@ PageReadResult decodeTagged(FoundationContext &ctx, FieldStreamReader &r, std::v
             }
             *num = *v;
         } else if (*tag == 31) {
-            chord().Fingering[1] = unescapeText(value);
+            chord().Fingering[1] = RemoveChars(unescapeText(value), std::string_view("\0", 1));
         }
     }
     if (ended)
@@ -340,7 +385,8 @@ PageReadResult decodeTagged(FoundationContext &ctx, FieldStreamReader &r, std::v
     if (damaged || !ended || complete != *declared) {
         res.status = PageReadStatus::Damaged;
         finishPage(page, count, complete);
-        LogError(ctx, "mIO", "ReadCP", ErrInvalidFileFormat, "The chord page is damaged");
+        if (logDamage)
+            LogError(ctx, "mIO", "ReadCP", ErrInvalidFileFormat, "The chord page is damaged");
         return res;
     }
     finishPage(page, count, complete);
@@ -392,7 +438,7 @@ PageReadResult decodeOld(FieldStreamReader &r, const NoteTables &tables, const s
                 *numbers[k] = *v;
             ok = v.has_value();
         }
-        if (!ok || c.StringCount < 0 || c.StringCount > kPageMaxStrings) {
+        if (!ok || c.StringCount < 0 || c.StringCount > kPageMaxStrings || !voicingFitsNeck(c)) {
             res.status = PageReadStatus::Damaged;
             return res;
         }
@@ -482,8 +528,10 @@ bool SaveCP(FoundationContext &ctx, const std::filesystem::path &path, std::vect
     return ok;
 }
 
-PageReadResult DecodePage(FoundationContext &ctx, const std::string &bytes, std::vector<ChordDiagramRecord> &page,
-                          int16_t &count, PageProgress &progress)
+namespace {
+
+PageReadResult decodeCurrent(FoundationContext &ctx, const std::string &bytes, std::vector<ChordDiagramRecord> &page,
+                             int16_t &count, PageProgress &progress, bool logDamage)
 {
     PageReadResult res;
     res.status = PageReadStatus::NotAPage;
@@ -498,7 +546,38 @@ PageReadResult DecodePage(FoundationContext &ctx, const std::string &bytes, std:
     res.version = version.text;
     if (!version.complete || version.text != kPageVersion)
         return res;
-    return decodeTagged(ctx, r, page, count, progress);
+    return decodeTagged(ctx, r, page, count, progress, logDamage);
+}
+
+PageReadResult decodeAny(FoundationContext &ctx, const NoteTables &tables, const std::string &bytes,
+                         std::vector<ChordDiagramRecord> &page, int16_t &count, PageProgress &progress, bool logDamage)
+{
+    PageReadResult res;
+    if (IsPagePlaceholder(bytes)) {
+        page.resize(1);
+        count = 0;
+        return res;
+    }
+    FieldStreamReader r(bytes, ReseedMode::WholeNumber, pageSeed(ctx));
+    const Field first = nextField(r);
+    const Field version = nextField(r);
+    res.version = version.text;
+    if (first.complete && version.complete) {
+        if (version.text == kPageVersion)
+            return decodeCurrent(ctx, bytes, page, count, progress, logDamage);
+        if (version.text == "1.0.1" || version.text == "1.0.2")
+            return decodeOld(r, tables, version.text, page, count, progress);
+    }
+    res.status = PageReadStatus::NotAPage;
+    return res;
+}
+
+} // namespace
+
+PageReadResult DecodePage(FoundationContext &ctx, const std::string &bytes, std::vector<ChordDiagramRecord> &page,
+                          int16_t &count, PageProgress &progress)
+{
+    return decodeCurrent(ctx, bytes, page, count, progress, true);
 }
 
 PageReadResult ReadCP(FoundationContext &ctx, const std::filesystem::path &path, std::vector<ChordDiagramRecord> &page,
@@ -519,24 +598,30 @@ PageReadResult ReadCP(FoundationContext &ctx, const std::filesystem::path &path,
 PageReadResult DecodeAnyPage(FoundationContext &ctx, const NoteTables &tables, const std::string &bytes,
                              std::vector<ChordDiagramRecord> &page, int16_t &count, PageProgress &progress)
 {
-    PageReadResult res;
-    if (IsPagePlaceholder(bytes)) {
-        page.resize(1);
-        count = 0;
-        return res;
+    return decodeAny(ctx, tables, bytes, page, count, progress, true);
+}
+
+std::string ListedChordCount(FoundationContext &ctx, const NoteTables &tables, const std::filesystem::path &path)
+{
+    std::string bytes;
+    bool cut = false;
+    if (!readFileHead(path, bytes, kListedPageBytes, cut))
+        return std::string();
+    if (IsPagePlaceholder(bytes))
+        return std::string();
+    // Beyond what a page of 32767 chords holds: the head's count only.
+    if (cut)
+        return GetChordPageCount(ctx, path);
+    std::vector<ChordDiagramRecord> page(1);
+    int16_t count = 0;
+    PageProgress none;
+    const PageReadResult res = decodeAny(ctx, tables, bytes, page, count, none, false);
+    switch (res.status) {
+    case PageReadStatus::Read: return std::to_string(count);
+    case PageReadStatus::Damaged: return "damaged";
+    case PageReadStatus::NotAPage: break;
     }
-    FieldStreamReader r(bytes, ReseedMode::WholeNumber, pageSeed(ctx));
-    const Field first = nextField(r);
-    const Field version = nextField(r);
-    res.version = version.text;
-    if (first.complete && version.complete) {
-        if (version.text == kPageVersion)
-            return DecodePage(ctx, bytes, page, count, progress);
-        if (version.text == "1.0.1" || version.text == "1.0.2")
-            return decodeOld(r, tables, version.text, page, count, progress);
-    }
-    res.status = PageReadStatus::NotAPage;
-    return res;
+    return std::string();
 }
 
 std::string GetChordPageCount(FoundationContext &ctx, const std::filesystem::path &path)
@@ -641,8 +726,26 @@ void ResetVoicingID(std::vector<ChordDiagramRecord> &page)
     }
 }
 
-bool SaveEChordPage(FoundationContext &ctx, PageModel &model, PageProgress &progress, bool &modified)
+std::string ChordCountText(int count)
 {
+    return std::to_string(count) + (count == 1 ? " chord" : " chords");
+}
+
+namespace {
+
+bool sameFile(const std::filesystem::path &a, const std::filesystem::path &b)
+{
+    std::error_code ec;
+    const bool same = std::filesystem::equivalent(a, b, ec);
+    return !ec ? same : a.lexically_normal() == b.lexically_normal();
+}
+
+} // namespace
+
+bool SaveEChordPage(FoundationContext &ctx, PageModel &model, PageProgress &progress, bool &modified, bool *declined)
+{
+    if (declined)
+        *declined = false;
     const std::string name = Trim(model.ChordPageName);
     if (name.empty()) {
         dialogs::msgBox("No filename entered.  Nothing Saved.");
@@ -656,10 +759,22 @@ bool SaveEChordPage(FoundationContext &ctx, PageModel &model, PageProgress &prog
         dialogs::msgBox("Chord page \"" + name + "\" could not be saved.");
         return false;
     }
+    const bool replacesDamaged = model.ReadDamaged && sameFile(*target, model.FullFilename);
+    if (replacesDamaged &&
+        dialogs::msgBox("Chord page \"" + file +
+                            "\" was damaged when it was read: " + ChordCountText(model.ChordsRead) +
+                            " could be read.  Saving replaces the file with this page.  Do you want to replace it?",
+                        dialogs::YesNo + dialogs::Exclamation, "Save Chord Page") != dialogs::Yes) {
+        if (declined)
+            *declined = true;
+        return false;
+    }
     if (!SaveCP(ctx, *target, model.PageChords, model.NumChords, progress)) {
         dialogs::msgBox("Chord page \"" + name + "\" could not be saved.");
         return false;
     }
+    if (replacesDamaged)
+        model.ReadDamaged = false;
     modified = false;
     return true;
 }
@@ -670,6 +785,8 @@ PageReadResult ReadEChordPage(FoundationContext &ctx, const NoteTables &tables, 
     progress.setValue(0);
     progress.setVisible(true);
     model.NumChords = 0;
+    model.ReadDamaged = false;
+    model.ChordsRead = 0;
     PageReadResult res;
     if (model.FullFilename.empty()) {
         progress.setVisible(false);
@@ -692,8 +809,10 @@ PageReadResult ReadEChordPage(FoundationContext &ctx, const NoteTables &tables, 
         dialogs::msgBox("\"" + shown + "\" is not a chord page this program can read.  The file is left as it is.");
         break;
     case PageReadStatus::Damaged:
-        dialogs::msgBox("Chord page \"" + shown + "\" is damaged: " + std::to_string(model.NumChords) +
-                        " chords could be read.  It is not saved automatically.");
+        dialogs::msgBox("Chord page \"" + shown + "\" is damaged: " + ChordCountText(model.NumChords) +
+                        " could be read.  It is not saved automatically.");
+        model.ReadDamaged = true;
+        model.ChordsRead = model.NumChords;
         modified = false;
         break;
     case PageReadStatus::Read:

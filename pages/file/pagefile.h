@@ -28,6 +28,10 @@ struct PageModel {
     std::filesystem::path FullFilename;
     // The page's file name, with or without ".vzc".
     std::string ChordPageName;
+    // FullFilename was read damaged: it is replaced only when the user says
+    // yes. ChordsRead is how many of its chords were read.
+    bool ReadDamaged = false;
+    int16_t ChordsRead = 0;
 };
 
 // A progress indicator the routines move; yield() lets the event loop run
@@ -88,6 +92,15 @@ bool IsPagePlaceholder(std::string_view bytes);
 // empty. Never creates a file.
 std::string GetChordPageCount(FoundationContext &ctx, const std::filesystem::path &path);
 
+// The open dialog's count of a page: the chords that read ("damaged" when
+// the page does not read whole, empty when it is no page). A file larger
+// than kListedPageBytes shows the count its head gives.
+inline constexpr size_t kListedPageBytes = 64u << 20;
+std::string ListedChordCount(FoundationContext &ctx, const NoteTables &tables, const std::filesystem::path &path);
+
+// "1 chord", "2 chords".
+std::string ChordCountText(int count);
+
 // Upgrades of a page read: returns whether any value changed.
 bool UpgradePage(std::vector<ChordDiagramRecord> &page, int16_t count, std::string_view currentInstrument);
 // The "1.0.1"/"1.0.2" tuning rebuild of one chord.
@@ -106,8 +119,11 @@ bool EndsWithNoCase(std::string_view text, std::string_view tail);
 
 // The page window's save and read over its model. Save: the name trimmed
 // must not be blank ("No filename entered.  Nothing Saved."); writes to the
-// user folder's chord page folder; clears modified on success only.
-bool SaveEChordPage(FoundationContext &ctx, PageModel &model, PageProgress &progress, bool &modified);
+// user folder's chord page folder; clears modified on success only. The
+// file of a page read damaged is replaced only when the user answers Yes;
+// declined tells that the answer was No (nothing written, nothing more said).
+bool SaveEChordPage(FoundationContext &ctx, PageModel &model, PageProgress &progress, bool &modified,
+                    bool *declined = nullptr);
 // Reads FullFilename: a "4.0.0" page (rewritten only when an upgrade changed
 // a value), an old layout or the placeholder (both saved at once as
 // "4.0.0"). A damaged page keeps the chords fully read and tells the user;

@@ -91,6 +91,69 @@ TEST_F(BookTest, ABookThatStoppedReadingEarlyIsNeverWrittenOver)
     EXPECT_TRUE(ctx->shell.BookModified);
 }
 
+// An empty file and random bytes are no book: said so by name, and the
+// file is never written over.
+TEST_F(BookTest, AFileThatIsNoBookIsSaidSoAndLeftAsItIs)
+{
+    std::string noise;
+    for (int i = 0; i < 256; ++i)
+        noise.push_back(static_cast<char>((i * 167 + 13) & 0xFF));
+    for (const auto &[name, bytes] :
+         std::vector<std::pair<std::string, std::string>>{{"Empty", ""}, {"Noise", noise}}) {
+        boxes.clear();
+        folders.writeUserFile("Books/" + name + ".vzb", bytes);
+        fBook *book = openBook(name);
+        ASSERT_NE(book, nullptr) << name;
+        ASSERT_EQ(boxes.size(), 1u) << name;
+        EXPECT_EQ(boxes[0].text,
+                  "\"" + name + ".vzb\" is not a book this program can read.  The file is left as it is.");
+        ctx->shell.BookModified = true;
+        EXPECT_FALSE(book->SaveBook()) << name;
+        EXPECT_EQ(readUser("Books/" + name + ".vzb"), bytes) << name;
+        ctx->shell.BookModified = false;
+        Exit_Book(*ctx);
+    }
+}
+
+// Entries that name no page file are left out and said so once; a missing
+// page is listed as missing.
+TEST_F(BookTest, EntriesLeftOutAreSaidOnceAndMissingPagesListed)
+{
+    writePage("Blues.vzc", 2);
+    const std::string text =
+        std::string("1\r\n2,\"Blues.vzc\"\r\n2,\"Gone.vzc\"\r\n2,\"..\"\r\n") + "2,\"a/b.vzc\"\r\n2,\"x\x01y.vzc\"\r\n";
+    folders.writeUserFile("Books/Set.vzb", text);
+    fBook *book = openBook("Set");
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(items(book->List1), (std::vector<std::string>{"Blues"}));
+    EXPECT_EQ(items(book->List3), (std::vector<std::string>{"Gone  -Missing!"}));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Book \"Set.vzb\": 3 entries were left out: a page name must be one file name, "
+                             "without a folder or control characters.");
+}
+
+// A book of 300,000 lines is read only as far as the book window lists:
+// said so, and never written over.
+TEST_F(BookTest, AHugeBookIsReadOnlyAsFarAsTheWindowLists)
+{
+    std::string text = "1\r\n";
+    for (int i = 0; i < 300000; ++i)
+        text += "2,\"P" + std::to_string(i) + ".vzc\"\r\n";
+    folders.writeUserFile("Books/Huge.vzb", text);
+    fBook *book = openBook("Huge");
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(book->List1->count() + book->List3->count(), kMaxBookRecords - 1);
+    EXPECT_EQ(book->List3->item(0)->text().toStdString(), "P0  -Missing!");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Book \"Huge.vzb\" is longer than the book window lists: entries after the first " +
+                                 std::to_string(kMaxBookRecords - 1) +
+                                 " were left out.  The book is not saved automatically.");
+    EXPECT_FALSE(book->readWhole());
+    ctx->shell.BookModified = true;
+    EXPECT_FALSE(book->SaveBook());
+    EXPECT_EQ(readUser("Books/Huge.vzb").size(), text.size());
+}
+
 TEST_F(BookTest, YesWhoseSaveFailsKeepsTheBookOpenAndCancelsTheClose)
 {
     folders.writeUserFile("Books/Odd.vzb", "1\r\n2,\"A.vzc\"\r\n2\r\n"); // cut inside a record

@@ -74,10 +74,13 @@ TEST(BookFile, RejectedAndDamagedFilesKeepWhatWasReadAndSayWhy)
         {"quoted kind", "1\r\n\"2\",\"A.vzc\"\r\n", "Error:  13 - Type mismatch", 0, false},
         {"empty file", "", "Error:  62 - Input past end of file", 0, false},
     };
+    // Without the first record 1 there is no book at all.
+    const std::set<std::string> noBook = {"first record 2", "empty file"};
     for (const Case &c : cases) {
         BookLists lists;
         Shelf shelf;
         const BookReadResult res = ParseBookText(c.text, shelf.exists(), lists);
+        EXPECT_EQ(res.notABook, noBook.count(c.what) != 0) << c.what;
         EXPECT_EQ(res.message, c.message) << c.what;
         EXPECT_EQ(res.complete, c.complete) << c.what;
         EXPECT_EQ(lists.List3.size(), c.listed) << c.what;
@@ -92,8 +95,39 @@ TEST(BookFile, NamesThatAreNotOneFileNameAreSkipped)
                              "2,\"..vzc\"\r\n2,\"  .vzc\"\r\n2,\" Fine .vzc\"\r\n";
     const BookReadResult res = ParseBookText(text, shelf.exists(), lists);
     EXPECT_TRUE(res.complete);
+    EXPECT_EQ(res.leftOut, 5);
     EXPECT_TRUE(lists.List1.empty());
     EXPECT_EQ(lists.List3, (std::vector<std::string>{"Fine  -Missing!"}));
+}
+
+// The read stops at kMaxBookRecords records, however long the text.
+TEST(BookFile, ReadingStopsAtTheRecordBound)
+{
+    std::string text = "1\r\n";
+    for (int i = 0; i < 300000; ++i)
+        text += "2,\"P" + std::to_string(i) + ".vzc\"\r\n";
+    Shelf shelf;
+    int asked = 0;
+    BookLists lists;
+    const BookReadResult res = ParseBookText(
+        text,
+        [&](const std::string &) {
+            ++asked;
+            return false;
+        },
+        lists);
+    EXPECT_FALSE(res.complete);
+    EXPECT_TRUE(res.bounded);
+    EXPECT_EQ(static_cast<int32_t>(lists.List3.size()), kMaxBookRecords - 1);
+    EXPECT_EQ(asked, kMaxBookRecords - 1);
+    // Exactly at the bound the book is whole.
+    std::string full = "1\r\n";
+    for (int i = 1; i < kMaxBookRecords; ++i)
+        full += "2,\"P" + std::to_string(i) + ".vzc\"\r\n";
+    BookLists fullLists;
+    const BookReadResult whole = ParseBookText(full, shelf.exists(), fullLists);
+    EXPECT_TRUE(whole.complete);
+    EXPECT_FALSE(whole.bounded);
 }
 
 TEST(BookFile, ExtensionsAreMatchedWithoutRegardToLetterCase)

@@ -438,6 +438,55 @@ TEST_F(ChordPageTest, SaveSaysSavedOnlyWhenWritten)
     EXPECT_EQ(boxes[0].text, "No filename entered.  Nothing Saved.");
 }
 
+// A page read damaged is never written over without a yes: No keeps the
+// file's bytes, Yes writes the page; Save As asks nothing more.
+TEST_F(ChordPageTest, APageReadDamagedIsReplacedOnlyOnYes)
+{
+    std::vector<ChordDiagramRecord> four(1);
+    for (int k = 1; k <= 4; ++k)
+        four.push_back(pageChord(k));
+    const std::string whole = EncodePage(ctx->foundation, four, 4);
+    const std::string half = whole.substr(0, whole.size() / 2);
+    const auto path = folders.writeUserFile("Books/Pages/Chord/Cut.vzc", half);
+    frmChordPage &w = open();
+    w.pageModel().FullFilename = path;
+    w.pageModel().ChordPageName = "Cut.vzc";
+    PageProgress none;
+    w.ReadEChordPage(none);
+    const int read = w.numChords();
+    ASSERT_GE(read, 1);
+    ASSERT_LT(read, 4);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find("is damaged"), std::string::npos) << boxes[0].text;
+    diagram->highlighted.push_back(pageChord(9));
+    diagram->CopyChordToCP();
+    ASSERT_EQ(w.numChords(), read + 1);
+    const std::string counted = std::to_string(read) + (read == 1 ? " chord" : " chords");
+
+    boxes.clear();
+    answers = {dialogs::No};
+    w.mnuFileItem_Click(2);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text,
+              "Chord page \"Cut.vzc\" was damaged when it was read: " + counted +
+                  " could be read.  Saving replaces the file with this page.  Do you want to replace it?");
+    EXPECT_EQ(readFile(path), half);
+    EXPECT_TRUE(ctx->shell.ChordPageModified);
+
+    boxes.clear();
+    answers = {dialogs::Yes};
+    w.mnuFileItem_Click(2);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].text.rfind("Saved: ", 0), 0u) << boxes[1].text;
+    EXPECT_NE(readFile(path), half);
+    EXPECT_FALSE(ctx->shell.ChordPageModified);
+    // Written whole now: a later save asks nothing.
+    boxes.clear();
+    w.mnuFileItem_Click(2);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text.rfind("Saved: ", 0), 0u) << boxes[0].text;
+}
+
 TEST_F(ChordPageTest, ImageCommandsNeedTheImageAction)
 {
     frmChordPage &w = pageOf(1);

@@ -6,6 +6,7 @@
 #include "pages/multicollist.h"
 
 #include <QCoreApplication>
+#include <filesystem>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
@@ -60,6 +61,41 @@ TEST_F(OpenDialogTest, ChordPagesAreListedWithTheirCountsInNameOrder)
     list->setListIndex(0);
     dlg->ucFileList1_Click();
     EXPECT_EQ(dlg->text(), " Blues.vzc");
+}
+
+// A damaged page is listed as such, not with the count its head claims.
+TEST_F(OpenDialogTest, ADamagedPageIsListedAsDamaged)
+{
+    writePage("Blues.vzc", 12);
+    const std::string whole = readUser("Books/Pages/Chord/Blues.vzc");
+    folders.writeUserFile("Books/Pages/Chord/Cut.vzc", whole.substr(0, whole.size() / 2));
+    frmOpen1 *dlg = OpenDialog(*ctx);
+    dlg->initChordPages();
+    MultiColList *list = dlg->ucFileList1;
+    ASSERT_EQ(list->ListCount(), 2);
+    EXPECT_EQ(list->List(0), " Blues.vzc\t12  ");
+    EXPECT_EQ(list->List(1), " Cut.vzc\tdamaged  ");
+}
+
+// A folder named like a page is neither opened nor offered for creation:
+// the dialog says it is a folder and stays open.
+TEST_F(OpenDialogTest, AFolderNamedLikeAPageIsSaidToBeAFolder)
+{
+    std::filesystem::create_directories(folders.user() / "Books/Pages/Chord/Bad.vzc");
+    for (const bool saveAs : {false, true}) {
+        boxes.clear();
+        frmOpen1 *dlg = runChordPages(saveAs, [](frmOpen1 &d) {
+            d.setText("Bad");
+            d.Command1_Click();
+            EXPECT_EQ(d.response, 0);
+            EXPECT_EQ(d.text(), "Bad");
+            d.Command2_Click();
+        });
+        ASSERT_EQ(boxes.size(), 1u) << saveAs;
+        EXPECT_EQ(boxes[0].text, "\"Bad.vzc\" is a folder, not a chord page.  Please enter another name.");
+        EXPECT_TRUE(dlg->cancelled);
+        UnloadOpenDialog(*ctx);
+    }
 }
 
 TEST_F(OpenDialogTest, OpenModeOutcomes)

@@ -1,6 +1,7 @@
 // Adding and opening chord pages, and the page's close prompt.
 #include "windowstest.h"
 
+#include "foundation/errorlog.h"
 #include "pages/fbook.h"
 #include "pages/multicollist.h"
 #include "pages/pagecommands.h"
@@ -72,6 +73,28 @@ TEST_F(OpenPageTest, CreatingANewPageWritesThePlaceholderAndOpensItEmpty)
     EXPECT_TRUE(page->progressShownWhileReading);
     EXPECT_EQ(ctx->window("fBook"), nullptr);
     EXPECT_FALSE(ctx->shell.BookOpen);
+}
+
+// A user folder that is a file: creating a page says why nothing was
+// created, in the words of the start-up notice.
+TEST_F(OpenPageTest, CreatingAPageInAUserFolderThatIsAFileSaysWhy)
+{
+    std::filesystem::remove_all(folders.user());
+    writeFile(folders.user(), "not a folder");
+    answers = {dialogs::Yes};
+    dialogSteps = {[](frmOpen1 &d) {
+        d.setText("Folk");
+        d.Command1_Click();
+    }};
+    EXPECT_THROW(AddChordPage(*ctx), RuntimeError);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "File \"Folk\" does not exist.  Do you want to create it?");
+    const std::string said = boxes[1].text;
+    EXPECT_EQ(said.rfind("Chord page \"Folk.vzc\" could not be created.\r\n\r\n", 0), 0u) << said;
+    EXPECT_NE(said.find("Quexel cannot write to its user folder:"), std::string::npos) << said;
+    EXPECT_NE(said.find("It is a file, not a folder."), std::string::npos) << said;
+    EXPECT_FALSE(ctx->shell.ChordPageOpen);
+    EXPECT_EQ(readFile(folders.user()), "not a folder");
 }
 
 TEST_F(OpenPageTest, CreatingNeverEmptiesAnExistingPage)

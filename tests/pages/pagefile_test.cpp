@@ -31,7 +31,8 @@ ChordDiagramRecord fullChord(int strings, int seed)
 {
     ChordDiagramRecord c;
     const std::string n = std::to_string(seed);
-    setText(c.Voicing, ":6-1:53:42:3" + n);
+    // Every fret on the neck (0..24).
+    setText(c.Voicing, ":6-1:53:42:3" + std::to_string(seed % 25));
     setText(c.Intervals, "R:3:5:" + n);
     setText(c.IntervalsShown, "X:R:3:" + n);
     setText(c.SpareText, "spare" + n);
@@ -645,6 +646,129 @@ TEST(PageFile, ASaveThatCannotReplaceTheFileFailsAndIsLogged)
     EXPECT_EQ(readFile(path / "inside.txt"), "x");
     EXPECT_NE(pc.log().find("SaveCP"), std::string::npos);
     EXPECT_FALSE(progress.visible);
+}
+
+
+// Fields an old page does not hold (and a current page without the label
+// tags) read as empty texts: nothing drawn shows a NUL.
+TEST(PageFile, FieldsAFileDoesNotHoldAreEmptyTexts)
+{
+    NoteTables tables;
+    BuildNoteTable(tables);
+    RecordingProgress progress;
+    const std::string noLabels = pageOfFields(
+        {"2", "4.0.0", " 5", "1", " 2", "1", " 6", ":6-1:53:42:30:21:10", " 14", "C", " 17", "6", " 999", "]"});
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"1.0.1", oldPage("1.0.1", {oldChord(":E:B:G:D:A:E", "6", "2")})},
+        {"1.0.2", oldPage("1.0.2", {oldChord(":E:A:D:G:B:E", "6", "2")})},
+        {"4.0.0 without tags 15 and 16", noLabels},
+    };
+    for (const auto &[what, bytes] : cases) {
+        PageContext pc;
+        std::vector<ChordDiagramRecord> page;
+        int16_t count = 0;
+        ASSERT_EQ(DecodeAnyPage(pc.ctx, tables, bytes, page, count, progress).status, PageReadStatus::Read) << what;
+        ASSERT_EQ(count, 1) << what;
+        const ChordDiagramRecord &c = page[1];
+        for (const Text50 *t : {&c.UserLabel1, &c.UserLabel2, &c.NoteNames, &c.TuningName}) {
+            EXPECT_EQ(t->trimmed(), "") << what;
+            EXPECT_EQ(t->str().find('\0'), std::string::npos) << what;
+        }
+        EXPECT_EQ(c.ChordName.trimmed(), what.rfind("4.0.0", 0) == 0 ? "C" : "Em") << what;
+    }
+}
+
+// A voicing off the neck (a fret above 24, or not a number) is damaged
+// data: the chords before it are kept and the user is told, in the
+// singular for one chord.
+TEST(PageFile, AVoicingOffTheNeckIsDamaged)
+{
+    NoteTables tables;
+    BuildNoteTable(tables);
+    auto chord = [](const std::string &voicing) {
+        ChordDiagramRecord c = fullChord(6, 1);
+        c.Voicing = voicing;
+        return c;
+    };
+    struct Case {
+        const char *what;
+        std::string second; // the voicing of chord 2 of 3
+        PageReadStatus status;
+        int16_t count;
+    };
+    const std::vector<Case> cases = {
+        {"fret 99", ":6-1:55:499:33:25:1-1", PageReadStatus::Damaged, 1},
+        {"fret 25", ":6-1:525:40:30:21:10", PageReadStatus::Damaged, 1},
+        {"fret x", ":6-1:5x:40:30:21:10", PageReadStatus::Damaged, 1},
+        {"fret -2", ":6-2:53:42:30:21:10", PageReadStatus::Damaged, 1},
+        {"fret 24 and open", ":6-1:524:40:30:21:10", PageReadStatus::Read, 3},
+    };
+    for (const Case &c : cases) {
+        PageContext pc;
+        std::vector<ChordDiagramRecord> chords =
+            pageOf({chord(":6-1:53:42:30:21:10"), chord(c.second), chord(":60:52:42:31:20:10")});
+        const std::string bytes = EncodePage(pc.ctx, chords, 3);
+        const auto path = pc.folders.writeUserFile("Books/Pages/Chord/Neck.vzc", bytes);
+        PageModel model;
+        model.FullFilename = path;
+        model.ChordPageName = "Neck";
+        RecordingProgress progress;
+        bool modified = false;
+        EXPECT_EQ(ReadEChordPage(pc.ctx, tables, model, progress, modified).status, c.status) << c.what;
+        EXPECT_EQ(model.NumChords, c.count) << c.what;
+        if (c.status == PageReadStatus::Damaged) {
+            ASSERT_EQ(pc.boxes.size(), 1u) << c.what;
+            EXPECT_EQ(pc.boxes[0], "Chord page \"Neck.vzc\" is damaged: 1 chord could be read.  "
+                                   "It is not saved automatically.")
+                << c.what;
+            EXPECT_EQ(readFile(path), bytes) << c.what;
+        }
+    }
+    // The old layouts too.
+    PageContext pc;
+    std::vector<std::string> off = oldChord(":E:B:G:D:A:E", "6", "2");
+    off[1] = ":6-1:599";
+    std::vector<ChordDiagramRecord> page;
+    int16_t count = 0;
+    RecordingProgress progress;
+    EXPECT_EQ(DecodeAnyPage(pc.ctx, tables, oldPage("1.0.2", {oldChord(":E:B:G:D:A:E", "6", "2"), off}), page, count,
+                            progress)
+                  .status,
+              PageReadStatus::Damaged);
+    EXPECT_EQ(count, 1);
+}
+
+// The open dialog's count is the chords that read, not the count a
+// damaged head claims.
+TEST(PageFile, TheListedCountIsWhatReads)
+{
+    PageContext pc;
+    NoteTables tables;
+    BuildNoteTable(tables);
+    std::vector<ChordDiagramRecord> two = pageOf({fullChord(6, 1), fullChord(6, 2)});
+    const std::string good = EncodePage(pc.ctx, two, 2);
+    const auto whole = pc.folders.writeUserFile("Books/Pages/Chord/Whole.vzc", good);
+    EXPECT_EQ(ListedChordCount(pc.ctx, tables, whole), "2");
+    const auto cut = pc.folders.writeUserFile("Books/Pages/Chord/Cut.vzc", good.substr(0, good.size() / 2));
+    EXPECT_EQ(ListedChordCount(pc.ctx, tables, cut), "damaged");
+    // A small file whose head claims 30000 chords.
+    std::string claim = "2,4.0.0, 5,30000,";
+    while (claim.size() < 1000)
+        claim += " 9,filler,";
+    const auto big = pc.folders.writeUserFile("Books/Pages/Chord/Claim.vzc", encipher(claim));
+    EXPECT_EQ(GetChordPageCount(pc.ctx, big), "30000");
+    EXPECT_EQ(ListedChordCount(pc.ctx, tables, big), "damaged");
+    const auto fresh = pc.folders.writeUserFile("Books/Pages/Chord/New.vzc", "2\r\n");
+    EXPECT_EQ(ListedChordCount(pc.ctx, tables, fresh), "");
+    EXPECT_EQ(ListedChordCount(pc.ctx, tables, pc.pagePath("Nope.vzc")), "");
+    EXPECT_TRUE(pc.log().empty()) << pc.log();
+}
+
+TEST(PageFile, ChordCountTextIsSingularForOne)
+{
+    EXPECT_EQ(ChordCountText(0), "0 chords");
+    EXPECT_EQ(ChordCountText(1), "1 chord");
+    EXPECT_EQ(ChordCountText(2), "2 chords");
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -484,6 +485,50 @@ TEST(CleanStart, TheReportWindowOffersTheOldLog)
         EXPECT_TRUE(run.ctx->main->mnuHelpItem[8]->isEnabled());
         EXPECT_TRUE(run.boxes.empty()) << c.what << ": " << run.boxes.front().text;
     }
+}
+
+// Book > Open Book opens a saved book as the toolbar does: the book window
+// lists its pages.
+TEST(RealWindows, OpenBookFromTheMenuOpensTheSavedBook)
+{
+    ShellFixture run;
+    AddBuiltLibrariesAndBanner(run.folders.program());
+    wireProgram(*run.ctx);
+    Main(*run.ctx);
+    ASSERT_NE(run.ctx->main, nullptr);
+    run.folders.writeUserFile("Books/Pages/Chord/Blues.vzc", "2\r\n");
+    run.folders.writeUserFile("Books/Set.vzb", "1\r\n2,\"Blues.vzc\"\r\n2,\"Gone.vzc\"\r\n");
+    // The open dialog is answered as a person would: the name typed, Open.
+    bool answered = false;
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *d = run.ctx->window("frmOpen1");
+        if (!d || !d->isVisible() || answered)
+            return;
+        answered = true;
+        d->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(QStringLiteral("Set"));
+        d->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+    });
+    poll.start();
+    run.boxes.clear();
+    run.ctx->main->mnuBookItem_Click(1);
+    poll.stop();
+    EXPECT_TRUE(answered);
+    QWidget *book = run.ctx->window("fBook");
+    ASSERT_NE(book, nullptr);
+    EXPECT_TRUE(run.ctx->shell.BookOpen);
+    EXPECT_EQ(book->windowTitle().toStdString(), "Book: Set.vzb");
+    auto items = [&](const char *list) {
+        std::vector<std::string> out;
+        auto *l = book->findChild<QListWidget *>(QLatin1String(list));
+        for (int i = 0; l && i < l->count(); ++i)
+            out.push_back(l->item(i)->text().toStdString());
+        return out;
+    };
+    EXPECT_EQ(items("List1"), (std::vector<std::string>{"Blues"}));
+    EXPECT_EQ(items("List3"), (std::vector<std::string>{"Gone  -Missing!"}));
+    EXPECT_TRUE(run.boxes.empty()) << run.boxes.front().text;
 }
 
 // The user modes reach the real chord diagram window and panels through

@@ -221,10 +221,13 @@ TEST_F(PresetFile, ProgramFolderPresetIsReadAndTrailingBytesIgnored)
 
 // --- chord record ---------------------------------------------------------
 
-TEST(ChordRecord, FixedTextPadsCutsAndStartsNul)
+TEST(ChordRecord, FixedTextPadsCutsAndStartsEmpty)
 {
     Text14 t;
-    EXPECT_EQ(t.str(), std::string(14, '\0'));
+    // Empty until assigned; only its record bytes are NULs.
+    EXPECT_EQ(t.str(), std::string(14, ' '));
+    EXPECT_EQ(t.trimmed(), "");
+    EXPECT_EQ(t.bytes(), std::string(14, '\0'));
     t = "1-23-";
     EXPECT_EQ(t.str(), "1-23-         ");
     EXPECT_EQ(t.trimmed(), "1-23-");
@@ -259,6 +262,21 @@ TEST(ChordRecord, FileRecordLayout)
     EXPECT_EQ(b.substr(718, 14), std::string(14, '\0'));
     EXPECT_EQ(u16At(b, 776), 0x1234);
     EXPECT_EQ(decodeChordRecord(b), r);
+}
+
+// A record whose texts were never set holds empty texts, none of them a
+// NUL; its file record is still all zero bytes.
+TEST(ChordRecord, TextsNeverSetAreEmpty)
+{
+    const ChordDiagramRecord r;
+    for (const Text50 *t : {&r.Voicing, &r.Intervals, &r.IntervalsShown, &r.SpareText, &r.TuningNames, &r.TuningNotes,
+                            &r.NoteNames, &r.TuningName, &r.ChordName, &r.UserLabel1, &r.UserLabel2}) {
+        EXPECT_EQ(t->trimmed(), "");
+        EXPECT_EQ(t->str().find('\0'), std::string::npos);
+    }
+    EXPECT_EQ(r.Fingering[1].str().find('\0'), std::string::npos);
+    EXPECT_EQ(encodeChordRecord(r), std::string(kChordRecordSize, '\0'));
+    EXPECT_TRUE(decodeChordRecord(std::string(kChordRecordSize, '\0')) == r);
 }
 
 TEST(ChordRecord, ShortBytesReadAsZero)

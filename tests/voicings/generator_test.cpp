@@ -259,7 +259,9 @@ TEST(VoicingGenerator, GenerationSetsTitleTuningAndRecords)
     EXPECT_EQ(r.TuningNotes.trimmed(), "67:60:64:69:");
     EXPECT_EQ(r.Intervals.str(), std::string(50, ' '));
     EXPECT_EQ(r.ChordName.str(), std::string(50, ' '));
-    EXPECT_EQ(r.NoteNames.str(), std::string(50, '\0'));
+    // Never set: empty, and NULs in the record bytes only.
+    EXPECT_EQ(r.NoteNames.str(), std::string(50, ' '));
+    EXPECT_EQ(run.store.readBytes(2).substr(300, 50), std::string(50, '\0'));
     EXPECT_EQ(r.StringCount, 0);
     EXPECT_EQ(run.store.readBytes(2).size(), kChordRecordSize);
 }
