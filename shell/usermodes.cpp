@@ -85,7 +85,7 @@ void QXMain::mnuModeItem_Click(int16_t index)
     if (p)
         p->DrawCGW();
     // The formula list follows the mode only while the gate is open.
-    if (cd && cd->StartupComplete && p)
+    if (cd && cd->StartupComplete() && p)
         p->LoadFormulasToFormulaList();
 }
 
