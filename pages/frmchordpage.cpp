@@ -454,7 +454,12 @@ void frmChordPage::addChord(const ChordDiagramRecord &chord)
     inst.StringLineWeights = m_ctx.foundation.StringLineWeights;
     inst.DiagramFrets = m_ctx.foundation.DiagramFrets;
     const bool wasEmpty = m_page.NumChords < 1;
-    if (AddChordToPage(m_page, chord, inst) == AddOutcome::Duplicate) {
+    ChordDiagramRecord record = chord;
+    const AddOutcome outcome = AddChordToPage(m_page, record, inst);
+    // The chord in hand keeps the number the page gave it.
+    if (&chord == &m_ctx.CurrentChordRecord)
+        m_ctx.CurrentChordRecord.VoicingNumber = record.VoicingNumber;
+    if (outcome == AddOutcome::Duplicate) {
         dialogs::msgBox("This exact chord is already in the chord page!", dialogs::OkOnly, "Add Chord to Chord Page",
                         this);
         return;
