@@ -46,4 +46,8 @@ function(qx_layering_test)
             "-DBINARY_DIR=${CMAKE_BINARY_DIR}" "-DQT_WIDGETS_DIR=${widgets_dir}"
             -P "${CMAKE_SOURCE_DIR}/cmake/CheckLayering.cmake")
   set_tests_properties(layering.IncludesFollowLinks PROPERTIES LABELS layering)
+  add_test(NAME layering.WindowsMeetThroughOperations
+    COMMAND ${CMAKE_COMMAND} "-DSOURCE_DIR=${CMAKE_SOURCE_DIR}" "-DBINARY_DIR=${CMAKE_BINARY_DIR}"
+            -P "${CMAKE_SOURCE_DIR}/cmake/CheckInterfaces.cmake")
+  set_tests_properties(layering.WindowsMeetThroughOperations PROPERTIES LABELS layering)
 endfunction()

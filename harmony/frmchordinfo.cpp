@@ -35,23 +35,6 @@ constexpr const char *kObject = "frmChordInfo";
 constexpr float kStringSpacing = 200;
 constexpr float kFretSpacing = 220;
 
-// The regeneration gate as it was, given back on every way out.
-class GateRestore {
-public:
-    explicit GateRestore(ChordDiagramWindow *cd) : m_cd(cd), m_was(cd && cd->StartupComplete) {}
-    ~GateRestore()
-    {
-        if (m_cd)
-            m_cd->StartupComplete = m_was;
-    }
-    GateRestore(const GateRestore &) = delete;
-    GateRestore &operator=(const GateRestore &) = delete;
-
-private:
-    ChordDiagramWindow *m_cd;
-    bool m_was;
-};
-
 } // namespace
 
 frmChordInfo::frmChordInfo(AppContext &ctx) : m_ctx(ctx), m_tables(HarmonyTables())
@@ -246,10 +229,8 @@ void frmChordInfo::DrawTAB()
 
 void frmChordInfo::rtbInfo_DblClick(int position)
 {
-    ChordDiagramWindow *cd = m_ctx.chordDiagram();
-    const GateRestore restore(cd);
-    if (cd)
-        cd->StartupComplete = false;
+    // Regeneration held; the gate as it was is given back on every way out.
+    RegenerationHold hold = HoldRegeneration(m_ctx);
     const InfoItem item = ReadInfoItem(fromQ(rtbInfo->toPlainText()), position);
     if (item.kind == InfoItemKind::Stop)
         return;
@@ -285,7 +266,7 @@ void frmChordInfo::rtbInfo_DblClick(int position)
             }
         }
         if (applied)
-            RegenerateVoicings(m_ctx, false);
+            RegenerateVoicings(m_ctx, hold, false);
     }
     raise();
     activateWindow();

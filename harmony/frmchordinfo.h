@@ -38,7 +38,7 @@ public:
     // last DrawChord2.
     void DrawTAB() override;
     // Appends the poly-chord analysis of the chord in hand to the box.
-    Q_INVOKABLE void ListPolyChords(QTextEdit *box);
+    void ListPolyChords(QTextEdit *box) override;
     // The double click on the text at a character position.
     void rtbInfo_DblClick(int position);
 

@@ -260,8 +260,8 @@ void frmSMC::cmbScale_Click()
         SetTextColor(lblNote[i], 0);
         List1[i]->clearSelection();
     }
-    if (ChordDiagramWindow *cd = m_ctx.chordDiagram())
-        cd->StartupComplete = false;
+    // Regeneration stays closed until the player's next choice.
+    HoldRegeneration(m_ctx).keepClosed();
     const int index = cmbScale->currentIndex() >= 0 ? cmbScale->currentData().toInt() : 0;
     const Harmonisation h = HarmoniseScale(m_ctx.chord.Formulas, m_tables, index, fromQ(cmbRoot->currentText()),
                                            chkIncludeIncomplete->isChecked());

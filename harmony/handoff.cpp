@@ -12,8 +12,6 @@ void ClearFamilyFilters(AppContext &ctx)
     MainPanels *panels = ctx.mainPanels();
     if (!panels)
         return;
-    if (ChordDiagramWindow *cd = ctx.chordDiagram())
-        cd->StartupComplete = false;
     const std::array<bool, 11> checked = panels->chordFilters();
     bool any = false;
     for (int16_t i = 1; i <= 10; ++i) {
@@ -47,36 +45,42 @@ bool SelectFormulaNamed(MainPanels &panels, std::string_view name)
     return false;
 }
 
-void RegenerateVoicings(AppContext &ctx, bool updateOptions)
+RegenerationHold HoldRegeneration(AppContext &ctx)
+{
+    if (ChordDiagramWindow *cd = ctx.chordDiagram())
+        return cd->holdRegeneration();
+    return RegenerationHold();
+}
+
+void RegenerateVoicings(AppContext &ctx, RegenerationHold &hold, bool updateOptions)
 {
     ChordDiagramWindow *cd = ctx.chordDiagram();
     if (!cd)
         return;
-    cd->CurChordHL = 1;
-    cd->StartupComplete = true;
+    cd->setCurChordHL(1);
     if (updateOptions) {
         cd->UpdateBassAndLeadToneOptions();
         cd->UpdateInversionLabels();
     }
-    cd->CreateChords();
-    int32_t first = 0;
-    cd->DisplayChords(first);
+    hold.generate(0);
     if (ctx.main)
         ctx.main->UpdateSD();
-    cd->StartupComplete = false;
 }
 
 void HandToChordLookup(AppContext &ctx, std::string_view root, std::string_view formulaName)
 {
-    ClearFamilyFilters(ctx);
     MainPanels *panels = ctx.mainPanels();
     if (!panels)
         return;
+    // Regeneration waits for the whole hand-off and is left closed after it.
+    RegenerationHold hold = HoldRegeneration(ctx);
+    hold.keepClosed();
+    ClearFamilyFilters(ctx);
     panels->GetMajorScale(std::string(root));
     panels->GetFormulaScale();
     SelectRootNote(*panels, root);
     SelectFormulaNamed(*panels, formulaName);
-    RegenerateVoicings(ctx, true);
+    RegenerateVoicings(ctx, hold, true);
 }
 
 } // namespace qx

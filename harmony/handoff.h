@@ -9,9 +9,10 @@ namespace qx {
 
 struct AppContext;
 class MainPanels;
+class RegenerationHold;
 
-// Unchecks the main window's checked family filters with the regeneration
-// gate closed (each box's own handling runs) and fills its formula list
+// Unchecks the main window's checked family filters (each box's own
+// handling runs; the caller holds regeneration) and fills its formula list
 // again when any was checked.
 void ClearFamilyFilters(AppContext &ctx);
 
@@ -21,9 +22,13 @@ bool SelectRootNote(MainPanels &panels, std::string_view note);
 // Selects the first formula list entry, all but the last, shown as name.
 bool SelectFormulaNamed(MainPanels &panels, std::string_view name);
 
-// One generation from the first voicing with the gate open, then the
-// fretboard window's refresh; the gate is closed again.
-void RegenerateVoicings(AppContext &ctx, bool updateOptions);
+// The chord diagram window's hold on regeneration (nothing held without
+// the window).
+RegenerationHold HoldRegeneration(AppContext &ctx);
+
+// The hold's one generation from the first voicing, then the fretboard
+// window's refresh; the gate is closed after it.
+void RegenerateVoicings(AppContext &ctx, RegenerationHold &hold, bool updateOptions);
 
 // A root and a formula name into the chord lookup: filters cleared, the
 // main window's spelling of the root, root and formula selected with the

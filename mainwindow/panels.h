@@ -274,9 +274,12 @@ private:
     // The main window's part of a chord record as it stands now.
     RecordFrame recordFrame(int16_t instrumentId) const;
 
-    // The regeneration gate of the chord diagram window (a stand-in while
-    // that window does not exist).
-    bool &gate();
+    // The chord diagram window's regeneration gate (the panels' own flag
+    // while that window does not exist): the lists and spinners open it for
+    // the player's change and close it after; set through a hold that ends
+    // open or closed.
+    bool gateOpen() const;
+    void setGate(bool open);
     ChordDiagramWindow *chordWindow() const;
     void generate(); // CreateChords and DisplayChords(0)
     void updateSD();

@@ -539,13 +539,13 @@ void QXPanels::connectHandlers()
     connect(Combo4, &QComboBox::currentIndexChanged, this, [this](int) { Combo4_click(); });
     connect(Combo5, &QComboBox::currentIndexChanged, this, [this](int) { Combo5_Click(); });
     connect(Combo6, &QComboBox::currentIndexChanged, this, [this](int) { Combo6_Click(); });
-    static_cast<DropList *>(Combo2)->onDropDown = [this] { gate() = true; };
-    static_cast<DropList *>(Combo5)->onDropDown = [this] { gate() = true; };
-    static_cast<DropList *>(Combo6)->onDropDown = [this] { gate() = true; };
+    static_cast<DropList *>(Combo2)->onDropDown = [this] { setGate(true); };
+    static_cast<DropList *>(Combo5)->onDropDown = [this] { setGate(true); };
+    static_cast<DropList *>(Combo6)->onDropDown = [this] { setGate(true); };
     for (int k = 0; k < 3; ++k)
         connect(udCGW[static_cast<size_t>(k)], &UpDown::valueChanged, this, [this, k](int) { udCGW_Change(k); });
     connect(udNumBassStrs, &UpDown::valueChanged, this, [this](int) { udNumBassStrs_Change(); });
-    connect(udNumBassStrs, &UpDown::downClicked, this, [this] { gate() = true; });
+    connect(udNumBassStrs, &UpDown::downClicked, this, [this] { setGate(true); });
     for (int k = 0; k < 4; ++k)
         connect(optDots[static_cast<size_t>(k)], &QRadioButton::clicked, this,
                 [this, k] { optDots_Click(static_cast<int16_t>(k)); });
@@ -609,36 +609,36 @@ bool QXPanels::eventFilter(QObject *watched, QEvent *event)
     if (type == QEvent::FocusIn) {
         if (watched == Combo2 || watched == Combo4 || watched == Combo5 || watched == Combo6 ||
             watched == udNumBassStrs)
-            gate() = true;
+            setGate(true);
         for (size_t j = 1; j <= 10; ++j)
             if (watched == ckbChordFilter[j])
-                gate() = true;
+                setGate(true);
         for (size_t s = 1; s <= 12; ++s)
             if (watched == udFBTuner[s]) {
                 m_state.TunerEditEnabled = true;
                 m_state.UpdateDisplay = true;
-                gate() = true;
+                setGate(true);
             }
     } else if (type == QEvent::FocusOut) {
         if (watched == Combo2 || watched == Combo4 || watched == udNumBassStrs)
-            gate() = false;
+            setGate(false);
         for (size_t s = 1; s <= 12; ++s)
             if (watched == udFBTuner[s]) {
                 m_state.TunerEditEnabled = true;
                 m_state.UpdateDisplay = true;
-                gate() = true;
+                setGate(true);
             }
     } else if (type == QEvent::MouseButtonPress) {
         if (watched == chkCompleteForm || watched == udNumBassStrs)
-            gate() = true;
+            setGate(true);
         for (size_t j = 1; j <= 10; ++j)
             if (watched == ckbChordFilter[j])
-                gate() = true;
+                setGate(true);
         for (size_t s = 1; s <= 12; ++s) {
             if (watched == udFBTuner[s]) {
                 m_state.TunerEditEnabled = true;
                 m_state.UpdateDisplay = true;
-                gate() = true;
+                setGate(true);
             }
             if (watched == Text1[s]) {
                 Text1_Click(static_cast<int>(s));
@@ -726,7 +726,7 @@ bool QXPanels::eventFilter(QObject *watched, QEvent *event)
             else
                 m_formulaKeyState = 0;
             if (m_formulaKeyState != 0)
-                gate() = true;
+                setGate(true);
         }
     } else if (type == QEvent::KeyRelease) {
         auto *key = static_cast<QKeyEvent *>(event);
@@ -745,9 +745,9 @@ bool QXPanels::eventFilter(QObject *watched, QEvent *event)
             }
             if (watched == Combo4) {
                 if (k == Qt::Key_Up && list->currentIndex() > 0)
-                    gate() = true;
+                    setGate(true);
                 if (k == Qt::Key_Down && list->currentIndex() < list->count() - 1)
-                    gate() = true;
+                    setGate(true);
             }
         }
     }
@@ -784,11 +784,25 @@ ChordDiagramWindow *QXPanels::chordWindow() const
     return m_ctx.chordDiagram();
 }
 
-bool &QXPanels::gate()
+bool QXPanels::gateOpen() const
 {
-    if (ChordDiagramWindow *cd = chordWindow())
-        return cd->StartupComplete;
+    if (const ChordDiagramWindow *cd = chordWindow())
+        return cd->StartupComplete();
     return m_noGate;
+}
+
+void QXPanels::setGate(bool open)
+{
+    ChordDiagramWindow *cd = chordWindow();
+    if (!cd) {
+        m_noGate = open;
+        return;
+    }
+    RegenerationHold hold = cd->holdRegeneration();
+    if (open)
+        hold.release();
+    else
+        hold.keepClosed();
 }
 
 void QXPanels::generate()

@@ -159,8 +159,8 @@ void QXPanels::capoRelease(int index, int button, double x, double y)
             for (int s = 1; s <= f.NumStrings && s <= 12; ++s)
                 UpdateTransposeLabel(1, static_cast<int16_t>(s));
         if (ChordDiagramWindow *cd = chordWindow())
-            cd->CurChordHL = 1;
-        gate() = true;
+            cd->setCurChordHL(1);
+        setGate(true);
         generate();
         updateSD();
     }

@@ -64,7 +64,7 @@ void QXPanels::LoadNewInstrument()
     const std::string instrument = f.CurrentInstrument;
 
     step([&] { LayOutInstrument(m_layout, N, neck); });
-    step([&] { gate() = false; });
+    step([&] { setGate(false); });
     step([&] { p.FretboardOrientation = "RU"; });
     step([&] { applyLayout(); });
     step([&] { fraInstrument->setTitle(toQ(f.CurrentInstrument)); });
@@ -173,7 +173,7 @@ void QXPanels::LoadNewInstrument()
     step([&] { Combo5->setCurrentIndex(0); });
     step([&] {
         if (ChordDiagramWindow *cd = chordWindow())
-            cd->CurChordHL = 1;
+            cd->setCurChordHL(1);
         c.voicings.CurrentChordIndex = 1;
     });
     step([&] {
@@ -188,10 +188,10 @@ void QXPanels::LoadNewInstrument()
     });
     step([&] { DrawFretBoard(0, f.NeckFretCount); });
     step([&] {
-        gate() = true;
+        setGate(true);
         generate();
         if (ChordDiagramWindow *cd = chordWindow())
-            cd->CurChordHL = 1;
+            cd->setCurChordHL(1);
         c.voicings.CurrentChordIndex = 1;
     });
 }
@@ -456,18 +456,18 @@ void QXPanels::udCGW_Change(int index)
         const int from = udCGW[1]->value();
         const int to = udCGW[2]->value();
         if (index == 1 && from < to) {
-            gate() = false;
+            setGate(false);
             udCGW[1]->setValue(to);
-            gate() = true;
+            setGate(true);
         } else if (index == 2 && to > from) {
-            gate() = false;
+            setGate(false);
             udCGW[2]->setValue(from);
-            gate() = true;
+            setGate(true);
         }
         DrawFretBoard(0, f.NeckFretCount);
-        if (gate()) {
+        if (gateOpen()) {
             if (ChordDiagramWindow *cd = chordWindow())
-                cd->CurChordHL = 1;
+                cd->setCurChordHL(1);
             generate();
             updateSD();
         }
@@ -494,9 +494,9 @@ void QXPanels::udCGW_Change(int index)
     ClampCgw(p.CgwFirstFret, p.CgwSpan, f.NeckFretCount, c.shell.CgwSpanLimits[0]);
     markFretLabels();
     DrawFretBoard(0, f.NeckFretCount);
-    if (gate()) {
+    if (gateOpen()) {
         if (ChordDiagramWindow *cd = chordWindow())
-            cd->CurChordHL = 1;
+            cd->setCurChordHL(1);
         updateSD();
     }
 }
@@ -513,24 +513,24 @@ void QXPanels::ChangeCgwSpan(int16_t span)
     DrawCGW();
     const int16_t frets = std::max<int16_t>(c.foundation.DiagramFrets, p.CgwSpan);
     if (ChordDiagramWindow *cd = chordWindow()) {
-        cd->NumFrets = frets;
-        cd->CurChordHL = 1;
+        cd->setNumFrets(frets);
+        cd->setCurChordHL(1);
     }
     c.voicings.CurrentChordIndex = 1;
-    const bool wasOpen = gate();
-    gate() = true;
+    const bool wasOpen = gateOpen();
+    setGate(true);
     generate();
     updateSD();
-    gate() = wasOpen;
+    setGate(wasOpen);
 }
 
 void QXPanels::RedrawFretboardAndChords()
 {
     DrawFretBoard(0, m_ctx.foundation.NeckFretCount);
     if (ChordDiagramWindow *cd = chordWindow())
-        cd->CurChordHL = 1;
+        cd->setCurChordHL(1);
     // The gate opens before the generation, so that it runs.
-    gate() = true;
+    setGate(true);
     generate();
 }
 
@@ -592,14 +592,14 @@ void QXPanels::Image9_MouseUp(int, double, double)
     p.NumFrets = frets;
     ChordDiagramWindow *cd = chordWindow();
     if (cd) {
-        cd->NumFrets = frets;
-        cd->CurChordHL = 1;
+        cd->setNumFrets(frets);
+        cd->setCurChordHL(1);
     }
     c.voicings.CurrentChordIndex = 1;
-    gate() = true;
+    setGate(true);
     generate();
     updateSD();
-    gate() = false;
+    setGate(false);
 }
 
 void QXPanels::Image8_MouseMove(int button, double x, double)
@@ -642,9 +642,9 @@ void QXPanels::Image8_MouseUp(int, double, double)
     ClampCgw(p.CgwFirstFret, span, c.foundation.NeckFretCount, c.shell.CgwSpanLimits[0]);
     if (p.CgwFirstFret != m_lastSliderFirstFret) {
         if (ChordDiagramWindow *cd = chordWindow())
-            cd->CurChordHL = 1;
+            cd->setCurChordHL(1);
         c.voicings.CurrentChordIndex = 1;
-        gate() = true;
+        setGate(true);
         generate();
         updateSD();
     }

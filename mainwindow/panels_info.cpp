@@ -53,7 +53,7 @@ void QXPanels::takeVoicing(size_t i, ChordDiagramWindow *cd, ChordDiagramRecord 
     r.IntervalsShown = m_ctx.voicings.VoicingIntervals[i];
     r.Intervals = m_ctx.voicings.VoicingIntervals[i];
     // The names the last generation was made with.
-    r.TuningNames = cd ? cd->CurrentTuningNames : tuningNoteNames();
+    r.TuningNames = cd ? cd->CurrentTuningNames() : tuningNoteNames();
     const int t = tuningIndex();
     if (t >= 0 && static_cast<size_t>(t) < f.TuningTable.size())
         r.TuningNotes = TuningNotesText(f.TuningTable[static_cast<size_t>(t)], f.NumStrings);
@@ -140,9 +140,8 @@ void QXPanels::MatchScales(QTextEdit *box, const std::string &intervals)
     end.movePosition(QTextCursor::End);
     end.insertText(toQ(ReplaceAll(added, "\r\n", "\n")), QTextCharFormat());
     // The chord information window appends its poly-chord analysis.
-    if (QWidget *info = m_ctx.window("frmChordInfo"))
-        if (info->metaObject()->indexOfMethod("ListPolyChords(QTextEdit*)") >= 0)
-            QMetaObject::invokeMethod(info, "ListPolyChords", Qt::DirectConnection, Q_ARG(QTextEdit *, box));
+    if (auto *info = dynamic_cast<ChordInfoWindow *>(m_ctx.window("frmChordInfo")))
+        info->ListPolyChords(box);
     const std::string text = fromQ(box->toPlainText());
     for (const TextRun &run : ChordInformationFormats(text)) {
         QTextCursor cur(box->document());

@@ -84,8 +84,8 @@ void QXPanels::Combo4_click()
     if (Trim(fromQ(Combo5->currentText())) == "User Modified" && m_ctx.chord.Formulas.FormulaCount > 0)
         ShowFormulaMatches(m_ctx.chord.Formulas.record(m_ctx.chord.Formulas.FormulaCount).Encoding);
     if (ChordDiagramWindow *cd = chordWindow())
-        cd->CurChordHL = 1;
-    if (gate()) {
+        cd->setCurChordHL(1);
+    if (gateOpen()) {
         generate();
         updateSD();
     }
@@ -125,12 +125,12 @@ void QXPanels::Combo5_Click()
     updateChordWindowOptions();
     DrawFretBoard(0, m_ctx.foundation.NeckFretCount);
     if (ChordDiagramWindow *cd = chordWindow())
-        cd->CurChordHL = 1;
-    if (gate()) {
+        cd->setCurChordHL(1);
+    if (gateOpen()) {
         generate();
         updateSD();
     }
-    gate() = false;
+    setGate(false);
 }
 
 void QXPanels::Combo6_Click()
@@ -165,12 +165,12 @@ void QXPanels::Combo6_Click()
     DrawFretBoard(0, m_ctx.foundation.NeckFretCount);
     updateChordWindowOptions();
     if (ChordDiagramWindow *cd = chordWindow())
-        cd->CurChordHL = 1;
-    if (gate()) {
+        cd->setCurChordHL(1);
+    if (gateOpen()) {
         generate();
         updateSD();
     }
-    gate() = false;
+    setGate(false);
 }
 
 void QXPanels::FillAddBassList()
@@ -213,18 +213,18 @@ void QXPanels::LoadFormulasToFormulaList()
 
 void QXPanels::ckbChordFilter_Click(int)
 {
-    if (!gate())
+    if (!gateOpen())
         return;
     LoadFormulasToFormulaList();
-    gate() = false;
+    setGate(false);
 }
 
 void QXPanels::chkCompleteForm_Click()
 {
-    if (!gate())
+    if (!gateOpen())
         return;
     LoadFormulasToFormulaList();
-    gate() = false;
+    setGate(false);
 }
 
 // ---- formula bar ----------------------------------------------------------------
@@ -293,10 +293,10 @@ void QXPanels::Label8_Click(int index)
         UpdateFormulaBar(1);
         DrawFretBoard(0, m_ctx.foundation.NeckFretCount);
         if (Combo5->count() > 0 && Combo5->currentIndex() == Combo5->count() - 1) {
-            gate() = true;
+            setGate(true);
             generate();
             updateSD();
-            gate() = true;
+            setGate(true);
         } else if (Combo5->count() > 0) {
             Combo5->setCurrentIndex(Combo5->count() - 1);
         }

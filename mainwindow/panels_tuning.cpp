@@ -84,13 +84,13 @@ void QXPanels::Combo2_Click()
     cmdDeleteTuning->setVisible(fromQ(Combo2->currentText()).rfind(kUserTuningPrefix, 0) == 0);
     // The order of the strings follows the tuning in force.
     CreateLow2HiList(static_cast<int16_t>(t));
-    if (gate()) {
+    if (gateOpen()) {
         DrawFretBoard(0, c.foundation.NeckFretCount);
         generate();
     }
     writeTuningIndex();
     if (ChordDiagramWindow *cd = chordWindow())
-        cd->CurChordHL = 1;
+        cd->setCurChordHL(1);
     p.UpdateDisplay = true;
     p.TunerEditEnabled = true;
     // The whole-neck diagram shows the new open strings too.
@@ -180,7 +180,7 @@ void QXPanels::cmdDeleteTuning_Click()
         Combo2->setCurrentIndex(-1);
     }
     f.TuningCount = static_cast<int16_t>(f.TuningCount - 1);
-    gate() = true;
+    setGate(true);
     Combo2->setCurrentIndex(k < Combo2->count() ? k : Combo2->count() - 1);
     f.UserTuningCount = static_cast<int16_t>(f.UserTuningCount - 1);
     if (WriteETuningFile(f, UserTuningPath(f.CurrentInstrument), f.TuningCount - f.UserTuningCount) !=
@@ -218,12 +218,12 @@ void QXPanels::udNumBassStrs_Change()
     CreateLow2HiList(static_cast<int16_t>(tuningIndex()));
     if (Combo6->currentIndex() <= 0)
         return;
-    if (!gate())
+    if (!gateOpen())
         return;
     DrawFretBoard(0, c.foundation.NeckFretCount);
     generate();
     updateSD();
-    gate() = false;
+    setGate(false);
 }
 
 // ---- string tuners -------------------------------------------------------------------
@@ -301,7 +301,7 @@ void QXPanels::imgUp_Click(int s)
     UpDown *tuner = udFBTuner.at(static_cast<size_t>(s));
     if (tuner->value() < 200) {
         stepTuner(s, 1);
-        gate() = true;
+        setGate(true);
     }
 }
 
@@ -314,7 +314,7 @@ void QXPanels::imgDown_Click(int s)
     if (tuner->value() == 0)
         return;
     stepTuner(s, -1);
-    gate() = true;
+    setGate(true);
 }
 
 void QXPanels::stepTuner(int s, int direction)

@@ -38,8 +38,8 @@ public:
     virtual int16_t CgwSpan() const = 0;
     virtual void SetCgwSpan(int16_t span) = 0;
     // Element 0 the largest, element 1 the smallest span.
-    virtual std::array<int16_t, 2> CgwSpanLimits() const { return {6, 1}; }
-    virtual std::string DpiSuffix() const { return std::string(); }
+    virtual std::array<int16_t, 2> CgwSpanLimits() const = 0;
+    virtual std::string DpiSuffix() const = 0;
     // The main window's patch list (null without one).
     virtual PatchList *patchList() = 0;
     // The main window's instrument switch, by instrument menu index.

@@ -24,7 +24,7 @@
 #include "shell/pictures.h"
 #include "theory/chorddata.h"
 #include "theory/voicingtext.h"
-#include "voicings/voicingdrag.h"
+#include "voicings/drag/voicingdrag.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -448,14 +448,19 @@ bool frmChordPage::lefty() const
 
 // ---- Adding ----------------------------------------------------------------------
 
-void frmChordPage::addChord()
+void frmChordPage::addChord(const ChordDiagramRecord &chord)
 {
     PageInstrument inst;
     inst.StringFirstFret = m_ctx.foundation.StringFirstFret;
     inst.StringLineWeights = m_ctx.foundation.StringLineWeights;
     inst.DiagramFrets = m_ctx.foundation.DiagramFrets;
     const bool wasEmpty = m_page.NumChords < 1;
-    if (AddChordToPage(m_page, m_ctx.CurrentChordRecord, inst) == AddOutcome::Duplicate) {
+    ChordDiagramRecord record = chord;
+    const AddOutcome outcome = AddChordToPage(m_page, record, inst);
+    // The chord in hand keeps the number the page gave it.
+    if (&chord == &m_ctx.CurrentChordRecord)
+        m_ctx.CurrentChordRecord.VoicingNumber = record.VoicingNumber;
+    if (outcome == AddOutcome::Duplicate) {
         dialogs::msgBox("This exact chord is already in the chord page!", dialogs::OkOnly, "Add Chord to Chord Page",
                         this);
         return;

@@ -46,12 +46,12 @@ public:
     PageModel &pageModel() override { return m_page; }
     void ReadEChordPage(PageProgress &progress) override;
     bool SaveEChordPage() override;
+    // Appends the chord to the page (the chord diagram window's
+    // CopyChordToCP hands on CurrentChordRecord).
+    void addChord(const ChordDiagramRecord &chord) override;
 
     void Form_Load();
     AppContext &context() { return m_ctx; }
-    // Appends CurrentChordRecord to the page (the chord diagram window's
-    // CopyChordToCP calls it).
-    Q_INVOKABLE void addChord();
     void DisplayChords4();
     void Option7_Click(int16_t index);
     void RefreshPage();

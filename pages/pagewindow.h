@@ -1,21 +1,7 @@
-// What the chord page window offers the page and book commands: its page
-// (PageChords, NumChords, FullFilename, ChordPageName) and its read and
-// save. The window itself implements this.
+// The chord page window's interface `ChordPageWindow` is in
+// shell/interfaces.h beside the other windows' (the chord diagram window
+// hands it chords); this brings the page types its operations name.
 #pragma once
 
 #include "pages/file/pagefile.h"
-
-namespace qx {
-
-class ChordPageWindow {
-public:
-    static constexpr const char *WindowName = "frmChordPage";
-    virtual ~ChordPageWindow() = default;
-    virtual PageModel &pageModel() = 0;
-    // Reads FullFilename into the page, moving the given progress indicator.
-    virtual void ReadEChordPage(PageProgress &progress) = 0;
-    // Saves the page under ChordPageName: true when the file was written.
-    virtual bool SaveEChordPage() = 0;
-};
-
-} // namespace qx
+#include "shell/interfaces.h"

@@ -173,7 +173,7 @@ void QXMain::mnuChordDiagramItem_Click(int16_t index)
     ChordDiagramWindow *cd = c.chordDiagram();
     if (!panels)
         return;
-    const int16_t hl = cd ? cd->CurChordHL : 0;
+    const int16_t hl = cd ? cd->CurChordHL() : 0;
     auto imageAction = [&](int16_t action) {
         if (c.hooks.ChordImageAction)
             c.hooks.ChordImageAction(c, action);

@@ -182,10 +182,10 @@ void QXMain::loadSplash(LoadRun &r)
     Step([&] { Need(m_splash.data())->ProgressBar1->setVisible(true); });
     Step([&] { Need(m_splash.data())->ProgressBar1->setValue(1); });
     Step([&] { Need(m_splash.data())->lblStatus->setText(QStringLiteral("Initializing...")); });
-    // The regeneration gate closes; the window itself loads at step 11.
+    // Regeneration closes; the window itself loads at step 11.
     Step([&] {
         if (ChordDiagramWindow *cd = c.chordDiagram())
-            cd->StartupComplete = false;
+            cd->holdRegeneration().keepClosed();
     });
     Step([&] { setWindowIcon(QIcon(QPixmap::fromImage(Icon16(pictureName(Pic::MainIcon))))); });
     Step([&] { sh.ChordPageOpen = false; });
@@ -293,7 +293,7 @@ void QXMain::loadFormulas(LoadRun &r)
     r.cd = needChordWindow();
     ChordDiagramWindow *cd = r.cd;
     if (cd)
-        Step([&] { cd->CurChordHL = -1; });
+        Step([&] { cd->setCurChordHL(-1); });
     Step([&] {
         m_chordSize = 0;
         m_chordSize = StrictToInt16(c.getSetting("Preferences", "ChordSize", "0"));
@@ -470,19 +470,19 @@ void QXMain::loadFirstVoicings(LoadRun &r)
     ChordDiagramWindow *cd = r.cd;
     progressPlus(1);
     if (cd)
-        Step([&] { cd->CurChordHL = 1; });
+        Step([&] { cd->setCurChordHL(1); });
     Step([&] { c.voicings.CurrentChordIndex = 1; });
     progressPlus(1);
     Yield();
     if (cd) {
-        Step([&] { cd->StartupComplete = true; });
+        Step([&] { cd->holdRegeneration().release(); });
         Step([&] { cd->Option7_Click(m_chordSize); });
         Step([&] { cd->CreateChords(); });
         Step([&] {
             int32_t first = 0;
             cd->DisplayChords(first);
         });
-        Step([&] { cd->CurChordHL = 1; });
+        Step([&] { cd->setCurChordHL(1); });
     }
     Step([&] { c.voicings.CurrentChordIndex = 1; });
     progressPlus(1);
@@ -543,7 +543,7 @@ void QXMain::loadClosing(LoadRun &r)
             c.windows.unload(m_splash);
     });
     if (cd)
-        Step([&] { cd->StartupComplete = true; });
+        Step([&] { cd->holdRegeneration().release(); });
 }
 
 void QXMain::loadBranding(LoadRun &)

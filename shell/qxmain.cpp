@@ -505,7 +505,7 @@ int16_t QXMain::selectedPatch() const
 void QXMain::setChordDiagramNumFrets(int16_t frets)
 {
     if (ChordDiagramWindow *cd = m_ctx.chordDiagram())
-        cd->NumFrets = frets;
+        cd->setNumFrets(frets);
 }
 
 void QXMain::setChordWindowFullGrid(bool fullGrid)

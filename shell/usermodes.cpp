@@ -20,6 +20,27 @@ struct NoChordWindow : ChordDiagramWindow {
     void CopyChordToCP() override {}
     void UpdateBassAndLeadToneOptions() override {}
     void UpdateInversionLabels() override {}
+    bool StartupComplete() const override { return false; }
+    RegenerationHold holdRegeneration() override { return RegenerationHold(); }
+    void showVoicing(const std::string &) override {}
+    int16_t CurChordHL() const override { return 0; }
+    int16_t NumFrets() const override { return 0; }
+    std::string CurrentTuningNames() const override { return {}; }
+    ChordWindowOptions options() const override { return {}; }
+    bool generating() const override { return false; }
+    std::string title() const override { return {}; }
+    void setCurChordHL(int16_t) override {}
+    void setNumFrets(int16_t) override {}
+    void showChordPageIcon() override {}
+    void selectChordSize(int16_t) override {}
+    void setClickPlay(int16_t) override {}
+    void FillCurrentChordRecord() override {}
+    void clearInversionsForAddedBass() override {}
+    void setVoicingFilters(const VoicingFilterChange &) override {}
+    void showVoicingFilters(const VoicingFilterVisibility &) override {}
+    void clearBassRootBoxes() override {}
+    void clearLeadToneBoxes() override {}
+    void resetDisplayOptions(bool) override {}
 };
 
 } // namespace
@@ -85,7 +106,7 @@ void QXMain::mnuModeItem_Click(int16_t index)
     if (p)
         p->DrawCGW();
     // The formula list follows the mode only while the gate is open.
-    if (cd && cd->StartupComplete && p)
+    if (cd && cd->StartupComplete() && p)
         p->LoadFormulasToFormulaList();
 }
 

@@ -17,7 +17,7 @@
 #include "shell/arrange.h"
 #include "shell/docking.h"
 #include "shell/pictures.h"
-#include "voicings/voicingdrag.h"
+#include "voicings/drag/voicingdrag.h"
 #include "resources/picturenames.h"
 
 #include <QAction>
@@ -464,12 +464,12 @@ bool frmChordDiagram::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusIn) {
         for (QRadioButton *o : Option7)
             if (watched == o)
-                StartupComplete = true;
+                m_startupComplete = true;
         if (watched == chkOpen || watched == chkMuted)
-            StartupComplete = true;
+            m_startupComplete = true;
         for (int i = 0; i < 12; ++i)
             if (watched == chkBassRoot[static_cast<size_t>(i)] || watched == chkLeadTone[static_cast<size_t>(i)])
-                StartupComplete = false;
+                m_startupComplete = false;
     } else if (watched == imgChord && (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove ||
                                        event->type() == QEvent::Drop)) {
         auto *e = static_cast<QDropEvent *>(event);
@@ -563,7 +563,7 @@ void frmChordDiagram::Form_Load()
         cmdPlayChord->setIcon(QIcon(QPixmap::fromImage(ProgramPicture(pictureName(Pic::PickBLue16)))));
     });
     step(8, [&] {
-        StartupComplete = true;
+        m_startupComplete = true;
         CreateChords();
     });
     step(9, [&] {
@@ -574,14 +574,14 @@ void frmChordDiagram::Form_Load()
 
 void frmChordDiagram::Option7_Click(int16_t index)
 {
-    if (!StartupComplete)
+    if (!m_startupComplete)
         return;
     m_ctx.saveSetting("Preferences", "ChordSize", std::to_string(index));
     if (index >= 0 && index <= 2) {
         DiagramState &d = m_ctx.diagrams;
         DiagramParams &p = d.ChordWindowParams;
         const DiagramSize &z = DiagramSizeOf(index);
-        NumFrets = std::max<int16_t>(m_ctx.foundation.DiagramFrets, m_link->cgwWidth());
+        m_numFrets = std::max<int16_t>(m_ctx.foundation.DiagramFrets, m_link->cgwWidth());
         StringSpacing = z.StringSpacing;
         FretSpacing = z.FretSpacing;
         d.DiagramRows = z.Rows;
@@ -623,20 +623,20 @@ void frmChordDiagram::Option7_Click(int16_t index)
         runLogged(m_ctx.foundation, kObject, "Option7_Click", [&] {
             DiagramEnv env = makeEnv();
             LayoutInput in;
-            in.FretsShown = NumFrets;
+            in.FretsShown = m_numFrets;
             in.StringCount = m_ctx.foundation.NumStrings;
             in.SurfaceWidth = Picture1->scaleWidth() - twipsOf(VScroll1->width());
             in.SurfaceHeight = Picture1->scaleHeight();
             in.StringSpacing = StringSpacing;
             in.FretSpacing = FretSpacing;
             in.Intervals = m_ctx.voicings.VoicingIntervals.at(static_cast<size_t>(current));
-            in.TuningNames = CurrentTuningNames;
+            in.TuningNames = m_currentTuningNames;
             in.ChordName = m_ctx.voicings.CurrentChordName;
             in.FretPositionText = std::to_string(m_link->fretWindow().firstFret);
             layOutPage(*this, d, env, Picture1->surface(), p, std::move(in));
         });
     }
-    if (CurChordHL >= 0) {
+    if (m_curChordHL >= 0) {
         int32_t first = VScroll1->value();
         DisplayChords(first);
     }
@@ -690,7 +690,7 @@ void frmChordDiagram::applyResizeRules(int outerWidth, int outerHeight)
     const int16_t size = ToInt16(Val(m_ctx.getSetting("Preferences", "ChordSize", "")));
     if (size >= 0 && size <= 2)
         Option7[static_cast<size_t>(size)]->setChecked(true);
-    StartupComplete = true;
+    m_startupComplete = true;
     Option7_Click(size);
     std::string all;
     RepositionDockedWindows(m_ctx, all);
@@ -800,13 +800,33 @@ void frmChordDiagram::setBoxBold(QCheckBox *box, bool bold)
     box->setFont(f);
 }
 
+RegenerationHold frmChordDiagram::holdRegeneration()
+{
+    return RegenerationHold(this, m_startupComplete, [this](bool open) { m_startupComplete = open; });
+}
+
+void frmChordDiagram::showVoicing(const std::string &voicing)
+{
+    FindChordMatchStr = voicing;
+    FindChordMatchIndex = 1;
+    FindChordMatch = true;
+    m_startupComplete = true;
+    CreateChords();
+    m_curChordHL = 1;
+    // The display scrolls to the voicing the search found (or the first).
+    FindChordMatch = true;
+    int32_t first = FindChordMatchIndex;
+    DisplayChords(first);
+    m_startupComplete = false;
+}
+
 void frmChordDiagram::regenerate()
 {
-    StartupComplete = true;
+    m_startupComplete = true;
     CreateChords();
     int32_t first = 0;
     DisplayChords(first);
-    StartupComplete = false;
+    m_startupComplete = false;
 }
 
 void frmChordDiagram::chkCompleteChord_Click()
@@ -885,7 +905,7 @@ void frmChordDiagram::chkIncompltChord_Click()
 
 void frmChordDiagram::chkCorewise_Click()
 {
-    StartupComplete = true;
+    m_startupComplete = true;
     // Any optional tone at all makes the box matter.
     const FormulaRecord *f = selectedFormula();
     if (!f || Trim(f->OptionalIntervals).empty())
@@ -1072,7 +1092,7 @@ ChordRequest frmChordDiagram::chordRequest() const
 void frmChordDiagram::CreateChords()
 {
     // A closed gate leaves the voicings shown as they are.
-    if (!StartupComplete)
+    if (!m_startupComplete)
         return;
     // A request during a run stops it at its next yield; the run then
     // starts once more with what the windows hold by then.
@@ -1119,7 +1139,7 @@ void frmChordDiagram::runGeneration()
         ProgressBar1->hide();
         cmdCanChordGen->hide();
     };
-    RunGeneration(m_ctx.foundation, chordRequest(), searchInputs(), out, CurrentTuningNames, Estimate, hooks, view);
+    RunGeneration(m_ctx.foundation, chordRequest(), searchInputs(), out, m_currentTuningNames, Estimate, hooks, view);
 }
 
 // ---- The page -----------------------------------------------------------------------
@@ -1237,13 +1257,13 @@ void frmChordDiagram::DisplayChords(int32_t &first)
         const double width = Picture1->scaleWidth() - twipsOf(VScroll1->width());
         const double height = Picture1->scaleHeight();
         LayoutInput in;
-        in.FretsShown = NumFrets;
+        in.FretsShown = m_numFrets;
         in.StringCount = m_ctx.foundation.NumStrings;
         in.SurfaceWidth = width;
         in.SurfaceHeight = height;
         in.StringSpacing = StringSpacing;
         in.FretSpacing = FretSpacing;
-        in.TuningNames = CurrentTuningNames;
+        in.TuningNames = m_currentTuningNames;
         in.ChordName = v.CurrentChordName;
         in.FretPositionText = std::to_string(m_link->fretWindow().firstFret);
         if (!incomplete) {
@@ -1281,23 +1301,23 @@ void frmChordDiagram::DisplayChords(int32_t &first)
     step(12, [&] {
         DiagramEnv env = makeEnv();
         int16_t last = static_cast<int16_t>(std::min<int32_t>(PageSize, v.VoicingCount));
-        DrawChord(env, DiagramCellTable, Picture1->surface(), m_link->highString(), m_link->lowString(), p, NumFrets,
+        DrawChord(env, DiagramCellTable, Picture1->surface(), m_link->highString(), m_link->lowString(), p, m_numFrets,
                   StringSpacing, FretSpacing, GridWidth, GridHeight, CellWidth, CellHeight, incomplete, GridLeft,
                   GridTop, 1, last, m_ctx.foundation.StringFirstFret);
         Picture1->update();
     });
     step(13, [&] {
-        CurChordHL = static_cast<int16_t>(std::max<int32_t>(first - PageFirst + 1, 1));
-        const auto cell = static_cast<size_t>(CurChordHL);
+        m_curChordHL = static_cast<int16_t>(std::max<int32_t>(first - PageFirst + 1, 1));
+        const auto cell = static_cast<size_t>(m_curChordHL);
         const ChordBox box = cell < DiagramCellTable.size() ? DiagramCellTable[cell] : ChordBox{};
         v.CurrentChordIndex = box.ChordIndex;
         DiagramEnv env = makeEnv();
         ChordBoxInput in;
         in.Columns = d.DiagramCols;
         in.Rows = d.DiagramRows;
-        in.HighlightIndex = CurChordHL;
+        in.HighlightIndex = m_curChordHL;
         in.ChordIndex = v.CurrentChordIndex;
-        in.FretsShown = NumFrets;
+        in.FretsShown = m_numFrets;
         in.StringCount = m_ctx.foundation.NumStrings;
         in.RangeTopString = m_link->highString();
         in.RangeBottomString = m_link->lowString();
@@ -1309,7 +1329,7 @@ void frmChordDiagram::DisplayChords(int32_t &first)
         in.x = box.Left;
         in.y = box.Top;
         const ChordBoxSelection sel = gDrawChordBox(env, DiagramCellTable, Picture1->surface(), p, in);
-        CurChordHL = sel.HighlightIndex;
+        m_curChordHL = sel.HighlightIndex;
         v.CurrentChordIndex = sel.ChordIndex;
         Picture1->update();
     });
@@ -1330,7 +1350,7 @@ void frmChordDiagram::VScroll1_Change()
     PageFirst = static_cast<int16_t>(VScroll1->value());
     runLogged(m_ctx.foundation, kObject, "VScroll1_Change", [&] { LoadVoicingPage(); });
     Picture1->clear();
-    CurChordHL = 1;
+    m_curChordHL = 1;
     int32_t first = VScroll1->value();
     DisplayChords(first);
     if (VScroll1->isVisible() && cmdPlayChord->isVisible())
@@ -1342,7 +1362,7 @@ void frmChordDiagram::VScroll1_Change()
 void frmChordDiagram::Toolbar1_ButtonClick(const std::string &tag)
 {
     auto imageCommand = [&](int16_t action, const char *title) {
-        if (m_ctx.voicings.CurrentChordIndex < 0 || CurChordHL < 1) {
+        if (m_ctx.voicings.CurrentChordIndex < 0 || m_curChordHL < 1) {
             dialogs::msgBox("No current chord!", dialogs::OkOnly, title, this);
             return;
         }
@@ -1427,7 +1447,7 @@ void frmChordDiagram::FillCurrentChordRecord()
     r.Voicing = Trim(v.VoicingList.at(k));
     r.IntervalsShown = Trim(v.VoicingIntervals.at(k));
     r.Intervals = Trim(v.VoicingIntervals.at(k));
-    r.TuningNames = Trim(CurrentTuningNames);
+    r.TuningNames = Trim(m_currentTuningNames);
     r.SpareText = "";
     const int16_t t = m_link->tuningIndex();
     r.TuningNotes = TuningNotesText(f.TuningTable.at(static_cast<size_t>(t)), n);
@@ -1475,10 +1495,8 @@ void frmChordDiagram::CopyChordToCP()
         r.UserLabel2 = "";
         r.StringLineWeight = before.StringLineWeight;
         ImageChordRecord = image;
-        // The chord page takes the record through its addChord.
-        if (QWidget *page = m_ctx.window("frmChordPage")) {
-            QMetaObject::invokeMethod(page, "addChord");
-        }
+        if (auto *page = dynamic_cast<ChordPageWindow *>(m_ctx.window(ChordPageWindow::WindowName)))
+            page->addChord(r);
         if (m_ctx.midi)
             m_ctx.midi->MidiClickNote();
     });
@@ -1521,16 +1539,16 @@ void frmChordDiagram::Picture1_MouseDown(int button, int, double x, double y)
     Picture1->unsetCursor();
     runLogged(m_ctx.foundation, kObject, "Picture1_MouseDown", [&] {
         m_link->CollapseCapo();
-        if (CurChordHL < 1)
-            CurChordHL = 1;
+        if (m_curChordHL < 1)
+            m_curChordHL = 1;
         DiagramEnv env = makeEnv();
         DiagramState &d = m_ctx.diagrams;
         ChordBoxInput in;
         in.Columns = d.DiagramCols;
         in.Rows = d.DiagramRows;
-        in.HighlightIndex = CurChordHL;
+        in.HighlightIndex = m_curChordHL;
         in.ChordIndex = m_ctx.voicings.CurrentChordIndex;
-        in.FretsShown = NumFrets;
+        in.FretsShown = m_numFrets;
         in.StringCount = m_ctx.foundation.NumStrings;
         in.RangeTopString = m_ctx.foundation.NumStrings;
         in.RangeBottomString = 1;
@@ -1543,7 +1561,7 @@ void frmChordDiagram::Picture1_MouseDown(int button, int, double x, double y)
         in.y = static_cast<float>(RoundHalfEven(y));
         const ChordBoxSelection sel =
             gDrawChordBox(env, DiagramCellTable, Picture1->surface(), d.ChordWindowParams, in);
-        CurChordHL = sel.HighlightIndex;
+        m_curChordHL = sel.HighlightIndex;
         m_ctx.voicings.CurrentChordIndex = sel.ChordIndex;
         Picture1->update();
     });
@@ -1602,7 +1620,7 @@ void frmChordDiagram::Picture1_MouseUp(int button, int, double, double)
         shpSong->hide();
         showChordPageIcon();
         runLogged(m_ctx.foundation, kObject, "Picture1_MouseUp", [&] {
-            m_link->cd2SCD(CurChordHL);
+            m_link->cd2SCD(m_curChordHL);
             if (m_ctx.hooks.ChordImageAction)
                 m_ctx.hooks.ChordImageAction(m_ctx, 2);
         });

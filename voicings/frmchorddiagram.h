@@ -67,6 +67,14 @@ public:
     ChordDiagramRecord &ImageChordRecord;
 
     // ChordDiagramWindow.
+    bool StartupComplete() const override { return m_startupComplete; }
+    RegenerationHold holdRegeneration() override;
+    void showVoicing(const std::string &voicing) override;
+    int16_t CurChordHL() const override { return m_curChordHL; }
+    int16_t NumFrets() const override { return m_numFrets; }
+    std::string CurrentTuningNames() const override { return m_currentTuningNames; }
+    void setCurChordHL(int16_t cell) override { m_curChordHL = cell; }
+    void setNumFrets(int16_t frets) override { m_numFrets = frets; }
     void CreateChords() override;
     void DisplayChords(int32_t &first) override;
     void Option7_Click(int16_t index) override;
@@ -185,6 +193,22 @@ protected:
 private:
     AppContext &m_ctx;
     std::unique_ptr<MainWindowLink> m_link;
+    // The regeneration gate, the highlighted cell and the frets a diagram
+    // shows (read and set through the interface).
+    bool m_startupComplete = false;
+    int16_t m_curChordHL = 0;
+    int16_t m_numFrets = 0;
+    // A pending request to show one voicing: the search notes its number.
+    bool FindChordMatch = false;
+    std::string FindChordMatchStr;
+    int32_t FindChordMatchIndex = 0;
+    // The generator's stop request and its estimate of combinations.
+    bool CancelCG = false;
+    int64_t Estimate = 0;
+    // How many voicings the last generation left in VoicingList, and the
+    // open-string names of its tuning.
+    int16_t VoicingCacheCount = 0;
+    std::string m_currentTuningNames;
     // True once any size has been applied with Lg: names stay bold.
     bool m_nameBold = false;
     bool m_running = false;

@@ -17,7 +17,7 @@
 #include "shell/pictures.h"
 #include "shell/qxmain.h"
 #include "theory/spelling.h"
-#include "voicings/voicingdrag.h"
+#include "voicings/drag/voicingdrag.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -1029,7 +1029,10 @@ void fRevLookup::List2_DblClick()
     const std::string root = row.rec.Root;
     const int savedWidth = main->cgwSpinners().width;
     UpdateStrNotes();
-    cd->StartupComplete = false;
+    // Regeneration waits while the main window takes the reading; the one
+    // generation is the request to show the voicing.
+    RegenerationHold hold = cd->holdRegeneration();
+    hold.keepClosed();
     if (m_ctx.main)
         m_ctx.main->mnuModeItem_Click(2);
     main->resetChordFilters(true);
@@ -1074,7 +1077,6 @@ void fRevLookup::List2_DblClick()
                 picture(dotPictureName(Pic::Dot, fromQ(Label3[i]->text()))));
     }
     cd->UpdateBassAndLeadToneOptions();
-    cd->StartupComplete = true;
     const bool noRoot = Check2->isChecked() && row.noRoot;
     VoicingFilterChange change;
     change.noRoot = noRoot;
@@ -1084,16 +1086,7 @@ void fRevLookup::List2_DblClick()
     change.incomplete = false;
     cd->setVoicingFilters(change);
     cd->clearBassRootBoxes();
-    cd->FindChordMatchStr = RevApplyShapeText(m_marks, m_ctx.foundation.NumStrings, startFret(), m_capos.effective);
-    cd->FindChordMatchIndex = 1;
-    cd->FindChordMatch = true;
-    cd->StartupComplete = true;
-    cd->CreateChords();
-    cd->CurChordHL = 1;
-    cd->FindChordMatch = true;
-    int32_t first = cd->FindChordMatchIndex;
-    cd->DisplayChords(first);
-    cd->StartupComplete = false;
+    cd->showVoicing(RevApplyShapeText(m_marks, m_ctx.foundation.NumStrings, startFret(), m_capos.effective));
 }
 
 } // namespace qx

@@ -28,6 +28,22 @@ ChordWindowStandIn::ChordWindowStandIn()
         Option7[i] = new QRadioButton(sizes);
 }
 
+RegenerationHold ChordWindowStandIn::holdRegeneration()
+{
+    return RegenerationHold(this, gateOpen, [this](bool open) { gateOpen = open; });
+}
+
+void ChordWindowStandIn::showVoicing(const std::string &voicing)
+{
+    shownVoicing = voicing;
+    gateOpen = true;
+    CreateChords();
+    curChordHL = 1;
+    int32_t first = 1;
+    DisplayChords(first);
+    gateOpen = false;
+}
+
 ChordWindowOptions ChordWindowStandIn::options() const
 {
     ChordWindowOptions o;

@@ -1,12 +1,15 @@
 // A chord diagram window for tests of the windows around it: the option
 // boxes, frames and size options with the interface's snapshots and presets
-// on them. The generation itself is left to the test's own subclass.
+// on them, and the window's state (gate, highlight, frets, tuning names) in
+// plain members a test sets and reads. The generation itself is left to the
+// test's own subclass.
 #pragma once
 
 #include "shell/interfaces.h"
 
 #include <QWidget>
 #include <array>
+#include <string>
 
 class QCheckBox;
 class QGroupBox;
@@ -19,6 +22,18 @@ class ChordWindowStandIn : public QWidget, public ChordDiagramWindow {
 public:
     ChordWindowStandIn();
 
+    bool StartupComplete() const override { return gateOpen; }
+    RegenerationHold holdRegeneration() override;
+    // Records the voicing, then generates and displays as the window does.
+    void showVoicing(const std::string &voicing) override;
+    int16_t CurChordHL() const override { return curChordHL; }
+    int16_t NumFrets() const override { return numFrets; }
+    std::string CurrentTuningNames() const override { return tuningNames; }
+    void setCurChordHL(int16_t cell) override { curChordHL = cell; }
+    void setNumFrets(int16_t frets) override { numFrets = frets; }
+    bool generating() const override { return false; }
+    void showChordPageIcon() override {}
+    void FillCurrentChordRecord() override {}
     ChordWindowOptions options() const override;
     std::string title() const override;
     void selectChordSize(int16_t index) override;
@@ -49,6 +64,12 @@ public:
     std::array<QCheckBox *, 12> chkLeadTone{};
     QLabel *Label25 = nullptr;
     std::array<QRadioButton *, 3> Option7{};
+
+    bool gateOpen = false; // StartupComplete
+    int16_t curChordHL = 0;
+    int16_t numFrets = 0;
+    std::string tuningNames;
+    std::string shownVoicing; // the last showVoicing request
 };
 
 } // namespace qx::test

@@ -129,7 +129,7 @@ StubChordWindow::StubChordWindow(std::vector<std::string> &log) : m_log(log) {}
 
 void StubChordWindow::CreateChords()
 {
-    m_log.push_back(StartupComplete ? "CreateChords" : "CreateChords(gate closed)");
+    m_log.push_back(gateOpen ? "CreateChords" : "CreateChords(gate closed)");
 }
 
 void StubChordWindow::DisplayChords(int32_t &first)
@@ -229,7 +229,7 @@ int PanelFixture::count(const std::string &call) const
 
 bool &PanelFixture::gate()
 {
-    return chordWindow->StartupComplete;
+    return chordWindow->gateOpen;
 }
 
 int PanelFixture::rootIndex(const std::string &root) const

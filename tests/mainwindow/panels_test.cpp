@@ -100,7 +100,7 @@ TEST_F(Panels, InstrumentSwitchLaysOutAndGeneratesOnce)
     EXPECT_EQ(fx.count("CreateChords"), 1);
     EXPECT_EQ(fx.count("CreateChords(gate closed)"), 0);
     EXPECT_TRUE(fx.gate());
-    EXPECT_EQ(fx.chordWindow->CurChordHL, 1);
+    EXPECT_EQ(fx.chordWindow->curChordHL, 1);
 
     fx.clearCalls();
     fx.switchTo(Guitar12());
@@ -727,8 +727,8 @@ TEST_F(Panels, WidthChosenElsewhereMovesTheRectangleAndGenerates)
     // gate is left as it was.
     EXPECT_EQ(fx.count("CreateChords"), 1);
     EXPECT_EQ(fx.count("CreateChords(gate closed)"), 0);
-    EXPECT_EQ(fx.chordWindow->NumFrets, 6);
-    EXPECT_EQ(fx.chordWindow->CurChordHL, 1);
+    EXPECT_EQ(fx.chordWindow->numFrets, 6);
+    EXPECT_EQ(fx.chordWindow->curChordHL, 1);
     EXPECT_FALSE(fx.gate());
     // The same width again changes nothing.
     fx.clearCalls();
@@ -752,7 +752,7 @@ TEST_F(Panels, DraggingTheWindowSnapsAndGenerates)
     EXPECT_EQ(p.state().CgwFirstFret, 1);
     EXPECT_EQ(p.state().CgwSpan, 6);
     EXPECT_EQ(p.state().NumFrets, 6);
-    EXPECT_EQ(fx.chordWindow->NumFrets, 6);
+    EXPECT_EQ(fx.chordWindow->numFrets, 6);
     EXPECT_EQ(fx.count("CreateChords"), 1);
     EXPECT_FALSE(fx.gate());
     // The top edge to string 3's row.
@@ -833,7 +833,7 @@ TEST_F(Panels, ChordRecordAndInformation)
     // was made with (here those of a tuning since left) are what the record
     // takes.
     fx.chordWindow->Label25->setText("Cmaj(no 5th)");
-    fx.chordWindow->CurrentTuningNames = ":D':B:G:D:A,:D,";
+    fx.chordWindow->tuningNames = ":D':B:G:D:A,:D,";
     p.cd2SCD(1);
     const ChordDiagramRecord &r = c.CurrentChordRecord;
     EXPECT_EQ(r.Voicing.trimmed(), ":6-1:53:42:30:21:10");

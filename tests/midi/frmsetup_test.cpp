@@ -45,6 +45,7 @@ struct FakeHost : SetupHost {
         span = s;
         spansSet.push_back(s);
     }
+    std::array<int16_t, 2> CgwSpanLimits() const override { return {6, 1}; }
     std::string DpiSuffix() const override { return dpi; }
     PatchList *patchList() override { return &patchView; }
     void mnuInstrumentList_Click(int index) override { instrumentSwitches.push_back(index); }

@@ -15,7 +15,7 @@
 #include "pagechord.h"
 #include "tests/common/recordingmidi.h"
 #include "tests/common/windowfixture.h"
-#include "voicings/voicingdrag.h"
+#include "voicings/drag/voicingdrag.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -42,7 +42,7 @@ namespace qx::test {
 namespace {
 
 // The chord diagram window hands its highlighted voicing on as the real
-// one does: fills the current record and invokes the page's addChord.
+// one does: fills the current record and hands it to the page's addChord.
 class DiagramWindow : public ChordWindowStandIn {
 public:
     explicit DiagramWindow(AppContext &ctx) : m_ctx(ctx) {}
@@ -57,8 +57,8 @@ public:
             return;
         m_ctx.CurrentChordRecord = highlighted.front();
         highlighted.pop_front();
-        if (QWidget *page = m_ctx.window("frmChordPage"))
-            QMetaObject::invokeMethod(page, "addChord");
+        if (auto *page = dynamic_cast<ChordPageWindow *>(m_ctx.window(ChordPageWindow::WindowName)))
+            page->addChord(m_ctx.CurrentChordRecord);
     }
     std::deque<ChordDiagramRecord> highlighted;
 

@@ -75,8 +75,7 @@ protected:
     {
         auto *w = dynamic_cast<frmChordPage *>(ctx->loadWindow("frmChordPage"));
         for (int k = 1; k <= n; ++k) {
-            ctx->CurrentChordRecord = sheetChord(k);
-            w->addChord();
+            w->addChord(sheetChord(k));
         }
         w->pageModel().ChordPageName = "Sheet";
         ctx->shell.ChordPageModified = false;

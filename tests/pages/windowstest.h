@@ -26,8 +26,10 @@ public:
     PageModel &pageModel() override { return model; }
     void ReadEChordPage(PageProgress &progress) override;
     bool SaveEChordPage() override;
+    void addChord(const ChordDiagramRecord &chord) override { added.push_back(chord); }
 
     PageModel model;
+    std::vector<ChordDiagramRecord> added;
     int reads = 0;
     int saves = 0;
     bool failSave = false;

@@ -209,7 +209,7 @@ TEST_F(RevWindowTest, ApplyingAReadingSetsTheMainWindowAndFindsTheShape)
     EXPECT_EQ(panels->Combo6->currentText().toStdString(), "E");
     EXPECT_EQ(panels->state().CgwFirstFret, 1);
     EXPECT_EQ(panels->udCGW[0]->value(), 4); // the shape reaches row 3 only
-    EXPECT_EQ(chordWindow->FindChordMatchStr, ":60:53:42:30:21:10");
+    EXPECT_EQ(chordWindow->shownVoicing, ":60:53:42:30:21:10");
     EXPECT_EQ(count("CreateChords"), 1);
     EXPECT_EQ(count("DisplayChords(1)"), 1);
     EXPECT_FALSE(gate());
@@ -245,7 +245,7 @@ TEST_F(RevWindowTest, ApplyingAtAFretWithACapoAndARetunedString)
     // The window's "User Modified" went into the shared entry first.
     EXPECT_EQ(ctx->foundation.TuningTable[static_cast<size_t>(userModified)].Notes[6], 41);
     EXPECT_EQ(panels->Combo2->currentIndex(), userModified);
-    EXPECT_EQ(chordWindow->FindChordMatchStr, ":6-1:510:49:30:28:10");
+    EXPECT_EQ(chordWindow->shownVoicing, ":6-1:510:49:30:28:10");
 }
 
 TEST_F(RevWindowTest, TheExportIsSavedWholeAndAFailedWriteSaysSo)
@@ -449,7 +449,7 @@ TEST_F(RevBusyChordTest, ADoubleClickWhileVoicingsGenerateDoesNothing)
     w.List2_DblClick();
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(panels->Combo4->currentText().toStdString(), rootBefore);
-    EXPECT_TRUE(busyWindow->FindChordMatchStr.empty());
+    EXPECT_TRUE(busyWindow->shownVoicing.empty());
     // Once the run is over the same double click applies the reading.
     busyWindow->busy = false;
     w.List2_DblClick();

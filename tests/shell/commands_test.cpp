@@ -199,7 +199,7 @@ TEST_F(CommandsTest, TheChordPopUpActsOnTheHighlightedVoicing)
 {
     installFakes();
     start();
-    ctx->chordDiagram()->CurChordHL = 3;
+    ctx->chordDiagram()->setCurChordHL(3);
     struct Case {
         int index;
         bool pageOpen;

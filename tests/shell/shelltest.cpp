@@ -363,14 +363,14 @@ FakeChordDiagram::FakeChordDiagram(AppContext &ctx, CallLog &log) : m_ctx(ctx), 
     QObject::connect(chkNoRoot, &QCheckBox::toggled, this, [this](bool) { m_log.push_back("chkNoRoot_Click"); });
     m_log.push_back("frmChordDiagram.Load");
     RegisterDockWindow(ctx, this, "A");
-    StartupComplete = true;
+    gateOpen = true;
     CreateChords();
     Option7_Click(ValInt16(ctx.getSetting("Preferences", "ChordSize", "1")));
 }
 
 void FakeChordDiagram::CreateChords()
 {
-    m_log.push_back(StartupComplete ? "CreateChords" : "CreateChords(gate closed)");
+    m_log.push_back(gateOpen ? "CreateChords" : "CreateChords(gate closed)");
 }
 
 void FakeChordDiagram::DisplayChords(int32_t &first)
@@ -380,7 +380,7 @@ void FakeChordDiagram::DisplayChords(int32_t &first)
 
 void FakeChordDiagram::Option7_Click(int16_t index)
 {
-    if (!StartupComplete)
+    if (!gateOpen)
         return;
     m_ctx.saveSetting("Preferences", "ChordSize", std::to_string(index));
     m_log.push_back("Option7_Click(" + std::to_string(index) + ")");

@@ -137,6 +137,39 @@ private:
     AppContext &m_ctx;
     CallLog &m_log;
     QWidget *m_widget;
+
+public:
+    // The rest of the panels do nothing here.
+    ChordSelection chordSelection() const override { return {}; }
+    std::string tuningName() const override { return {}; }
+    int16_t formulaIndex() const override { return -1; }
+    FormulaBarView formulaBar() const override { return {}; }
+    void clearCapoDragging() override {}
+    void clearCapoPositions() override {}
+    void setDiagramFrets(int16_t frets) override {}
+    void measureCgwHome() override {}
+    void resetCgwFirstFret() override {}
+    void clearAddedBass() override {}
+    void DrawFretBoard(int16_t fromFret, int16_t toFret) override {}
+    void CreateLow2HiList(int16_t tuning) override {}
+    void cmdTuning_Click(int16_t index) override {}
+    void stopTuningNoteRepeat() override {}
+    void CollapseCapo() override {}
+    void MoveCapo(int16_t capo, double x) override {}
+    void UpdateTransposeLabel(int16_t capo, int16_t string) override {}
+    void ChangeCgwSpan(int16_t span) override {}
+    std::array<bool, 11> chordFilters() const override { return {}; }
+    void setChordFilter(int16_t index, bool checked) override {}
+    std::vector<std::string> rootListItems() const override { return {}; }
+    std::vector<std::pair<std::string, int16_t>> formulaListItems() const override { return {}; }
+    void GetMajorScale(const std::string &root) override {}
+    void GetFormulaScale() override {}
+    void UpdateFormulaBar(int16_t index) override {}
+    frmPlayChord *PlayChord() override { return nullptr; }
+    bool selectFormulaRecord(int16_t formula) override { return false; }
+    void setCgwFirstFret(int16_t fret) override {}
+    void placeCapo1(const std::array<int16_t, 13> &capo, const std::array<int16_t, 13> &effective) override {}
+    void selectAddedBass(const std::string &note) override {}
 };
 
 // The chord diagram window: its load registers it with dock code "A",

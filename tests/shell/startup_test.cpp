@@ -141,8 +141,8 @@ TEST_F(StartupTest, FirstStartReachesTheMainWindowWithTheDefaults)
     EXPECT_TRUE(p->optDots[0]->isChecked());
 
     // The gate is open, the first voicings were generated in order.
-    EXPECT_TRUE(cd()->StartupComplete);
-    EXPECT_EQ(cd()->CurChordHL, 1);
+    EXPECT_TRUE(cd()->StartupComplete());
+    EXPECT_EQ(cd()->CurChordHL(), 1);
     EXPECT_LT(IndexOf(calls, "optDots_Click(0)"), IndexOf(calls, "frmChordDiagram.Load"));
     EXPECT_LT(IndexOf(calls, "frmChordDiagram.Load"), IndexOf(calls, "ChooseMidiOutput"));
     EXPECT_LT(IndexOf(calls, "ChooseMidiOutput"), IndexOf(calls, "LoadNewInstrument"));

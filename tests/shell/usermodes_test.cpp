@@ -174,7 +174,7 @@ TEST_F(UserModeTest, TheFormulaListIsReloadedOnlyWhileTheGateIsOpen)
 {
     for (bool gate : {true, false}) {
         ModeRig r;
-        r.cd->StartupComplete = gate;
+        r.cd->gateOpen = gate;
         r.calls.clear();
         r.main->mnuModeItem_Click(0);
         EXPECT_EQ(Contains(r.calls, "LoadFormulasToFormulaList"), gate);

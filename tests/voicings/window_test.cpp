@@ -8,7 +8,7 @@
 #include "platform/widgets/controls.h"
 #include "platform/twips.h"
 #include "shell/pictures.h"
-#include "voicings/voicingdrag.h"
+#include "voicings/drag/voicingdrag.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -62,7 +62,7 @@ TEST_F(WindowTest, FiftySevenVoicingsOnTwoRowsOfFive)
     }
     EXPECT_EQ(w.DiagramCellTable[8].ChordIndex, -1);
     EXPECT_EQ(w.DiagramCellTable[8].Left, -1);
-    EXPECT_EQ(w.CurChordHL, 1);
+    EXPECT_EQ(w.CurChordHL(), 1);
     EXPECT_EQ(ctx->voicings.CurrentChordIndex, 1);
 
     // One row of five: the bar's maximum is one row further.
@@ -212,7 +212,7 @@ TEST_F(WindowTest, PressSelectsTheDiagramUnderThePointer)
     ASSERT_EQ(second.ChordIndex, 2);
     midi->clear();
     w.Picture1_MouseDown(1, 0, second.Left + 10, second.Top + 10);
-    EXPECT_EQ(w.CurChordHL, 2);
+    EXPECT_EQ(w.CurChordHL(), 2);
     EXPECT_EQ(ctx->voicings.CurrentChordIndex, 2);
     EXPECT_TRUE(called("CollapseCapo"));
     EXPECT_TRUE(midi->sent.empty());
@@ -223,7 +223,7 @@ TEST_F(WindowTest, PressSelectsTheDiagramUnderThePointer)
 
     // Between the diagrams nothing changes.
     w.Picture1_MouseDown(1, 0, second.Left - 5, second.Top - 150);
-    EXPECT_EQ(w.CurChordHL, 2);
+    EXPECT_EQ(w.CurChordHL(), 2);
 }
 
 TEST_F(WindowTest, ClickToPlaySoundsTheChord)
@@ -289,7 +289,7 @@ TEST_F(WindowTest, LeftReleaseCopiesThePictureRightReleaseOpensTheMenu)
 TEST_F(WindowTest, ImageCommandsNeedACurrentChord)
 {
     frmChordDiagram &w = open();
-    w.CurChordHL = 0;
+    w.setCurChordHL(0);
     struct C {
         const char *tag;
         const char *title;
@@ -302,7 +302,7 @@ TEST_F(WindowTest, ImageCommandsNeedACurrentChord)
         EXPECT_EQ(boxes[0].title, c.title);
     }
     EXPECT_TRUE(imageActions.empty());
-    w.CurChordHL = 1;
+    w.setCurChordHL(1);
     ctx->voicings.CurrentChordIndex = 1;
     w.Toolbar1_ButtonClick("SBM");
     EXPECT_EQ(imageActions, std::vector<int>{1});
@@ -408,7 +408,7 @@ TEST_F(WindowTest, FillCurrentChordRecord)
 TEST_F(WindowTest, CopyToTheChordPage)
 {
     frmChordDiagram &w = open();
-    auto *page = new FakeChordPage(*ctx);
+    auto *page = new FakeChordPage();
     ctx->windows.add(page);
     // No page open: nothing.
     ctx->shell.ChordPageOpen = false;
@@ -438,7 +438,7 @@ TEST_F(WindowTest, CopyToTheChordPage)
 TEST_F(WindowTest, AVoicingDroppedOnThePageIconGoesToThePage)
 {
     frmChordDiagram &w = open();
-    auto *page = new FakeChordPage(*ctx);
+    auto *page = new FakeChordPage();
     ctx->windows.add(page);
     ctx->voicings.CurrentChordIndex = 1;
     const auto data = VoicingMimeData({ctx->voicings.VoicingList[1], ctx->voicings.VoicingIntervals[1], 1});
@@ -507,7 +507,7 @@ TEST_F(WindowTest, NoRootReplacesCompleteAndComesBack)
     w.chkNoRoot->setChecked(false);
     EXPECT_TRUE(w.chkCompleteChord->isChecked());
     EXPECT_EQ(w.GenerationRuns, runs + 2);
-    EXPECT_FALSE(w.StartupComplete);
+    EXPECT_FALSE(w.StartupComplete());
 }
 
 TEST_F(WindowTest, No3rdAndNo5thTogether)
@@ -560,11 +560,11 @@ TEST_F(WindowTest, BassBoxUnticksTheOtherBoxesAndNo3rd)
 TEST_F(WindowTest, CorewiseWithoutOptionalTonesRegeneratesNothing)
 {
     frmChordDiagram &w = open();
-    w.StartupComplete = false;
+    w.holdRegeneration().keepClosed();
     const int runs = w.GenerationRuns;
     w.chkCorewise->setChecked(false);
     EXPECT_EQ(w.GenerationRuns, runs);
-    EXPECT_TRUE(w.StartupComplete);
+    EXPECT_TRUE(w.StartupComplete());
     EXPECT_FALSE(called("UpdateFormulaBar(1)"));
     // With an optional tone the formula bar is redrawn and the voicings made again.
     ctx->chord.Formulas.record(1).OptionalIntervals = "5";
@@ -579,7 +579,7 @@ TEST_F(WindowTest, UntickingCompleteAloneFindsNothingNextTime)
     const int runs = w.GenerationRuns;
     w.chkCompleteChord->setChecked(false);
     EXPECT_EQ(w.GenerationRuns, runs);
-    w.StartupComplete = true;
+    w.holdRegeneration().release();
     w.CreateChords();
     EXPECT_EQ(ctx->voicings.VoicingCount, 0);
 }
@@ -589,14 +589,14 @@ TEST_F(WindowTest, ClosedGateLeavesTheVoicingsShown)
     frmChordDiagram &w = open();
     const int32_t count = ctx->voicings.VoicingCount;
     ASSERT_GT(count, 0);
-    w.StartupComplete = false;
+    w.holdRegeneration().keepClosed();
     const int runs = w.GenerationRuns;
     w.chkOpen->setChecked(false);
     EXPECT_EQ(w.GenerationRuns, runs);
     EXPECT_EQ(ctx->voicings.VoicingCount, count);
     EXPECT_EQ(w.VoicingScratchFile.size(), count);
     // With the gate open the same box regenerates.
-    w.StartupComplete = true;
+    w.holdRegeneration().release();
     w.chkOpen->setChecked(true);
     EXPECT_EQ(w.GenerationRuns, runs + 1);
 }
@@ -615,7 +615,7 @@ TEST_F(WindowTest, StoredSizeOnLoad)
         EXPECT_EQ(ctx->diagrams.ChordWindowParams.ChordNameBold, kTrue);
         EXPECT_EQ(ctx->getSetting("Preferences", "ChordSize"), "1");
         // With the gate closed a size choice is ignored.
-        w.StartupComplete = false;
+        w.holdRegeneration().keepClosed();
         w.Option7_Click(2);
         EXPECT_EQ(ctx->getSetting("Preferences", "ChordSize"), "1");
         EXPECT_EQ(w.StringSpacing, 166);
@@ -682,7 +682,7 @@ TEST_F(WindowTest, ARequestDuringARunRunsOnceMore)
     const int runs = w.GenerationRuns;
     // While the first run yields, the user unticks "w/Open".
     QTimer::singleShot(0, &w, [&] {
-        w.StartupComplete = true;
+        w.holdRegeneration().release();
         w.chkOpen->setChecked(false);
     });
     w.chkMuted->setChecked(false);

@@ -111,7 +111,7 @@ void WindowTest::gridOf(int rows, int cols)
     const double height = w.GridTop + (rows + 0.5) * std::floor(w.CellHeight);
     w.Picture1->resize(twipsToPixels(width), twipsToPixels(height));
     // A size choice measures the grid for the new canvas.
-    w.StartupComplete = true;
+    w.holdRegeneration().release();
     w.Option7_Click(1);
 }
 

@@ -6,6 +6,7 @@
 #include "voicingtest.h"
 
 #include "foundation/context.h"
+#include "pages/file/pagefile.h"
 #include "midi/mididevices.h"
 #include "midi/midiout.h"
 #include "platform/dialogs.h"
@@ -65,15 +66,15 @@ private:
 };
 
 // The chord page as far as the chord diagram window reaches it.
-class FakeChordPage : public QWidget {
-    Q_OBJECT
+class FakeChordPage : public QWidget, public ChordPageWindow {
 public:
-    explicit FakeChordPage(AppContext &ctx) : m_ctx(ctx) { setObjectName("frmChordPage"); }
+    FakeChordPage() { setObjectName(WindowName); }
     std::vector<ChordDiagramRecord> added;
-    Q_INVOKABLE void addChord() { added.push_back(m_ctx.CurrentChordRecord); }
-
-private:
-    AppContext &m_ctx;
+    PageModel model;
+    PageModel &pageModel() override { return model; }
+    void ReadEChordPage(PageProgress &) override {}
+    bool SaveEChordPage() override { return false; }
+    void addChord(const ChordDiagramRecord &chord) override { added.push_back(chord); }
 };
 
 class WindowTest : public ::testing::Test, public WindowFixture {

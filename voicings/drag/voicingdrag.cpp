@@ -1,4 +1,4 @@
-#include "voicings/voicingdrag.h"
+#include "voicings/drag/voicingdrag.h"
 
 #include "foundation/numbers.h"
 
