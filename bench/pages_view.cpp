@@ -1,6 +1,8 @@
 // The chord page window with a page of 250 chords: opening it, a redraw
 // scrolled to its end, one preview sheet, and printing 20 sheets to a PDF
-// file beside the bare cell drawing of the same sheets.
+// file beside the bare cell drawing of the same sheets. A page of 2,000
+// chords opened and redrawn at its top and at its end: a view costs what
+// it shows.
 #include "chord/diagrampage.h"
 #include "foundation/context.h"
 #include "pages/file/pagefile.h"
@@ -60,18 +62,19 @@ struct Bench {
     QTemporaryDir dir;
     std::unique_ptr<qx::AppContext> ctx;
     std::filesystem::path page;
+    int chordCount;
 
-    Bench()
+    explicit Bench(int count = kChords) : chordCount(count)
     {
         const std::string root = dir.path().toStdString();
         ctx = std::make_unique<qx::AppContext>(qx::FoundationContext(
             qx::Folders(root + "/p", root + "/u"), qx::SettingsStore(std::filesystem::path(root + "/cfg"))));
         std::vector<qx::ChordDiagramRecord> chords(1);
-        for (int n = 1; n <= kChords; ++n)
+        for (int n = 1; n <= count; ++n)
             chords.push_back(benchChord(n));
         page = *ctx->folders().forWrite("\\Books\\Pages\\Chord\\Bench.vzc");
         qx::PageProgress progress;
-        qx::SaveCP(ctx->foundation, page, chords, kChords, progress);
+        qx::SaveCP(ctx->foundation, page, chords, static_cast<int16_t>(count), progress);
     }
 
     // The page opened, at "Sm".
@@ -91,6 +94,14 @@ struct Bench {
 Bench &bench()
 {
     static Bench b;
+    return b;
+}
+
+constexpr int kLongPage = 2000;
+
+Bench &longBench()
+{
+    static Bench b(kLongPage);
     return b;
 }
 
@@ -121,6 +132,38 @@ void BM_RedrawAtEnd(benchmark::State &state)
     state.counters["shown"] = w->LastVisible - w->FirstVisible + 1;
 }
 BENCHMARK(BM_RedrawAtEnd)->Unit(benchmark::kMillisecond);
+
+void BM_OpenPage2000(benchmark::State &state)
+{
+    Bench &b = longBench();
+    for (auto _ : state) {
+        auto w = b.open();
+        if (w->numChords() != kLongPage)
+            state.SkipWithError("page not read whole");
+        state.PauseTiming();
+        w.reset();
+        b.ctx->shell.ChordPageOpen = false;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenPage2000)->Unit(benchmark::kMillisecond);
+
+// A redraw of the 2,000-chord page at its top (arg 0) and scrolled to its
+// end (arg 1): the end costs what the top costs.
+void BM_Redraw2000(benchmark::State &state)
+{
+    Bench &b = longBench();
+    auto w = b.open();
+    const bool atEnd = state.range(0) != 0;
+    if (atEnd)
+        w->VScroll1->setValue(w->VScroll1->maximum());
+    for (auto _ : state)
+        w->DisplayChords4();
+    if (w->LastVisible != (atEnd ? kLongPage : w->LastVisible - w->FirstVisible + 1))
+        state.SkipWithError("not where it should be");
+    state.counters["shown"] = w->LastVisible - w->FirstVisible + 1;
+}
+BENCHMARK(BM_Redraw2000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_PreviewSheet(benchmark::State &state)
 {

@@ -398,6 +398,9 @@ void frmChordPage::Form_Load()
 void frmChordPage::ReadEChordPage(PageProgress &progress)
 {
     ::qx::ReadEChordPage(m_ctx.foundation, m_ctx.chord.Tables, m_page, progress, m_ctx.shell.ChordPageModified);
+    // Names are cleaned here once; the view measures only what shows.
+    for (int i = 1; i <= m_page.NumChords; ++i)
+        DropAllVariantsText(m_page.PageChords[static_cast<size_t>(i)]);
     if (m_page.NumChords > 0)
         imgPopUp->show();
     applyPageMaxima();
@@ -459,6 +462,7 @@ void frmChordPage::addChord()
                         this);
         return;
     }
+    DropAllVariantsText(m_page.PageChords[static_cast<size_t>(m_page.NumChords)]);
     if (wasEmpty) {
         SelectedCell = PreviousCell = SelectedChord = 1;
         VScroll1->hide();
@@ -601,32 +605,26 @@ void frmChordPage::DisplayChords4()
             SelectedCell = 1;
         }
         GridOffsetY = 0;
-        if (LastVisible == 0)
-            LastVisible = n;
         if (CellHeight == 0)
             CellHeight = MaxFretsShown * FretSpacing;
         step(4, [&] {
-            const int16_t last = LastVisible;
-            for (int i = 1; i <= last; ++i) {
+            const double width = Picture1->scaleWidth(), height = Picture1->scaleHeight();
+            const double scroll = pixelsToTwips(VScroll1->width());
+            auto measure = [&](int i) {
+                ++measuredChords;
                 ChordDiagramRecord &c = m_page.PageChords[static_cast<size_t>(i)];
+                DropAllVariantsText(c);
                 const bool chord = CountFretPositions(c.IntervalsShown.trimmed(), ":") > 2;
-                std::string name = c.ChordName.trimmed();
-                const auto at = name.find("(all varients)");
-                if (at != std::string::npos) {
-                    name.erase(at, 14);
-                    HasNonPrintableChars(name);
-                    c.ChordName = name;
-                }
                 LayoutInput in;
                 in.FretsShown = MaxFretsShown;
                 in.StringCount = MaxStringCount;
-                in.SurfaceWidth = Picture1->scaleWidth() - pixelsToTwips(VScroll1->width());
-                in.SurfaceHeight = Picture1->scaleHeight();
+                in.SurfaceWidth = width - scroll;
+                in.SurfaceHeight = height;
                 in.StringSpacing = StringSpacing;
                 in.FretSpacing = FretSpacing;
                 in.Intervals = chord ? c.Intervals.trimmed() : c.IntervalsShown.trimmed();
                 in.TuningNames = c.TuningNames.trimmed();
-                in.ChordName = name;
+                in.ChordName = c.ChordName.trimmed();
                 in.UserLabel1 = c.UserLabel1.trimmed();
                 in.UserLabel2 = c.UserLabel2.trimmed();
                 in.FretPositionText = (c.StartFret >= 0 ? " " : "") + std::to_string(c.StartFret);
@@ -640,11 +638,24 @@ void frmChordPage::DisplayChords4()
                 CellHeight = std::max(CellHeight, r.Layout.CellHeight);
                 if (chord)
                     CellWidth = std::max(CellWidth, r.Layout.CellWidth);
-            }
-            const GridFit fit = FitCells(Picture1->scaleWidth(), Picture1->scaleHeight(),
-                                         pixelsToTwips(VScroll1->width()), d.DiagramOffsetX, CellWidth, CellHeight);
-            NumCRows = fit.Rows;
-            NumCCols = fit.Columns;
+            };
+            auto fit = [&] { return FitCells(width, height, scroll, d.DiagramOffsetX, CellWidth, CellHeight); };
+            auto cells = [&] {
+                const GridFit f = fit();
+                return static_cast<int32_t>(f.Rows) * f.Columns;
+            };
+            // Only the chords that show are measured. Each one measured can
+            // only grow the cells, so fewer fit: measuring stops where the
+            // grid is full.
+            for (int i = FirstVisible; i <= n && i - FirstVisible < cells(); ++i)
+                measure(i);
+            // A page that fits whole shows from its first chord.
+            if (n <= cells())
+                for (int i = 1; i < std::min<int>(FirstVisible, n + 1); ++i)
+                    measure(i);
+            const GridFit f = fit();
+            NumCRows = f.Rows;
+            NumCCols = f.Columns;
         });
     }
     step(7, [&] { applyVisibleRange(ComputeVisibleRange(n, NumCRows, NumCCols, FirstVisible)); });

@@ -117,6 +117,8 @@ public:
     int16_t ResizeFitCols = 0;
     // Counts of redraws, for those who watch the page (tests, benchmarks).
     int displayCount = 0;
+    // Chords laid out by the redraws (a redraw measures what it shows).
+    int measuredChords = 0;
 
     QToolBar *Toolbar1 = nullptr;
     std::map<std::string, QAction *> toolButtons;

@@ -218,6 +218,41 @@ TEST_F(ChordPageTest, CellsFollowTheLayoutAndTheScrollBar)
     EXPECT_EQ(w.Label24->text().toStdString(), " 38 -  40 of  40");
 }
 
+// A redraw lays out the chords it shows, never those before them: opening
+// a long page and redrawing it scrolled to its end each measure at most
+// the cells on the canvas.
+TEST_F(ChordPageTest, ARedrawMeasuresOnlyTheChordsItShows)
+{
+    constexpr int kCount = 400;
+    std::vector<ChordDiagramRecord> chords(1);
+    for (int k = 1; k <= kCount; ++k)
+        chords.push_back(pageChord(k, k == kCount ? "C(all varients)" : "C"));
+    const auto path = folders.user() / "Long.vzc";
+    std::filesystem::create_directories(path.parent_path());
+    PageProgress quiet;
+    ASSERT_TRUE(SaveCP(ctx->foundation, path, chords, kCount, quiet));
+    frmChordPage &w = open();
+    w.pageModel().FullFilename = path;
+    w.pageModel().ChordPageName = "Long";
+    PageProgress progress;
+    w.ReadEChordPage(progress);
+    ASSERT_EQ(w.numChords(), kCount);
+    const auto shown = [&] { return w.LastVisible - w.FirstVisible + 1; };
+    ASSERT_LT(shown(), kCount / 4);
+    EXPECT_LE(w.measuredChords, 2 * shown()) << "opening";
+    // The name is cleaned as the page is read, not as the chord first shows.
+    EXPECT_EQ(w.pageModel().PageChords[kCount].ChordName.trimmed(), "C");
+
+    w.Option7[2]->setChecked(true);
+    w.Option7_Click(2);
+    w.VScroll1->setValue(w.VScroll1->maximum());
+    ASSERT_EQ(w.LastVisible, kCount);
+    const int before = w.measuredChords;
+    w.DisplayChords4();
+    EXPECT_EQ(w.LastVisible, kCount);
+    EXPECT_LE(w.measuredChords - before, shown()) << "redraw at the end";
+}
+
 TEST_F(ChordPageTest, WideningAddsColumns)
 {
     frmChordPage &w = pageOf(20);
