@@ -15,6 +15,7 @@
 #include "tests/common/windowfixture.h"
 #include "voicings/voicingdrag.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,8 +24,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QFontInfo>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -251,6 +257,60 @@ TEST_F(ChordPageTest, ARedrawMeasuresOnlyTheChordsItShows)
     w.DisplayChords4();
     EXPECT_EQ(w.LastVisible, kCount);
     EXPECT_LE(w.measuredChords - before, shown()) << "redraw at the end";
+}
+
+// Every caption of the window shows whole in its own font and every control
+// lies inside its parent; the window's frame opens on the screen.
+TEST_F(ChordPageTest, CaptionsFitAndControlsLieInsideTheirParents)
+{
+    frmChordPage &w = pageOf(3);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.UpdateCurrentChordInfo();
+    w.UpdateCommonPageInfo();
+    const QRect screen = w.screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(w.frameGeometry()))
+        << "frame at " << w.frameGeometry().x() << "," << w.frameGeometry().y();
+    int checked = 0;
+    for (QWidget *c : w.findChildren<QWidget *>()) {
+        if (!c->isVisibleTo(&w) || qobject_cast<QToolButton *>(c))
+            continue;
+        QString text;
+        int need = 0;
+        if (auto *l = qobject_cast<QLabel *>(c)) {
+            text = l->text();
+            need = l->fontMetrics().horizontalAdvance(text) + 2 * l->margin();
+        } else if (auto *b = qobject_cast<QAbstractButton *>(c)) {
+            // What the style asks for the text in the button's font now.
+            text = b->text();
+            QStyleOptionButton opt;
+            opt.initFrom(b);
+            opt.text = text;
+            const QSize size = b->fontMetrics().size(Qt::TextShowMnemonic, text);
+            const auto type = qobject_cast<QRadioButton *>(b) ? QStyle::CT_RadioButton
+                              : qobject_cast<QCheckBox *>(b)  ? QStyle::CT_CheckBox
+                                                              : QStyle::CT_PushButton;
+            need = b->style()->sizeFromContents(type, &opt, size, b).width();
+        } else if (auto *g = qobject_cast<QGroupBox *>(c)) {
+            text = g->title();
+            need = g->fontMetrics().horizontalAdvance(text);
+        } else {
+            continue;
+        }
+        ++checked;
+        const std::string what = c->objectName().toStdString() + " \"" + text.toStdString() + "\" " + std::to_string(c->font().pointSizeF()) + " adv " + std::to_string(c->fontMetrics().horizontalAdvance(text)) + QFontInfo(c->font()).family().toStdString() + " " + c->style()->objectName().toStdString();
+        if (!text.isEmpty()) {
+            EXPECT_LE(need, c->width()) << what;
+        }
+        EXPECT_TRUE(c->parentWidget()->rect().contains(c->geometry()))
+            << what << " at " << c->x() << "+" << c->width() << " in " << c->parentWidget()->width();
+    }
+    EXPECT_GT(checked, 20);
+    if (const char *shot = std::getenv("QX_SHOT")) {
+        w.grab().save(QString::fromLocal8Bit(shot));
+        for (QWidget *c : w.findChildren<QGroupBox *>())
+            std::printf("%s %.2f\n", c->objectName().toStdString().c_str(), c->font().pointSizeF());
+    }
 }
 
 TEST_F(ChordPageTest, WideningAddsColumns)

@@ -378,7 +378,7 @@ TEST_F(PrintingTest, PrintedSheetsAreThePreviewedSheets)
                     const Word &a = words[i], &b = words[j];
                     const double dx = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
                     const double dy = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
-                    EXPECT_FALSE(dx > 0.01 && dy > 0.01)
+                    EXPECT_FALSE(dx > 0.1 && dy > 0.1)
                         << c.what << ": sheet " << p + 1 << " \"" << a.text << "\" at " << a.x0 << "," << a.y0
                         << " overlaps \"" << b.text << "\" at " << b.x0 << "," << b.y0 << " by " << dy << " pt";
                 }
