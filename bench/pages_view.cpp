@@ -155,11 +155,12 @@ void BM_Redraw2000(benchmark::State &state)
     Bench &b = longBench();
     auto w = b.open();
     const bool atEnd = state.range(0) != 0;
-    if (atEnd)
-        w->VScroll1->setValue(w->VScroll1->maximum());
+    // The last screen full (twice: the chords there may size the cells anew).
+    for (int i = 0; atEnd && i < 2; ++i)
+        w->VScroll1->setValue(kLongPage - w->NumCRows * w->NumCCols + 1);
     for (auto _ : state)
         w->DisplayChords4();
-    if (w->LastVisible != (atEnd ? kLongPage : w->LastVisible - w->FirstVisible + 1))
+    if (atEnd ? w->LastVisible != kLongPage : w->FirstVisible != 1)
         state.SkipWithError("not where it should be");
     state.counters["shown"] = w->LastVisible - w->FirstVisible + 1;
 }

@@ -24,7 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QFontInfo>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -232,7 +231,7 @@ TEST_F(ChordPageTest, ARedrawMeasuresOnlyTheChordsItShows)
     constexpr int kCount = 400;
     std::vector<ChordDiagramRecord> chords(1);
     for (int k = 1; k <= kCount; ++k)
-        chords.push_back(pageChord(k, k == kCount ? "C(all varients)" : "C"));
+        chords.push_back(pageChord(1 + k % 9, k == kCount ? "C(all varients)" : "C"));
     const auto path = folders.user() / "Long.vzc";
     std::filesystem::create_directories(path.parent_path());
     PageProgress quiet;
@@ -251,8 +250,10 @@ TEST_F(ChordPageTest, ARedrawMeasuresOnlyTheChordsItShows)
 
     w.Option7[2]->setChecked(true);
     w.Option7_Click(2);
-    w.VScroll1->setValue(w.VScroll1->maximum());
+    // The last screen full.
+    w.VScroll1->setValue(kCount - w.NumCRows * w.NumCCols + 1);
     ASSERT_EQ(w.LastVisible, kCount);
+    ASSERT_GT(shown(), 1);
     const int before = w.measuredChords;
     w.DisplayChords4();
     EXPECT_EQ(w.LastVisible, kCount);
@@ -298,7 +299,7 @@ TEST_F(ChordPageTest, CaptionsFitAndControlsLieInsideTheirParents)
             continue;
         }
         ++checked;
-        const std::string what = c->objectName().toStdString() + " \"" + text.toStdString() + "\" " + std::to_string(c->font().pointSizeF()) + " adv " + std::to_string(c->fontMetrics().horizontalAdvance(text)) + QFontInfo(c->font()).family().toStdString() + " " + c->style()->objectName().toStdString();
+        const std::string what = c->objectName().toStdString() + " \"" + text.toStdString() + "\"";
         if (!text.isEmpty()) {
             EXPECT_LE(need, c->width()) << what;
         }
@@ -306,11 +307,6 @@ TEST_F(ChordPageTest, CaptionsFitAndControlsLieInsideTheirParents)
             << what << " at " << c->x() << "+" << c->width() << " in " << c->parentWidget()->width();
     }
     EXPECT_GT(checked, 20);
-    if (const char *shot = std::getenv("QX_SHOT")) {
-        w.grab().save(QString::fromLocal8Bit(shot));
-        for (QWidget *c : w.findChildren<QGroupBox *>())
-            std::printf("%s %.2f\n", c->objectName().toStdString().c_str(), c->font().pointSizeF());
-    }
 }
 
 TEST_F(ChordPageTest, WideningAddsColumns)

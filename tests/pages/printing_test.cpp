@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QProcess>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -321,26 +322,32 @@ TEST_F(PrintingTest, PrintedSheetsAreThePreviewedSheets)
         GTEST_SKIP() << "pdftotext is not installed";
     struct Case {
         const char *what;
-        const char *label; // "" for none
-        const char *word;  // a word each cell prints once
+        const char *label1, *label2; // "" for none
+        const char *word;            // a word each cell prints once
     };
     const Case cases[] = {
-        {"with user labels", "Verse", "Verse"},
-        {"without user labels", "", "F#m7b"},
+        {"with user labels", "Verse", "Bar 4", "Verse"},
+        {"without user labels", "", "", "F#m7b"},
     };
     auto *w = dynamic_cast<frmChordPage *>(ctx->loadWindow("frmChordPage"));
     for (int k = 1; k <= 40; ++k) {
         ChordDiagramRecord chord = sheetChord(k);
         chord.ChordName = "F#m7b5";
         chord.UserLabel1 = "Verse";
+        chord.UserLabel2 = "Bar 4";
         ctx->CurrentChordRecord = chord;
         w->addChord();
     }
     w->pageModel().ChordPageName = "Sheet";
+    // The page at its smallest size: the sheet's fonts are the table's.
+    w->Option7[2]->setChecked(true);
+    w->Option7_Click(2);
     for (const Case &c : cases) {
         PrintSource src = PrintSourceOf(*w);
-        for (ChordDiagramRecord &chord : src.chords)
-            chord.UserLabel1 = c.label;
+        for (ChordDiagramRecord &chord : src.chords) {
+            chord.UserLabel1 = c.label1;
+            chord.UserLabel2 = c.label2;
+        }
         QPrinter printer;
         const QSizeF page = PrinterPageTwips(printer);
         frmPrintPreview preview(*ctx, src, page, nullptr, printer.resolution());
@@ -349,12 +356,12 @@ TEST_F(PrintingTest, PrintedSheetsAreThePreviewedSheets)
         ASSERT_GT(preview.MaxPages, 1) << c.what;
         ASSERT_EQ(preview.lblPage->text().toStdString(), "Page 1 of " + std::to_string(preview.MaxPages)) << c.what;
 
-        const auto file = pdf(std::string("equal") + (*c.label ? "1" : "0") + ".pdf");
+        const auto file = pdf(std::string("equal") + (*c.label1 ? "1" : "0") + ".pdf");
         answerDialog(1, preview.MaxPages, 1, file);
         src.columns = preview.columns();
         ASSERT_EQ(PrintChordBook(*ctx, printer, src), PrintResult::Printed) << c.what;
         const auto sheets = sheetWords(file);
-        ASSERT_EQ(static_cast<int>(sheets.size()), preview.MaxPages) << c.what;
+        EXPECT_EQ(static_cast<int>(sheets.size()), preview.MaxPages) << c.what;
         int cells = 0;
         for (size_t p = 0; p < sheets.size(); ++p) {
             std::set<long> rows, columns;
