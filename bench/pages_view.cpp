@@ -155,9 +155,12 @@ void BM_Redraw2000(benchmark::State &state)
     Bench &b = longBench();
     auto w = b.open();
     const bool atEnd = state.range(0) != 0;
-    // The last screen full (twice: the chords there may size the cells anew).
-    for (int i = 0; atEnd && i < 2; ++i)
+    // The last screen full (again after the chords there have sized the
+    // cells anew).
+    for (int i = 0; atEnd && i < 3; ++i) {
+        w->VScroll1->setValue(w->VScroll1->maximum());
         w->VScroll1->setValue(kLongPage - w->NumCRows * w->NumCCols + 1);
+    }
     for (auto _ : state)
         w->DisplayChords4();
     if (atEnd ? w->LastVisible != kLongPage : w->FirstVisible != 1)
