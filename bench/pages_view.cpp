@@ -182,7 +182,7 @@ void BM_PreviewSheet(benchmark::State &state)
 BENCHMARK(BM_PreviewSheet)->Unit(benchmark::kMillisecond);
 
 // A source that fills 20 sheets at 5 columns.
-qx::PrintSource twentySheets(qx::PrintLayout &layout, QSizeF &page)
+qx::PrintSource twentySheets(qx::PrintLayout &layout, QSizeF &page, qx::DiagramParams &params)
 {
     Bench &b = bench();
     auto w = b.open();
@@ -191,12 +191,10 @@ qx::PrintSource twentySheets(qx::PrintLayout &layout, QSizeF &page)
     QPrinter printer;
     printer.setFullPage(true);
     page = qx::PrinterPageTwips(printer);
-    QImage canvas(1, 1, QImage::Format_RGB32);
-    canvas.setDotsPerMeterX(static_cast<int>(printer.resolution() / 0.0254));
-    canvas.setDotsPerMeterY(static_cast<int>(printer.resolution() / 0.0254));
-    qx::PainterSurface measuring(&canvas);
-    qx::DiagramParams P = src.params;
-    qx::LayOutSheets(*b.ctx, measuring, P, src, page.width(), page.height(), false, layout);
+    qx::SheetLayouts sheets;
+    qx::LayOutPrintAndPreview(*b.ctx, src, page, qx::PreviewSheetTwips(page), printer.resolution(), sheets);
+    layout = sheets.print;
+    params = sheets.printParams;
     const int count = layout.Rows * layout.Columns * 20;
     src.chords.resize(1);
     for (int n = 1; n <= count; ++n)
@@ -210,7 +208,8 @@ void BM_PrintTwentySheets(benchmark::State &state)
     Bench &b = bench();
     qx::PrintLayout layout;
     QSizeF page;
-    const qx::PrintSource src = twentySheets(layout, page);
+    qx::DiagramParams params;
+    const qx::PrintSource src = twentySheets(layout, page, params);
     const QString file = b.dir.filePath("print.pdf");
     qx::dialogs::setPrintDialogHandler([&](QPrinter &p) {
         p.setOutputFormat(QPrinter::PdfFormat);
@@ -233,7 +232,8 @@ void BM_BareCellsTwentySheets(benchmark::State &state)
     Bench &b = bench();
     qx::PrintLayout layout;
     QSizeF page;
-    qx::PrintSource src = twentySheets(layout, page);
+    qx::DiagramParams params;
+    qx::PrintSource src = twentySheets(layout, page, params);
     for (auto _ : state) {
         QPrinter printer;
         printer.setFullPage(true);
@@ -261,7 +261,7 @@ void BM_BareCellsTwentySheets(benchmark::State &state)
             in.OffsetY = layout.OffsetY;
             in.FirstIndex = static_cast<int16_t>(sheet * perSheet + 1);
             in.LastIndex = static_cast<int16_t>((sheet + 1) * perSheet);
-            qx::DiagramParams P = src.params;
+            qx::DiagramParams P = params;
             qx::gDrawChord(env, table, src.chords, s, P, in);
         }
         s.flush();
