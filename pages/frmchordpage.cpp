@@ -378,7 +378,7 @@ void frmChordPage::buildControls()
     imgPopUp->hide();
     connect(imgPopUp, &ImageControl::mouseDown, this, [this] { imgPopUp_MouseDown(); });
 
-    frmUserLabels = new QGroupBox(QStringLiteral("User Labels & Fingering"), Picture1);
+    frmUserLabels = new QGroupBox(QStringLiteral("User Labels && Fingering"), Picture1);
     frmUserLabels->setObjectName("frmUserLabels");
     frmUserLabels->setStyleSheet(QStringLiteral("QGroupBox { background: #f0f0f0; color: #c04000; }"));
     placeTwips(frmUserLabels, 2580, 1290, 2625, 1815);
@@ -418,6 +418,10 @@ void frmChordPage::buildControls()
     cmbFingering->hide();
     cmbFingering->installEventFilter(this);
     connect(cmbFingering, &QComboBox::activated, this, [this] { cmbFingering_Click(); });
+    // The page does not edit fingerings: the row keeps its texts unseen.
+    for (QLabel *l : lblFingering)
+        l->hide();
+    fitCaptions(frmUserLabels);
     frmUserLabels->hide();
 
     resize(twipsToPixels(11700), twipsToPixels(6900) + menuBar->sizeHint().height() + Toolbar1->sizeHint().height());

@@ -160,7 +160,7 @@ public:
     std::array<QLineEdit *, 3> txtUser{};
     ImageControl *imgClose = nullptr;
     // The fingering row: label 0 the caption, 1..14 one per string; it
-    // stays hidden below the labels (the page does not edit fingerings).
+    // stays hidden (the page does not edit fingerings).
     std::array<QLabel *, 15> lblFingering{};
     QComboBox *cmbFingering = nullptr;
     int16_t FingeringSlot = 1;

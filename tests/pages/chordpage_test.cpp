@@ -272,41 +272,48 @@ TEST_F(ChordPageTest, CaptionsFitAndControlsLieInsideTheirParents)
     const QRect screen = w.screen()->availableGeometry();
     EXPECT_TRUE(screen.contains(w.frameGeometry()))
         << "frame at " << w.frameGeometry().x() << "," << w.frameGeometry().y();
-    int checked = 0;
-    for (QWidget *c : w.findChildren<QWidget *>()) {
-        if (!c->isVisibleTo(&w) || qobject_cast<QToolButton *>(c))
-            continue;
-        QString text;
-        int need = 0;
-        if (auto *l = qobject_cast<QLabel *>(c)) {
-            text = l->text();
-            need = l->fontMetrics().horizontalAdvance(text) + 2 * l->margin();
-        } else if (auto *b = qobject_cast<QAbstractButton *>(c)) {
-            // What the style asks for the text in the button's font now.
-            text = b->text();
-            QStyleOptionButton opt;
-            opt.initFrom(b);
-            opt.text = text;
-            const QSize size = b->fontMetrics().size(Qt::TextShowMnemonic, text);
-            const auto type = qobject_cast<QRadioButton *>(b) ? QStyle::CT_RadioButton
-                              : qobject_cast<QCheckBox *>(b)  ? QStyle::CT_CheckBox
-                                                              : QStyle::CT_PushButton;
-            need = b->style()->sizeFromContents(type, &opt, size, b).width();
-        } else if (auto *g = qobject_cast<QGroupBox *>(c)) {
-            text = g->title();
-            need = g->fontMetrics().horizontalAdvance(text);
-        } else {
-            continue;
+    const auto check = [&](const std::string &when) {
+        int checked = 0;
+        for (QWidget *c : w.findChildren<QWidget *>()) {
+            if (!c->isVisibleTo(&w) || qobject_cast<QToolButton *>(c))
+                continue;
+            QString text;
+            int need = 0;
+            if (auto *l = qobject_cast<QLabel *>(c)) {
+                text = l->text();
+                need = l->fontMetrics().horizontalAdvance(text) + 2 * l->margin();
+            } else if (auto *b = qobject_cast<QAbstractButton *>(c)) {
+                // What the style asks for the text in the button's font now.
+                text = b->text();
+                QStyleOptionButton opt;
+                opt.initFrom(b);
+                opt.text = text;
+                const QSize size = b->fontMetrics().size(Qt::TextShowMnemonic, text);
+                const auto type = qobject_cast<QRadioButton *>(b) ? QStyle::CT_RadioButton
+                                  : qobject_cast<QCheckBox *>(b)  ? QStyle::CT_CheckBox
+                                                                  : QStyle::CT_PushButton;
+                need = b->style()->sizeFromContents(type, &opt, size, b).width();
+            } else if (auto *g = qobject_cast<QGroupBox *>(c)) {
+                text = g->title();
+                need = g->fontMetrics().horizontalAdvance(text);
+            } else {
+                continue;
+            }
+            ++checked;
+            const std::string what = when + ": " + c->objectName().toStdString() + " \"" + text.toStdString() + "\"";
+            if (!text.isEmpty()) {
+                EXPECT_LE(need, c->width()) << what;
+            }
+            EXPECT_TRUE(c->parentWidget()->rect().contains(c->geometry()))
+                << what << " at " << c->x() << "+" << c->width() << " in " << c->parentWidget()->width();
         }
-        ++checked;
-        const std::string what = c->objectName().toStdString() + " \"" + text.toStdString() + "\"";
-        if (!text.isEmpty()) {
-            EXPECT_LE(need, c->width()) << what;
-        }
-        EXPECT_TRUE(c->parentWidget()->rect().contains(c->geometry()))
-            << what << " at " << c->x() << "+" << c->width() << " in " << c->parentWidget()->width();
-    }
-    EXPECT_GT(checked, 20);
+        return checked;
+    };
+    EXPECT_GT(check("the page"), 20);
+    // The labels pop-up over the page.
+    w.imgPopUp_MouseDown();
+    ASSERT_TRUE(w.frmUserLabels->isVisible());
+    EXPECT_GT(check("the labels pop-up"), 20);
 }
 
 TEST_F(ChordPageTest, WideningAddsColumns)

@@ -241,6 +241,9 @@ TEST_F(PrintingTest, FontTables)
     ApplyPrinterFonts(p, 5);
     EXPECT_EQ(p.ChordNameFontSize, 18);
     EXPECT_EQ(p.NutLineWeight, 6);
+    // Paper takes the user label sizes of the preview's row too.
+    EXPECT_EQ(p.UserLabel1FontSize, 16);
+    EXPECT_EQ(p.UserLabel2FontSize, 16);
     const DiagramParams before = p;
     ApplyPrinterFonts(p, 4);
     ApplyPreviewFonts(p, 13);
