@@ -1,6 +1,8 @@
 // The chord page window with a page of 250 chords: opening it, a redraw
 // scrolled to its end, one preview sheet, and printing 20 sheets to a PDF
-// file beside the bare cell drawing of the same sheets.
+// file beside the bare cell drawing of the same sheets. A page of 2,000
+// chords opened and redrawn at its top and at its end: a view costs what
+// it shows.
 #include "chord/diagrampage.h"
 #include "foundation/context.h"
 #include "pages/file/pagefile.h"
@@ -60,18 +62,19 @@ struct Bench {
     QTemporaryDir dir;
     std::unique_ptr<qx::AppContext> ctx;
     std::filesystem::path page;
+    int chordCount;
 
-    Bench()
+    explicit Bench(int count = kChords) : chordCount(count)
     {
         const std::string root = dir.path().toStdString();
         ctx = std::make_unique<qx::AppContext>(qx::FoundationContext(
             qx::Folders(root + "/p", root + "/u"), qx::SettingsStore(std::filesystem::path(root + "/cfg"))));
         std::vector<qx::ChordDiagramRecord> chords(1);
-        for (int n = 1; n <= kChords; ++n)
+        for (int n = 1; n <= count; ++n)
             chords.push_back(benchChord(n));
         page = *ctx->folders().forWrite("\\Books\\Pages\\Chord\\Bench.vzc");
         qx::PageProgress progress;
-        qx::SaveCP(ctx->foundation, page, chords, kChords, progress);
+        qx::SaveCP(ctx->foundation, page, chords, static_cast<int16_t>(count), progress);
     }
 
     // The page opened, at "Sm".
@@ -91,6 +94,14 @@ struct Bench {
 Bench &bench()
 {
     static Bench b;
+    return b;
+}
+
+constexpr int kLongPage = 2000;
+
+Bench &longBench()
+{
+    static Bench b(kLongPage);
     return b;
 }
 
@@ -122,6 +133,42 @@ void BM_RedrawAtEnd(benchmark::State &state)
 }
 BENCHMARK(BM_RedrawAtEnd)->Unit(benchmark::kMillisecond);
 
+void BM_OpenPage2000(benchmark::State &state)
+{
+    Bench &b = longBench();
+    for (auto _ : state) {
+        auto w = b.open();
+        if (w->numChords() != kLongPage)
+            state.SkipWithError("page not read whole");
+        state.PauseTiming();
+        w.reset();
+        b.ctx->shell.ChordPageOpen = false;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenPage2000)->Unit(benchmark::kMillisecond);
+
+// A redraw of the 2,000-chord page at its top (arg 0) and scrolled to its
+// end (arg 1): the end costs what the top costs.
+void BM_Redraw2000(benchmark::State &state)
+{
+    Bench &b = longBench();
+    auto w = b.open();
+    const bool atEnd = state.range(0) != 0;
+    // The last screen full (again after the chords there have sized the
+    // cells anew).
+    for (int i = 0; atEnd && i < 3; ++i) {
+        w->VScroll1->setValue(w->VScroll1->maximum());
+        w->VScroll1->setValue(kLongPage - w->NumCRows * w->NumCCols + 1);
+    }
+    for (auto _ : state)
+        w->DisplayChords4();
+    if (atEnd ? w->LastVisible != kLongPage : w->FirstVisible != 1)
+        state.SkipWithError("not where it should be");
+    state.counters["shown"] = w->LastVisible - w->FirstVisible + 1;
+}
+BENCHMARK(BM_Redraw2000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 void BM_PreviewSheet(benchmark::State &state)
 {
     Bench &b = bench();
@@ -135,7 +182,7 @@ void BM_PreviewSheet(benchmark::State &state)
 BENCHMARK(BM_PreviewSheet)->Unit(benchmark::kMillisecond);
 
 // A source that fills 20 sheets at 5 columns.
-qx::PrintSource twentySheets(qx::PrintLayout &layout, QSizeF &page)
+qx::PrintSource twentySheets(qx::PrintLayout &layout, QSizeF &page, qx::DiagramParams &params)
 {
     Bench &b = bench();
     auto w = b.open();
@@ -144,12 +191,10 @@ qx::PrintSource twentySheets(qx::PrintLayout &layout, QSizeF &page)
     QPrinter printer;
     printer.setFullPage(true);
     page = qx::PrinterPageTwips(printer);
-    QImage canvas(1, 1, QImage::Format_RGB32);
-    canvas.setDotsPerMeterX(static_cast<int>(printer.resolution() / 0.0254));
-    canvas.setDotsPerMeterY(static_cast<int>(printer.resolution() / 0.0254));
-    qx::PainterSurface measuring(&canvas);
-    qx::DiagramParams P = src.params;
-    qx::LayOutSheets(*b.ctx, measuring, P, src, page.width(), page.height(), false, layout);
+    qx::SheetLayouts sheets;
+    qx::LayOutPrintAndPreview(*b.ctx, src, page, qx::PreviewSheetTwips(page), printer.resolution(), sheets);
+    layout = sheets.print;
+    params = sheets.printParams;
     const int count = layout.Rows * layout.Columns * 20;
     src.chords.resize(1);
     for (int n = 1; n <= count; ++n)
@@ -163,7 +208,8 @@ void BM_PrintTwentySheets(benchmark::State &state)
     Bench &b = bench();
     qx::PrintLayout layout;
     QSizeF page;
-    const qx::PrintSource src = twentySheets(layout, page);
+    qx::DiagramParams params;
+    const qx::PrintSource src = twentySheets(layout, page, params);
     const QString file = b.dir.filePath("print.pdf");
     qx::dialogs::setPrintDialogHandler([&](QPrinter &p) {
         p.setOutputFormat(QPrinter::PdfFormat);
@@ -186,7 +232,8 @@ void BM_BareCellsTwentySheets(benchmark::State &state)
     Bench &b = bench();
     qx::PrintLayout layout;
     QSizeF page;
-    qx::PrintSource src = twentySheets(layout, page);
+    qx::DiagramParams params;
+    qx::PrintSource src = twentySheets(layout, page, params);
     for (auto _ : state) {
         QPrinter printer;
         printer.setFullPage(true);
@@ -214,7 +261,7 @@ void BM_BareCellsTwentySheets(benchmark::State &state)
             in.OffsetY = layout.OffsetY;
             in.FirstIndex = static_cast<int16_t>(sheet * perSheet + 1);
             in.LastIndex = static_cast<int16_t>((sheet + 1) * perSheet);
-            qx::DiagramParams P = src.params;
+            qx::DiagramParams P = params;
             qx::gDrawChord(env, table, src.chords, s, P, in);
         }
         s.flush();

@@ -26,6 +26,7 @@
 #include "theory/voicingtext.h"
 #include "voicings/drag/voicingdrag.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -44,17 +45,91 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace qx {
 
 namespace {
 
 constexpr const char *kObject = "frmChordPage";
+
+// The width a caption needs in its own font (0: nothing to show).
+int captionWidth(QWidget *w)
+{
+    if (auto *l = qobject_cast<QLabel *>(w))
+        return l->text().isEmpty() ? 0 : l->fontMetrics().horizontalAdvance(l->text()) + 2 * l->margin() + 2;
+    auto *b = qobject_cast<QAbstractButton *>(w);
+    if (!b || b->text().isEmpty())
+        return 0;
+    // Measured afresh: a button keeps the size hint of its first font.
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    opt.text = b->text();
+    const QSize text =
+        b->style()->itemTextRect(b->fontMetrics(), QRect(), Qt::TextShowMnemonic, false, b->text()).size();
+    const QStyle::ContentsType type = qobject_cast<QRadioButton *>(b) ? QStyle::CT_RadioButton
+                                      : qobject_cast<QCheckBox *>(b)  ? QStyle::CT_CheckBox
+                                                                      : QStyle::CT_PushButton;
+    return b->style()->sizeFromContents(type, &opt, text, b).width();
+}
+
+// A caption in the platform's font may run wider than the twips it was
+// laid out in. Row by row, each caption widens and pushes the controls to
+// its right along (a control without a caption keeps its right edge and
+// gives up room), all within the frame; where that is not enough, the
+// frame's font steps down.
+void fitCaptions(QGroupBox *frame)
+{
+    const int gap = twipsToPixels(30);
+    const int inner = frame->width() - gap;
+    std::vector<QWidget *> controls;
+    for (QObject *o : frame->children())
+        if (auto *w = qobject_cast<QWidget *>(o); w && !w->isHidden())
+            controls.push_back(w);
+    std::sort(controls.begin(), controls.end(), [](QWidget *a, QWidget *b) { return a->x() < b->x(); });
+    std::vector<QRect> original;
+    for (QWidget *w : controls)
+        original.push_back(w->geometry());
+    QFont font = frame->font();
+    for (;;) {
+        bool fits = frame->fontMetrics().horizontalAdvance(frame->title()) + twipsToPixels(240) <= frame->width();
+        std::vector<QRect> placed = original;
+        for (size_t i = 0; i < controls.size(); ++i) {
+            QRect &r = placed[i];
+            // The right edge of the controls already placed on this row.
+            int left = r.x();
+            for (size_t k = 0; k < i; ++k)
+                if (placed[k].top() <= r.bottom() && r.top() <= placed[k].bottom())
+                    left = std::max(left, placed[k].right() + 1 + gap);
+            const int need = captionWidth(controls[i]);
+            if (need == 0) {
+                r.setLeft(std::min(left, r.right()));
+            } else {
+                // Pushed along, it gives up what its caption does not need.
+                r.moveLeft(left);
+                r.setWidth(std::max(need, std::min(r.width(), inner - left)));
+            }
+            fits = fits && r.right() < inner && (need == 0 || left <= original[i].right());
+        }
+        if (fits || font.pointSizeF() <= 5.0) {
+            for (size_t i = 0; i < controls.size(); ++i)
+                controls[i]->setGeometry(placed[i]);
+            return;
+        }
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+        frame->setFont(font);
+        for (QWidget *w : controls)
+            w->setFont(font);
+    }
+}
+
 constexpr long kBlue = 16711680;
 constexpr long kWhite = 16777215;
 constexpr double kIconTwips = 255;
@@ -103,7 +178,10 @@ frmChordPage::~frmChordPage() = default;
 
 void frmChordPage::buildControls()
 {
-    placeTwips(this, 0, 0, 11400, 6900);
+    // Moved, not given a geometry: the corner is the frame's, so the title
+    // bar opens on the screen.
+    resize(twipsToPixels(11400), twipsToPixels(6900));
+    move(0, 0);
     Toolbar1 = new QToolBar(this);
     Toolbar1->setObjectName("Toolbar1");
     Toolbar1->setIconSize(QSize(16, 16));
@@ -177,10 +255,12 @@ void frmChordPage::buildControls()
         placeTwips(g, l, t, w, h);
         return g;
     };
-    Frame7 = frame("Frame7", "Diagram Control", 60, 360, 1875, 975);
-    Frame4 = frame("Frame4", "Common Page Info", 1950, 360, 2925, 975);
-    Frame5 = frame("Frame5", "Current Chord Info", 4890, 360, 5865, 975);
-    Frame6 = frame("Frame6", "Size", 10770, 360, 735, 975);
+    Frame7 = frame("Frame7", "Diagram Control", 60, 360, 2375, 975);
+    Frame4 = frame("Frame4", "Common Page Info", 2450, 360, 2925, 975);
+    // The four frames lie within the page frame, the size frame too; the
+    // diagram controls take the room the chord's values do not need.
+    Frame5 = frame("Frame5", "Current Chord Info", 5390, 360, 4900, 975);
+    Frame6 = frame("Frame6", "Size", 10305, 360, 1035, 975);
 
     auto check = [&](const char *name, const char *caption, const char *tip, double l, double t, bool on) {
         auto *c = new QCheckBox(QString::fromLatin1(caption), Frame7);
@@ -195,9 +275,9 @@ void frmChordPage::buildControls()
     chkLeftHandCD = check("chkLeftHandCD", "Lefty", "Display Lefty Diagrams", 60, 210, false);
     chkDispNotes = check("chkDispNotes", "Notes", "Show Chord Notes", 60, 450, false);
     chkDispIntervals = check("chkDispIntervals", "Intervals", "Show Chord Intervals", 60, 690, true);
-    chkDispName = check("chkDispName", "Name", "Show Chord Name", 960, 210, true);
-    chkVoicing = check("chkVoicing", "Voicing", "Display Chord Voicing", 960, 450, false);
-    chkDispLabels = check("chkDispLabels", "Labels", "Show User Labels", 960, 690, true);
+    chkDispName = check("chkDispName", "Name", "Show Chord Name", 1320, 210, true);
+    chkVoicing = check("chkVoicing", "Voicing", "Display Chord Voicing", 1320, 450, false);
+    chkDispLabels = check("chkDispLabels", "Labels", "Show User Labels", 1320, 690, true);
 
     const char *sizes[] = {"Lg", "Med", "Sm"};
     for (int i = 0; i < 3; ++i) {
@@ -205,7 +285,7 @@ void frmChordPage::buildControls()
         QRadioButton *o = Option7[static_cast<size_t>(i)];
         o->setObjectName(QStringLiteral("Option7_%1").arg(i));
         o->setToolTip(QStringLiteral("Set size of chord diagrams"));
-        placeTwips(o, 60, 200 + 240 * i, 660, 240);
+        placeTwips(o, 60, 200 + 240 * i, 900, 240);
         connect(o, &QRadioButton::clicked, this, [this, i] { Option7_Click(static_cast<int16_t>(i)); });
     }
 
@@ -226,17 +306,19 @@ void frmChordPage::buildControls()
     label(Frame5, nullptr, "Instr:", 60, 210, 600);
     label(Frame5, nullptr, "Tuning:", 60, 450, 600);
     label(Frame5, nullptr, "Capo:", 60, 690, 600);
-    label(Frame5, nullptr, "Intervals", 2900, 210, 700);
-    label(Frame5, nullptr, "Notes", 2900, 450, 700);
-    label(Frame5, nullptr, "Ascii", 2900, 690, 700);
-    lblCurInstru = label(Frame5, "lblCurInstru", "", 720, 210, 2150);
-    lblCurTuning = label(Frame5, "lblCurTuning", "", 720, 450, 2150);
-    lblCurCapo = label(Frame5, "lblCurCapo", "", 720, 690, 2150);
-    lblCurIntervals = label(Frame5, "lblCurIntervals", "", 3600, 210, 2200);
-    lblCurNotes = label(Frame5, "lblCurNotes", "", 3600, 450, 2200);
-    lblCurAscii = label(Frame5, "lblCurAscii", "", 3600, 690, 2200);
+    label(Frame5, nullptr, "Intervals", 2400, 210, 700);
+    label(Frame5, nullptr, "Notes", 2400, 450, 700);
+    label(Frame5, nullptr, "Ascii", 2400, 690, 700);
+    lblCurInstru = label(Frame5, "lblCurInstru", "", 720, 210, 1650);
+    lblCurTuning = label(Frame5, "lblCurTuning", "", 720, 450, 1650);
+    lblCurCapo = label(Frame5, "lblCurCapo", "", 720, 690, 1650);
+    lblCurIntervals = label(Frame5, "lblCurIntervals", "", 3100, 210, 1740);
+    lblCurNotes = label(Frame5, "lblCurNotes", "", 3100, 450, 1740);
+    lblCurAscii = label(Frame5, "lblCurAscii", "", 3100, 690, 1740);
     for (QLabel *l : {lblCurInstru, lblCurTuning, lblCurCapo, lblCurIntervals, lblCurNotes, lblCurAscii})
         l->setStyleSheet(QStringLiteral("color: green"));
+    for (QGroupBox *g : {Frame7, Frame4, Frame5, Frame6})
+        fitCaptions(g);
 
     imgShowHide = new ImageControl(fraChordpage);
     imgShowHide->setObjectName("imgShowHide");
@@ -296,7 +378,7 @@ void frmChordPage::buildControls()
     imgPopUp->hide();
     connect(imgPopUp, &ImageControl::mouseDown, this, [this] { imgPopUp_MouseDown(); });
 
-    frmUserLabels = new QGroupBox(QStringLiteral("User Labels & Fingering"), Picture1);
+    frmUserLabels = new QGroupBox(QStringLiteral("User Labels && Fingering"), Picture1);
     frmUserLabels->setObjectName("frmUserLabels");
     frmUserLabels->setStyleSheet(QStringLiteral("QGroupBox { background: #f0f0f0; color: #c04000; }"));
     placeTwips(frmUserLabels, 2580, 1290, 2625, 1815);
@@ -336,6 +418,10 @@ void frmChordPage::buildControls()
     cmbFingering->hide();
     cmbFingering->installEventFilter(this);
     connect(cmbFingering, &QComboBox::activated, this, [this] { cmbFingering_Click(); });
+    // The page does not edit fingerings: the row keeps its texts unseen.
+    for (QLabel *l : lblFingering)
+        l->hide();
+    fitCaptions(frmUserLabels);
     frmUserLabels->hide();
 
     resize(twipsToPixels(11700), twipsToPixels(6900) + menuBar->sizeHint().height() + Toolbar1->sizeHint().height());
@@ -398,6 +484,9 @@ void frmChordPage::Form_Load()
 void frmChordPage::ReadEChordPage(PageProgress &progress)
 {
     ::qx::ReadEChordPage(m_ctx.foundation, m_ctx.chord.Tables, m_page, progress, m_ctx.shell.ChordPageModified);
+    // Names are cleaned here once; the view measures only what shows.
+    for (int i = 1; i <= m_page.NumChords; ++i)
+        DropAllVariantsText(m_page.PageChords[static_cast<size_t>(i)]);
     if (m_page.NumChords > 0)
         imgPopUp->show();
     applyPageMaxima();
@@ -465,6 +554,7 @@ void frmChordPage::addChord(const ChordDiagramRecord &chord)
                         this);
         return;
     }
+    DropAllVariantsText(m_page.PageChords[static_cast<size_t>(m_page.NumChords)]);
     if (wasEmpty) {
         SelectedCell = PreviousCell = SelectedChord = 1;
         VScroll1->hide();
@@ -607,32 +697,26 @@ void frmChordPage::DisplayChords4()
             SelectedCell = 1;
         }
         GridOffsetY = 0;
-        if (LastVisible == 0)
-            LastVisible = n;
         if (CellHeight == 0)
             CellHeight = MaxFretsShown * FretSpacing;
         step(4, [&] {
-            const int16_t last = LastVisible;
-            for (int i = 1; i <= last; ++i) {
+            const double width = Picture1->scaleWidth(), height = Picture1->scaleHeight();
+            const double scroll = pixelsToTwips(VScroll1->width());
+            auto measure = [&](int i) {
+                ++measuredChords;
                 ChordDiagramRecord &c = m_page.PageChords[static_cast<size_t>(i)];
+                DropAllVariantsText(c);
                 const bool chord = CountFretPositions(c.IntervalsShown.trimmed(), ":") > 2;
-                std::string name = c.ChordName.trimmed();
-                const auto at = name.find("(all varients)");
-                if (at != std::string::npos) {
-                    name.erase(at, 14);
-                    HasNonPrintableChars(name);
-                    c.ChordName = name;
-                }
                 LayoutInput in;
                 in.FretsShown = MaxFretsShown;
                 in.StringCount = MaxStringCount;
-                in.SurfaceWidth = Picture1->scaleWidth() - pixelsToTwips(VScroll1->width());
-                in.SurfaceHeight = Picture1->scaleHeight();
+                in.SurfaceWidth = width - scroll;
+                in.SurfaceHeight = height;
                 in.StringSpacing = StringSpacing;
                 in.FretSpacing = FretSpacing;
                 in.Intervals = chord ? c.Intervals.trimmed() : c.IntervalsShown.trimmed();
                 in.TuningNames = c.TuningNames.trimmed();
-                in.ChordName = name;
+                in.ChordName = c.ChordName.trimmed();
                 in.UserLabel1 = c.UserLabel1.trimmed();
                 in.UserLabel2 = c.UserLabel2.trimmed();
                 in.FretPositionText = (c.StartFret >= 0 ? " " : "") + std::to_string(c.StartFret);
@@ -646,11 +730,24 @@ void frmChordPage::DisplayChords4()
                 CellHeight = std::max(CellHeight, r.Layout.CellHeight);
                 if (chord)
                     CellWidth = std::max(CellWidth, r.Layout.CellWidth);
-            }
-            const GridFit fit = FitCells(Picture1->scaleWidth(), Picture1->scaleHeight(),
-                                         pixelsToTwips(VScroll1->width()), d.DiagramOffsetX, CellWidth, CellHeight);
-            NumCRows = fit.Rows;
-            NumCCols = fit.Columns;
+            };
+            auto fit = [&] { return FitCells(width, height, scroll, d.DiagramOffsetX, CellWidth, CellHeight); };
+            auto cells = [&] {
+                const GridFit f = fit();
+                return static_cast<int32_t>(f.Rows) * f.Columns;
+            };
+            // Only the chords that show are measured. Each one measured can
+            // only grow the cells, so fewer fit: measuring stops where the
+            // grid is full.
+            for (int i = FirstVisible; i <= n && i - FirstVisible < cells(); ++i)
+                measure(i);
+            // A page that fits whole shows from its first chord.
+            if (n <= cells())
+                for (int i = 1; i < std::min<int>(FirstVisible, n + 1); ++i)
+                    measure(i);
+            const GridFit f = fit();
+            NumCRows = f.Rows;
+            NumCCols = f.Columns;
         });
     }
     step(7, [&] { applyVisibleRange(ComputeVisibleRange(n, NumCRows, NumCCols, FirstVisible)); });

@@ -116,6 +116,8 @@ public:
     int16_t ResizeFitCols = 0;
     // Counts of redraws, for those who watch the page (tests, benchmarks).
     int displayCount = 0;
+    // Chords laid out by the redraws (a redraw measures what it shows).
+    int measuredChords = 0;
 
     QToolBar *Toolbar1 = nullptr;
     std::map<std::string, QAction *> toolButtons;
@@ -157,7 +159,7 @@ public:
     std::array<QLineEdit *, 3> txtUser{};
     ImageControl *imgClose = nullptr;
     // The fingering row: label 0 the caption, 1..14 one per string; it
-    // stays hidden below the labels (the page does not edit fingerings).
+    // stays hidden (the page does not edit fingerings).
     std::array<QLabel *, 15> lblFingering{};
     QComboBox *cmbFingering = nullptr;
     int16_t FingeringSlot = 1;

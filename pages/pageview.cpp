@@ -292,4 +292,15 @@ int PopUpTop(float bottom, int iconHeight, int textRows, double canvasHeight)
     return static_cast<int>(std::floor(bottom - static_cast<double>(textRows) * iconHeight));
 }
 
+void DropAllVariantsText(ChordDiagramRecord &chord)
+{
+    std::string name = chord.ChordName.trimmed();
+    const auto at = name.find("(all varients)");
+    if (at == std::string::npos)
+        return;
+    name.erase(at, 14);
+    HasNonPrintableChars(name);
+    chord.ChordName = name;
+}
+
 } // namespace qx

@@ -116,6 +116,10 @@ std::string CurrentCapoText(const ChordDiagramRecord &chord);
 // each caption trimmed, joined, left-aligned in 14 characters.
 std::string FingeringFromCaptions(const std::vector<std::string> &captions, int stringCount);
 
+// A name saved with the chord diagram window's "(all varients)" subtitle
+// shows without it (the name trimmed).
+void DropAllVariantsText(ChordDiagramRecord &chord);
+
 // The pop-up icon's top beside a cell of bottom B: n icon heights below it,
 // or above it when it would not fit the canvas.
 int PopUpTop(float bottom, int iconHeight, int textRows, double canvasHeight);

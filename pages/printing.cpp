@@ -31,8 +31,7 @@ struct FontRow {
     int16_t label, name, user, fret, aux, formId, nut;
 };
 
-// Columns 5..12; the user label size only in the preview, the nut weight
-// only on paper (0: unchanged).
+// Columns 5..12; the nut weight only on paper (0: unchanged).
 constexpr FontRow kFontRows[8] = {
     {10, 18, 16, 14, 8, 8, 6}, {10, 16, 14, 12, 8, 8, 6}, {8, 16, 14, 12, 8, 7, 5}, {8, 14, 12, 12, 8, 7, 5},
     {7, 12, 10, 10, 8, 6, 5},  {7, 10, 9, 9, 8, 6, 4},    {7, 9, 7, 7, 7, 6, 0},    {7, 9, 7, 7, 7, 6, 0},
@@ -95,6 +94,7 @@ void ApplyPrinterFonts(DiagramParams &p, int columns)
     if (const FontRow *r = fontRow(columns)) {
         p.LabelFontSize = r->label;
         p.ChordNameFontSize = r->name;
+        p.UserLabel1FontSize = p.UserLabel2FontSize = r->user;
         p.FretPositionFontSize = r->fret;
         p.SpareFontSize = r->aux;
         p.FormIdFontSize = r->formId;
@@ -127,46 +127,21 @@ bool LayOutSheets(AppContext &ctx, DrawSurface &surface, DiagramParams &P, Print
     l.FretSpacing = 1.1F * l.StringSpacing;
     l.GridWidth = (src.MaxStringCount - 1) * l.StringSpacing;
     l.GridHeight = src.MaxFretsShown * l.FretSpacing;
-    int16_t mostLines = 0, lastColumns = 0;
-    DiagramEnv env = envOf(ctx);
-    // Chords that read alike measure alike: each look measured once.
-    struct Measured {
-        int16_t nameLines = 0;
-        int16_t lines = 0;
-        bool chord = false;
-        LayoutResult r;
-    };
-    std::map<std::string, Measured> seen;
+    // Every chord is measured at the sizes it is drawn with (P); chords that
+    // read alike measure alike, so each look is measured once.
+    std::map<std::string, LayoutResult> seen;
     for (int i = 1; i <= src.count; ++i) {
         ChordDiagramRecord &c = src.chords[static_cast<size_t>(i)];
         const std::string key = c.ChordName.str() + '|' + c.IntervalsShown.str() + '|' + c.Intervals.str() + '|' +
                                 c.TuningNames.str() + '|' + c.UserLabel1.str() + '|' + c.UserLabel2.str() + '|' +
                                 std::to_string(c.StartFret);
+        const bool chord = CountFretPositions(c.IntervalsShown.trimmed(), ":") >= 3;
         auto found = seen.find(key);
         if (found == seen.end()) {
-            Measured fresh;
-            ChordLabelInput label = LabelInputOf(P);
-            label.ChordName = c.ChordName.trimmed();
-            label.Intervals = c.IntervalsShown.trimmed();
-            label.GridWidth = l.GridWidth;
-            label.FontSize = P.ChordNameFontSize;
-            fresh.nameLines = SurfaceLabelText(env.naming(), surface, label).LineCount;
-            fresh.chord = CountFretPositions(c.IntervalsShown.trimmed(), ":") >= 3;
-            const std::string intervals = fresh.chord ? c.Intervals.trimmed() : c.IntervalsShown.trimmed();
-            label.Intervals = intervals;
-            fresh.lines = SurfaceLabelText(env.naming(), surface, label).LineCount;
-            fresh.r = measure(ctx, surface, P, src, c, intervals, l, w, h);
-            found = seen.emplace(key, std::move(fresh)).first;
+            const std::string intervals = chord ? c.Intervals.trimmed() : c.IntervalsShown.trimmed();
+            found = seen.emplace(key, measure(ctx, surface, P, src, c, intervals, l, w, h)).first;
         }
-        const Measured &known = found->second;
-        if (known.nameLines > mostLines) {
-            mostLines = known.nameLines;
-            l.Reference = static_cast<int16_t>(i);
-        }
-        mostLines = std::max(mostLines, known.lines);
-        const bool chord = known.chord;
-        const LayoutResult &r = known.r;
-        lastColumns = r.Layout.Columns;
+        const LayoutResult &r = found->second;
         l.CellWidth = std::max(l.CellWidth, r.Layout.CellWidth);
         l.OffsetX = std::max(l.OffsetX, r.Layout.OffsetX);
         l.OffsetY = std::max(l.OffsetY, r.Layout.OffsetY);
@@ -174,15 +149,6 @@ bool LayOutSheets(AppContext &ctx, DrawSurface &surface, DiagramParams &P, Print
             l.CellHeight = r.Layout.CellHeight;
             l.Reference = static_cast<int16_t>(i);
         }
-    }
-    if (!preview && l.Reference >= 1) {
-        ApplyPrinterFonts(P, lastColumns);
-        const ChordDiagramRecord &c = src.chords[static_cast<size_t>(l.Reference)];
-        const LayoutResult r = measure(ctx, surface, P, src, c, c.IntervalsShown.trimmed(), l, w, h);
-        l.CellWidth = r.Layout.CellWidth;
-        l.CellHeight = r.Layout.CellHeight;
-        l.OffsetX = r.Layout.OffsetX;
-        l.OffsetY = r.Layout.OffsetY;
     }
     if (l.CellWidth <= 0 || l.CellHeight <= 0)
         return false;
@@ -192,6 +158,64 @@ bool LayOutSheets(AppContext &ctx, DrawSurface &surface, DiagramParams &P, Print
         return false;
     const int perPage = l.Rows * l.Columns;
     l.Pages = static_cast<int16_t>((src.count + perPage - 1) / perPage);
+    return true;
+}
+
+QSizeF PreviewSheetTwips(QSizeF pageTwips)
+{
+    return {pixelsToTwips(twipsToPixels(pageTwips.width() / 2)), pixelsToTwips(twipsToPixels(pageTwips.height() / 2))};
+}
+
+namespace {
+
+// A surface that measures text as a device of `dpi` draws it.
+struct MeasuringSurface {
+    explicit MeasuringSurface(double dpi) : canvas(1, 1, QImage::Format_RGB32)
+    {
+        const int dpm = static_cast<int>(std::lround(dpi / 0.0254));
+        canvas.setDotsPerMeterX(dpm);
+        canvas.setDotsPerMeterY(dpm);
+        surface.setDevice(&canvas);
+        surface.setFontName("Arial");
+    }
+    ~MeasuringSurface() { surface.flush(); }
+    MeasuringSurface(const MeasuringSurface &) = delete;
+    MeasuringSurface &operator=(const MeasuringSurface &) = delete;
+    QImage canvas;
+    PainterSurface surface;
+};
+
+} // namespace
+
+bool LayOutPrintAndPreview(AppContext &ctx, PrintSource &src, QSizeF pageTwips, QSizeF previewTwips, double printerDpi,
+                           SheetLayouts &out)
+{
+    out.printParams = src.params;
+    ApplyPrinterFonts(out.printParams, src.columns);
+    out.previewParams = src.params;
+    ApplyPreviewFonts(out.previewParams, src.columns);
+    for (int16_t *v :
+         {&out.previewParams.LabelFontSize, &out.previewParams.ChordNameFontSize,
+          &out.previewParams.FretPositionFontSize, &out.previewParams.SpareFontSize, &out.previewParams.FormIdFontSize,
+          &out.previewParams.UserLabel1FontSize, &out.previewParams.UserLabel2FontSize})
+        *v = HalfFontSize(*v);
+    MeasuringSurface paper(printerDpi > 0 ? printerDpi : kPrinterDotsPerInch);
+    MeasuringSurface screen(screenDpi());
+    if (!LayOutSheets(ctx, paper.surface, out.printParams, src, pageTwips.width(), pageTwips.height(), false,
+                      out.print) ||
+        !LayOutSheets(ctx, screen.surface, out.previewParams, src, previewTwips.width(), previewTwips.height(), true,
+                      out.preview))
+        return false;
+    // The fonts do not scale exactly with the sheet: a cell of one may be a
+    // little larger than half or twice the other's. Both show what fits both.
+    const auto rows = std::min(out.print.Rows, out.preview.Rows);
+    const auto columns = std::min(out.print.Columns, out.preview.Columns);
+    const int perPage = rows * columns;
+    for (PrintLayout *l : {&out.print, &out.preview}) {
+        l->Rows = rows;
+        l->Columns = columns;
+        l->Pages = static_cast<int16_t>((src.count + perPage - 1) / perPage);
+    }
     return true;
 }
 
@@ -271,20 +295,15 @@ PrintResult PrintChordBook(AppContext &ctx, QPrinter &printer, PrintSource src, 
     printer.setFullPage(true);
     printer.setCopyCount(1);
     const QSizeF page = PrinterPageTwips(printer);
-    // The layout is measured at the printer's resolution before the job starts.
-    QImage canvas(1, 1, QImage::Format_RGB32);
-    const int dpm = static_cast<int>(std::lround(printer.resolution() / 0.0254));
-    canvas.setDotsPerMeterX(dpm);
-    canvas.setDotsPerMeterY(dpm);
-    PainterSurface measuring(&canvas);
-    measuring.setFontName("Arial");
-    DiagramParams P = src.params;
-    PrintLayout layout;
-    if (!LayOutSheets(ctx, measuring, P, src, page.width(), page.height(), false, layout)) {
+    // The layout is measured at the printer's resolution before the job
+    // starts, every chord at the size it prints, as the preview measures.
+    SheetLayouts sheets;
+    if (!LayOutPrintAndPreview(ctx, src, page, PreviewSheetTwips(page), printer.resolution(), sheets)) {
         dialogs::msgBox(kNoFitText, dialogs::OkOnly, "Error Printing Chord Page", parent);
         return PrintResult::NoFit;
     }
-    measuring.flush();
+    DiagramParams P = sheets.printParams;
+    const PrintLayout layout = sheets.print;
     printer.setFromTo(1, layout.Pages);
     if (!dialogs::printDialog(printer, parent))
         return PrintResult::Cancelled;
@@ -334,9 +353,11 @@ void frmPrintPreview::setModalHandler(std::function<void(frmPrintPreview &)> han
     modalHandler() = std::move(handler);
 }
 
-frmPrintPreview::frmPrintPreview(AppContext &ctx, PrintSource src, QSizeF pageTwips, QWidget *parent)
-    : QDialog(parent), m_ctx(ctx), m_src(std::move(src)), m_page(pageTwips)
+frmPrintPreview::frmPrintPreview(AppContext &ctx, PrintSource src, QSizeF pageTwips, QWidget *parent, double printerDpi)
+    : QDialog(parent), m_ctx(ctx), m_src(std::move(src)), m_page(pageTwips), m_printerDpi(printerDpi)
 {
+    if (m_printerDpi <= 0)
+        m_printerDpi = QPrinter().resolution();
     setObjectName(WindowName);
     setWindowTitle(QString::fromLatin1(("Print Preview: " + m_src.name).c_str()));
     Toolbar1 = new QToolBar(this);
@@ -392,17 +413,14 @@ bool frmPrintPreview::render()
         return false;
     }
     m_src.columns = columns();
-    DiagramParams P = m_src.params;
-    for (int16_t *v : {&P.LabelFontSize, &P.ChordNameFontSize, &P.FretPositionFontSize, &P.SpareFontSize,
-                       &P.FormIdFontSize, &P.UserLabel1FontSize, &P.UserLabel2FontSize})
-        *v = HalfFontSize(*v);
     const double w = Picture1->scaleWidth(), h = Picture1->scaleHeight();
-    PrintLayout layout;
-    if (!LayOutSheets(m_ctx, s, P, m_src, w, h, true, layout)) {
+    if (!LayOutPrintAndPreview(m_ctx, m_src, m_page, QSizeF(w, h), m_printerDpi, sheets)) {
         dialogs::msgBox(kNoFitText, dialogs::OkOnly, "Error Printing Chord Page", this);
         lblPage->clear();
         return false;
     }
+    DiagramParams P = sheets.previewParams;
+    const PrintLayout &layout = sheets.preview;
     MaxPages = layout.Pages;
     lblPage->move(Picture1->x() + Picture1->width() / 2 - lblPage->width(), lblPage->y());
     UpdatePageLabel();
@@ -500,7 +518,7 @@ void PrintPreview(frmChordPage &page)
     QPrinter printer;
     const QSizeF size = PrinterPageTwips(printer);
     PrintSource src = PrintSourceOf(page);
-    frmPrintPreview preview(ctx, src, size, &page);
+    frmPrintPreview preview(ctx, src, size, &page, printer.resolution());
     preview.UpDown1_Change();
     preview.showModal();
     if (!preview.PrintDoc)

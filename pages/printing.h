@@ -53,7 +53,7 @@ struct PrintLayout {
     float OffsetX = 0;
     float OffsetY = 0;
     int16_t Pages = 0;
-    int16_t Reference = 0; // the chord measured again with the sheet's fonts
+    int16_t Reference = 0; // the chord whose cell is the tallest
 };
 
 // The font rows by column count (5..12; other counts change nothing).
@@ -73,6 +73,21 @@ inline constexpr char kEmptyPageText[] = "Empty chord page.  Nothing to print!";
 // column fits.
 bool LayOutSheets(AppContext &ctx, DrawSurface &surface, DiagramParams &P, PrintSource &src, double width,
                   double height, bool preview, PrintLayout &layout);
+// The sheets as printed (full size at the printer's resolution) and as
+// previewed (half size and half fonts on the screen), each measured at the
+// sizes it draws with. Both keep the rows and columns that fit both, so the
+// preview shows the printout's sheets. False when no row or no column fits.
+struct SheetLayouts {
+    DiagramParams printParams;
+    DiagramParams previewParams;
+    PrintLayout print;
+    PrintLayout preview;
+};
+bool LayOutPrintAndPreview(AppContext &ctx, PrintSource &src, QSizeF pageTwips, QSizeF previewTwips, double printerDpi,
+                           SheetLayouts &out);
+// The preview's picture of a page: half its size, in whole screen pixels.
+QSizeF PreviewSheetTwips(QSizeF pageTwips);
+
 // Draws sheet `page` with its title, rules, cells and footer; the surface's
 // origin already lies at the margin corner.
 void DrawSheet(AppContext &ctx, DrawSurface &surface, DiagramParams &P, PrintSource &src, const PrintLayout &layout,
@@ -90,7 +105,9 @@ QSizeF PrinterPageTwips(QPrinter &printer);
 class frmPrintPreview : public QDialog {
 public:
     static constexpr const char *WindowName = "frmPrintPreview";
-    frmPrintPreview(AppContext &ctx, PrintSource src, QSizeF pageTwips, QWidget *parent = nullptr);
+    // printerDpi 0: the default printer's resolution.
+    frmPrintPreview(AppContext &ctx, PrintSource src, QSizeF pageTwips, QWidget *parent = nullptr,
+                    double printerDpi = 0);
 
     void UpDown1_Change();
     void ShowPreviousPreviewPage();
@@ -108,6 +125,8 @@ public:
     int16_t CurPage = 1;
     int16_t MaxPages = 0;
     int16_t columns() const;
+    // The sheets of the last render, as previewed and as they print.
+    SheetLayouts sheets;
     // Renders done, for those who watch the window.
     int renders = 0;
 
@@ -121,6 +140,7 @@ private:
     AppContext &m_ctx;
     PrintSource m_src;
     QSizeF m_page;
+    double m_printerDpi = 0;
 };
 
 // The page window's Print Preview and Print commands.

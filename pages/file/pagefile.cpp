@@ -286,14 +286,23 @@ bool voicingFitsNeck(const ChordDiagramRecord &c)
     return true;
 }
 
+// The list is reserved once for the chords the page declares; a damaged
+// count reserves no more than its bytes could hold (a chord takes at least
+// two fields of two bytes).
+void reservePage(std::vector<ChordDiagramRecord> &page, int16_t declared, size_t bytes)
+{
+    page.reserve(std::min<size_t>(static_cast<size_t>(std::max<int16_t>(declared, 0)), bytes / 4) + 1);
+}
+
 void finishPage(std::vector<ChordDiagramRecord> &page, int16_t &count, int16_t read)
 {
     count = read;
     page.resize(static_cast<size_t>(read) + 1);
 }
 
-PageReadResult decodeTagged(FoundationContext &ctx, FieldStreamReader &r, std::vector<ChordDiagramRecord> &page,
-                            int16_t &count, PageProgress &progress, bool logDamage)
+PageReadResult decodeTagged(FoundationContext &ctx, FieldStreamReader &r, size_t bytes,
+                            std::vector<ChordDiagramRecord> &page, int16_t &count, PageProgress &progress,
+                            bool logDamage)
 {
     PageReadResult res;
     res.version = kPageVersion;
@@ -308,6 +317,7 @@ PageReadResult decodeTagged(FoundationContext &ctx, FieldStreamReader &r, std::v
         finishPage(page, count, 0);
         return res;
     }
+    reservePage(page, *declared, bytes);
     progress.setMaximum(*declared + 3);
     progress.setValue(1);
     Yielder yielder(progress);
@@ -394,7 +404,7 @@ PageReadResult decodeTagged(FoundationContext &ctx, FieldStreamReader &r, std::v
     return res;
 }
 
-PageReadResult decodeOld(FieldStreamReader &r, const NoteTables &tables, const std::string &version,
+PageReadResult decodeOld(FieldStreamReader &r, size_t bytes, const NoteTables &tables, const std::string &version,
                          std::vector<ChordDiagramRecord> &page, int16_t &count, PageProgress &progress)
 {
     PageReadResult res;
@@ -410,6 +420,7 @@ PageReadResult decodeOld(FieldStreamReader &r, const NoteTables &tables, const s
         res.status = PageReadStatus::Damaged;
         return res;
     }
+    reservePage(page, *declared, bytes);
     progress.setMaximum(*declared + 3);
     progress.setValue(progress.value() + 1);
     Yielder yielder(progress);
@@ -546,7 +557,7 @@ PageReadResult decodeCurrent(FoundationContext &ctx, const std::string &bytes, s
     res.version = version.text;
     if (!version.complete || version.text != kPageVersion)
         return res;
-    return decodeTagged(ctx, r, page, count, progress, logDamage);
+    return decodeTagged(ctx, r, bytes.size(), page, count, progress, logDamage);
 }
 
 PageReadResult decodeAny(FoundationContext &ctx, const NoteTables &tables, const std::string &bytes,
@@ -566,7 +577,7 @@ PageReadResult decodeAny(FoundationContext &ctx, const NoteTables &tables, const
         if (version.text == kPageVersion)
             return decodeCurrent(ctx, bytes, page, count, progress, logDamage);
         if (version.text == "1.0.1" || version.text == "1.0.2")
-            return decodeOld(r, tables, version.text, page, count, progress);
+            return decodeOld(r, bytes.size(), tables, version.text, page, count, progress);
     }
     res.status = PageReadStatus::NotAPage;
     return res;

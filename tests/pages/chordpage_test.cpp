@@ -17,6 +17,7 @@
 #include "tests/common/windowfixture.h"
 #include "voicings/drag/voicingdrag.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,11 +26,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QScrollBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -221,6 +226,99 @@ TEST_F(ChordPageTest, CellsFollowTheLayoutAndTheScrollBar)
     EXPECT_EQ(w.SelectedCell, 3);
     EXPECT_EQ(w.SelectedChord, 40);
     EXPECT_EQ(w.Label24->text().toStdString(), " 38 -  40 of  40");
+}
+
+// A redraw lays out the chords it shows, never those before them: opening
+// a long page and redrawing it scrolled to its end each measure at most
+// the cells on the canvas.
+TEST_F(ChordPageTest, ARedrawMeasuresOnlyTheChordsItShows)
+{
+    constexpr int kCount = 400;
+    std::vector<ChordDiagramRecord> chords(1);
+    for (int k = 1; k <= kCount; ++k)
+        chords.push_back(pageChord(1 + k % 9, k == kCount ? "C(all varients)" : "C"));
+    const auto path = folders.user() / "Long.vzc";
+    std::filesystem::create_directories(path.parent_path());
+    PageProgress quiet;
+    ASSERT_TRUE(SaveCP(ctx->foundation, path, chords, kCount, quiet));
+    frmChordPage &w = open();
+    w.pageModel().FullFilename = path;
+    w.pageModel().ChordPageName = "Long";
+    PageProgress progress;
+    w.ReadEChordPage(progress);
+    ASSERT_EQ(w.numChords(), kCount);
+    const auto shown = [&] { return w.LastVisible - w.FirstVisible + 1; };
+    ASSERT_LT(shown(), kCount / 4);
+    EXPECT_LE(w.measuredChords, 2 * shown()) << "opening";
+    // The name is cleaned as the page is read, not as the chord first shows.
+    EXPECT_EQ(w.pageModel().PageChords[kCount].ChordName.trimmed(), "C");
+
+    w.Option7[2]->setChecked(true);
+    w.Option7_Click(2);
+    // The last screen full.
+    w.VScroll1->setValue(kCount - w.NumCRows * w.NumCCols + 1);
+    ASSERT_EQ(w.LastVisible, kCount);
+    ASSERT_GT(shown(), 1);
+    const int before = w.measuredChords;
+    w.DisplayChords4();
+    EXPECT_EQ(w.LastVisible, kCount);
+    EXPECT_LE(w.measuredChords - before, shown()) << "redraw at the end";
+}
+
+// Every caption of the window shows whole in its own font and every control
+// lies inside its parent; the window's frame opens on the screen.
+TEST_F(ChordPageTest, CaptionsFitAndControlsLieInsideTheirParents)
+{
+    frmChordPage &w = pageOf(3);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.UpdateCurrentChordInfo();
+    w.UpdateCommonPageInfo();
+    const QRect screen = w.screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(w.frameGeometry()))
+        << "frame at " << w.frameGeometry().x() << "," << w.frameGeometry().y();
+    const auto check = [&](const std::string &when) {
+        int checked = 0;
+        for (QWidget *c : w.findChildren<QWidget *>()) {
+            if (!c->isVisibleTo(&w) || qobject_cast<QToolButton *>(c))
+                continue;
+            QString text;
+            int need = 0;
+            if (auto *l = qobject_cast<QLabel *>(c)) {
+                text = l->text();
+                need = l->fontMetrics().horizontalAdvance(text) + 2 * l->margin();
+            } else if (auto *b = qobject_cast<QAbstractButton *>(c)) {
+                // What the style asks for the text in the button's font now.
+                text = b->text();
+                QStyleOptionButton opt;
+                opt.initFrom(b);
+                opt.text = text;
+                const QSize size = b->fontMetrics().size(Qt::TextShowMnemonic, text);
+                const auto type = qobject_cast<QRadioButton *>(b) ? QStyle::CT_RadioButton
+                                  : qobject_cast<QCheckBox *>(b)  ? QStyle::CT_CheckBox
+                                                                  : QStyle::CT_PushButton;
+                need = b->style()->sizeFromContents(type, &opt, size, b).width();
+            } else if (auto *g = qobject_cast<QGroupBox *>(c)) {
+                text = g->title();
+                need = g->fontMetrics().horizontalAdvance(text);
+            } else {
+                continue;
+            }
+            ++checked;
+            const std::string what = when + ": " + c->objectName().toStdString() + " \"" + text.toStdString() + "\"";
+            if (!text.isEmpty()) {
+                EXPECT_LE(need, c->width()) << what;
+            }
+            EXPECT_TRUE(c->parentWidget()->rect().contains(c->geometry()))
+                << what << " at " << c->x() << "+" << c->width() << " in " << c->parentWidget()->width();
+        }
+        return checked;
+    };
+    EXPECT_GT(check("the page"), 20);
+    // The labels pop-up over the page.
+    w.imgPopUp_MouseDown();
+    ASSERT_TRUE(w.frmUserLabels->isVisible());
+    EXPECT_GT(check("the labels pop-up"), 20);
 }
 
 TEST_F(ChordPageTest, WideningAddsColumns)

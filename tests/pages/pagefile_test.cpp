@@ -409,6 +409,34 @@ TEST(PageFile, OldLayoutsAreReadConvertedAndRewrittenAsCurrent)
     }
 }
 
+// Reading reserves the list once for the chords the page declares: what it
+// holds is exactly what it took, in the current and in the old layouts.
+TEST(PageFile, ReadingReservesThePageListOnce)
+{
+    PageContext pc;
+    RecordingProgress progress;
+    NoteTables tables;
+    BuildNoteTable(tables);
+    constexpr int kCount = 300;
+    std::vector<ChordDiagramRecord> written(1);
+    for (int k = 1; k <= kCount; ++k)
+        written.push_back(fullChord(6, k));
+    const auto current = pc.pagePath("Many.vzc");
+    std::filesystem::create_directories(current.parent_path());
+    ASSERT_TRUE(SaveCP(pc.ctx, current, written, kCount, progress));
+    std::vector<std::vector<std::string>> oldChords(kCount, oldChord(":E:B:G:D:A:E", "6", "2"));
+    const auto old = pc.folders.writeUserFile("Books/Pages/Chord/OldMany.vzc", oldPage("1.0.2", oldChords));
+    for (const auto &path : {current, old}) {
+        std::vector<ChordDiagramRecord> back;
+        int16_t count = 0;
+        ASSERT_EQ(DecodeAnyPage(pc.ctx, tables, readFile(path), back, count, progress).status, PageReadStatus::Read)
+            << path;
+        ASSERT_EQ(count, kCount) << path;
+        EXPECT_EQ(back.size(), static_cast<size_t>(kCount) + 1) << path;
+        EXPECT_EQ(back.capacity(), back.size()) << path;
+    }
+}
+
 TEST(PageFile, UpgradesChangeOnlyWhatTheRulesSay)
 {
     struct Case {

@@ -14,10 +14,14 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QProcess>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,6 +61,33 @@ std::vector<std::string> footers(const std::filesystem::path &pdf)
     while (it.hasNext())
         out.push_back(it.next().captured(0).toStdString());
     return out;
+}
+
+// A word of a sheet as pdftotext places it, in points.
+struct Word {
+    double x0, y0, x1, y1;
+    std::string text;
+};
+
+// The words of each sheet.
+std::vector<std::vector<Word>> sheetWords(const std::filesystem::path &pdf)
+{
+    const QString xml = QString::fromStdString(run("pdftotext", {"-bbox", QString::fromStdString(pdf.string()), "-"}));
+    std::vector<std::vector<Word>> sheets;
+    static const QRegularExpression tag("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
+                                        "xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>");
+    auto it = tag.globalMatch(xml);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        if (m.captured(0).startsWith("<page")) {
+            sheets.emplace_back();
+            continue;
+        }
+        if (!sheets.empty())
+            sheets.back().push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                                     m.captured(4).toDouble(), m.captured(5).toStdString()});
+    }
+    return sheets;
 }
 
 class PrintingTest : public ::testing::Test, public WindowFixture {
@@ -209,6 +240,9 @@ TEST_F(PrintingTest, FontTables)
     ApplyPrinterFonts(p, 5);
     EXPECT_EQ(p.ChordNameFontSize, 18);
     EXPECT_EQ(p.NutLineWeight, 6);
+    // Paper takes the user label sizes of the preview's row too.
+    EXPECT_EQ(p.UserLabel1FontSize, 16);
+    EXPECT_EQ(p.UserLabel2FontSize, 16);
     const DiagramParams before = p;
     ApplyPrinterFonts(p, 4);
     ApplyPreviewFonts(p, 13);
@@ -279,6 +313,87 @@ TEST_F(PrintingTest, PreviewPrintsWithItsColumnsOnlyThroughItsButton)
     w.mnuFileItem_Click(11);
     EXPECT_EQ(dialogsShown, 1);
     EXPECT_EQ(pdfPages(file), 1);
+}
+
+// The print button prints the sheets the preview shows: every chord
+// measured at the size it prints, the same rows, columns and sheets, and
+// no text of a sheet on another (read back from the PDF).
+TEST_F(PrintingTest, PrintedSheetsAreThePreviewedSheets)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    struct Case {
+        const char *what;
+        const char *label1, *label2; // "" for none
+        const char *word;            // a word each cell prints once
+    };
+    const Case cases[] = {
+        {"with user labels", "Verse", "Bar 4", "Verse"},
+        {"without user labels", "", "", "F#m7b"},
+    };
+    auto *w = dynamic_cast<frmChordPage *>(ctx->loadWindow("frmChordPage"));
+    for (int k = 1; k <= 40; ++k) {
+        ChordDiagramRecord chord = sheetChord(k);
+        chord.ChordName = "F#m7b5";
+        chord.UserLabel1 = "Verse";
+        chord.UserLabel2 = "Bar 4";
+        ctx->CurrentChordRecord = chord;
+        w->addChord();
+    }
+    w->pageModel().ChordPageName = "Sheet";
+    // The page at its smallest size: the sheet's fonts are the table's.
+    w->Option7[2]->setChecked(true);
+    w->Option7_Click(2);
+    for (const Case &c : cases) {
+        PrintSource src = PrintSourceOf(*w);
+        for (ChordDiagramRecord &chord : src.chords) {
+            chord.UserLabel1 = c.label1;
+            chord.UserLabel2 = c.label2;
+        }
+        QPrinter printer;
+        const QSizeF page = PrinterPageTwips(printer);
+        frmPrintPreview preview(*ctx, src, page, nullptr, printer.resolution());
+        preview.UpDown1_Change();
+        const PrintLayout shown = preview.sheets.preview;
+        ASSERT_GT(preview.MaxPages, 1) << c.what;
+        ASSERT_EQ(preview.lblPage->text().toStdString(), "Page 1 of " + std::to_string(preview.MaxPages)) << c.what;
+
+        const auto file = pdf(std::string("equal") + (*c.label1 ? "1" : "0") + ".pdf");
+        answerDialog(1, preview.MaxPages, 1, file);
+        src.columns = preview.columns();
+        ASSERT_EQ(PrintChordBook(*ctx, printer, src), PrintResult::Printed) << c.what;
+        const auto sheets = sheetWords(file);
+        EXPECT_EQ(static_cast<int>(sheets.size()), preview.MaxPages) << c.what;
+        int cells = 0;
+        for (size_t p = 0; p < sheets.size(); ++p) {
+            std::set<long> rows, columns;
+            int here = 0;
+            for (const Word &word : sheets[p])
+                if (word.text == c.word) {
+                    rows.insert(std::lround(word.y0));
+                    columns.insert(std::lround(word.x0));
+                    ++here;
+                }
+            cells += here;
+            if (p == 0) {
+                EXPECT_EQ(static_cast<int>(rows.size()), shown.Rows) << c.what;
+                EXPECT_EQ(static_cast<int>(columns.size()), shown.Columns) << c.what;
+                EXPECT_EQ(here, shown.Rows * shown.Columns) << c.what;
+            }
+            // No two words of a sheet share any ink room.
+            const auto &words = sheets[p];
+            for (size_t i = 0; i < words.size(); ++i)
+                for (size_t j = i + 1; j < words.size(); ++j) {
+                    const Word &a = words[i], &b = words[j];
+                    const double dx = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
+                    const double dy = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+                    EXPECT_FALSE(dx > 0.1 && dy > 0.1)
+                        << c.what << ": sheet " << p + 1 << " \"" << a.text << "\" at " << a.x0 << "," << a.y0
+                        << " overlaps \"" << b.text << "\" at " << b.x0 << "," << b.y0 << " by " << dy << " pt";
+                }
+        }
+        EXPECT_EQ(cells, 40) << c.what;
+    }
 }
 
 } // namespace
