@@ -140,7 +140,7 @@ void QXPanels::MatchScales(QTextEdit *box, const std::string &intervals)
     end.movePosition(QTextCursor::End);
     end.insertText(toQ(ReplaceAll(added, "\r\n", "\n")), QTextCharFormat());
     // The chord information window appends its poly-chord analysis.
-    if (QWidget *info = m_ctx.window("frmChordInfo"))
+    if (QWidget *info = m_ctx.window(WindowKey::ChordInfo))
         if (info->metaObject()->indexOfMethod("ListPolyChords(QTextEdit*)") >= 0)
             QMetaObject::invokeMethod(info, "ListPolyChords", Qt::DirectConnection, Q_ARG(QTextEdit *, box));
     const std::string text = fromQ(box->toPlainText());

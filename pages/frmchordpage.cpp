@@ -54,7 +54,7 @@ namespace qx {
 
 namespace {
 
-constexpr const char *kObject = "frmChordPage";
+constexpr const char *kObject = ChordPageWindow::WindowName;
 constexpr long kBlue = 16711680;
 constexpr long kWhite = 16777215;
 constexpr double kIconTwips = 255;

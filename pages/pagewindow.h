@@ -4,12 +4,13 @@
 #pragma once
 
 #include "pages/file/pagefile.h"
+#include "shell/programwindows.h"
 
 namespace qx {
 
 class ChordPageWindow {
 public:
-    static constexpr const char *WindowName = "frmChordPage";
+    static constexpr const char *WindowName = windowName(WindowKey::ChordPage);
     virtual ~ChordPageWindow() = default;
     virtual PageModel &pageModel() = 0;
     // Reads FullFilename into the page, moving the given progress indicator.
