@@ -5,9 +5,15 @@
 
 namespace qx {
 
+namespace {
+
 void wireHarmony(AppContext &ctx)
 {
     RegisterHarmonyLoaders(ctx);
 }
+
+[[maybe_unused]] const bool wired = registerWiring("harmony", wireHarmony);
+
+} // namespace
 
 } // namespace qx

@@ -10,9 +10,11 @@
 
 namespace qx {
 
+namespace {
+
 void wireImaging(AppContext &ctx)
 {
-    ctx.hooks.loaders[fSglPicBox::WindowName] = [](AppContext &c) -> QWidget * { return new fSglPicBox(c); };
+    ctx.hooks.setLoader(WindowKey::ImageEditor, [](AppContext &c) -> QWidget * { return new fSglPicBox(c); });
     ctx.hooks.SaveDiagramImage = [](AppContext &, const std::string &name, const std::string &companion,
                                     const QImage &picture) { SaveDiagramImage(name, companion, picture); };
     ctx.hooks.ChordImageAction = [](AppContext &c, int16_t action) {
@@ -24,5 +26,9 @@ void wireImaging(AppContext &ctx)
         ChordImageAction(image, action, c.CurrentChordRecord);
     };
 }
+
+[[maybe_unused]] const bool wired = registerWiring("imaging", wireImaging);
+
+} // namespace
 
 } // namespace qx

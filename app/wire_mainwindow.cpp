@@ -7,11 +7,17 @@
 
 namespace qx {
 
+namespace {
+
 void wireMainWindow(AppContext &ctx)
 {
     ctx.hooks.createPanels = [](AppContext &c, QXMain &main) -> std::unique_ptr<MainPanels> {
         return std::make_unique<QXPanels>(c, main);
     };
 }
+
+[[maybe_unused]] const bool wired = registerWiring("mainwindow", wireMainWindow);
+
+} // namespace
 
 } // namespace qx

@@ -21,6 +21,10 @@ namespace qx {
 
 namespace {
 
+// The MIDI windows sit below the shell and name themselves.
+static_assert(std::string_view(frmPlayChord::WindowName) == windowName(WindowKey::PlayChord));
+static_assert(std::string_view(frmSetup::WindowName) == windowName(WindowKey::Setup));
+
 QImage pictureOrNull(const std::string &name)
 {
     return programPicture(name); // null when the program has no such picture
@@ -72,6 +76,8 @@ private:
 
 } // namespace
 
+namespace {
+
 void wireMidi(AppContext &ctx)
 {
     // The player module outlives every player window; the hooks own it.
@@ -91,18 +97,22 @@ void wireMidi(AppContext &ctx)
     ctx.hooks.ApiTimerRunning = [player](AppContext &) { return player->apiTimer.ApiTimerRunning(); };
     ctx.hooks.StopApiTimer = [player](AppContext &) { player->apiTimer.StopApiTimer(); };
 
-    ctx.hooks.loaders[frmPlayChord::WindowName] = [player](AppContext &c) -> QWidget * {
+    ctx.hooks.setLoader(WindowKey::PlayChord, [player](AppContext &c) -> QWidget * {
         if (!c.midi)
             return nullptr;
         auto *w = new frmPlayChord(*c.midi, player->apiTimer, *player->clock, c.chord.Notes);
         w->Pictures = pictureOrNull;
         return w;
-    };
-    ctx.hooks.loaders["frmSetup"] = [setupHost](AppContext &c) -> QWidget * {
+    });
+    ctx.hooks.setLoader(WindowKey::Setup, [setupHost](AppContext &c) -> QWidget * {
         if (!c.midi)
             return nullptr;
         return new frmSetup(c.foundation, *c.midi, *setupHost);
-    };
+    });
 }
+
+[[maybe_unused]] const bool wired = registerWiring("midi", wireMidi);
+
+} // namespace
 
 } // namespace qx

@@ -11,11 +11,13 @@
 
 namespace qx {
 
+namespace {
+
 void wirePages(AppContext &ctx)
 {
     ShellHooks &h = ctx.hooks;
-    h.loaders[fBook::WindowName] = [](AppContext &c) -> QWidget * { return new fBook(c); };
-    h.loaders[frmOpen1::WindowName] = [](AppContext &c) -> QWidget * { return new frmOpen1(c); };
+    h.setLoader(WindowKey::Book, [](AppContext &c) -> QWidget * { return new fBook(c); });
+    h.setLoader(WindowKey::OpenDialog, [](AppContext &c) -> QWidget * { return new frmOpen1(c); });
     h.OpenBookDialog = [](AppContext &c) { OpenBookDialog(c); };
     h.RunOpenBookDialog = [](AppContext &c, std::filesystem::path &folder) { return RunOpenBookDialog(c, folder); };
     h.OpenBook = [](AppContext &, QWidget *book, const std::filesystem::path &file) {
@@ -28,12 +30,16 @@ void wirePages(AppContext &ctx)
     };
     h.Exit_Book = [](AppContext &c) { Exit_Book(c); };
     // The chord page window.
-    h.loaders[ChordPageWindow::WindowName] = [](AppContext &c) -> QWidget * { return new frmChordPage(c); };
+    h.setLoader(WindowKey::ChordPage, [](AppContext &c) -> QWidget * { return new frmChordPage(c); });
     // The page commands need the chord page window: wired once its loader is.
-    if (ctx.hasLoader(ChordPageWindow::WindowName)) {
+    if (ctx.hasLoader(WindowKey::ChordPage)) {
         h.AddChordPage = [](AppContext &c) { AddChordPage(c); };
         h.Exit_ChordPage = [](AppContext &c, int16_t &answer) { Exit_ChordPage(c, answer); };
     }
 }
+
+[[maybe_unused]] const bool wired = registerWiring("pages", wirePages);
+
+} // namespace
 
 } // namespace qx

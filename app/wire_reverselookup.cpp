@@ -7,9 +7,15 @@
 
 namespace qx {
 
+namespace {
+
 void wireReverseLookup(AppContext &ctx)
 {
-    ctx.hooks.loaders["fRevLookup"] = [](AppContext &c) -> QWidget * { return new fRevLookup(c); };
+    ctx.hooks.setLoader(WindowKey::ReverseLookup, [](AppContext &c) -> QWidget * { return new fRevLookup(c); });
 }
+
+[[maybe_unused]] const bool wired = registerWiring("reverselookup", wireReverseLookup);
+
+} // namespace
 
 } // namespace qx

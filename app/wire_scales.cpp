@@ -6,9 +6,15 @@
 
 namespace qx {
 
+namespace {
+
 void wireScales(AppContext &ctx)
 {
-    ctx.hooks.loaders[frmScaleDiagram::WindowName] = [](AppContext &c) -> QWidget * { return new frmScaleDiagram(c); };
+    ctx.hooks.setLoader(WindowKey::ScaleDiagram, [](AppContext &c) -> QWidget * { return new frmScaleDiagram(c); });
 }
+
+[[maybe_unused]] const bool wired = registerWiring("scales", wireScales);
+
+} // namespace
 
 } // namespace qx

@@ -9,11 +9,17 @@
 
 namespace qx {
 
+namespace {
+
 void wireVoicings(AppContext &ctx)
 {
-    ctx.hooks.loaders[frmChordDiagram::WindowName] = [](AppContext &c) -> QWidget * {
+    ctx.hooks.setLoader(WindowKey::ChordDiagram, [](AppContext &c) -> QWidget * {
         return new frmChordDiagram(c, std::make_unique<AppMainLink>(c));
-    };
+    });
 }
+
+[[maybe_unused]] const bool wired = registerWiring("voicings", wireVoicings);
+
+} // namespace
 
 } // namespace qx

@@ -1,20 +1,22 @@
 // Each subsystem's windows and services enter the shell's hooks and window
-// loaders through one function of its own, called once before start-up.
+// loaders through one function in its own app/wire_<folder>.cpp, which enters
+// itself here under its folder's name with a static initialiser:
+//     [[maybe_unused]] const bool wired = registerWiring("pages", wirePages);
 #pragma once
+
+#include <string>
 
 namespace qx {
 
 struct AppContext;
 
-void wireMidi(AppContext &ctx);
-void wireMainWindow(AppContext &ctx);
-void wireVoicings(AppContext &ctx);
-void wireReverseLookup(AppContext &ctx);
-void wireScales(AppContext &ctx);
-void wireHarmony(AppContext &ctx);
-void wirePages(AppContext &ctx);
-void wireImaging(AppContext &ctx);
-void wireOnline(AppContext &ctx);
+using WireFunction = void (*)(AppContext &);
+
+// Enters a folder's wiring (true, for the initialiser it runs from).
+bool registerWiring(const char *folder, WireFunction wire);
+// One folder's wiring alone, as a test of that folder wires it; false when
+// no wire file enters that folder.
+bool wireFolder(AppContext &ctx, const std::string &folder);
 
 // Every subsystem's wiring, as the program starts with it.
 void wireProgram(AppContext &ctx);

@@ -32,7 +32,7 @@ struct Program {
         ctx->foundation.NumStrings = 6;
         ctx->foundation.DiagramFrets = 5;
         ctx->shell.ScreenDpi = 96;
-        qx::wireImaging(*ctx);
+        qx::wireFolder(*ctx, "imaging");
         qx::ChordDiagramRecord &r = ctx->CurrentChordRecord;
         r.ChordName = "C";
         r.Voicing = ":6-1:53:42:30:21:10";

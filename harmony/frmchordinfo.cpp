@@ -31,7 +31,7 @@ namespace qx {
 
 namespace {
 
-constexpr const char *kObject = "frmChordInfo";
+constexpr const char *kObject = frmChordInfo::WindowName;
 constexpr float kStringSpacing = 200;
 constexpr float kFretSpacing = 220;
 

@@ -9,6 +9,7 @@
 #include "theory/chordrecord.h"
 #include "theory/notetables.h"
 #include "theory/params.h"
+#include "shell/programwindows.h"
 
 #include <QWidget>
 #include <functional>
@@ -26,7 +27,7 @@ class PictureBox;
 class frmChordInfo : public QWidget, public ChordInfoWindow {
     Q_OBJECT
 public:
-    static constexpr const char *WindowName = "frmChordInfo";
+    static constexpr const char *WindowName = windowName(WindowKey::ChordInfo);
 
     explicit frmChordInfo(AppContext &ctx);
     ~frmChordInfo() override;

@@ -34,7 +34,7 @@ namespace qx {
 
 namespace {
 
-constexpr const char *kObject = "frmSMC";
+constexpr const char *kObject = frmSMC::WindowName;
 constexpr long kRed = 255, kBlue = 16711680, kGreen = 49152, kDarkRed = 192, kBrown = 16576;
 constexpr long kLightYellow = 12648447, kMagenta = 16711935;
 constexpr double kListTop = 1860;

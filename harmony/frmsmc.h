@@ -4,6 +4,7 @@
 #pragma once
 
 #include "harmony/theory/harmonise.h"
+#include "shell/programwindows.h"
 
 #include <QWidget>
 #include <array>
@@ -25,7 +26,7 @@ struct AppContext;
 class frmSMC : public QWidget {
     Q_OBJECT
 public:
-    static constexpr const char *WindowName = "frmSMC";
+    static constexpr const char *WindowName = windowName(WindowKey::ScalesModesChords);
 
     explicit frmSMC(AppContext &ctx);
     ~frmSMC() override;

@@ -8,8 +8,8 @@ namespace qx {
 
 void RegisterHarmonyLoaders(AppContext &ctx)
 {
-    ctx.hooks.loaders[frmSMC::WindowName] = [](AppContext &c) -> QWidget * { return new frmSMC(c); };
-    ctx.hooks.loaders[frmChordInfo::WindowName] = [](AppContext &c) -> QWidget * { return new frmChordInfo(c); };
+    ctx.hooks.setLoader(WindowKey::ScalesModesChords, [](AppContext &c) -> QWidget * { return new frmSMC(c); });
+    ctx.hooks.setLoader(WindowKey::ChordInfo, [](AppContext &c) -> QWidget * { return new frmChordInfo(c); });
 }
 
 } // namespace qx

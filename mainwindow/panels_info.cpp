@@ -140,7 +140,7 @@ void QXPanels::MatchScales(QTextEdit *box, const std::string &intervals)
     end.movePosition(QTextCursor::End);
     end.insertText(toQ(ReplaceAll(added, "\r\n", "\n")), QTextCharFormat());
     // The chord information window appends its poly-chord analysis.
-    if (auto *info = dynamic_cast<ChordInfoWindow *>(m_ctx.window("frmChordInfo")))
+    if (auto *info = dynamic_cast<ChordInfoWindow *>(m_ctx.window(WindowKey::ChordInfo)))
         info->ListPolyChords(box);
     const std::string text = fromQ(box->toPlainText());
     for (const TextRun &run : ChordInformationFormats(text)) {

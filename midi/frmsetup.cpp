@@ -81,7 +81,7 @@ frmSetup::frmSetup(FoundationContext &ctx, MidiOut &midi, SetupHost &host, QWidg
       m_ctx(ctx), m_midi(midi), m_host(host)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("frmSetup"));
+    setObjectName(QString::fromLatin1(WindowName));
     setWindowTitle(QString::fromLatin1(Caption));
     const QRect r = twipsRect(0, 0, 5220, 6435);
     setFixedSize(r.size());

@@ -57,6 +57,8 @@ void InitSpinners(const std::array<UpDown *, 3> &spinners, const std::array<int1
 class frmSetup : public QWidget {
     Q_OBJECT
 public:
+    // Its internal name (the shell's row of this window carries the same).
+    static constexpr const char *WindowName = "frmSetup";
     static constexpr const char *Caption = "Quexel - Configuration and Preferences";
 
     // Builds the window and loads every control from the settings and the

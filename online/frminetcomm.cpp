@@ -72,7 +72,7 @@ std::string TransferErrorText(int number, const std::string &description)
 frmInetComm::frmInetComm(AppContext &ctx)
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_ctx(ctx)
 {
-    setObjectName(QStringLiteral("frmInetComm"));
+    setObjectName(QString::fromLatin1(WindowName));
     setWindowTitle(QStringLiteral("quexel Updater"));
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -123,7 +123,7 @@ frmInetComm::frmInetComm(AppContext &ctx)
 
 frmInetComm *frmInetComm::load(AppContext &ctx)
 {
-    return dynamic_cast<frmInetComm *>(ctx.loadWindow("frmInetComm"));
+    return dynamic_cast<frmInetComm *>(ctx.loadWindow(WindowKey::Transfer));
 }
 
 void frmInetComm::Form_Load()

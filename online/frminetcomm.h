@@ -5,6 +5,7 @@
 #pragma once
 
 #include "online/core/transfer.h"
+#include "shell/programwindows.h"
 
 #include <QWidget>
 #include <cstdint>
@@ -29,6 +30,7 @@ std::string TransferErrorText(int number, const std::string &description);
 class frmInetComm : public QWidget {
     Q_OBJECT
 public:
+    static constexpr const char *WindowName = windowName(WindowKey::Transfer);
     explicit frmInetComm(AppContext &ctx);
 
     // The loaded window, loading it when needed; null when that fails.

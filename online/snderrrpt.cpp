@@ -45,7 +45,7 @@ QLabel *WrappedLabel(QWidget *parent, const char *name, double left, double top,
 SndErrRpt::SndErrRpt(AppContext &ctx)
     : QDialog(nullptr, Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowTitleHint), m_ctx(ctx)
 {
-    setObjectName(QStringLiteral("SndErrRpt"));
+    setObjectName(QString::fromLatin1(WindowName));
     Label1 = WrappedLabel(this, "Label1", 60, 60, 7545, 915);
     Text1 = new QTextEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
@@ -86,7 +86,7 @@ void SndErrRpt::Form_Load()
     const auto step = [&](const std::function<void()> &body) {
         const bool suppressed = f.SuppressErrorMessages;
         f.SuppressErrorMessages = true;
-        runLogged(f, "SndErrRpt", "Form_Load", body);
+        runLogged(f, WindowName, "Form_Load", body);
         f.SuppressErrorMessages = suppressed;
     };
     step([&] { m_ctx.shell.ErrorReportResult = -1; });
@@ -178,7 +178,7 @@ void SndErrRpt::Command2_Click()
 
 int16_t ShowErrorReport(AppContext &ctx)
 {
-    auto *w = dynamic_cast<SndErrRpt *>(ctx.loadWindow("SndErrRpt"));
+    auto *w = dynamic_cast<SndErrRpt *>(ctx.loadWindow(WindowKey::ErrorReport));
     if (!w)
         return ctx.shell.ErrorReportResult;
     QPointer<SndErrRpt> guard(w);

@@ -2,6 +2,8 @@
 // asks for a mail address and sends the log, or discards it.
 #pragma once
 
+#include "shell/programwindows.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -27,6 +29,7 @@ inline constexpr char kNotSentText[] = "Unable to send report.";
 class SndErrRpt : public QDialog {
     Q_OBJECT
 public:
+    static constexpr const char *WindowName = windowName(WindowKey::ErrorReport);
     explicit SndErrRpt(AppContext &ctx);
 
     bool OK = false;

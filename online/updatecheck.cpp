@@ -317,7 +317,7 @@ void Check::run()
 void CheckForUpdate(AppContext &ctx, bool &show)
 {
     // One check at a time: the running one holds the window.
-    if (auto *running = dynamic_cast<frmInetComm *>(ctx.window("frmInetComm")); running && running->CheckRunning)
+    if (auto *running = dynamic_cast<frmInetComm *>(ctx.window(WindowKey::Transfer)); running && running->CheckRunning)
         return;
     frmInetComm *w = frmInetComm::load(ctx);
     if (!w)

@@ -242,7 +242,7 @@ void fBook::List1_DblClick()
     if (row < 0)
         return;
     bool notFound = false;
-    runLogged(m_ctx.foundation, "fBook", "List1_DblClick",
+    runLogged(m_ctx.foundation, WindowName, "List1_DblClick",
               [&] { OpenChordPageFromBook(text(List1->item(row)), notFound); });
 }
 
@@ -264,7 +264,7 @@ void fBook::RemovePageFromBook(int16_t &list)
 void fBook::mnuPageItem_Click(int16_t index)
 {
     AppContext &c = m_ctx;
-    runLogged(c.foundation, "fBook", "mnuPageItem_Click", [&] {
+    runLogged(c.foundation, WindowName, "mnuPageItem_Click", [&] {
         if (index == 11) {
             RemovePageFromBook(SelectedBookList);
             return;
@@ -372,7 +372,8 @@ void fBook::mnuChordPopUpItem_Click(int16_t index)
             List1_DblClick();
         SelectedBookList = 0;
     } else if (index == 4) {
-        runLogged(m_ctx.foundation, "fBook", "mnuChordPopUpItem_Click", [&] { RemovePageFromBook(SelectedBookList); });
+        runLogged(m_ctx.foundation, WindowName, "mnuChordPopUpItem_Click",
+                  [&] { RemovePageFromBook(SelectedBookList); });
     }
 }
 

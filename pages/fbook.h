@@ -3,6 +3,7 @@
 #pragma once
 
 #include "pages/file/bookfile.h"
+#include "shell/programwindows.h"
 
 #include <QWidget>
 #include <cstdint>
@@ -22,7 +23,7 @@ struct AppContext;
 
 class fBook : public QWidget {
 public:
-    static constexpr const char *WindowName = "fBook";
+    static constexpr const char *WindowName = windowName(WindowKey::Book);
     explicit fBook(AppContext &ctx);
     ~fBook() override;
 

@@ -58,7 +58,7 @@ namespace qx {
 
 namespace {
 
-constexpr const char *kObject = "frmChordPage";
+constexpr const char *kObject = ChordPageWindow::WindowName;
 
 // The width a caption needs in its own font (0: nothing to show).
 int captionWidth(QWidget *w)

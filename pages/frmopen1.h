@@ -3,6 +3,8 @@
 // cancelled) and unloads it; the dialog writes no file.
 #pragma once
 
+#include "shell/programwindows.h"
+
 #include <QDialog>
 #include <cstdint>
 #include <functional>
@@ -20,7 +22,7 @@ class MultiColList;
 
 class frmOpen1 : public QDialog {
 public:
-    static constexpr const char *WindowName = "frmOpen1";
+    static constexpr const char *WindowName = windowName(WindowKey::OpenDialog);
     // Outcomes.
     enum : int16_t { None = 0, Create = 6, No = 7, Cancelled = 2, OpenExisting = 10 };
 

@@ -171,7 +171,7 @@ void Exit_ChordPage(AppContext &ctx, int16_t &answer)
             cd->showChordPageIcon();
         if (w)
             ctx.windows.unload(w);
-        if (QWidget *player = ctx.window("frmPlayChord"))
+        if (QWidget *player = ctx.window(WindowKey::PlayChord))
             ctx.windows.unload(player);
     });
 }

@@ -40,7 +40,7 @@ namespace qx {
 
 namespace {
 
-constexpr char kObject[] = "frmScaleDiagram";
+constexpr const char *kObject = frmScaleDiagram::WindowName;
 
 const QColor kBlue(0, 0, 255);
 const QColor kDarkRed(192, 0, 0);

@@ -8,6 +8,7 @@
 #include "scales/neck/patternsearch.h"
 #include "scales/neck/scalediagram.h"
 #include "shell/interfaces.h"
+#include "shell/programwindows.h"
 
 #include <QWidget>
 #include <array>
@@ -36,7 +37,7 @@ class frmTAB;
 class frmScaleDiagram : public QWidget, public ScaleDiagramWindow {
     Q_OBJECT
 public:
-    static constexpr const char *WindowName = "frmScaleDiagram";
+    static constexpr const char *WindowName = windowName(WindowKey::ScaleDiagram);
 
     explicit frmScaleDiagram(AppContext &ctx, QWidget *parent = nullptr);
     ~frmScaleDiagram() override;

@@ -26,7 +26,7 @@ namespace qx {
 
 namespace {
 
-constexpr char kObject[] = "frmTAB";
+constexpr const char *kObject = frmTAB::WindowName;
 constexpr double kViewWidth = 12000;
 constexpr double kViewHeight = 4200;
 constexpr double kBandButtonSize = 255;

@@ -40,7 +40,7 @@ QWidget *AppContext::loadWindow(const std::string &name)
 
 ChordDiagramWindow *AppContext::chordDiagram() const
 {
-    return dynamic_cast<ChordDiagramWindow *>(windows.find("frmChordDiagram"));
+    return dynamic_cast<ChordDiagramWindow *>(window(WindowKey::ChordDiagram));
 }
 
 MainPanels *AppContext::mainPanels() const

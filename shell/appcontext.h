@@ -13,6 +13,7 @@
 #include "shell/branding.h"
 #include "shell/docking.h"
 #include "shell/interfaces.h"
+#include "shell/programwindows.h"
 #include "shell/windowlist.h"
 
 #include <QImage>
@@ -76,10 +77,9 @@ inline constexpr char kBookNotSavedText[] = "The book could not be saved.  It st
 inline constexpr char kPageNotSavedText[] = "The chord page could not be saved.  It stays open.";
 
 struct ShellHooks {
-    // Window loaders by internal name ("frmChordDiagram", "fRevLookup",
-    // "fBook", "frmChordPage", "frmScaleDiagram", "frmSMC", "frmChordInfo",
-    // "fSglPicBox", "frmSetup", "SndErrRpt", ...).
+    // Window loaders by internal name (the names of kProgramWindows).
     std::map<std::string, WindowLoader> loaders;
+    void setLoader(WindowKey key, WindowLoader loader) { loaders[windowName(key)] = std::move(loader); }
 
     // The panels of the main window (instrument panel, chord lookup).
     std::function<std::unique_ptr<MainPanels>(AppContext &, QXMain &)> createPanels;
@@ -166,11 +166,14 @@ struct AppContext {
     void saveSetting(const std::string &section, const std::string &key, const std::string &value);
 
     bool hasLoader(const std::string &name) const { return hooks.loaders.count(name) != 0; }
+    bool hasLoader(WindowKey key) const { return hasLoader(windowName(key)); }
     // The loaded window of that name, or null.
     QWidget *window(const std::string &name) const { return windows.find(name); }
+    QWidget *window(WindowKey key) const { return window(windowName(key)); }
     // The loaded window of that name, loading it first when needed; null
     // when no loader exists or loading failed.
     QWidget *loadWindow(const std::string &name);
+    QWidget *loadWindow(WindowKey key) { return loadWindow(windowName(key)); }
     // The chord diagram window when it is loaded.
     ChordDiagramWindow *chordDiagram() const;
     // The main window's panels once they exist.

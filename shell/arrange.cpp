@@ -104,7 +104,7 @@ void RestoreAllWindows(AppContext &ctx)
 
 void ShowReverseLookup(AppContext &ctx)
 {
-    if (QWidget *w = OpenWindow(ctx, "fRevLookup", "ShowReverseLookup"))
+    if (QWidget *w = OpenWindow(ctx, WindowKey::ReverseLookup, "ShowReverseLookup"))
         w->show();
 }
 

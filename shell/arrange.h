@@ -2,6 +2,8 @@
 // the desktop shortcut.
 #pragma once
 
+#include "shell/programwindows.h"
+
 #include <string>
 
 class QWidget;
@@ -31,6 +33,10 @@ void LogNotAvailable(AppContext &ctx, const std::string &what, const std::string
 // logged as above, when the window does not exist in this build or its
 // loading failed.
 QWidget *OpenWindow(AppContext &ctx, const std::string &name, const std::string &procedure);
+inline QWidget *OpenWindow(AppContext &ctx, WindowKey key, const std::string &procedure)
+{
+    return OpenWindow(ctx, windowName(key), procedure);
+}
 
 // Puts a minimised window back to normal (only a loaded one) and, when
 // front is set, brings it to the front.

@@ -29,7 +29,7 @@ namespace qx {
 
 void QXMain::UpdateSD()
 {
-    QWidget *w = m_ctx.window("frmScaleDiagram");
+    QWidget *w = m_ctx.window(WindowKey::ScaleDiagram);
     if (!w)
         return;
     if (w->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
@@ -44,13 +44,13 @@ void QXMain::UpdateSD()
 
 void QXMain::ShowScalesModesChords()
 {
-    if (QWidget *w = OpenWindow(m_ctx, "frmSMC", "ShowScalesModesChords"))
+    if (QWidget *w = OpenWindow(m_ctx, WindowKey::ScalesModesChords, "ShowScalesModesChords"))
         w->show();
 }
 
 void QXMain::ShowScaleDiagram()
 {
-    QWidget *w = OpenWindow(m_ctx, "frmScaleDiagram", "ShowScaleDiagram");
+    QWidget *w = OpenWindow(m_ctx, WindowKey::ScaleDiagram, "ShowScaleDiagram");
     if (!w)
         return;
     // Every call resets the window to its large size.
@@ -68,7 +68,7 @@ void QXMain::ShowScaleDiagram()
 void QXMain::ShowBook()
 {
     if (m_ctx.shell.BookOpen) {
-        if (QWidget *book = m_ctx.window("fBook")) {
+        if (QWidget *book = m_ctx.window(WindowKey::Book)) {
             book->show();
             book->activateWindow();
             book->setFocus();
@@ -90,51 +90,94 @@ void QXMain::showBookState(bool open)
     update();
 }
 
+// ---- the openers of the View items and toolbar buttons ----------------------
+
+bool OpenChordDiagramWindow(QXMain &main, const WindowOpening &how)
+{
+    AppContext &c = main.context();
+    auto *cd = dynamic_cast<ChordDiagramWindow *>(OpenWindow(c, WindowKey::ChordDiagram, how.procedure));
+    if (!cd)
+        return false;
+    how.step([&] { cd->UpdateBassAndLeadToneOptions(); });
+    how.step([&] { cd->UpdateInversionLabels(); });
+    how.step([&] { cd->CreateChords(); });
+    how.step([&] {
+        int32_t first = 0;
+        cd->DisplayChords(first);
+    });
+    how.step([&] {
+        QWidget *w = c.window(WindowKey::ChordDiagram);
+        if (!w) {
+            if (how.toolbar)
+                throw RuntimeError(ErrObjectNotSet);
+            return;
+        }
+        w->show();
+    });
+    return true;
+}
+
+bool OpenReverseLookupWindow(QXMain &main, const WindowOpening &how)
+{
+    how.step([&] { ShowReverseLookup(main.context()); });
+    return true;
+}
+
+bool OpenScalesModesChordsWindow(QXMain &main, const WindowOpening &how)
+{
+    how.step([&] { main.ShowScalesModesChords(); });
+    return true;
+}
+
+bool OpenScaleDiagramWindow(QXMain &main, const WindowOpening &how)
+{
+    how.step([&] { main.ShowScaleDiagram(); });
+    return true;
+}
+
+bool OpenChordPageWindow(QXMain &main, const WindowOpening &how)
+{
+    AppContext &c = main.context();
+    how.step([&] {
+        if (c.hooks.AddChordPage)
+            c.hooks.AddChordPage(c);
+        else
+            how.notAvailable(c, "The chord page");
+    });
+    how.step([&] {
+        if (QWidget *dialog = c.window(WindowKey::OpenDialog))
+            c.windows.unload(dialog);
+    });
+    return true;
+}
+
+bool OpenBookWindow(QXMain &main, const WindowOpening &how)
+{
+    how.step([&] { main.ShowBook(); });
+    return true;
+}
+
 // ---- View menu -------------------------------------------------------------
 
 void QXMain::mnuViewItem_Click(int16_t index)
 {
-    AppContext &c = m_ctx;
-    QWidget *target = nullptr;
-    switch (index) {
-    case 2: {
-        auto *cd = dynamic_cast<ChordDiagramWindow *>(OpenWindow(c, "frmChordDiagram", "mnuViewItem_Click"));
-        if (!cd)
-            return;
-        cd->UpdateBassAndLeadToneOptions();
-        cd->UpdateInversionLabels();
-        cd->CreateChords();
-        int32_t first = 0;
-        cd->DisplayChords(first);
-        target = c.window("frmChordDiagram");
-        if (target)
-            target->show();
-        break;
-    }
-    case 4:
-        ShowReverseLookup(c);
-        target = c.window("fRevLookup");
-        break;
-    case 6:
-        ShowScalesModesChords();
-        target = c.window("frmSMC");
-        break;
-    case 8:
-        ShowScaleDiagram();
-        target = c.window("frmScaleDiagram");
-        break;
-    case 10:
-        if (c.hooks.AddChordPage)
-            c.hooks.AddChordPage(c);
-        else
-            LogNotAvailable(c, "The chord page", "mnuViewItem_Click");
-        if (QWidget *dialog = c.window("frmOpen1"))
-            c.windows.unload(dialog);
-        target = c.window("frmChordPage");
-        break;
-    default: return;
-    }
-    RestoreAndFront(target, true);
+    const WindowRow *row = windowRowOf(CommandMenu::View, index);
+    if (!row)
+        return;
+    const WindowOpening how{"mnuViewItem_Click", false, [](const std::function<void()> &body) { body(); }};
+    if (openWindowRow(*row, how))
+        RestoreAndFront(m_ctx.window(row->key), true);
+}
+
+bool QXMain::openWindowRow(const WindowRow &row, const WindowOpening &how)
+{
+    if (row.open)
+        return row.open(*this, how);
+    how.step([&] {
+        if (QWidget *w = OpenWindow(m_ctx, row.key, how.procedure))
+            w->show();
+    });
+    return true;
 }
 
 // ---- Instrument menu -------------------------------------------------------
@@ -156,7 +199,7 @@ void QXMain::mnuInstrumentList_Click(int16_t index)
     CheckShownInstrument();
     if (panels)
         panels->LoadNewInstrument();
-    for (const char *name : {"fRevLookup", "frmScaleDiagram"})
+    for (WindowKey name : {WindowKey::ReverseLookup, WindowKey::ScaleDiagram})
         if (QWidget *w = c.window(name))
             c.windows.unload(w);
     if (panels)
@@ -189,9 +232,9 @@ void QXMain::mnuChordDiagramItem_Click(int16_t index)
             cd->CopyChordToCP();
         break;
     case 10: {
-        if (QWidget *old = c.window("frmChordInfo"))
+        if (QWidget *old = c.window(WindowKey::ChordInfo))
             c.windows.unload(old);
-        QWidget *w = OpenWindow(c, "frmChordInfo", "mnuChordDiagramItem_Click");
+        QWidget *w = OpenWindow(c, WindowKey::ChordInfo, "mnuChordDiagramItem_Click");
         auto *info = dynamic_cast<ChordInfoWindow *>(w);
         if (!info)
             return;
@@ -220,7 +263,7 @@ void QXMain::mnuChordDiagramItem_Click(int16_t index)
 void QXMain::mnuToolsItem_Click(int16_t index)
 {
     if (index == 20) {
-        if (QWidget *w = OpenWindow(m_ctx, "frmSetup", "mnuToolsItem_Click"))
+        if (QWidget *w = OpenWindow(m_ctx, WindowKey::Setup, "mnuToolsItem_Click"))
             w->show();
     } else if (index == 26) {
         CreateShortcut(m_ctx);
@@ -267,7 +310,7 @@ void QXMain::imgChord_DblClick()
 {
     if (!m_ctx.shell.ChordPageOpen)
         return;
-    if (QWidget *page = m_ctx.window("frmChordPage")) {
+    if (QWidget *page = m_ctx.window(WindowKey::ChordPage)) {
         page->show();
         page->activateWindow();
         page->setFocus();
@@ -318,7 +361,7 @@ void QXMain::mnuHelpItem_Click(int16_t index)
     case 12: LaunchWebBrowser(c.folders(), WebSiteAddress(c)); break;
     case 14: LaunchWebBrowser(c.folders(), "http://" + c.shell.branding.OemStrings.www1); break;
     case 21: {
-        QWidget *about = c.window("frmAbout");
+        QWidget *about = c.window(kAboutWindowName);
         if (!about) {
             about = new AboutWindow(c);
             c.windows.add(about);
@@ -377,7 +420,7 @@ void QXMain::mnuBookItem_Click(int16_t index)
                 return;
             }
             writeNewBook(*path);
-            QWidget *book = c.loadWindow("fBook");
+            QWidget *book = c.loadWindow(WindowKey::Book);
             if (!book)
                 throw RuntimeError(ErrObjectNotSet);
             book->setWindowTitle(toQ("Book: " + sh.BookFileName));
@@ -389,7 +432,7 @@ void QXMain::mnuBookItem_Click(int16_t index)
         }
         case 1: { // Open Book
             if (sh.BookOpen) {
-                QWidget *book = c.window("fBook");
+                QWidget *book = c.window(WindowKey::Book);
                 const std::string caption = book ? fromQ(book->windowTitle()) : std::string();
                 dialogs::msgBox(caption + " already opened!\r\n\r\nPlease close current book and try again.",
                                 dialogs::OkOnly, std::string(), this);
@@ -402,7 +445,7 @@ void QXMain::mnuBookItem_Click(int16_t index)
             break;
         }
         case 2: { // Close Book
-            QWidget *book = c.window("fBook");
+            QWidget *book = c.window(WindowKey::Book);
             auto closeBook = [&] {
                 if (book)
                     book->hide();
@@ -452,7 +495,7 @@ void QXMain::Toolbar1_ButtonClick(const std::string &tag)
     AppContext &c = m_ctx;
     StepRunner run(c.foundation, "QXMain", "tb", &c.shell.StartupStep);
     auto S = [&](const std::function<void()> &body) { run(c.shell.StartupStep, body); };
-    auto restore = [&](const char *name) { RestoreAndFront(c.window(name), false); };
+    auto restore = [&](WindowKey key) { RestoreAndFront(c.window(key), false); };
     auto dots = [&](int16_t chosen) {
         static const char *full[] = {"Interval", "Note", "NoteInt", "IntNote"};
         static const char *half[] = {"htInterval", "htNote", "htNoteInt", "htIntNote"};
@@ -464,51 +507,14 @@ void QXMain::Toolbar1_ButtonClick(const std::string &tag)
             panels->optDots_Click(chosen);
         });
     };
-    if (tag == "OCD") {
-        auto *cd = dynamic_cast<ChordDiagramWindow *>(OpenWindow(c, "frmChordDiagram", "tb"));
-        if (!cd)
-            return;
-        S([&] { cd->UpdateBassAndLeadToneOptions(); });
-        S([&] { cd->UpdateInversionLabels(); });
-        S([&] { cd->CreateChords(); });
-        S([&] {
-            int32_t first = 0;
-            cd->DisplayChords(first);
-        });
-        S([&] {
-            QWidget *w = c.window("frmChordDiagram");
-            if (!w)
-                throw RuntimeError(ErrObjectNotSet);
-            w->show();
-            restore("frmChordDiagram");
-        });
-    } else if (tag == "ORL") {
-        S([&] { ShowReverseLookup(c); });
-        S([&] { restore("fRevLookup"); });
-    } else if (tag == "OBK") {
-        S([&] { ShowBook(); });
-        S([&] { restore("fBook"); });
-    } else if (tag == "OCS") {
-        S([&] { ShowScalesModesChords(); });
-        S([&] { restore("frmSMC"); });
+    if (const WindowRow *row = windowRowOf(CommandMenu::Toolbar, 0, tag)) {
+        const WindowOpening how{"tb", true, [&](const std::function<void()> &body) { S(body); }};
+        if (openWindowRow(*row, how))
+            S([&] { restore(row->key); });
     } else if (tag == "FTB") {
         S([&] { FlipFretboardTB(); });
     } else if (tag == "FLR") {
         S([&] { FlipFBLtoR(); });
-    } else if (tag == "OSD") {
-        S([&] { ShowScaleDiagram(); });
-        S([&] { restore("frmScaleDiagram"); });
-    } else if (tag == "OCP") {
-        S([&] {
-            if (!c.hooks.AddChordPage)
-                throw RuntimeError(ErrObjectNotSet, std::string("The chord page is ") + kNotAvailable);
-            c.hooks.AddChordPage(c);
-        });
-        S([&] {
-            if (QWidget *dialog = c.window("frmOpen1"))
-                c.windows.unload(dialog);
-        });
-        S([&] { restore("frmChordPage"); });
     } else if (tag == "INT") {
         dots(0);
     } else if (tag == "NOTES") {

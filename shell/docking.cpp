@@ -27,9 +27,6 @@ int32_t HandleOf(const QWidget *w)
     return w && w->internalWinId() ? static_cast<int32_t>(w->internalWinId()) : 0;
 }
 
-const char *const kShownAfterRestore[] = {"fBook",        "fRevLookup",      "frmChordDiagram", "frmChordInfo",
-                                          "frmChordPage", "frmScaleDiagram", "frmSMC",          "fSglPicBox"};
-
 } // namespace
 
 TwipsGeometry WindowTwips(const QWidget *w)
@@ -337,23 +334,11 @@ void RestoreWindowPositions(AppContext &ctx, std::string &name)
             SavedWindowPosition &e = table.SavedWindows[i];
             if (ctx.windows.isLoaded(e.Name))
                 continue;
-            int32_t defW = 0, defH = 0;
-            // A book window opens only with a book: none is open at start.
-            if (e.Name == "fBook") {
+            // Only the windows whose rows say so come back at start.
+            const WindowRow *row = windowRowNamed(e.Name);
+            if (!row || !row->reopen.atStart)
                 continue;
-            } else if (e.Name == "fRevLookup") {
-                defH = 6570;
-            } else if (e.Name == "frmChordPage") {
-                defH = 4500;
-                defW = 11685;
-            } else if (e.Name == "frmScaleDiagram") {
-                defW = 9585;
-            } else if (e.Name == "frmSMC") {
-                defH = 5000;
-                defW = 7000;
-            } else {
-                continue;
-            }
+            const int32_t defW = row->reopen.width, defH = row->reopen.height;
             QWidget *w = OpenWindow(ctx, e.Name, "RestoreWindowPositions");
             if (!w)
                 continue;
@@ -398,16 +383,12 @@ void RestoreWindowPositions(AppContext &ctx, std::string &name)
         }
         // Show the windows that belong on the screen.
         for (QWidget *w : ctx.windows.list()) {
-            const std::string wn = WindowName(w);
-            for (const char *n : kShownAfterRestore)
-                if (wn == n) {
-                    if (!w->isVisible()) {
-                        w->show();
-                        // Its frame is known once it is shown.
-                        ClampToScreen(w);
-                    }
-                    break;
-                }
+            const WindowRow *row = windowRowNamed(WindowName(w));
+            if (row && row->reopen.shownAfterRestore && !w->isVisible()) {
+                w->show();
+                // Its frame is known once it is shown.
+                ClampToScreen(w);
+            }
         }
     });
 }

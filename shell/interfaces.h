@@ -5,6 +5,7 @@
 // stay its own (tests find them by their objectName()).
 #pragma once
 
+#include "shell/programwindows.h"
 #include "theory/chordrecord.h"
 #include "theory/voicingtext.h"
 
@@ -401,7 +402,7 @@ public:
 // commands, and the chord the chord diagram window hands on.
 class ChordPageWindow {
 public:
-    static constexpr const char *WindowName = "frmChordPage";
+    static constexpr const char *WindowName = windowName(WindowKey::ChordPage);
     virtual ~ChordPageWindow() = default;
     virtual PageModel &pageModel() = 0;
     // Reads FullFilename into the page, moving the given progress indicator.

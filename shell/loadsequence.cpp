@@ -168,7 +168,7 @@ void QXMain::loadSplash(LoadRun &r)
     Step([&] { c.saveSetting("Preferences", "Docking", "no"); });
     Step([&] { sh.DockingEnabled = false; });
     Step([&] {
-        if (QWidget *init = c.windows.find("frmInit"))
+        if (QWidget *init = c.windows.find(kInitWindowName))
             c.windows.unload(init);
     });
     Step([&] {
@@ -214,10 +214,11 @@ void QXMain::loadMenus(LoadRun &r)
     if (needPanels(r))
         Step([&] { p->selectDotLabels(0); });
     Step([&] {
-        if (!c.hasLoader("frmChordDiagram"))
-            throw RuntimeError(ErrObjectNotSet, std::string("The window frmChordDiagram is ") + kNotAvailable);
-        if (!c.loadWindow("frmChordDiagram"))
-            throw RuntimeError(ErrObjectNotSet, ErrorText(ErrObjectNotSet) + " (frmChordDiagram)");
+        const std::string name = windowName(WindowKey::ChordDiagram);
+        if (!c.hasLoader(name))
+            throw RuntimeError(ErrObjectNotSet, "The window " + name + " is " + kNotAvailable);
+        if (!c.loadWindow(name))
+            throw RuntimeError(ErrObjectNotSet, ErrorText(ErrObjectNotSet) + " (" + name + ")");
     });
     Step([&] { setWindowTitle(QStringLiteral("Quexel")); });
 }

@@ -389,22 +389,45 @@ void QXMain::updateCommandStates()
         a->setToolTip(on ? QString() : missing);
     };
     const AppContext &c = m_ctx;
-    const bool haveBook = c.hasLoader("fBook");
-    enable(mnuViewItem[2], c.hasLoader("frmChordDiagram"));
-    enable(mnuViewItem[4], c.hasLoader("fRevLookup"));
-    enable(mnuViewItem[6], c.hasLoader("frmSMC"));
-    enable(mnuViewItem[8], c.hasLoader("frmScaleDiagram"));
-    enable(mnuViewItem[10], static_cast<bool>(c.hooks.AddChordPage));
-    enable(mnuBookItem[0], haveBook);
-    enable(mnuBookItem[1], haveBook && static_cast<bool>(c.hooks.OpenBookDialog));
+    // The windows' commands: each needs its window's loader and what the row
+    // names beside it.
+    std::map<std::pair<CommandMenu, int>, bool> items;
+    std::map<std::string, bool> tags;
+    for (const WindowRow &row : kProgramWindows)
+        for (const WindowCommand &command : row.commands) {
+            if (command.menu == CommandMenu::None)
+                continue;
+            const bool on = c.hasLoader(row.key) && (!command.alsoNeeds || command.alsoNeeds(c));
+            if (command.menu == CommandMenu::Toolbar) {
+                auto [at, added] = tags.emplace(command.tag, on);
+                at->second = at->second && on;
+            } else {
+                auto [at, added] = items.emplace(std::pair(command.menu, int(command.index)), on);
+                at->second = at->second && on;
+            }
+        }
+    auto menuItems = [&](CommandMenu menu) -> std::map<int, QAction *> & {
+        switch (menu) {
+        case CommandMenu::View: return mnuViewItem;
+        case CommandMenu::Book: return mnuBookItem;
+        case CommandMenu::Chord: return mnuChordDiagramItem;
+        case CommandMenu::Tools: return mnuToolsItem;
+        default: break;
+        }
+        throw RuntimeError(ErrObjectNotSet, "No such menu");
+    };
+    for (const auto &[item, on] : items) {
+        auto &menu = menuItems(item.first);
+        const auto at = menu.find(item.second);
+        if (at != menu.end())
+            enable(at->second, on);
+    }
     updateBookCommands();
-    enable(mnuToolsItem[20], c.hasLoader("frmSetup"));
+    // The commands of services and of the panels.
     enable(mnuHelpItem[8], static_cast<bool>(c.hooks.CheckForUpdate));
     const bool havePanels = panels != nullptr;
     enable(mnuChordDiagramItem[2], havePanels);
-    enable(mnuChordDiagramItem[3], havePanels && static_cast<bool>(c.hooks.ChordImageAction));
-    enable(mnuChordDiagramItem[10], havePanels && c.hasLoader("frmChordInfo"));
-    for (int i : {50, 52, 54})
+    for (int i : {3, 50, 52, 54})
         enable(mnuChordDiagramItem[i], havePanels && static_cast<bool>(c.hooks.ChordImageAction));
     for (int b = 1; b <= 16; ++b) {
         QAction *a = Toolbar1Buttons[static_cast<size_t>(b)];
@@ -412,18 +435,8 @@ void QXMain::updateCommandStates()
             continue;
         const std::string tag = fromQ(a->data().toString());
         bool on = true;
-        if (tag == "OCD")
-            on = c.hasLoader("frmChordDiagram");
-        else if (tag == "ORL")
-            on = c.hasLoader("fRevLookup");
-        else if (tag == "OCS")
-            on = c.hasLoader("frmSMC");
-        else if (tag == "OSD")
-            on = c.hasLoader("frmScaleDiagram");
-        else if (tag == "OBK")
-            on = haveBook && static_cast<bool>(c.hooks.OpenBookDialog);
-        else if (tag == "OCP")
-            on = static_cast<bool>(c.hooks.AddChordPage);
+        if (const auto window = tags.find(tag); window != tags.end())
+            on = window->second;
         else if (tag == "FTB" || tag == "FLR" || tag == "INT" || tag == "NOTES" || tag == "I&N" || tag == "N&I")
             on = havePanels;
         a->setEnabled(on);

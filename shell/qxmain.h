@@ -8,6 +8,7 @@
 #include "midi/patchlist.h"
 #include "foundation/errorlog.h"
 #include "foundation/instruments.h"
+#include "shell/programwindows.h"
 #include "shell/startwindows.h"
 
 #include <QMainWindow>
@@ -131,6 +132,9 @@ public:
     void imgChord_DblClick();
 
     // Window openers.
+    // What a View item or toolbar button of the row does: its opener, or
+    // load and show; false when there is nothing to bring to the front.
+    bool openWindowRow(const WindowRow &row, const WindowOpening &how);
     void UpdateSD();
     void ShowScalesModesChords();
     void ShowScaleDiagram();

@@ -119,7 +119,7 @@ void CenterOnScreen(QWidget *w)
 
 InitWindow::InitWindow(AppContext &) : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
-    setObjectName(QStringLiteral("frmInit"));
+    setObjectName(QString::fromLatin1(kInitWindowName));
     WhiteBackground(this);
     setFixedSize(twipsToPixels(3600), twipsToPixels(720));
     Image1 = new ImageControl(this);
@@ -156,7 +156,7 @@ void InitWindow::paintEvent(QPaintEvent *)
 
 SplashWindow::SplashWindow(AppContext &ctx) : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint), m_ctx(ctx)
 {
-    setObjectName(QStringLiteral("frmSplash"));
+    setObjectName(QString::fromLatin1(kSplashWindowName));
     WhiteBackground(this);
     imgSplash = new ImageControl(this);
     placeTwips(imgSplash, 150, 150, 3720, 615);
@@ -252,7 +252,7 @@ void SplashWindow::paintEvent(QPaintEvent *)
 
 AboutWindow::AboutWindow(AppContext &ctx) : QDialog(nullptr), m_ctx(ctx)
 {
-    setObjectName(QStringLiteral("frmAbout"));
+    setObjectName(QString::fromLatin1(kAboutWindowName));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(false);
     WhiteBackground(this);
@@ -297,7 +297,7 @@ void AboutWindow::Form_Load()
     const FoundationContext &f = m_ctx.foundation;
     setWindowTitle(toQ(std::string("About ") + kApplicationTitle));
     // Without its banner the box still opens.
-    runLogged(m_ctx.foundation, "frmAbout", "Form_Load",
+    runLogged(m_ctx.foundation, kAboutWindowName, "Form_Load",
               [&] { Image1->setPicture(LoadPictureFile(m_ctx.folders(), kBannerFile)); });
     txtDisclaimer->setPlainText(toQ(MessageText(m_ctx, "1002")));
     lblDescription->setText(toQ(kAboutDescription));

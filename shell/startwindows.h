@@ -19,6 +19,11 @@ namespace qx {
 struct AppContext;
 class ImageControl;
 
+// The internal names of the shell's own small windows (they have no loader).
+inline constexpr char kInitWindowName[] = "frmInit";
+inline constexpr char kSplashWindowName[] = "frmSplash";
+inline constexpr char kAboutWindowName[] = "frmAbout";
+
 // Version texts of the windows.
 std::string SplashVersionText(int major, int minor);
 std::string SplashReleaseText(int revision, const std::string &suffix);

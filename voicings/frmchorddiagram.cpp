@@ -45,7 +45,7 @@ namespace qx {
 
 namespace {
 
-constexpr char kObject[] = "frmChordDiagram";
+constexpr const char *kObject = frmChordDiagram::WindowName;
 
 // Caption colours.
 const QColor kBlue(0, 0, 255);
@@ -546,9 +546,9 @@ void frmChordDiagram::Form_Load()
             const std::string tag = b.tag;
             bool available = static_cast<bool>(m_ctx.hooks.ChordImageAction);
             if (tag == "ORL")
-                available = m_ctx.hasLoader("fRevLookup");
+                available = m_ctx.hasLoader(WindowKey::ReverseLookup);
             else if (tag == "OCI")
-                available = m_ctx.hasLoader("frmChordInfo");
+                available = m_ctx.hasLoader(WindowKey::ChordInfo);
             a->setEnabled(available);
             a->setToolTip(QString::fromLatin1(b.tip) +
                           (available ? QString() : QStringLiteral(" (not available in this version)")));
@@ -1385,20 +1385,20 @@ void frmChordDiagram::Toolbar1_ButtonClick(const std::string &tag)
         StepRunner step(m_ctx.foundation, kObject, "Toolbar1_ButtonClick");
         int left = 0, top = 0;
         step(1, [&] {
-            if (QWidget *w = m_ctx.window("frmChordInfo")) {
+            if (QWidget *w = m_ctx.window(WindowKey::ChordInfo)) {
                 const TwipsGeometry g = WindowTwips(w);
                 left = ToInt32(g.left);
                 top = ToInt32(g.top);
             }
         });
         step(2, [&] {
-            if (QWidget *w = m_ctx.window("frmChordInfo"))
+            if (QWidget *w = m_ctx.window(WindowKey::ChordInfo))
                 m_ctx.windows.unload(w);
         });
         QWidget *w = nullptr;
         ChordInfoWindow *info = nullptr;
         step(3, [&] {
-            w = m_ctx.loadWindow("frmChordInfo");
+            w = m_ctx.loadWindow(WindowKey::ChordInfo);
             info = dynamic_cast<ChordInfoWindow *>(w);
             if (!info)
                 throw RuntimeError(ErrObjectNotSet, "No chord information window");
@@ -1419,7 +1419,7 @@ void frmChordDiagram::Toolbar1_ButtonClick(const std::string &tag)
             if (left == 0 && top == 0) {
                 const WindowTable &t = m_ctx.shell.dock;
                 for (int k = 1; k <= t.SavedWindowCount && static_cast<size_t>(k) < t.SavedWindows.size(); ++k)
-                    if (t.SavedWindows[static_cast<size_t>(k)].Name == "frmChordInfo") {
+                    if (t.SavedWindows[static_cast<size_t>(k)].Name == windowName(WindowKey::ChordInfo)) {
                         left = t.SavedWindows[static_cast<size_t>(k)].Left;
                         top = t.SavedWindows[static_cast<size_t>(k)].Top;
                     }
@@ -1495,7 +1495,7 @@ void frmChordDiagram::CopyChordToCP()
         r.UserLabel2 = "";
         r.StringLineWeight = before.StringLineWeight;
         ImageChordRecord = image;
-        if (auto *page = dynamic_cast<ChordPageWindow *>(m_ctx.window(ChordPageWindow::WindowName)))
+        if (auto *page = dynamic_cast<ChordPageWindow *>(m_ctx.window(WindowKey::ChordPage)))
             page->addChord(r);
         if (m_ctx.midi)
             m_ctx.midi->MidiClickNote();

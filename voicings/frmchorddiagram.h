@@ -9,6 +9,7 @@
 #include "voicings/mainlink.h"
 #include "voicings/scratchstore.h"
 #include "voicings/voicingsearch.h"
+#include "shell/programwindows.h"
 
 #include <QPoint>
 #include <QWidget>
@@ -57,7 +58,7 @@ std::string ChordSubtitle(bool complete, bool noRoot, bool no3rd, bool no5th, bo
 class frmChordDiagram : public QWidget, public ChordDiagramWindow {
     Q_OBJECT
 public:
-    static constexpr const char *WindowName = "frmChordDiagram";
+    static constexpr const char *WindowName = windowName(WindowKey::ChordDiagram);
 
     frmChordDiagram(AppContext &ctx, std::unique_ptr<MainWindowLink> link, QWidget *parent = nullptr);
     ~frmChordDiagram() override;

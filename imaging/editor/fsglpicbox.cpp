@@ -30,7 +30,7 @@ namespace qx {
 
 namespace {
 
-constexpr const char *kObject = "fSglPicBox";
+constexpr const char *kObject = fSglPicBox::WindowName;
 constexpr long kLabelOffColor = 11779555; // rose: the label is not drawn
 constexpr long kPreviewBack = 12632256;   // light grey
 

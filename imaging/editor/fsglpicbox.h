@@ -8,6 +8,7 @@
 #include "chord/diagramimage.h"
 #include "imaging/editormodel.h"
 #include "imaging/imageexport.h"
+#include "shell/programwindows.h"
 
 #include <QWidget>
 #include <array>
@@ -33,7 +34,7 @@ class ShapeControl;
 class fSglPicBox : public QWidget {
     Q_OBJECT
 public:
-    static constexpr const char *WindowName = "fSglPicBox";
+    static constexpr const char *WindowName = windowName(WindowKey::ImageEditor);
     static constexpr const char *Caption = "Glimmet - Chord Diagram Bitmap Editor";
 
     explicit fSglPicBox(AppContext &ctx, QWidget *parent = nullptr);

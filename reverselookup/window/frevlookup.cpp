@@ -46,7 +46,7 @@ namespace qx {
 
 namespace {
 
-constexpr char kObject[] = "fRevLookup";
+constexpr const char *kObject = fRevLookup::WindowName;
 constexpr double kStringSpacing = 160;
 constexpr double kFretSpacing = 176;
 constexpr int kFrets = 6;

@@ -8,6 +8,7 @@
 #include "chord/diagrampage.h"
 #include "foundation/tunings.h"
 #include "theory/params.h"
+#include "shell/programwindows.h"
 
 #include <QRect>
 #include <QWidget>
@@ -37,6 +38,7 @@ class PictureBox;
 class fRevLookup : public QWidget {
     Q_OBJECT
 public:
+    static constexpr const char *WindowName = windowName(WindowKey::ReverseLookup);
     explicit fRevLookup(AppContext &ctx, QWidget *parent = nullptr);
     ~fRevLookup() override;
 

@@ -39,7 +39,7 @@ protected:
         f.NumStrings = 6;
         f.DiagramFrets = 5;
         ctx->shell.ScreenDpi = 96;
-        wireImaging(*ctx);
+        wireFolder(*ctx, "imaging");
         // C major, open: root on the A string and the B string, bass E added.
         ChordDiagramRecord &r = ctx->CurrentChordRecord;
         r.ChordName = "C/E";

@@ -48,7 +48,7 @@ bool PageWindowStandIn::SaveEChordPage()
 
 PagesTest::PagesTest() : WindowFixture(std::make_unique<RecordingMidi>())
 {
-    wirePages(*ctx);
+    wireFolder(*ctx, "pages");
     // The commands meet a stand-in page window, not the real one.
     ctx->hooks.loaders[ChordPageWindow::WindowName] = [](AppContext &c) -> QWidget * {
         return new PageWindowStandIn(c);
