@@ -11,7 +11,7 @@ namespace qx {
 struct AppContext;
 
 // The verdicts on the instrument libraries kept across runs.
-inline constexpr char kLibraryVerdictPath[] = "\\Dat\\libraries.verified";
+inline constexpr char kLibraryVerdictPath[] = "\\dat\\libraries.verified";
 
 // "4.3.175 " and the suffix: the version text recorded in the settings.
 std::string VersionSettingText(int major, int minor, int revision, const std::string &suffix);

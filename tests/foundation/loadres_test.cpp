@@ -238,7 +238,7 @@ TEST(LoadRes, AKeptVerdictTrustsOnlyTheUnchangedLibrary)
     QTemporaryDir dir;
     const fs::path root = dir.path().toStdString();
     const fs::path lib = test::installTestLibrary(root / "bin", "qxidf406.dll");
-    const fs::path kept = root / "user" / "Dat" / "libraries.verified";
+    const fs::path kept = root / "user" / "dat" / "libraries.verified";
     const std::string good = test::readFile(lib);
     // A later run: the verdicts in memory are gone, the kept ones read.
     auto laterRun = [&] { setLibraryVerdictFile(kept); };
