@@ -82,9 +82,8 @@ std::unique_ptr<BuiltInSynth> BuiltInSynth::create(const Options &options, std::
     if (!s->m_synth)
         return fail("The synthesizer could not be started.");
     const std::string soundFont = options.soundFont.string();
-    std::error_code ec;
-    if (options.soundFont.empty() || !std::filesystem::is_regular_file(options.soundFont, ec))
-        return fail("The SoundFont \"" + soundFont + "\" was not found.");
+    if (const std::string missing = missingSoundFont(options.soundFont); !missing.empty())
+        return fail(missing);
     if (fluid_synth_sfload(fs(s->m_synth), soundFont.c_str(), 1) == FLUID_FAILED)
         return fail("The SoundFont \"" + soundFont + "\" could not be read.");
     s->m_clock = options.offlineClock;
@@ -110,7 +109,20 @@ BuiltInSynth::~BuiltInSynth()
         delete_fluid_settings(static_cast<fluid_settings_t *>(m_settings));
 }
 
+std::string BuiltInSynth::missingSoundFont(const std::filesystem::path &soundFont)
+{
+    std::error_code ec;
+    if (soundFont.empty() || !std::filesystem::is_regular_file(soundFont, ec))
+        return "The SoundFont \"" + soundFont.string() + "\" was not found.";
+    return std::string();
+}
+
 int BuiltInSynth::send(uint32_t message)
+{
+    return sendAt(m_clock ? m_clock() : 0.0, message);
+}
+
+int BuiltInSynth::sendAt(double ms, uint32_t message)
 {
     const int status = message & 0xFF;
     const int d1 = (message >> 8) & 0x7F;
@@ -118,7 +130,7 @@ int BuiltInSynth::send(uint32_t message)
     if (status < 0x80)
         return MidiErrInvalidParam;
     if (m_clock)
-        renderUntil(m_clock());
+        renderUntil(ms);
     fluid_synth_t *synth = fs(m_synth);
     const int ch = status & 0x0F;
     // The synthesizer refusing a message (say, a note off for a note that

@@ -35,6 +35,13 @@ public:
     // One short message (status, data 1, data 2 packed low byte first).
     // 0 on success, else a device result code.
     int send(uint32_t message);
+    // Offline: the message applied at the given time (ms), which is not
+    // before the sound rendered so far.
+    int sendAt(double ms, uint32_t message);
+
+    // Why the SoundFont cannot be used before trying it (it is not there);
+    // empty when it is there.
+    static std::string missingSoundFont(const std::filesystem::path &soundFont);
 
     bool hasLiveAudio() const { return m_driver != nullptr; }
     // Live sound was asked for and no audio driver would start: the

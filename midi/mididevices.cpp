@@ -5,6 +5,12 @@
 #include <fluidsynth.h>
 #include <rtmidi/RtMidi.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
 // RtMidi reports every failure by throwing RtMidiError; the device API
 // turns them into its result codes.
 
@@ -34,14 +40,61 @@ int shortMessageLength(uint8_t status)
     }
 }
 
+// The synthesizer coming up on its worker, and what was sent to it meanwhile.
+struct MidiDevices::SynthStart {
+    struct Sent {
+        std::chrono::steady_clock::time_point at;
+        double offlineMs = 0; // the offline clock when it was sent
+        uint32_t message = 0;
+    };
+    std::mutex mutex;
+    std::condition_variable ready;
+    bool up = false;     // the synthesizer takes messages directly
+    bool failed = false; // it could not be made
+    std::deque<Sent> waiting;
+    std::thread worker;
+};
+
 MidiDevices::MidiDevices() : MidiDevices(Options()) {}
 
 MidiDevices::MidiDevices(Options options) : m_options(std::move(options)) {}
 
 MidiDevices::~MidiDevices()
 {
+    endStart();
     m_open.clear();
     m_synth.reset();
+}
+
+void MidiDevices::endStart()
+{
+    if (m_start && m_start->worker.joinable())
+        m_start->worker.join();
+    m_start.reset();
+}
+
+bool MidiDevices::awaitSynth()
+{
+    if (m_start) {
+        std::unique_lock<std::mutex> lock(m_start->mutex);
+        m_start->ready.wait(lock, [this] { return m_start->up || m_start->failed; });
+    }
+    return m_synth != nullptr;
+}
+
+BuiltInSynth *MidiDevices::synth()
+{
+    awaitSynth();
+    return m_synth.get();
+}
+
+bool MidiDevices::starting(int32_t handle)
+{
+    const auto it = m_open.find(handle);
+    if (it == m_open.end() || it->second.device != 0 || !m_start)
+        return false;
+    std::lock_guard<std::mutex> lock(m_start->mutex);
+    return !m_start->up && !m_start->failed;
 }
 
 RtMidiOut *MidiDevices::enumerator()
@@ -114,7 +167,7 @@ int MidiDevices::open(int device, int32_t &handle)
     OpenPort port;
     port.device = device;
     if (device == 0) {
-        if (m_synth)
+        if (m_synth || m_start)
             return MidiErrAllocated;
         BuiltInSynth::Options o;
         o.soundFont = m_options.soundFont;
@@ -123,9 +176,56 @@ int MidiDevices::open(int device, int32_t &handle)
         o.sampleRate = m_options.sampleRate;
         o.audioDrivers = m_options.audioDrivers;
         m_synthFailure.clear();
-        m_synth = BuiltInSynth::create(o, &m_synthFailure);
-        if (!m_synth)
-            return MidiErrNoDriver;
+        endStart();
+        if (!m_options.startInBackground) {
+            m_synth = BuiltInSynth::create(o, &m_synthFailure);
+            if (!m_synth)
+                return MidiErrNoDriver;
+        } else {
+            // A SoundFont that is not there fails the open, as before; the
+            // rest of the start goes beside the caller.
+            m_synthFailure = BuiltInSynth::missingSoundFont(o.soundFont);
+            if (!m_synthFailure.empty())
+                return MidiErrNoDriver;
+            m_start = std::make_unique<SynthStart>();
+            SynthStart *start = m_start.get();
+            start->worker = std::thread([this, start, o, before = m_options.beforeStart] {
+                if (before)
+                    before();
+                std::string why;
+                std::unique_ptr<BuiltInSynth> made = BuiltInSynth::create(o, &why);
+                std::unique_lock<std::mutex> lock(start->mutex);
+                if (!made) {
+                    // Nothing can sound: what waited is dropped, and the
+                    // messages from now on fail as they would have.
+                    m_synthFailure = why;
+                    start->waiting.clear();
+                    start->failed = true;
+                    start->ready.notify_all();
+                    return;
+                }
+                m_synth = std::move(made);
+                BuiltInSynth *synth = m_synth.get();
+                // What was sent meanwhile sounds as it was played, only later:
+                // every message keeps its distance from the first.
+                const auto lag = start->waiting.empty() ? std::chrono::steady_clock::duration::zero()
+                                                        : std::chrono::steady_clock::now() - start->waiting.front().at;
+                while (!start->waiting.empty()) {
+                    const SynthStart::Sent sent = start->waiting.front();
+                    start->waiting.pop_front();
+                    lock.unlock();
+                    if (synth->isOffline()) {
+                        synth->sendAt(sent.offlineMs, sent.message);
+                    } else {
+                        std::this_thread::sleep_until(sent.at + lag);
+                        synth->send(sent.message);
+                    }
+                    lock.lock();
+                }
+                start->up = true;
+                start->ready.notify_all();
+            });
+        }
     } else {
         port.name = m_portNames[device - 1];
         for (const auto &[h, p] : m_open)
@@ -163,8 +263,19 @@ int MidiDevices::shortMessage(int32_t handle, uint32_t message)
     const int length = shortMessageLength(status);
     if (length == 0)
         return MidiErrInvalidParam;
-    if (it->second.device == 0)
+    if (it->second.device == 0) {
+        if (m_start) {
+            std::lock_guard<std::mutex> lock(m_start->mutex);
+            if (m_start->failed)
+                return MidiErrNoDriver;
+            if (!m_start->up) {
+                m_start->waiting.push_back({std::chrono::steady_clock::now(),
+                                            m_options.offlineClock ? m_options.offlineClock() : 0.0, message});
+                return MidiOk;
+            }
+        }
         return m_synth->send(message);
+    }
     std::vector<unsigned char> bytes;
     for (int i = 0; i < length; ++i)
         bytes.push_back(static_cast<unsigned char>((message >> (8 * i)) & 0xFF));
@@ -183,6 +294,7 @@ int MidiDevices::close(int32_t handle)
         return MidiErrInvalidHandle;
     int result = MidiOk;
     if (it->second.device == 0) {
+        endStart();
         m_synth.reset();
     } else {
         try {
@@ -198,14 +310,20 @@ int MidiDevices::close(int32_t handle)
 bool MidiDevices::hasAudioOutput(int32_t handle)
 {
     auto it = m_open.find(handle);
-    if (it == m_open.end() || it->second.device != 0 || !m_synth)
+    if (it == m_open.end() || it->second.device != 0)
         return true;
+    // A synthesizer that could not come up is not heard either.
+    if (!awaitSynth())
+        return !m_start;
     return !m_synth->audioFailed();
 }
 
 std::string MidiDevices::openFailureDetail(int device)
 {
-    return device == 0 ? m_synthFailure : std::string();
+    if (device != 0)
+        return std::string();
+    awaitSynth();
+    return m_synthFailure;
 }
 
 } // namespace qx

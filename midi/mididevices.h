@@ -78,6 +78,13 @@ public:
         (void)handle;
         return true;
     }
+    // True while the device open at this handle is still coming up: what
+    // it is sent waits for it. Never waits itself.
+    virtual bool starting(int32_t handle)
+    {
+        (void)handle;
+        return false;
+    }
     // What the result code of the last failed open of a device does not
     // say (the SoundFont looked for); empty when there is nothing to add.
     virtual std::string openFailureDetail(int device)
@@ -108,6 +115,14 @@ public:
         int sampleRate = 44100;
         // Audio drivers to try for live sound; empty: the usual ones.
         std::vector<std::string> audioDrivers;
+        // The synthesizer comes up on a worker thread (loading the SoundFont
+        // and probing the audio drivers takes a while): open returns at
+        // once, and what is sent before it is up waits for it, in order
+        // and with its timing. A SoundFont that is not there still fails
+        // the open itself.
+        bool startInBackground = true;
+        // Runs on the worker before the synthesizer is made (tests hold it).
+        std::function<void()> beforeStart;
     };
 
     MidiDevices();
@@ -122,10 +137,12 @@ public:
     int shortMessage(int32_t handle, uint32_t message) override;
     int close(int32_t handle) override;
     bool hasAudioOutput(int32_t handle) override;
+    bool starting(int32_t handle) override;
     std::string openFailureDetail(int device) override;
 
-    // The synthesizer while it is open (null otherwise).
-    BuiltInSynth *synth() { return m_synth.get(); }
+    // The synthesizer while it is open (null otherwise); waits for it to
+    // come up and take what was sent before.
+    BuiltInSynth *synth();
 
 private:
     struct OpenPort {
@@ -133,11 +150,16 @@ private:
         std::string name;
         std::unique_ptr<RtMidiOut> out; // null for the synthesizer
     };
+    struct SynthStart;
     void refreshPorts();
     RtMidiOut *enumerator();
+    // Waits for a synthesizer coming up; false when it failed.
+    bool awaitSynth();
+    void endStart();
 
     Options m_options;
     std::unique_ptr<BuiltInSynth> m_synth;
+    std::unique_ptr<SynthStart> m_start; // while the synthesizer comes up
     std::unique_ptr<RtMidiOut> m_enumerator;
     bool m_noSequencer = false;
     std::string m_synthFailure;           // why the synthesizer last failed to open

@@ -7,6 +7,7 @@
 #include "midi/mididevices.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace qx {
@@ -77,6 +78,9 @@ public:
     // The player has been told, once this run, that nothing is heard.
     bool SilentOutputReported = false;
 
+    // Expires with this object: for work that may come after it.
+    std::weak_ptr<void> lifetime() const { return m_alive; }
+
     // The silence that a play starts with: all sound off, all notes off and
     // reset controllers (value 0), then the volume, on one channel.
     void SilenceChannel(int16_t channel, int16_t volume = 127);
@@ -86,6 +90,7 @@ private:
     FoundationContext &m_ctx;
     MidiOutApi &m_api;
     std::string m_openName;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
 // The name field of a capabilities record as it is compared and stored:

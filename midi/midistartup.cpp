@@ -8,12 +8,19 @@
 #include "platform/dialogs.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
 
 #include <cmath>
 
 namespace qx {
 
 namespace {
+
+// How often a notice that waits for the synthesizer asks whether it is up.
+constexpr int kStartPollMs = 50;
 
 // The stored device name: trimmed, NULs removed, trimmed again.
 std::string storedDeviceName(const std::string &text)
@@ -126,7 +133,21 @@ std::string OpenFailureText(MidiOut &midi, int device, int result)
 
 void ReportSilentOutput(MidiOut &midi, QWidget *parent)
 {
-    if (midi.SilentOutputReported || !midi.OutputIsSilent())
+    if (midi.SilentOutputReported)
+        return;
+    // A synthesizer still coming up is asked again once it is up; the
+    // caller goes on meanwhile.
+    if (midi.MidiOutHandle > 0 && midi.api().starting(midi.MidiOutHandle)) {
+        QPointer<QWidget> window(parent);
+        std::weak_ptr<void> alive = midi.lifetime();
+        QTimer::singleShot(kStartPollMs, QCoreApplication::instance(),
+                           [&midi, alive, window, hadWindow = parent != nullptr] {
+                               if (!alive.expired() && (!hadWindow || window))
+                                   ReportSilentOutput(midi, window);
+                           });
+        return;
+    }
+    if (!midi.OutputIsSilent())
         return;
     midi.SilentOutputReported = true;
     dialogs::notice("The MIDI output device \"" + midi.OpenDeviceName() +

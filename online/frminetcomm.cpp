@@ -265,7 +265,7 @@ std::string frmInetComm::update_available(const std::string &productCode, const 
     // The window may be unloaded while the post waits.
     QPointer<frmInetComm> self(this);
     const auto reply =
-        m_transfer.post(url, QByteArray::fromStdString(body), QByteArray(kFormContentType), kUpdateTimeoutSeconds);
+        m_transfer.post(url, QByteArray::fromStdString(body), QByteArray(kFormContentType), UpdateTimeLimit());
     return reply && self ? reply->toStdString() : std::string();
 }
 
@@ -302,7 +302,7 @@ bool frmInetComm::GetInternetFile(const std::string &address, const std::filesys
     DownLoadFileSize = sizeKb;
     QPointer<frmInetComm> self(this);
     const bool ok =
-        m_transfer.download(QUrl(QString::fromStdString(address), QUrl::StrictMode), file, kUpdateTimeoutSeconds);
+        m_transfer.download(QUrl(QString::fromStdString(address), QUrl::StrictMode), file, UpdateTimeLimit());
     if (!self)
         return false;
     if (!ok && !m_transfer.lastWasCancelled())

@@ -1,14 +1,22 @@
 #include "platform/librarycheck.h"
 
+#include "platform/bytefile.h"
 #include "platform/text.h"
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
+#include <sys/stat.h>
 #include <system_error>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -19,6 +27,7 @@ namespace {
 struct Stamp {
     uintmax_t size = 0;
     fs::file_time_type mtime{};
+    uintmax_t inode = 0;
     bool operator==(const Stamp &) const = default;
 };
 
@@ -39,12 +48,33 @@ struct Judged {
     LibraryVerdict verdict;
 };
 
+// A library that matched its digest in this or an earlier run.
+struct Passed {
+    Stamp own;
+    std::string sha256;
+};
+
 struct Verdicts {
     std::mutex mutex;
+    std::condition_variable hashed;
     std::map<fs::path, Manifest> manifests;
     std::map<fs::path, Judged> judged;
+    std::set<fs::path> hashing; // being hashed by one thread; others wait
+    std::map<fs::path, Passed> passed;
+    fs::path passedFile;
     std::set<fs::path> reported;
     int hashes = 0;
+    // The worker's libraries still to check, the next first; a library
+    // wanted meanwhile moves to the front and is waited for.
+    std::deque<fs::path> pending;
+    std::thread worker;
+    std::atomic<bool> stop{false};
+    ~Verdicts()
+    {
+        stop = true;
+        if (worker.joinable())
+            worker.join();
+    }
 };
 
 Verdicts &state()
@@ -62,7 +92,14 @@ bool stampOf(const fs::path &p, Stamp &out)
     if (ec)
         return false;
     out.mtime = fs::last_write_time(p, ec);
-    return !ec;
+    if (ec)
+        return false;
+    // A file put in the library's place is another file, whatever its time.
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0)
+        return false;
+    out.inode = static_cast<uintmax_t>(st.st_ino);
+    return true;
 }
 
 std::string lower(std::string s)
@@ -93,9 +130,8 @@ Manifest parseManifest(const fs::path &file, const Stamp &stamp)
     return m;
 }
 
-std::string sha256Of(const fs::path &file, int &counter)
+std::string sha256Of(const fs::path &file)
 {
-    ++counter;
     QFile f(QString::fromStdString(file.string()));
     if (!f.open(QIODevice::ReadOnly))
         return std::string();
@@ -105,36 +141,74 @@ std::string sha256Of(const fs::path &file, int &counter)
     return h.result().toHex().toStdString();
 }
 
-LibraryVerdict judge(const fs::path &library, const Stamp &stamp, const Manifest *manifest, int &counter)
+// The kept verdicts: one line per library, "inode size mtime sha256 path".
+std::map<fs::path, Passed> readPassed(const fs::path &file)
+{
+    std::map<fs::path, Passed> out;
+    std::string text;
+    if (file.empty() || !readWholeFile(file, text))
+        return out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        Passed p;
+        long long ticks = 0;
+        if (!(fields >> p.own.inode >> p.own.size >> ticks >> p.sha256) || p.sha256.size() != 64)
+            continue;
+        p.own.mtime = fs::file_time_type(fs::file_time_type::duration(ticks));
+        std::string path;
+        if (fields.get() != ' ' || !std::getline(fields, path) || path.empty())
+            continue;
+        out[fs::path(path)] = p;
+    }
+    return out;
+}
+
+void writePassed(const Verdicts &v)
+{
+    if (v.passedFile.empty())
+        return;
+    std::ostringstream out;
+    for (const auto &[path, p] : v.passed)
+        out << p.own.inode << ' ' << p.own.size << ' ' << p.own.mtime.time_since_epoch().count() << ' ' << p.sha256
+            << ' ' << path.string() << '\n';
+    std::error_code ec;
+    fs::create_directories(v.passedFile.parent_path(), ec);
+    // Not kept is only slower next time: the library is hashed again.
+    saveAtomically(v.passedFile, out.str());
+}
+
+// The verdict that needs no hashing, or nothing when the content decides.
+std::optional<LibraryVerdict> judgeWithoutContent(const fs::path &library, const Stamp &stamp, const Manifest *manifest,
+                                                  ManifestEntry &entry)
 {
     const std::string name = fsName(library.filename());
     const std::string where = fsName(library);
     if (!manifest)
-        return {false, "Resource library " + where + " not loaded: no list of the built libraries (" +
-                           kLibraryManifestName + ") beside it"};
+        return LibraryVerdict{false, "Resource library " + where + " not loaded: no list of the built libraries (" +
+                                         kLibraryManifestName + ") beside it"};
     const auto it = manifest->entries.find(lower(name));
     if (it == manifest->entries.end())
-        return {false, "Resource library " + where + " not loaded: it is not in the list of the built libraries"};
+        return LibraryVerdict{false, "Resource library " + where +
+                                         " not loaded: it is not in the list of the built libraries"};
     if (it->second.size != stamp.size)
-        return {false, "Resource library " + where + " not loaded: damaged (" + std::to_string(stamp.size) +
-                           " bytes, the build made " + std::to_string(it->second.size) + ")"};
-    if (sha256Of(library, counter) != it->second.sha256)
-        return {false, "Resource library " + where + " not loaded: damaged (its SHA-256 differs from the build's)"};
-    return {true, std::string()};
+        return LibraryVerdict{false, "Resource library " + where + " not loaded: damaged (" +
+                                         std::to_string(stamp.size) + " bytes, the build made " +
+                                         std::to_string(it->second.size) + ")"};
+    entry = it->second;
+    return std::nullopt;
 }
 
-} // namespace
-
-LibraryVerdict checkLibrary(const fs::path &library)
+// The verdict on abs, with the lock held on entry and on return (it is let
+// go while the content is hashed).
+LibraryVerdict judgeLocked(Verdicts &v, const fs::path &abs, std::unique_lock<std::mutex> &lock)
 {
-    std::error_code ec;
-    const fs::path abs = fs::absolute(library, ec).lexically_normal();
     Stamp own;
-    if (ec || !stampOf(abs, own))
-        return {false, "Resource library " + fsName(library) + " not found"};
-
-    Verdicts &v = state();
-    std::lock_guard<std::mutex> lock(v.mutex);
+    if (!stampOf(abs, own))
+        return {false, "Resource library " + fsName(abs) + " not found"};
+    // Another thread hashing this library: its verdict is this one's too.
+    v.hashed.wait(lock, [&] { return !v.hashing.count(abs); });
     const fs::path manifestPath = abs.parent_path() / kLibraryManifestName;
     Stamp manifestStamp;
     const Manifest *manifest = nullptr;
@@ -148,9 +222,131 @@ LibraryVerdict checkLibrary(const fs::path &library)
     const auto known = v.judged.find(abs);
     if (known != v.judged.end() && known->second.own == own && known->second.manifest == manifestStamp)
         return known->second.verdict;
-    const LibraryVerdict verdict = judge(abs, own, manifest, v.hashes);
+    ManifestEntry entry;
+    if (const auto verdict = judgeWithoutContent(abs, own, manifest, entry)) {
+        v.judged[abs] = {own, manifestStamp, *verdict};
+        return *verdict;
+    }
+    // Passed before, unchanged since, and still what the build made.
+    if (const auto p = v.passed.find(abs);
+        p != v.passed.end() && p->second.own == own && p->second.sha256 == entry.sha256) {
+        v.judged[abs] = {own, manifestStamp, LibraryVerdict{true, std::string()}};
+        return {true, std::string()};
+    }
+
+    v.hashing.insert(abs);
+    ++v.hashes;
+    lock.unlock();
+    const std::string digest = sha256Of(abs);
+    lock.lock();
+    v.hashing.erase(abs);
+    v.hashed.notify_all();
+    LibraryVerdict verdict{true, std::string()};
+    if (digest != entry.sha256) {
+        verdict = {false,
+                   "Resource library " + fsName(abs) + " not loaded: damaged (its SHA-256 differs from the build's)"};
+        if (v.passed.erase(abs))
+            writePassed(v);
+    } else {
+        v.passed[abs] = {own, entry.sha256};
+        writePassed(v);
+    }
     v.judged[abs] = {own, manifestStamp, verdict};
     return verdict;
+}
+
+fs::path absoluteOf(const fs::path &p, std::error_code &ec)
+{
+    return fs::absolute(p, ec).lexically_normal();
+}
+
+} // namespace
+
+LibraryVerdict checkLibrary(const fs::path &library)
+{
+    std::error_code ec;
+    const fs::path abs = absoluteOf(library, ec);
+    Stamp own;
+    if (ec || !stampOf(abs, own))
+        return {false, "Resource library " + fsName(library) + " not found"};
+    Verdicts &v = state();
+    std::unique_lock<std::mutex> lock(v.mutex);
+    // Still on the worker's list: it checks this one next, and the caller
+    // waits for that rather than hashing it on its own thread.
+    if (const auto it = std::find(v.pending.begin(), v.pending.end(), abs); it != v.pending.end()) {
+        v.pending.erase(it);
+        v.pending.push_front(abs);
+        v.hashed.wait(lock, [&] {
+            return std::find(v.pending.begin(), v.pending.end(), abs) == v.pending.end() && !v.hashing.count(abs);
+        });
+    }
+    return judgeLocked(v, abs, lock);
+}
+
+void setLibraryVerdictFile(const fs::path &file)
+{
+    stopLibraryVerification();
+    Verdicts &v = state();
+    std::lock_guard<std::mutex> lock(v.mutex);
+    v.judged.clear();
+    v.manifests.clear();
+    v.passedFile = file;
+    v.passed = readPassed(file);
+}
+
+void verifyLibrariesInBackground(const fs::path &folder)
+{
+    stopLibraryVerification();
+    Verdicts &v = state();
+    std::error_code ec;
+    const fs::path dir = absoluteOf(folder, ec);
+    Stamp stamp;
+    if (ec || !stampOf(dir / kLibraryManifestName, stamp))
+        return;
+    const Manifest listed = parseManifest(dir / kLibraryManifestName, stamp);
+    std::deque<fs::path> libraries;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (listed.entries.count(lower(fsName(it->path().filename()))))
+            libraries.push_back(it->path());
+    std::lock_guard<std::mutex> guard(v.mutex);
+    v.stop = false;
+    v.pending = std::move(libraries);
+    v.worker = std::thread([&v] {
+        std::unique_lock<std::mutex> lock(v.mutex);
+        while (!v.stop && !v.pending.empty()) {
+            const fs::path next = v.pending.front();
+            v.pending.pop_front();
+            judgeLocked(v, next, lock);
+            v.hashed.notify_all();
+        }
+    });
+}
+
+void stopLibraryVerification()
+{
+    Verdicts &v = state();
+    std::thread worker;
+    {
+        std::lock_guard<std::mutex> lock(v.mutex);
+        v.stop = true;
+        v.pending.clear();
+        v.hashed.notify_all();
+        worker = std::move(v.worker);
+    }
+    if (worker.joinable())
+        worker.join();
+}
+
+void waitForLibraryVerification()
+{
+    Verdicts &v = state();
+    std::thread worker;
+    {
+        std::lock_guard<std::mutex> lock(v.mutex);
+        worker = std::move(v.worker);
+    }
+    if (worker.joinable())
+        worker.join();
 }
 
 bool claimLibraryReport(const fs::path &library)

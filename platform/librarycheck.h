@@ -19,9 +19,25 @@ struct LibraryVerdict {
 };
 
 // Checks the library against the manifest in its folder. The verdict is
-// kept per file (path, size and modification time), so repeated requests on
-// an unchanged file do not read it again.
+// kept per file (path, size, modification time and inode), so repeated
+// requests on an unchanged file do not read it again; with a verdict file
+// set, a library that passed is also trusted by later runs while it is
+// unchanged. Safe to call from any thread; two threads asking for the same
+// library hash it once.
 LibraryVerdict checkLibrary(const std::filesystem::path &library);
+
+// Where passed verdicts are kept across runs (a file in the user folder);
+// an empty path keeps them in memory only. Setting it begins a new run's
+// view: the verdicts in memory are forgotten and the file's are read.
+void setLibraryVerdictFile(const std::filesystem::path &file);
+
+// Checks, on a worker thread, every library the manifest in the folder
+// lists, so that the first use of one does not hash it. A check already
+// running is stopped first; stopLibraryVerification ends it (also at exit).
+void verifyLibrariesInBackground(const std::filesystem::path &folder);
+void stopLibraryVerification();
+// Waits until the worker has checked every listed library.
+void waitForLibraryVerification();
 
 // True the first time it is asked for a refused library in this run: that
 // caller reports the refusal, later ones stay quiet.

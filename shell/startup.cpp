@@ -5,6 +5,7 @@
 #include "foundation/numbers.h"
 #include "foundation/ranmar.h"
 #include "platform/bytefile.h"
+#include "platform/librarycheck.h"
 #include "platform/text.h"
 #include "platform/widgets/busyyield.h"
 #include "shell/appcontext.h"
@@ -15,6 +16,7 @@
 #include "resources/picturenames.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 namespace qx {
 
@@ -36,6 +38,17 @@ void Main(AppContext &ctx)
     // Before anything can try to log: a user folder that cannot be written
     // is said once, not by a box per failed line.
     S([&] { CheckUserFolder(f); });
+    // The instrument libraries are verified on a worker from here on; one
+    // that passed in an earlier run is trusted while it is unchanged.
+    S([&] {
+        std::optional<std::filesystem::path> kept;
+        if (!f.UserFolderReadOnly)
+            kept = f.folders.forWrite(kLibraryVerdictPath, false);
+        setLibraryVerdictFile(kept.value_or(std::filesystem::path()));
+        const Folders programOnly(f.folders.programRoot(), f.folders.programRoot());
+        if (const auto bin = programOnly.findExisting("\\bin"))
+            verifyLibrariesInBackground(*bin);
+    });
     S([&] { BuildBrandingKeyFromSettings(f); });
     sh.StartupStep = 991;
     S([&] {
@@ -63,20 +76,6 @@ void Main(AppContext &ctx)
         YieldWithoutInput();
     });
     S([&] { sh.CgwSpanLimits = {6, 1}; });
-    // A build without the update check simply has none: that is no error.
-    if (ctx.hooks.CheckForUpdate)
-        S([&] {
-            bool show = false;
-            ctx.hooks.CheckForUpdate(ctx, show);
-        });
-    if (sh.Exiting)
-        return; // an installed update ended the program
-    sh.StartupStep = 9921;
-    // Only a bare file name inside "\tmp" is ever deleted.
-    // The deletion reports a failure by its result, which is ignored.
-    if (!sh.UpdaterFileName.empty())
-        if (const auto path = Folders::join("\\tmp", sh.UpdaterFileName); path && FileExists(f.folders, *path))
-            f.folders.removeFile(*path);
     sh.StartupStep = 2;
     S([&] { sh.ChordPageOpen = false; });
     S([&] { sh.BookOpen = false; });
@@ -111,6 +110,32 @@ void Main(AppContext &ctx)
     });
     S([&] { Need(main)->setWindowIcon(ProgramIcon(pictureName(Pic::MainIconOld))); });
     S([&] { Need(main)->show(); });
+    // The silent update check waits for nothing the player does: it runs
+    // once the main window is up, and its offer or notice comes when the
+    // service has answered (or the time limit has passed).
+    if (ctx.hooks.CheckForUpdate && main)
+        QTimer::singleShot(0, main, [&ctx] { RunStartUpdateCheck(ctx); });
+}
+
+void RunStartUpdateCheck(AppContext &ctx)
+{
+    ShellState &sh = ctx.shell;
+    FoundationContext &f = ctx.foundation;
+    StepRunner S(f, "mQX_Routines", "Main", &sh.StartupStep, StepText::InProcedure);
+    // A build without the update check simply has none: that is no error.
+    if (ctx.hooks.CheckForUpdate)
+        S([&] {
+            bool show = false;
+            ctx.hooks.CheckForUpdate(ctx, show);
+        });
+    if (sh.Exiting)
+        return; // an installed update ended the program
+    sh.StartupStep = 9921;
+    // Only a bare file name inside "\tmp" is ever deleted.
+    // The deletion reports a failure by its result, which is ignored.
+    if (!sh.UpdaterFileName.empty())
+        if (const auto path = Folders::join("\\tmp", sh.UpdaterFileName); path && FileExists(f.folders, *path))
+            f.folders.removeFile(*path);
 }
 
 } // namespace qx

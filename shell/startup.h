@@ -1,6 +1,7 @@
 // The program's start routine: screen check, partner branding, the start-up
-// window, the update check, the data folders, the version in the settings
-// store, and the main window, whose load builds everything else.
+// window, the data folders, the version in the settings store, and the main
+// window, whose load builds everything else; then, once the main window is
+// up, the silent update check.
 #pragma once
 
 #include <string>
@@ -9,11 +10,19 @@ namespace qx {
 
 struct AppContext;
 
+// The verdicts on the instrument libraries kept across runs.
+inline constexpr char kLibraryVerdictPath[] = "\\dat\\libraries.verified";
+
 // "4.3.175 " and the suffix: the version text recorded in the settings.
 std::string VersionSettingText(int major, int minor, int revision, const std::string &suffix);
 
-// Runs the start sequence. Returns with the main window shown, unless the
-// update check ended the program (then ctx.shell.Exiting is set).
+// Runs the start sequence. Returns with the main window shown; the silent
+// update check then runs from the event loop (RunStartUpdateCheck).
 void Main(AppContext &ctx);
+
+// The start's silent update check and the removal of the updater package it
+// names in "\tmp". An installed update ends the program through the main
+// window's orderly exit.
+void RunStartUpdateCheck(AppContext &ctx);
 
 } // namespace qx

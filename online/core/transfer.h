@@ -9,6 +9,7 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QUrl>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -28,13 +29,18 @@ public:
 
     // Posts the body with the content type and waits for the whole reply;
     // nothing when refused (a post already runs), unreachable, timed out,
-    // cancelled or answered with an HTTP error.
+    // cancelled or answered with an HTTP error. The limit bounds the whole
+    // exchange, not only the time between two bytes.
     std::optional<QByteArray> post(const QUrl &url, const QByteArray &body, const QByteArray &contentType,
                                    int timeoutSeconds);
+    std::optional<QByteArray> post(const QUrl &url, const QByteArray &body, const QByteArray &contentType,
+                                   std::chrono::milliseconds limit);
 
     // Downloads into file (replaced; a failed download leaves nothing);
-    // false on any failure. Refused while a download runs.
+    // false on any failure. Refused while a download runs. The limit bounds
+    // the whole download.
     bool download(const QUrl &url, const std::filesystem::path &file, int timeoutSeconds);
+    bool download(const QUrl &url, const std::filesystem::path &file, std::chrono::milliseconds limit);
     // The last failure's number and text (a QNetworkReply error, or 0).
     int lastError() const { return m_lastError; }
     const std::string &lastErrorText() const { return m_lastErrorText; }

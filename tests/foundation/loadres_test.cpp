@@ -229,3 +229,74 @@ TEST(LoadRes, AnUnchangedLibraryIsHashedOnce)
     EXPECT_EQ(errorOf([&] { r.LoadPictureFromDLL("NECKRU.BMP", resBitmap); }), 27999);
     EXPECT_EQ(libraryHashCount() - before, 2);
 }
+
+// The verdict on a library is kept in the user folder: a later run trusts
+// a library it saw pass while the file is unchanged, and checks a changed
+// one again; a damaged library is refused however often it is asked for.
+TEST(LoadRes, AKeptVerdictTrustsOnlyTheUnchangedLibrary)
+{
+    QTemporaryDir dir;
+    const fs::path root = dir.path().toStdString();
+    const fs::path lib = test::installTestLibrary(root / "bin", "qxidf406.dll");
+    const fs::path kept = root / "user" / "dat" / "libraries.verified";
+    const std::string good = test::readFile(lib);
+    // A later run: the verdicts in memory are gone, the kept ones read.
+    auto laterRun = [&] { setLibraryVerdictFile(kept); };
+    auto rewrite = [&](std::string bytes) {
+        const auto before = fs::last_write_time(lib);
+        test::writeFile(lib, bytes);
+        fs::last_write_time(lib, before + std::chrono::seconds(5));
+    };
+    std::string damaged = good;
+    damaged[damaged.size() / 2] = static_cast<char>(damaged[damaged.size() / 2] ^ 0x01);
+
+    struct Step {
+        const char *what;
+        std::function<void()> before;
+        bool ok;
+        int hashed;
+    };
+    const Step steps[] = {
+        {"first run", laterRun, true, 1},
+        {"later run, unchanged", laterRun, true, 0},
+        {"damaged, same size, new time", [&] { rewrite(damaged); }, false, 1},
+        {"damaged, later run", laterRun, false, 1},
+        {"replaced by a good copy, same size, new time", [&] { rewrite(good); }, true, 1},
+        {"later run after the replacement", laterRun, true, 0},
+    };
+    for (const Step &s : steps) {
+        s.before();
+        const int before = libraryHashCount();
+        EXPECT_EQ(checkLibrary(lib).ok, s.ok) << s.what;
+        EXPECT_EQ(checkLibrary(lib).ok, s.ok) << s.what;
+        EXPECT_EQ(libraryHashCount() - before, s.hashed) << s.what;
+    }
+    EXPECT_TRUE(fs::exists(kept));
+    // The loader is still never handed the damaged library.
+    rewrite(damaged);
+    laterRun();
+    LoadRes r;
+    r.setDllName(lib);
+    EXPECT_EQ(errorOf([&] { r.LoadPictureFromDLL("NECKRU.BMP", resBitmap); }), 27999);
+    setLibraryVerdictFile(fs::path());
+}
+
+// Verified on a worker: a library asked for meanwhile is waited for, not
+// hashed a second time, and the first use after the worker hashes nothing.
+TEST(LoadRes, LibrariesVerifiedOnAWorkerAreHashedOnce)
+{
+    QTemporaryDir dir;
+    const fs::path bin = fs::path(dir.path().toStdString()) / "bin";
+    const fs::path a = test::installTestLibrary(bin, "qxidf406.dll");
+    const fs::path b = test::installTestLibrary(bin, "qxidf404.dll");
+    setLibraryVerdictFile(fs::path());
+    const int before = libraryHashCount();
+    verifyLibrariesInBackground(bin);
+    EXPECT_TRUE(checkLibrary(b).ok);
+    waitForLibraryVerification();
+    EXPECT_EQ(libraryHashCount() - before, 2);
+    LoadRes r;
+    r.setDllName(a);
+    EXPECT_FALSE(r.LoadPictureFromDLL("NECKRU.BMP", resBitmap).isNull());
+    EXPECT_EQ(libraryHashCount() - before, 2);
+}

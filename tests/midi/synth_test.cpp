@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <future>
 
 namespace qx {
 namespace {
@@ -188,6 +189,73 @@ TEST(StrummedChordOnTheSynth, OnsetsAtTheStrumSpacingAndLevelFallingOverTheSusta
     EXPECT_LT(level[15], 0.3 * level[0]);
     // Silence after the last step (the reverberation's tail aside).
     EXPECT_LT(test::rms(w, fade + 3200 + 100, fade + 3200 + 400), 0.05 * level[0]);
+}
+
+} // namespace
+} // namespace qx
+
+namespace qx {
+namespace {
+
+// A chord played while the synthesizer is still coming up waits for it:
+// once it is up the chord sounds exactly as on a synthesizer that was up
+// from the start (the same samples), nothing lost, nothing out of order.
+TEST(SynthStart, AChordPlayedBeforeTheSynthesizerIsUpSoundsOnceItIsUp)
+{
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    double nowMs = 0;
+    auto options = [&](bool background) {
+        MidiDevices::Options o;
+        o.liveAudio = false;
+        o.systemPorts = false;
+        o.offlineClock = [&nowMs] { return nowMs; };
+        o.startInBackground = background;
+        if (background)
+            o.beforeStart = [released] { released.wait(); };
+        return o;
+    };
+    MidiDevices late(options(true));
+    MidiDevices ready(options(false));
+    int32_t lateHandle = 0, readyHandle = 0;
+    ASSERT_EQ(late.open(0, lateHandle), MidiOk);
+    ASSERT_EQ(ready.open(0, readyHandle), MidiOk);
+    ASSERT_TRUE(late.starting(lateHandle));
+
+    // A steel-string guitar's C major, strummed, then all notes off.
+    struct Sent {
+        double at;
+        int status, d1, d2;
+    };
+    const int chord[] = {48, 52, 55, 60, 64};
+    std::vector<Sent> play{{0, 0xC0, 25, 0}};
+    for (int i = 0; i < 5; ++i)
+        play.push_back({10.0 + 40 * i, 0x90, chord[i], 110});
+    play.push_back({1500, 0xB0, 123, 0});
+    for (const Sent &s : play) {
+        nowMs = s.at;
+        const uint32_t m = PackShortMessage(s.status & 0xF0, s.status & 0x0F, s.d1, s.d2);
+        EXPECT_EQ(late.shortMessage(lateHandle, m), MidiOk);
+        EXPECT_EQ(ready.shortMessage(readyHandle, m), MidiOk);
+    }
+    EXPECT_TRUE(late.starting(lateHandle)); // all of it sent before it was up
+    release.set_value();
+
+    ASSERT_NE(late.synth(), nullptr);
+    EXPECT_FALSE(late.starting(lateHandle));
+    EXPECT_EQ(late.synth()->program(0), 25);
+    late.synth()->renderUntil(2500);
+    ready.synth()->renderUntil(2500);
+    const std::vector<float> &got = late.synth()->samples();
+    const std::vector<float> &want = ready.synth()->samples();
+    ASSERT_EQ(got.size(), want.size());
+    double diff = 0, level = 0;
+    for (size_t i = 0; i < got.size(); ++i) {
+        diff = std::max(diff, static_cast<double>(std::abs(got[i] - want[i])));
+        level = std::max(level, static_cast<double>(std::abs(want[i])));
+    }
+    EXPECT_GT(level, 0.05); // the chord sounds
+    EXPECT_LT(diff, 1e-6 + 1e-4 * level);
 }
 
 } // namespace

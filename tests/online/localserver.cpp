@@ -5,6 +5,7 @@
 #include <QSslServer>
 #include <QSslSocket>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace qx::test {
 
@@ -125,10 +126,25 @@ void LocalServer::serve(QTcpSocket *socket)
         requests.push_back(r);
         const auto it = m_replies.find(path);
         const ScriptedReply reply = it != m_replies.end() ? it->second : ScriptedReply{404, "not here", false};
-        if (reply.stall)
+        if (reply.stall) {
             m_stalled.push_back(socket);
-        else
+        } else if (reply.trickleMs > 0) {
+            socket->write("HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\nContent-Length: " +
+                          QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n");
+            auto *drip = new QTimer(socket);
+            auto next = std::make_shared<qsizetype>(0);
+            connect(drip, &QTimer::timeout, socket, [this, socket, drip, next, body = reply.body] {
+                if (*next >= body.size() || socket->state() != QAbstractSocket::ConnectedState) {
+                    drip->stop();
+                    return;
+                }
+                socket->write(body.mid((*next)++, 1));
+                ++trickled;
+            });
+            drip->start(reply.trickleMs);
+        } else {
             Answer(socket, reply);
+        }
         emit requestSeen();
     });
 }

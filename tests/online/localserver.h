@@ -28,6 +28,8 @@ struct ScriptedReply {
     int status = 200;
     QByteArray body;
     bool stall = false; // accept the request, never answer
+    // Above 0: the body goes out one byte every this many ms.
+    int trickleMs = 0;
 };
 
 class LocalServer : public QObject {
@@ -48,6 +50,8 @@ public:
     void answerStalled(const ScriptedReply &reply);
 
     std::vector<RecordedRequest> requests;
+    // Body bytes of trickled replies sent so far.
+    qint64 trickled = 0;
 
 signals:
     void requestSeen();

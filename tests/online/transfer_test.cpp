@@ -7,6 +7,7 @@
 #include "tests/online/localserver.h"
 
 #include <QCryptographicHash>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace qx::test {
@@ -94,6 +95,33 @@ TEST_F(TransferTest, ASecondPostIsRefusedAndTheFirstGoesOn)
     EXPECT_EQ(first, std::optional<QByteArray>("first"));
     EXPECT_FALSE(second.has_value());
     EXPECT_EQ(server.requests.size(), 1u);
+}
+
+// A service that sends a byte now and then is never idle long enough for
+// the idle time-out: the limit ends the whole exchange all the same, post
+// or download, long before the service would have finished.
+TEST_F(TransferTest, TheLimitBoundsTheWholeExchangeOfATricklingService)
+{
+    using namespace std::chrono_literals;
+    const QByteArray body = QByteArray("<ok><ok/>") + QByteArray(2000, 'x');
+    for (const bool download : {false, true}) {
+        SCOPED_TRACE(download ? "download" : "post");
+        LocalServer server(LocalServer::Kind::Http);
+        ScriptedReply drip{200, body};
+        drip.trickleMs = 10; // 20 s for the whole body
+        server.script("/p", drip);
+        QTemporaryDir dir;
+        const std::filesystem::path file = std::filesystem::path(dir.path().toStdString()) / "got.bin";
+        Transfer t;
+        const bool ok = download ? t.download(url(server, "/p"), file, 300ms)
+                                 : t.post(url(server, "/p"), "x", "text/plain", 300ms).has_value();
+        EXPECT_FALSE(ok);
+        EXPECT_LT(server.trickled, body.size());
+        // Ended by the limit: no cancel by the user, and nothing left behind.
+        EXPECT_EQ(t.lastError(), QNetworkReply::TimeoutError);
+        EXPECT_FALSE(t.lastWasCancelled());
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
 }
 
 TEST_F(TransferTest, DownloadsIntoAFileWithProgress)

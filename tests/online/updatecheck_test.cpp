@@ -6,6 +6,7 @@
 #include "online/updatecheck.h"
 #include "shell/branding.h"
 #include "shell/qxmain.h"
+#include "shell/startup.h"
 #include "tests/online/onlinetest.h"
 
 #include <QCryptographicHash>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace qx::test {
@@ -303,6 +305,68 @@ TEST_F(UpdateCheckTest, AnUnverifiedUpdateIsRefused)
         EXPECT_NE(boxes[0].text.find("http://"), std::string::npos);
     }
     EXPECT_FALSE(fs::exists(marker));
+}
+
+// At start the silent check runs from the event loop once the main window
+// is up: while the service takes its time the window's events go on, and
+// the offer still comes when the answer does, installing only a verified
+// package.
+TEST_F(UpdateCheckTest, AtStartAnOfferAfterTheMainWindowStillComesAndInstallsOnlyVerified)
+{
+    ctx->main = new QXMain(*ctx);
+    ctx->windows.add(ctx->main, true);
+    ctx->main->show();
+    ctx->hooks.CheckForUpdate = [](AppContext &c, bool &show) { CheckForUpdate(c, show); };
+    const fs::path marker = folders.user() / "ran";
+    const std::string package = MarkerScript(marker);
+    const std::string offered = offer("up.sh", package, "", Sha256("something else"));
+    update.script("/qx_cu.php", {200, "", true});
+    // Turns of the event loop while the query waits; the answer comes after 20.
+    int turns = 0;
+    QTimer beat;
+    beat.setInterval(1);
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+        if (!update.requests.empty() && ++turns == 20)
+            update.answerStalled({200, QByteArray::fromStdString(offered)});
+    });
+    beat.start();
+    press({"cmdContinue"});
+    RunStartUpdateCheck(*ctx);
+    EXPECT_GE(turns, 20);
+    ASSERT_EQ(waits.size(), 1u);
+    EXPECT_EQ(waits[0].message, online::kOfferText);
+    EXPECT_EQ(downloads(), 1u);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, online::NotVerifiedText(*ctx));
+    EXPECT_FALSE(fs::exists(tmp("up.sh")));
+    EXPECT_FALSE(ctx->shell.Exiting);
+    EXPECT_FALSE(fs::exists(marker));
+    EXPECT_TRUE(ctx->main->isVisible());
+}
+
+// A service that takes the query and never answers, or answers a byte at a
+// time, ends the start's check at the limit, in all, without a word.
+TEST_F(UpdateCheckTest, AtStartAStalledOrTricklingServiceGivesUpAtTheLimit)
+{
+    using namespace std::chrono_literals;
+    online::SetUpdateTimeLimit(300ms);
+    ctx->hooks.CheckForUpdate = [](AppContext &c, bool &show) { CheckForUpdate(c, show); };
+    const QByteArray answer = QByteArray("<ok><ok/>") + QByteArray(2000, ' ');
+    ScriptedReply stalled{200, "", true};
+    ScriptedReply trickling{200, answer};
+    trickling.trickleMs = 10; // 20 s for the whole answer
+    for (const ScriptedReply &r : {stalled, trickling}) {
+        SCOPED_TRACE(r.stall ? "stalled" : "trickling");
+        update.script("/qx_cu.php", r);
+        const size_t before = update.requests.size();
+        RunStartUpdateCheck(*ctx);
+        EXPECT_EQ(update.requests.size(), before + 1);
+        EXPECT_TRUE(waits.empty());
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(inet(), nullptr);
+        EXPECT_LT(update.trickled, answer.size());
+    }
+    online::SetUpdateTimeLimit(std::chrono::seconds(online::kUpdateTimeoutSeconds));
 }
 
 TEST_F(UpdateCheckTest, AFailedDownloadLeavesNothing)

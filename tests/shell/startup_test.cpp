@@ -16,6 +16,7 @@
 #include "shell/startup.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -305,14 +306,27 @@ TEST_F(StartupTest, TheVersionIsRewrittenOnlyWhenItDiffersBeyondBlanks)
     }
 }
 
-TEST_F(StartupTest, AnInstalledUpdateEndsTheStartBeforeFoldersAndSettings)
+// The silent update check waits for nothing: the start routine returns with
+// the main window up, folders and settings made, and the check runs from the
+// event loop after it; however long the check takes, the window came first.
+TEST_F(StartupTest, TheUpdateCheckRunsAfterTheMainWindowIsUp)
 {
     installFakes();
-    ctx->hooks.CheckForUpdate = [](AppContext &c, bool &) { c.shell.Exiting = true; };
+    bool checked = false;
+    bool mainWasUp = false;
+    ctx->hooks.CheckForUpdate = [&](AppContext &c, bool &show) {
+        checked = true;
+        mainWasUp = c.main && c.main->isVisible() && !show;
+    };
     Main(*ctx);
-    EXPECT_EQ(ctx->main, nullptr);
-    EXPECT_FALSE(fs::exists(folders.user() / "Books"));
-    EXPECT_EQ(setting("UI", "Version"), "<none>");
+    ASSERT_NE(ctx->main, nullptr);
+    EXPECT_TRUE(ctx->main->isVisible());
+    EXPECT_FALSE(checked);
+    EXPECT_TRUE(fs::exists(folders.user() / "Books"));
+    EXPECT_NE(setting("UI", "Version"), "<none>");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(mainWasUp);
 }
 
 TEST_F(StartupTest, OnlyABareUpdatePackageNameInTmpIsDeleted)
@@ -329,6 +343,8 @@ TEST_F(StartupTest, OnlyABareUpdatePackageNameInTmpIsDeleted)
         const fs::path victim = run.folders.writeUserFile(c.file, "data");
         run.ctx->hooks.CheckForUpdate = [&](AppContext &app, bool &) { app.shell.UpdaterFileName = c.name; };
         Main(*run.ctx);
+        EXPECT_TRUE(fs::exists(victim)) << c.name; // the check comes after the start
+        QCoreApplication::processEvents();
         EXPECT_EQ(!fs::exists(victim), c.deleted) << c.name;
     }
 }
@@ -343,7 +359,8 @@ TEST_F(StartupTest, AnUnsupportedScreenWarnsBeforeTheStartUpWindow)
     EXPECT_EQ(boxes[0].title, "Warning! Screen Settings");
     EXPECT_NE(boxes[0].text.find("     Screen DPI Setting: 144 dpi.\r\n"), std::string::npos);
     EXPECT_EQ(ctx->shell.DpiSuffix, "");
-    EXPECT_LT(IndexOf(calls, "CheckForUpdate(False)"), IndexOf(calls, "frmChordDiagram.Load"));
+    QCoreApplication::processEvents();
+    EXPECT_GT(IndexOf(calls, "CheckForUpdate(False)"), IndexOf(calls, "frmChordDiagram.Load"));
     EXPECT_TRUE(ctx->main->isVisible());
 }
 
