@@ -338,7 +338,7 @@ TEST_F(PrintingTest, PrintedSheetsAreThePreviewedSheets)
         chord.UserLabel1 = "Verse";
         chord.UserLabel2 = "Bar 4";
         ctx->CurrentChordRecord = chord;
-        w->addChord();
+        w->addChord(ctx->CurrentChordRecord);
     }
     w->pageModel().ChordPageName = "Sheet";
     // The page at its smallest size: the sheet's fonts are the table's.
