@@ -311,25 +311,96 @@ RevSearchResult RevSearch(const FormulaTable &table, const NoteTables &t, const 
 
 namespace {
 
-int accidentals(const NoteTables &t, const std::string &root, const std::string &intervals)
+// A note name read by letter (C = 0 .. B = 6) and accidentals (+ sharps,
+// - flats); false for a name that is no letter A..G with only "#" or "b".
+struct SpelledNote {
+    int letter = 0;
+    int accidentals = 0;
+};
+
+constexpr int kLetterPitch[7] = {0, 2, 4, 5, 7, 9, 11}; // C D E F G A B
+constexpr int kMajorDegree[7] = {0, 2, 4, 5, 7, 9, 11}; // semitones of degrees 1..7
+
+bool readNote(std::string_view name, SpelledNote &out)
 {
-    MajorScale major{};
-    GetMajorScale(t, root, major);
-    FormulaScale scale{};
-    scale[1] = root;
-    GetFormulaScale(t, major, scale);
-    const IntervalFlags flags = ParseFormulaIntervals(intervals);
+    static constexpr std::string_view letters = "CDEFGAB";
+    if (name.empty())
+        return false;
+    const size_t letter = letters.find(name[0]);
+    if (letter == std::string_view::npos)
+        return false;
+    int acc = 0;
+    for (const char ch : name.substr(1)) {
+        if (ch == '#')
+            ++acc;
+        else if (ch == 'b')
+            --acc;
+        else
+            return false;
+    }
+    out = {static_cast<int>(letter), acc};
+    return true;
+}
+
+int pitchClassOf(const SpelledNote &n)
+{
+    return ((kLetterPitch[n.letter] + n.accidentals) % 12 + 12) % 12;
+}
+
+// The root spelled as players write it plainly: not B#, E#, Cb or Fb and no
+// double accidental.
+bool plainRoot(const SpelledNote &n)
+{
+    if (n.accidentals < -1 || n.accidentals > 1)
+        return false;
+    const int pitch = kLetterPitch[n.letter] + n.accidentals;
+    // B# and E# rise onto a natural; Cb and Fb fall onto one.
+    return pitch != 12 && pitch != -1 && !(n.letter == 2 && n.accidentals == 1) &&
+           !(n.letter == 3 && n.accidentals == -1);
+}
+
+// The sharps and flats of the chord tones as the formula spells them from
+// the root: each interval ("b5", "bb7", "#9") takes the letter its degree
+// reaches and the accidentals its size needs.
+int accidentals(const SpelledNote &root, std::string_view intervals)
+{
     int count = 0;
-    for (size_t r = 1; r < scale.size() && r < flags.size(); ++r)
-        if (flags[r])
-            for (const char ch : scale[r])
-                count += ch == '#' || ch == 'b';
+    size_t start = 0;
+    while (start <= intervals.size()) {
+        size_t end = intervals.find(':', start);
+        if (end == std::string_view::npos)
+            end = intervals.size();
+        std::string_view item = intervals.substr(start, end - start);
+        start = end + 1;
+        int alter = 0;
+        while (!item.empty() && (item.front() == 'b' || item.front() == '#')) {
+            alter += item.front() == '#' ? 1 : -1;
+            item.remove_prefix(1);
+        }
+        int degree = 0;
+        for (const char ch : item) {
+            if (ch < '0' || ch > '9' || degree > 100) {
+                degree = 0;
+                break;
+            }
+            degree = degree * 10 + (ch - '0');
+        }
+        if (degree < 1)
+            continue;
+        const int step = (degree - 1) % 7;
+        const int letter = (root.letter + step) % 7;
+        const int pitch = kLetterPitch[root.letter] + root.accidentals + kMajorDegree[step] + alter;
+        int acc = ((pitch - kLetterPitch[letter]) % 12 + 12) % 12;
+        if (acc > 6)
+            acc -= 12;
+        count += acc < 0 ? -acc : acc;
+    }
     return count;
 }
 
 } // namespace
 
-void RankRevRows(const FormulaTable &table, const NoteTables &t, const RevSearchInput &in, RevSearchResult &result)
+void RankRevRows(const FormulaTable &table, const NoteTables &, const RevSearchInput &in, RevSearchResult &result)
 {
     int lowest = -1;
     for (int s = 1; s <= std::min(in.stringCount, 12); ++s) {
@@ -337,28 +408,26 @@ void RankRevRows(const FormulaTable &table, const NoteTables &t, const RevSearch
         if (p >= 0 && !plainName(in.names[static_cast<size_t>(s)]).empty() && (lowest < 0 || p < lowest))
             lowest = p;
     }
-    const int lowRow = lowest >= 0 ? SpellingRowOfMidi(lowest) : -1;
+    const int lowClass = lowest >= 0 ? lowest % 12 : -1;
+    // Every key of a row is worked out once, before the sort compares them.
     struct Key {
-        int noRoot, score, notOnLowest, accidentals, formula, find;
+        int noRoot, score, notOnLowest, oddRoot, accidentals, formula, find;
         auto operator<=>(const Key &) const = default;
     };
-    std::map<std::pair<std::string, std::string>, int> spelled;
     std::vector<std::pair<Key, size_t>> keys;
     keys.reserve(result.rows.size());
     for (size_t i = 0; i < result.rows.size(); ++i) {
         const RevRow &r = result.rows[i];
-        const bool onLowest = lowRow > 0 && SpellingRowOfName(t, r.rec.Root) == lowRow;
-        auto it = spelled.find({r.rec.Root, r.rec.Intervals});
-        if (it == spelled.end())
-            it = spelled
-                     .emplace(std::make_pair(r.rec.Root, r.rec.Intervals), accidentals(t, r.rec.Root, r.rec.Intervals))
-                     .first;
+        SpelledNote root;
+        const bool known = readNote(r.rec.Root, root);
+        const bool onLowest = known && lowClass >= 0 && pitchClassOf(root) == lowClass;
         const int level = r.formula >= 1 && r.formula < static_cast<int>(table.Records.size())
                               ? table.Records[static_cast<size_t>(r.formula)].Level
                               : 0;
-        keys.push_back({Key{r.noRoot ? 1 : 0, level + (onLowest ? 0 : 1) + (r.fittedOwn ? 0 : 1), onLowest ? 0 : 1,
-                            it->second, r.formula, r.find},
-                        i});
+        keys.push_back(
+            {Key{r.noRoot ? 1 : 0, level + (onLowest ? 0 : 1) + (r.fittedOwn ? 0 : 1), onLowest ? 0 : 1,
+                 known && plainRoot(root) ? 0 : 1, known ? accidentals(root, r.rec.Intervals) : 0, r.formula, r.find},
+             i});
     }
     std::sort(keys.begin(), keys.end());
     std::vector<RevRow> rows;
