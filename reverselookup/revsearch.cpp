@@ -4,6 +4,7 @@
 #include "theory/spelling.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <unordered_map>
@@ -82,7 +83,7 @@ struct RootCursor {
     const std::vector<int> *formulas = nullptr;
     size_t next = 0;
     std::string encoding;
-    std::string ownItems[4];
+    std::string ownItems[2]; // the set's own item and the one with the bass counted
 };
 
 struct Pass {
@@ -172,22 +173,30 @@ RevSearchResult RevSearch(const FormulaTable &table, const NoteTables &t, const 
     std::vector<std::array<int, 2>> memberIds; // per pass member: own and alternate spelling
     for (const Member &mb : base)
         memberIds.push_back({idOf(mb.name), mb.hasAlt ? idOf(mb.alt) : -1});
+    std::vector<int> candidateIds; // in the order of the no-root passes
     for (const std::string &c : candidates)
-        idOf(c);
+        candidateIds.push_back(idOf(c));
     std::vector<char> isCandidate(spellings.size(), 0);
-    for (const std::string &c : candidates)
-        isCandidate[static_cast<size_t>(idOf(c))] = 1;
+    for (const int c : candidateIds)
+        isCandidate[static_cast<size_t>(c)] = 1;
     std::vector<int> spellingRow(spellings.size());
     for (size_t i = 0; i < spellings.size(); ++i)
         spellingRow[i] = SpellingRowOfName(t, spellings[i]);
 
     // Rows already listed, by root spelling and interval list.
     std::unordered_map<std::string_view, int> intervalIds;
+    std::vector<int> formulaInterval(table.Records.size(), -1); // the id of each formula's list, once met
     std::unordered_set<int64_t> listed;
     // The fitting formulas by encodings and member count, shared by the passes.
     std::map<std::tuple<SlotMask, SlotMask, int>, std::vector<int>> fitting;
 
-    for (const Pass &pass : passes) {
+    // The roots' cursors, made once and set up again as each pass meets a root.
+    std::vector<RootCursor> cursors(spellings.size());
+    std::vector<char> ready(spellings.size(), 0);
+    // A row is a large record: room for the usual count up front.
+    out.rows.reserve(64);
+    for (size_t passIndex = 0; passIndex < passes.size(); ++passIndex) {
+        const Pass &pass = passes[passIndex];
         const int m = static_cast<int>(pass.members.size());
         if (progress) {
             // One step for the pass, one per spelled member and pitch row.
@@ -205,8 +214,7 @@ RevSearchResult RevSearch(const FormulaTable &table, const NoteTables &t, const 
         const uint16_t rowsWithBass = bassRow > 0 ? static_cast<uint16_t>(rows | (1u << bassRow)) : rows;
         const int typeClass = m == 1 ? 1 : 2;
 
-        std::vector<RootCursor> cursors(spellings.size());
-        std::vector<char> ready(spellings.size(), 0);
+        std::fill(ready.begin(), ready.end(), 0);
         auto cursorFor = [&](int id) -> RootCursor & {
             RootCursor &c = cursors[static_cast<size_t>(id)];
             if (ready[static_cast<size_t>(id)])
@@ -215,8 +223,10 @@ RevSearchResult RevSearch(const FormulaTable &table, const NoteTables &t, const 
             const int rootRow = spellingRow[static_cast<size_t>(id)];
             const SlotMask own = slotsAbove(rows, rootRow);
             const SlotMask withBass = slotsAbove(rowsWithBass, rootRow);
+            c.next = 0;
             c.encoding = EncodingText(own);
             c.ownItems[0] = (own & 2u) ? c.encoding : "1" + c.encoding;
+            c.ownItems[1].clear();
             if (withBass != own) {
                 const std::string alt = EncodingText(withBass);
                 c.ownItems[1] = (withBass & 2u) ? alt : "1" + alt;
@@ -246,7 +256,7 @@ RevSearchResult RevSearch(const FormulaTable &table, const NoteTables &t, const 
         // The spellings of this pass's members; the candidate of a no-root pass has one.
         std::vector<std::array<int, 2>> ids(memberIds.begin(), memberIds.end());
         if (pass.noRoot)
-            ids.push_back({idOf(pass.members.back().name), -1});
+            ids.push_back({candidateIds[passIndex - 1], -1});
         // Members with a second spelling, the first of them varying slowest.
         std::vector<int> alternating;
         for (int i = 0; i < m; ++i)
@@ -280,12 +290,14 @@ RevSearchResult RevSearch(const FormulaTable &table, const NoteTables &t, const 
                 while (c.next < c.formulas->size()) {
                     const int n = (*c.formulas)[c.next++];
                     const FormulaRecord &f = table.Records[static_cast<size_t>(n)];
-                    const auto [iv, newIv] = intervalIds.try_emplace(f.Intervals, static_cast<int>(intervalIds.size()));
-                    if (!listed.insert(static_cast<int64_t>(root) << 32 | iv->second).second)
+                    int &iv = formulaInterval[static_cast<size_t>(n)];
+                    if (iv < 0)
+                        iv = intervalIds.try_emplace(f.Intervals, static_cast<int>(intervalIds.size())).first->second;
+                    if (!listed.insert(static_cast<int64_t>(root) << 32 | iv).second)
                         continue;
-                    RevRow row;
+                    RevRow &row = out.rows.emplace_back();
                     row.formula = n;
-                    row.find = static_cast<int>(out.rows.size());
+                    row.find = static_cast<int>(out.rows.size()) - 1;
                     row.noRoot = pass.noRoot;
                     row.fittedOwn = f.Encoding == c.ownItems[0] ||
                                     (!c.ownItems[1].empty() && f.Encoding == c.ownItems[1]);
@@ -300,7 +312,6 @@ RevSearchResult RevSearch(const FormulaTable &table, const NoteTables &t, const 
                     row.rec.Root = spellings[static_cast<size_t>(root)];
                     row.rec.Encoding = c.encoding;
                     row.rec.NoRoot = pass.noRoot ? "True" : "";
-                    out.rows.push_back(std::move(row));
                     break;
                 }
             }
@@ -437,39 +448,92 @@ void RankRevRows(const FormulaTable &table, const NoteTables &, const RevSearchI
     result.rows = std::move(rows);
 }
 
+namespace {
+
+// Whether a row's root is the added bass's pitch. Names with at most one
+// accidental are all held by the spelling rows and compare by their pitch;
+// others go through the rows.
+bool rootIsBass(const NoteTables &t, std::string_view root, const std::string &bass)
+{
+    SpelledNote a, b;
+    if (readNote(root, a) && readNote(bass, b) && a.accidentals >= -1 && a.accidentals <= 1 && b.accidentals >= -1 &&
+        b.accidentals <= 1)
+        return pitchClassOf(a) == pitchClassOf(b);
+    return SamePitchClass(t, root, bass);
+}
+
+bool containsLower(std::string_view text, std::string_view word)
+{
+    if (word.size() > text.size())
+        return false;
+    for (size_t i = 0; i + word.size() <= text.size(); ++i) {
+        size_t k = 0;
+        while (k < word.size() && std::tolower(static_cast<unsigned char>(text[i + k])) == word[k])
+            ++k;
+        if (k == word.size())
+            return true;
+    }
+    return false;
+}
+
+struct LineParts {
+    std::string label, right;
+};
+
+// The label and the right part; the label's buffer has room for `extra`
+// more characters besides the right part.
+LineParts lineParts(const NoteTables &t, const RevRow &row, const RevSearchResult &result, size_t extra = 0)
+{
+    LineParts p;
+    const std::string root = plainName(row.rec.Root);
+    const std::string names = plainName(row.rec.Names[1]);
+    const bool slash = result.bassString != -1 && !rootIsBass(t, root, result.bassNote);
+    p.label.reserve(root.size() + names.size() + 2 * result.bassNote.size() + row.rec.Intervals.size() + 24 + extra);
+    p.label = root;
+    if (containsLower(names, "note") || containsLower(names, "interval"))
+        p.label += ' ';
+    p.label += names;
+    if (slash) {
+        p.label += '/';
+        p.label += result.bassNote;
+    }
+    if (row.noRoot)
+        p.label += " (no root)";
+    p.right.reserve(row.rec.Intervals.size() + result.bassNote.size() + 8);
+    p.right = '[';
+    p.right += row.rec.Intervals;
+    p.right += ']';
+    if (slash) {
+        p.right += " over ";
+        p.right += result.bassNote;
+    }
+    return p;
+}
+
+} // namespace
+
 std::string RevLineLabel(const NoteTables &t, const RevRow &row, const RevSearchResult &result)
 {
-    std::string label = plainName(row.rec.Root);
-    std::string names = plainName(row.rec.Names[1]);
-    std::string lower = names;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char ch) { return std::tolower(ch); });
-    if (lower.find("note") != std::string::npos || lower.find("interval") != std::string::npos)
-        label += ' ';
-    label += names;
-    if (result.bassString != -1 && !SamePitchClass(t, plainName(row.rec.Root), result.bassNote))
-        label += "/" + result.bassNote;
-    if (row.noRoot)
-        label += " (no root)";
-    return label;
+    return lineParts(t, row, result).label;
 }
 
 std::string RevLineRight(const NoteTables &t, const RevRow &row, const RevSearchResult &result)
 {
-    std::string right = "[" + row.rec.Intervals + "]";
-    if (result.bassString != -1 && !SamePitchClass(t, plainName(row.rec.Root), result.bassNote))
-        right += " over " + result.bassNote;
-    return right;
+    return lineParts(t, row, result).right;
 }
 
 std::string RevResultLine(const NoteTables &t, const RevRow &row, const RevSearchResult &result, int listWidth,
                           int scrollWidth, const TextWidth &textWidth)
 {
-    const std::string label = RevLineLabel(t, row, result);
-    const std::string right = RevLineRight(t, row, result);
     const int blank = std::max(1, textWidth(" "));
-    const double room = listWidth - textWidth(label + right) - 1.4 * scrollWidth;
+    // Room for the padding up front, so that it goes in without a new buffer.
+    LineParts p = lineParts(t, row, result, static_cast<size_t>(std::max(listWidth, 0) / blank) + 2);
+    const size_t labelSize = p.label.size();
+    p.label += p.right;
+    const double room = listWidth - textWidth(p.label) - 1.4 * scrollWidth;
     const int n = static_cast<int>(std::floor(room / blank));
-    return label + std::string(static_cast<size_t>(n < 1 ? 2 : n), ' ') + right;
+    p.label.insert(labelSize, static_cast<size_t>(n < 1 ? 2 : n), ' ');
+    return std::move(p.label);
 }
 
 std::string RevPitchLabel(const NoteTables &t, int midiNote)
