@@ -1,7 +1,11 @@
 // The reverse chord search alone, beside the plain search the tests keep as
-// its oracle: an open guitar shape, and the costliest 6- and 12-string
-// shapes (every sounding pitch with a second spelling, an added bass that
-// has one too, every option).
+// its oracle: an open guitar shape, and the 6- and 12-string shapes with the
+// most spelling combinations (every sounding pitch with a second spelling,
+// an added bass that has one too, every option). Then the whole work of one
+// click (search, ranking and the result lines) on the shapes that cost it
+// most: sparse guitar shapes with every option, where the added bass and
+// the no-root passes give the most rows, and a dense 12-string shape whose
+// combinations find nothing.
 #include "tests/reverselookup/oracle.h"
 #include "tests/reverselookup/revfixture.h"
 
@@ -33,6 +37,64 @@ RevSearchInput costliestSix()
 RevSearchInput costliestTwelve()
 {
     return openStrings({83, 80, 78, 77, 76, 75, 73, 72, 71, 70, 68, 36});
+}
+
+// The guitar as the window has it: its two lowest strings are bass strings.
+RevSearchInput sparseGuitar(std::vector<int> lowFirst)
+{
+    return shapeInput(kGuitar, std::move(lowFirst), {true, true, true}, 2);
+}
+
+// Found by timing every guitar shape of up to three sounding strings (frets
+// 0 to 5, every option) and 20,000 random ones: 46 rows.
+RevSearchInput sparseSix46()
+{
+    return sparseGuitar({4, -1, -1, 1, -1, 4});
+}
+
+RevSearchInput sparseSix34()
+{
+    return sparseGuitar({-1, 2, 2, -1, -1, 2});
+}
+
+RevSearchInput sparseSix36()
+{
+    return sparseGuitar({4, 4, 1, -1, -1, -1});
+}
+
+// One string: no note is taken, so every pitch is a no-root pass.
+RevSearchInput singleNoteSix()
+{
+    return sparseGuitar({0, -1, -1, -1, -1, -1});
+}
+
+// The 12-string guitar's standard tuning (string 1 first), four bass
+// strings; the costliest of 8,000 random shapes: eleven spelled pitches,
+// no reading.
+RevSearchInput denseTwelve()
+{
+    return shapeInput({64, 64, 59, 59, 55, 67, 50, 62, 45, 57, 40, 52}, {0, 1, 4, 2, 3, 4, 3, 1, 4, 2, 2, 1},
+                      {true, true, true}, 4);
+}
+
+// One click: the search, the ranking and every result line, measured in a
+// fixed-width font (each character 90 twips) across the window's list.
+template <RevSearchInput (*Make)()>
+void Click(benchmark::State &state)
+{
+    const RevSearchInput in = Make();
+    const TextWidth width = [](std::string_view text) { return static_cast<int>(text.size()) * 90; };
+    size_t rows = 0;
+    for (auto _ : state) {
+        RevSearchResult r = RevSearch(shippedTable(), noteTables(), in);
+        RankRevRows(shippedTable(), noteTables(), in, r);
+        size_t chars = 0;
+        for (const RevRow &row : r.rows)
+            chars += RevResultLine(noteTables(), row, r, 5265, 285, width).size();
+        rows = r.rows.size();
+        benchmark::DoNotOptimize(chars);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
 }
 
 template <RevSearchInput (*Make)()>
@@ -69,5 +131,14 @@ BENCHMARK(Search<costliestSix>)->Name("RevSearch/costliest_6_string")->Unit(benc
 BENCHMARK(Oracle<costliestSix>)->Name("RevOracle/costliest_6_string")->Unit(benchmark::kMicrosecond);
 BENCHMARK(Search<costliestTwelve>)->Name("RevSearch/costliest_12_string")->Unit(benchmark::kMillisecond);
 BENCHMARK(Oracle<costliestTwelve>)->Name("RevOracle/costliest_12_string")->Unit(benchmark::kMillisecond)->Iterations(1);
+
+BENCHMARK(Click<openShape>)->Name("RevClick/open_guitar")->Unit(benchmark::kMicrosecond);
+BENCHMARK(Click<sparseSix46>)->Name("RevClick/sparse_6_string_46_rows")->Unit(benchmark::kMicrosecond);
+BENCHMARK(Click<sparseSix34>)->Name("RevClick/sparse_6_string_34_rows")->Unit(benchmark::kMicrosecond);
+BENCHMARK(Click<sparseSix36>)->Name("RevClick/sparse_6_string_36_rows")->Unit(benchmark::kMicrosecond);
+BENCHMARK(Click<singleNoteSix>)->Name("RevClick/single_note_6_string")->Unit(benchmark::kMicrosecond);
+BENCHMARK(Click<costliestSix>)->Name("RevClick/most_spellings_6_string")->Unit(benchmark::kMicrosecond);
+BENCHMARK(Click<denseTwelve>)->Name("RevClick/dense_12_string")->Unit(benchmark::kMicrosecond);
+BENCHMARK(Click<costliestTwelve>)->Name("RevClick/most_spellings_12_string")->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

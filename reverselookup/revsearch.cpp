@@ -8,7 +8,6 @@
 #include <cmath>
 #include <map>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace qx {
 
@@ -186,13 +185,17 @@ RevSearchResult RevSearch(const FormulaTable &table, const NoteTables &t, const 
     // Rows already listed, by root spelling and interval list.
     std::unordered_map<std::string_view, int> intervalIds;
     std::vector<int> formulaInterval(table.Records.size(), -1); // the id of each formula's list, once met
-    std::unordered_set<int64_t> listed;
+    // Listed pairs as bits: an interval list's id is below the table's size.
+    const size_t listCount = table.Records.size();
+    std::vector<bool> listed(spellings.size() * listCount, false);
     // The fitting formulas by encodings and member count, shared by the passes.
     std::map<std::tuple<SlotMask, SlotMask, int>, std::vector<int>> fitting;
 
     // The roots' cursors, made once and set up again as each pass meets a root.
     std::vector<RootCursor> cursors(spellings.size());
     std::vector<char> ready(spellings.size(), 0);
+    std::vector<std::array<int, 2>> ids;
+    std::vector<int> alternating, spelled;
     // A row is a large record: room for the usual count up front.
     out.rows.reserve(64);
     for (size_t passIndex = 0; passIndex < passes.size(); ++passIndex) {
@@ -215,6 +218,9 @@ RevSearchResult RevSearch(const FormulaTable &table, const NoteTables &t, const 
         const int typeClass = m == 1 ? 1 : 2;
 
         std::fill(ready.begin(), ready.end(), 0);
+        // Roots of this pass whose cursor may still give a row; with none
+        // left and no progress to count, the rest of the pass finds nothing.
+        int live = 0;
         auto cursorFor = [&](int id) -> RootCursor & {
             RootCursor &c = cursors[static_cast<size_t>(id)];
             if (ready[static_cast<size_t>(id)])
@@ -233,8 +239,11 @@ RevSearchResult RevSearch(const FormulaTable &table, const NoteTables &t, const 
             }
             auto [it, fresh] = fitting.try_emplace({own, withBass, typeClass});
             c.formulas = &it->second;
-            if (!fresh)
+            if (!fresh) {
+                if (c.formulas->empty())
+                    --live;
                 return c;
+            }
             std::vector<int> &list = it->second;
             auto fits = [&](int n) {
                 if (n <= last && typeFits(table.Records[static_cast<size_t>(n)].Type, m, in.options.incomplete))
@@ -250,21 +259,33 @@ RevSearchResult RevSearch(const FormulaTable &table, const NoteTables &t, const 
                 std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(before), list.end());
                 list.erase(std::unique(list.begin(), list.end()), list.end());
             }
+            if (list.empty())
+                --live;
             return c;
         };
 
         // The spellings of this pass's members; the candidate of a no-root pass has one.
-        std::vector<std::array<int, 2>> ids(memberIds.begin(), memberIds.end());
+        ids.assign(memberIds.begin(), memberIds.end());
         if (pass.noRoot)
             ids.push_back({candidateIds[passIndex - 1], -1});
         // Members with a second spelling, the first of them varying slowest.
-        std::vector<int> alternating;
+        alternating.clear();
         for (int i = 0; i < m; ++i)
             if (ids[static_cast<size_t>(i)][1] >= 0)
                 alternating.push_back(i);
         const int a = static_cast<int>(alternating.size());
-        std::vector<int> spelled(static_cast<size_t>(m));
-        for (uint32_t combo = 0; combo < (1u << a); ++combo) {
+        spelled.assign(static_cast<size_t>(m), 0);
+        {
+            std::vector<char> counted(spellings.size(), 0);
+            for (const auto &pair : ids)
+                for (const int id : pair)
+                    if (id >= 0 && !counted[static_cast<size_t>(id)] &&
+                        (!pass.noRoot || isCandidate[static_cast<size_t>(id)])) {
+                        counted[static_cast<size_t>(id)] = 1;
+                        ++live;
+                    }
+        }
+        for (uint32_t combo = 0; combo < (1u << a) && (live > 0 || progress); ++combo) {
             for (int i = 0; i < m; ++i)
                 spelled[static_cast<size_t>(i)] = ids[static_cast<size_t>(i)][0];
             for (int k = 0; k < a; ++k)
@@ -284,17 +305,21 @@ RevSearchResult RevSearch(const FormulaTable &table, const NoteTables &t, const 
                     if (!tried)
                         progress->step(); // the encoding
                 }
-                if (tried || (pass.noRoot && !isCandidate[static_cast<size_t>(root)]))
+                if (tried || (pass.noRoot && !isCandidate[static_cast<size_t>(root)]) || live == 0)
                     continue;
                 RootCursor &c = cursorFor(root);
                 while (c.next < c.formulas->size()) {
                     const int n = (*c.formulas)[c.next++];
+                    if (c.next == c.formulas->size())
+                        --live; // this was the root's last formula
                     const FormulaRecord &f = table.Records[static_cast<size_t>(n)];
                     int &iv = formulaInterval[static_cast<size_t>(n)];
                     if (iv < 0)
                         iv = intervalIds.try_emplace(f.Intervals, static_cast<int>(intervalIds.size())).first->second;
-                    if (!listed.insert(static_cast<int64_t>(root) << 32 | iv).second)
+                    const size_t bit = static_cast<size_t>(root) * listCount + static_cast<size_t>(iv);
+                    if (listed[bit])
                         continue;
+                    listed[bit] = true;
                     RevRow &row = out.rows.emplace_back();
                     row.formula = n;
                     row.find = static_cast<int>(out.rows.size()) - 1;
@@ -441,11 +466,24 @@ void RankRevRows(const FormulaTable &table, const NoteTables &, const RevSearchI
              i});
     }
     std::sort(keys.begin(), keys.end());
-    std::vector<RevRow> rows;
-    rows.reserve(keys.size());
-    for (const auto &k : keys)
-        rows.push_back(std::move(result.rows[k.second]));
-    result.rows = std::move(rows);
+    // The rows are large: each moves once, along the cycles of the order.
+    std::vector<size_t> from(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        from[i] = keys[i].second;
+    for (size_t start = 0; start < from.size(); ++start) {
+        if (from[start] == start)
+            continue;
+        RevRow held = std::move(result.rows[start]);
+        size_t at = start;
+        while (from[at] != start) {
+            const size_t next = from[at];
+            result.rows[at] = std::move(result.rows[next]);
+            from[at] = at;
+            at = next;
+        }
+        result.rows[at] = std::move(held);
+        from[at] = at;
+    }
 }
 
 namespace {

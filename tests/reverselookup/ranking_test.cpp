@@ -151,3 +151,31 @@ TEST(RevRanking, TheDiminishedChordsOfEveryRootReadInTheirPlainSpelling)
         }
     }
 }
+
+TEST(RevRanking, TheRankingReordersEveryRowOnceAndKeepsRootlessReadingsLast)
+{
+    // Sparse shapes with every option give the most rows.
+    const std::vector<std::vector<int>> shapes = {
+        {4, -1, -1, 1, -1, 4}, {-1, 2, 2, -1, -1, 2}, {0, -1, -1, -1, -1, -1}, {0, 2, 2, 1, 0, 0}, {-1, 3, 2, 0, 1, 0}};
+    for (const auto &shape : shapes) {
+        const RevSearchInput in = shapeInput(kGuitar, shape, {true, true, true}, 2);
+        const RevSearchResult found = RevSearch(shippedTable(), noteTables(), in);
+        RevSearchResult ranked = found;
+        RankRevRows(shippedTable(), noteTables(), in, ranked);
+        ASSERT_EQ(ranked.rows.size(), found.rows.size());
+        std::vector<int> seen(found.rows.size(), 0);
+        bool rootless = false;
+        for (const RevRow &row : ranked.rows) {
+            ASSERT_GE(row.find, 0);
+            ASSERT_LT(static_cast<size_t>(row.find), found.rows.size());
+            ++seen[static_cast<size_t>(row.find)];
+            const RevRow &was = found.rows[static_cast<size_t>(row.find)];
+            EXPECT_EQ(row.rec.Root, was.rec.Root);
+            EXPECT_EQ(row.rec.Intervals, was.rec.Intervals);
+            EXPECT_EQ(row.formula, was.formula);
+            EXPECT_FALSE(rootless && !row.noRoot) << "a plain reading after a rootless one";
+            rootless = rootless || row.noRoot;
+        }
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), static_cast<long>(seen.size()));
+    }
+}
