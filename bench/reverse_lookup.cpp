@@ -3,9 +3,9 @@
 // most spelling combinations (every sounding pitch with a second spelling,
 // an added bass that has one too, every option). Then the whole work of one
 // click (search, ranking and the result lines) on the shapes that cost it
-// most: sparse guitar shapes with every option, where the added bass and
-// the no-root passes give the most rows, and a dense 12-string shape whose
-// combinations find nothing.
+// most: sparse 6- and 12-string shapes with every option, where the added
+// bass and the no-root passes give the most rows, and a dense 12-string
+// shape whose combinations find nothing.
 #include "tests/reverselookup/oracle.h"
 #include "tests/reverselookup/revfixture.h"
 
@@ -28,13 +28,13 @@ RevSearchInput openStrings(const std::vector<int> &pitches)
 }
 
 // E major ninth: five pitches with a second spelling (E G# B D# F#) over a bass E.
-RevSearchInput costliestSix()
+RevSearchInput mostSpellingsSix()
 {
     return openStrings({66, 63, 59, 56, 52, 40});
 }
 
 // Nine pitches with a second spelling (all but A, D and G) over a bass C.
-RevSearchInput costliestTwelve()
+RevSearchInput mostSpellingsTwelve()
 {
     return openStrings({83, 80, 78, 77, 76, 75, 73, 72, 71, 70, 68, 36});
 }
@@ -46,10 +46,16 @@ RevSearchInput sparseGuitar(std::vector<int> lowFirst)
 }
 
 // Found by timing every guitar shape of up to three sounding strings (frets
-// 0 to 5, every option) and 20,000 random ones: 46 rows.
+// 0 to 5, every option) and 20,000 random ones: the costliest with the
+// ranking as it was (46 rows), and those after it.
 RevSearchInput sparseSix46()
 {
     return sparseGuitar({4, -1, -1, 1, -1, 4});
+}
+
+RevSearchInput sparseSix40()
+{
+    return sparseGuitar({-1, 1, 1, 1, -1, -1});
 }
 
 RevSearchInput sparseSix34()
@@ -68,13 +74,23 @@ RevSearchInput singleNoteSix()
     return sparseGuitar({0, -1, -1, -1, -1, -1});
 }
 
-// The 12-string guitar's standard tuning (string 1 first), four bass
-// strings; the costliest of 8,000 random shapes: eleven spelled pitches,
-// no reading.
+// The 12-string guitar's standard tuning (string 1 first), four bass strings.
+RevSearchInput twelveString(std::vector<int> lowFirst)
+{
+    return shapeInput({64, 64, 59, 59, 55, 67, 50, 62, 45, 57, 40, 52}, std::move(lowFirst), {true, true, true}, 4);
+}
+
+// Of 7,000 random 12-string shapes, the costliest while a search tried every
+// spelling combination to its end: eleven spelled pitches, no reading.
 RevSearchInput denseTwelve()
 {
-    return shapeInput({64, 64, 59, 59, 55, 67, 50, 62, 45, 57, 40, 52}, {0, 1, 4, 2, 3, 4, 3, 1, 4, 2, 2, 1},
-                      {true, true, true}, 4);
+    return twelveString({0, 1, 4, 2, 3, 4, 3, 1, 4, 2, 2, 1});
+}
+
+// The costliest of them once a pass ends where no root can give a row.
+RevSearchInput sparseTwelve()
+{
+    return twelveString({-1, -1, -1, 1, -1, -1, -1, -1, 4, -1, -1, 4});
 }
 
 // One click: the search, the ranking and every result line, measured in a
@@ -127,18 +143,23 @@ void Oracle(benchmark::State &state)
 
 BENCHMARK(Search<openShape>)->Name("RevSearch/open_guitar")->Unit(benchmark::kMicrosecond);
 BENCHMARK(Oracle<openShape>)->Name("RevOracle/open_guitar")->Unit(benchmark::kMicrosecond);
-BENCHMARK(Search<costliestSix>)->Name("RevSearch/costliest_6_string")->Unit(benchmark::kMicrosecond);
-BENCHMARK(Oracle<costliestSix>)->Name("RevOracle/costliest_6_string")->Unit(benchmark::kMicrosecond);
-BENCHMARK(Search<costliestTwelve>)->Name("RevSearch/costliest_12_string")->Unit(benchmark::kMillisecond);
-BENCHMARK(Oracle<costliestTwelve>)->Name("RevOracle/costliest_12_string")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Search<mostSpellingsSix>)->Name("RevSearch/most_spellings_6_string")->Unit(benchmark::kMicrosecond);
+BENCHMARK(Oracle<mostSpellingsSix>)->Name("RevOracle/most_spellings_6_string")->Unit(benchmark::kMicrosecond);
+BENCHMARK(Search<mostSpellingsTwelve>)->Name("RevSearch/most_spellings_12_string")->Unit(benchmark::kMillisecond);
+BENCHMARK(Oracle<mostSpellingsTwelve>)
+    ->Name("RevOracle/most_spellings_12_string")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 BENCHMARK(Click<openShape>)->Name("RevClick/open_guitar")->Unit(benchmark::kMicrosecond);
 BENCHMARK(Click<sparseSix46>)->Name("RevClick/sparse_6_string_46_rows")->Unit(benchmark::kMicrosecond);
+BENCHMARK(Click<sparseSix40>)->Name("RevClick/sparse_6_string_40_rows")->Unit(benchmark::kMicrosecond);
 BENCHMARK(Click<sparseSix34>)->Name("RevClick/sparse_6_string_34_rows")->Unit(benchmark::kMicrosecond);
 BENCHMARK(Click<sparseSix36>)->Name("RevClick/sparse_6_string_36_rows")->Unit(benchmark::kMicrosecond);
 BENCHMARK(Click<singleNoteSix>)->Name("RevClick/single_note_6_string")->Unit(benchmark::kMicrosecond);
-BENCHMARK(Click<costliestSix>)->Name("RevClick/most_spellings_6_string")->Unit(benchmark::kMicrosecond);
+BENCHMARK(Click<mostSpellingsSix>)->Name("RevClick/most_spellings_6_string")->Unit(benchmark::kMicrosecond);
 BENCHMARK(Click<denseTwelve>)->Name("RevClick/dense_12_string")->Unit(benchmark::kMicrosecond);
-BENCHMARK(Click<costliestTwelve>)->Name("RevClick/most_spellings_12_string")->Unit(benchmark::kMicrosecond);
+BENCHMARK(Click<sparseTwelve>)->Name("RevClick/sparse_12_string")->Unit(benchmark::kMicrosecond);
+BENCHMARK(Click<mostSpellingsTwelve>)->Name("RevClick/most_spellings_12_string")->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
