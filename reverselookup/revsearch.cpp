@@ -19,7 +19,7 @@ bool usable(const std::string &s)
 }
 
 // The note name cut before its octave marks, trimmed.
-std::string plainName(std::string_view name)
+std::string_view plainView(std::string_view name)
 {
     size_t cut = name.find('\'');
     if (cut == std::string_view::npos)
@@ -29,7 +29,12 @@ std::string plainName(std::string_view name)
         s.remove_prefix(1);
     while (!s.empty() && s.back() == ' ')
         s.remove_suffix(1);
-    return std::string(s);
+    return s;
+}
+
+std::string plainName(std::string_view name)
+{
+    return std::string(plainView(name));
 }
 
 struct Member {
@@ -196,6 +201,7 @@ RevSearchResult RevSearch(const FormulaTable &table, const NoteTables &t, const 
     std::vector<char> ready(spellings.size(), 0);
     std::vector<std::array<int, 2>> ids;
     std::vector<int> alternating, spelled;
+    std::vector<char> counted(spellings.size(), 0);
     // A row is a large record: room for the usual count up front.
     out.rows.reserve(64);
     for (size_t passIndex = 0; passIndex < passes.size(); ++passIndex) {
@@ -276,7 +282,7 @@ RevSearchResult RevSearch(const FormulaTable &table, const NoteTables &t, const 
         const int a = static_cast<int>(alternating.size());
         spelled.assign(static_cast<size_t>(m), 0);
         {
-            std::vector<char> counted(spellings.size(), 0);
+            std::fill(counted.begin(), counted.end(), 0);
             for (const auto &pair : ids)
                 for (const int id : pair)
                     if (id >= 0 && !counted[static_cast<size_t>(id)] &&
@@ -441,7 +447,7 @@ void RankRevRows(const FormulaTable &table, const NoteTables &, const RevSearchI
     int lowest = -1;
     for (int s = 1; s <= std::min(in.stringCount, 12); ++s) {
         const int p = in.pitches[static_cast<size_t>(s)];
-        if (p >= 0 && !plainName(in.names[static_cast<size_t>(s)]).empty() && (lowest < 0 || p < lowest))
+        if (p >= 0 && !plainView(in.names[static_cast<size_t>(s)]).empty() && (lowest < 0 || p < lowest))
             lowest = p;
     }
     const int lowClass = lowest >= 0 ? lowest % 12 : -1;
@@ -523,8 +529,8 @@ struct LineParts {
 LineParts lineParts(const NoteTables &t, const RevRow &row, const RevSearchResult &result, size_t extra = 0)
 {
     LineParts p;
-    const std::string root = plainName(row.rec.Root);
-    const std::string names = plainName(row.rec.Names[1]);
+    const std::string_view root = plainView(row.rec.Root);
+    const std::string_view names = plainView(row.rec.Names[1]);
     const bool slash = result.bassString != -1 && !rootIsBass(t, root, result.bassNote);
     p.label.reserve(root.size() + names.size() + 2 * result.bassNote.size() + row.rec.Intervals.size() + 24 + extra);
     p.label = root;
