@@ -86,9 +86,10 @@ RevSearchResult RevSearch(const FormulaTable &table, const NoteTables &t, const 
 
 // Orders the rows: plain before no-root; then by the formula's Level plus 1
 // when the root is not the lowest sounding pitch and 1 when the item that
-// fitted is not the formula's own; then root on the lowest note; then the
-// root spelling with fewer accidentals in its chord tones; then table order,
-// then find order.
+// fitted is not the formula's own; then root on the lowest note; then a root
+// spelled plainly before one spelled B#, E#, Cb, Fb or with a double
+// accidental; then fewer sharps and flats in the chord tones as the formula
+// spells them from the root; then table order, then find order.
 void RankRevRows(const FormulaTable &table, const NoteTables &t, const RevSearchInput &in, RevSearchResult &result);
 
 // Whether two note names are one pitch class (names that no row holds never are).

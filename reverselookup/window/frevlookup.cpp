@@ -51,6 +51,14 @@ constexpr double kStringSpacing = 160;
 constexpr double kFretSpacing = 176;
 constexpr int kFrets = 6;
 const double kCellTops[7] = {2040, 2460, 2820, 3180, 3540, 3900, 4260};
+// The frame and the result list in twips: the frame's top and its designed
+// height, the room below it at the least window height, the list's top and
+// the room under the list inside the frame.
+constexpr double kFrameTop = 30;
+constexpr double kFrameHeight = 6015;
+constexpr double kFrameBottom = 45;
+constexpr double kListTop = 5100;
+constexpr double kListBottom = 60;
 
 } // namespace
 
@@ -90,6 +98,17 @@ void fRevLookup::build()
         Timer2[static_cast<size_t>(k)] = new QTimer(this);
         connect(Timer2[static_cast<size_t>(k)], &QTimer::timeout, this, [this, k] { Timer2_Timer(k); });
     }
+
+    // The capo bar's outline, behind its pieces.
+    Shape1[3] = new ShapeControl(f);
+    Shape1[3]->setObjectName("Shape1_3");
+    Shape1[3]->setBorderColor(0x808080);
+    Shape1[3]->setBorderWidth(3);
+    imgCapo3[0] = new ImageControl(f);
+    imgCapo3[0]->setObjectName("imgCapo3_0");
+    connect(imgCapo3[0], &ImageControl::mouseUp, this, [this](int button, int, double, double) {
+        runLogged(m_ctx.foundation, kObject, "imgCapo3_MouseUp", [&] { imgCapo3_MouseUp(0, button); });
+    });
 
     imgRLFretBoard = new ImageControl(f);
     imgRLFretBoard->setObjectName("imgRLFretBoard");
@@ -265,19 +284,86 @@ void fRevLookup::placeColumns()
         placeTwips(cmbCapo[static_cast<size_t>(k)], right + 30, 990 + 330.0 * (k - 1), 675, 315);
     placeTwips(Combo3, right + 30, 2430 - 400, 675, 315);
     placeTwips(picRevLup, 5340 - shift, 2430, 2175, 1575);
-    placeTwips(Check4, 5340 - shift, 4020, 2000, 255);
-    placeTwips(Check3, 5340 - shift, 4260, 2000, 255);
-    placeTwips(Check2, 5340 - shift, 4500, 2000, 255);
+    // One row of the column apart, so that neighbours never share a pixel row.
+    placeTwips(Check4, 5340 - shift, 4020, 2000, 240);
+    placeTwips(Check3, 5340 - shift, 4260, 2000, 240);
+    placeTwips(Check2, 5340 - shift, 4500, 2000, 240);
     placeTwips(chkLefty, right, 4530 - 400, 800, 255);
     placeTwips(cmdFindChord, 5340 - shift, 4740, 345, 345);
     placeTwips(cmdSaveRSList, 5700 - shift, 4740, 345, 345);
     placeTwips(cmdClear, 6060 - shift, 4740, 345, 345);
     const double frameWidth = 5340 - shift + 2175 + 60;
-    placeTwips(List2, 60, 5100, frameWidth - 120, 855);
+    placeTwips(List2, 60, kListTop, frameWidth - 120, kFrameHeight - kListTop - kListBottom);
     placeTwips(ProgressBar2, 90, 5100, frameWidth - 180, 255);
     placeTwips(VScroll2, frameWidth - 400, 5130, 285, 795);
-    placeTwips(frmRevLookup, 30, 30, frameWidth, 6015);
-    resize(twipsToPixels(frameWidth + 60), twipsToPixels(6090));
+    placeTwips(imgCapo3[0], 5340 - shift, 1680, 345, 225);
+    placeTwips(Shape1[3], 90, 1710, 375.0 * n + 96, 195);
+    Shape1[3]->lower();
+    placeTwips(frmRevLookup, 30, kFrameTop, frameWidth, kFrameHeight);
+    fitCaptions();
+    m_fixedWidth = twipsToPixels(frameWidth + 60);
+    m_minHeight = twipsToPixels(kFrameTop + kFrameHeight + kFrameBottom);
+    setFixedWidth(m_fixedWidth);
+    setMinimumHeight(m_minHeight);
+    if (height() < m_minHeight)
+        resize(m_fixedWidth, m_minHeight);
+    Form_Resize();
+}
+
+// The check boxes were laid out for a narrower system font. "Lefty" takes
+// the width its caption needs and the option column beside it moves right
+// as far as that asks; the column's boxes take the width their captions need
+// within the frame. Where that is not enough, the column's font steps down
+// until every caption fits whole.
+void fRevLookup::fitCaptions()
+{
+    constexpr int kGap = 2; // pixels between a caption's end and what stands right of it
+    chkLefty->resize(chkLefty->sizeHint().width(), chkLefty->height());
+    const std::array<QCheckBox *, 3> column = {Check4, Check3, Check2};
+    const int left = std::max(Check4->x(), chkLefty->geometry().right() + 1 + kGap);
+    for (QCheckBox *b : column)
+        b->move(left, b->y());
+    const int room = frmRevLookup->width() - twipsToPixels(60) - kGap - left;
+    auto fits = [&] {
+        return std::all_of(column.begin(), column.end(),
+                           [&](const QCheckBox *b) { return b->sizeHint().width() <= room; });
+    };
+    QFont font = Check4->font();
+    while (!fits() && font.pointSizeF() > 6.0) {
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+        for (QCheckBox *b : column)
+            b->setFont(font);
+    }
+    for (QCheckBox *b : column)
+        b->resize(std::min(b->sizeHint().width(), room), b->height());
+}
+
+void fRevLookup::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void fRevLookup::Form_Resize()
+{
+    if (isMinimized() || m_minHeight == 0)
+        return;
+    // The width is fixed and the least height held by the window's limits;
+    // what is left below the designed height goes to the frame and the list.
+    const int frame = twipsToPixels(kFrameHeight) + std::max(height(), m_minHeight) - m_minHeight;
+    frmRevLookup->resize(frmRevLookup->width(), frame);
+    List2->resize(List2->width(), frame - List2->y() - twipsToPixels(kListBottom));
+}
+
+void fRevLookup::imgCapo3_MouseUp(int index, int button)
+{
+    if (index != 0 || button == 2)
+        return;
+    CollapseRLCapos();
+    UpdateStrNotes();
+    DrawCapos();
+    FillRLChordRecord();
+    DrawChord();
 }
 
 void fRevLookup::Form_Load()
@@ -296,6 +382,8 @@ void fRevLookup::Form_Load()
         RLOrientation = !o.empty() && o[0] == 'L' ? "LD" : "RD";
     });
     step(4, [&] {
+        imgCapo3[0]->setPicture(picture(pictureName(Pic::lblCapo1)));
+        imgCapo3[0]->setEnabled(true);
         for (int n = 1; n <= 3; ++n) {
             QComboBox *c = cmbCapo[static_cast<size_t>(n)];
             QSignalBlocker block(c);

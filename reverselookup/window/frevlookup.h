@@ -34,6 +34,7 @@ namespace qx {
 struct AppContext;
 class ImageControl;
 class PictureBox;
+class ShapeControl;
 
 class fRevLookup : public QWidget {
     Q_OBJECT
@@ -74,6 +75,12 @@ public:
     void Timer2_Timer(int index); // 0 watches a down arrow, 1 an up arrow
     // frmRevLookup_MouseMove and Text5_MouseMove: every arrow plain.
     void plainArrows();
+    // Keeps the width, holds the least height and stretches the frame and
+    // the result list with the window.
+    void Form_Resize();
+    // A release on the capo label picture: any but the right button applies
+    // the capos again.
+    void imgCapo3_MouseUp(int index, int button);
 
     // ---- state, read by tests
     const RevMarks &marks() const { return m_marks; }
@@ -98,7 +105,8 @@ public:
     std::array<ImageControl *, 13> rimgUp{}, rimgDown{};
     std::array<QLineEdit *, 13> Text3{};
     std::array<QLabel *, 13> Label3{};
-    std::array<ImageControl *, 13> imgCapo3{}, imgCapoAll{};
+    std::array<ImageControl *, 13> imgCapo3{}, imgCapoAll{}; // imgCapo3[0]: the capo label picture
+    std::array<ShapeControl *, 4> Shape1{};                  // only Shape1[3], the capo bar's outline
     // The tuning, the starting fret and the capos' frets.
     QComboBox *Combo1 = nullptr;
     QComboBox *Combo3 = nullptr;
@@ -122,6 +130,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -134,6 +143,7 @@ private:
     void FillRLChordRecord();
     void LoadRLRuler();
     void placeColumns();
+    void fitCaptions();
     void setMark(int s, int mark);
     void retune(int s, int value);
     void applyTuning(int t);
@@ -155,6 +165,8 @@ private:
     ChordBoxTable m_cells;
     std::vector<ChordDiagramRecord> m_records;
     bool m_filling = false;
+    int m_fixedWidth = 0; // the window's width and least height, in pixels
+    int m_minHeight = 0;
     ImageControl *m_hoverImage = nullptr;
     std::string m_hoverPlain;
     QRect m_hoverRect;

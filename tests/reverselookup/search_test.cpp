@@ -133,7 +133,7 @@ TEST(RevFirstReading, InversionsReadOnTheirRootAndAsSlashChordsWithAddedBass)
 TEST(RevFirstReading, SymmetricChordsDyadsAndSingleNotesRootOnTheLowestNote)
 {
     const FirstCase cases[] = {
-        {{-1, 3, 2, 1, 1, -1}, "C", "1:3:#5", "Caug"},       {{-1, -1, 1, 2, 1, 2}, "Eb", "1:b3:b5:bb7", "Ebdim7"},
+        {{-1, 3, 2, 1, 1, -1}, "C", "1:3:#5", "Caug"},       {{-1, -1, 1, 2, 1, 2}, "D#", "1:b3:b5:bb7", "D#dim7"},
         {{-1, 3, 3, -1, -1, -1}, "C", "1:4", "C(perf 4th)"}, {{-1, -1, -1, 5, -1, -1}, "C", "1", "C (note)"},
         {{-1, 3, -1, 6, -1, -1}, "C", "1:b2", "C(min 2nd)"},
     };
