@@ -162,7 +162,12 @@ private:
                       static_cast<int>(std::ceil(doc.idealWidth())), room.width());
             return;
         }
-        const QSize needed = fm.size(0, text);
+        // Blanks at the end of a left-aligned text leave no ink.
+        QString inked = text;
+        if (l->alignment() & Qt::AlignLeft)
+            while (inked.endsWith(QLatin1Char(' ')))
+                inked.chop(1);
+        const QSize needed = fm.size(0, inked);
         if (needed.width() > room.width())
             fault(l, "text \"" + text.toStdString() + "\" is wider than its label", needed.width(), room.width());
         if (text.contains(QLatin1Char('\n')) && needed.height() > room.height())
