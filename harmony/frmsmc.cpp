@@ -8,6 +8,7 @@
 #include "platform/text.h"
 #include "platform/twips.h"
 #include "platform/widgets/controls.h"
+#include "platform/widgets/fitcaptions.h"
 #include "resources/picturenames.h"
 #include "shell/appcontext.h"
 #include "shell/docking.h"
@@ -266,7 +267,7 @@ void frmSMC::cmbScale_Click()
     const Harmonisation h = HarmoniseScale(m_ctx.chord.Formulas, m_tables, index, fromQ(cmbRoot->currentText()),
                                            chkIncludeIncomplete->isChecked());
     lblFormula->setText(toQ(ReplaceAll(h.scaleList, ":", "  ")));
-    lblFormula->adjustSize();
+    placeFormula();
     DegreeNotes = h.notes;
     DegreeQualities = h.qualities;
     for (int k = 1; k <= kMaxDegrees; ++k) {
@@ -424,6 +425,19 @@ void frmSMC::resizeEvent(QResizeEvent *event)
     handled("Form_Resize", [&] { Form_Resize(); });
 }
 
+// The formula takes the room it needs up to the frame's edge; where that is
+// not enough its font steps down.
+void frmSMC::placeFormula()
+{
+    lblFormula->setFont(Font("Arial", 9.75, true));
+    lblFormula->adjustSize();
+    const int room = Frame1->width() - 2 - lblFormula->x();
+    if (lblFormula->width() > room) {
+        lblFormula->resize(std::max(room, 1), lblFormula->height());
+        FitLabelText(lblFormula);
+    }
+}
+
 void frmSMC::Form_Resize()
 {
     if (isMinimized() || !Frame1)
@@ -437,6 +451,7 @@ void frmSMC::Form_Resize()
     const double frameHeight = h > 255 ? h + check - 210 : 400;
     placeTwips(Frame1, frameLeft, frameTop, frameWidth, frameHeight);
     placeTwips(Toolbar1, 0, 0, width, 420);
+    placeFormula();
     chkIncludeIncomplete->move(chkIncludeIncomplete->x(), Twips(frameHeight - 90 - check));
     int columns = 0;
     for (int k = 1; k <= kMaxDegrees; ++k)

@@ -76,6 +76,7 @@ private:
     void build();
     void Form_Load();
     void Form_Resize();
+    void placeFormula();
     void cmbRoot_Click();
     void cmbKeyRoot_Click(bool byUser);
     void KeyQuality_Changed();

@@ -240,6 +240,7 @@ private:
     void buildLookupPanel();
     void connectHandlers();
     void applyLayout();
+    void placeNeck();
     void placeFrames();
     void showBar();
     void renderMatches(const std::vector<MatchLine> &lines);

@@ -478,6 +478,19 @@ void QXPanels::placeFrames()
     }
 }
 
+// The neck takes its picture's size, up to the frame's edges: the frame
+// shows the part of the picture that is inside it.
+void QXPanels::placeNeck()
+{
+    TwipsRect neck = m_layout.Image7;
+    if (!Image7->picture().isNull()) {
+        neck.Width = pixelsToTwips(Image7->picture().width());
+        neck.Height = pixelsToTwips(Image7->picture().height());
+    }
+    placeTwips(Image7, neck.Left, neck.Top, neck.Width, neck.Height);
+    Image7->resize(Image7->size().boundedTo(fraInstrument->size() - QSize(Image7->x(), Image7->y())));
+}
+
 void QXPanels::applyLayout()
 {
     const PanelLayout &l = m_layout;
@@ -508,12 +521,7 @@ void QXPanels::applyLayout()
     for (size_t j = 0; j <= 24; ++j)
         place(lblFretPos[j], l.lblFretPos[j]);
     // The neck and the slider take their pictures' sizes.
-    TwipsRect neck = l.Image7;
-    if (!Image7->picture().isNull()) {
-        neck.Width = pixelsToTwips(Image7->picture().width());
-        neck.Height = pixelsToTwips(Image7->picture().height());
-    }
-    place(Image7, neck);
+    placeNeck();
     place(Image8, l.Image8);
     place(Image9, l.Image9);
     place(shpCGW, l.shpCGW);

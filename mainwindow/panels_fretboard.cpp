@@ -355,12 +355,7 @@ void QXPanels::DrawStringDots(int s, int fromFret, int toFret)
 void QXPanels::setNeckPicture(const QImage &picture)
 {
     Image7->setPicture(picture);
-    TwipsRect neck = m_layout.Image7;
-    if (!picture.isNull()) {
-        neck.Width = pixelsToTwips(picture.width());
-        neck.Height = pixelsToTwips(picture.height());
-    }
-    Place(Image7, neck);
+    placeNeck();
 }
 
 void QXPanels::loadCapoMenuPicture()

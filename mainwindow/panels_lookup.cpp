@@ -6,6 +6,7 @@
 #include "mainwindow/panels.h"
 #include "mainwindow/panelutil.h"
 #include "platform/widgets/controls.h"
+#include "platform/widgets/fitcaptions.h"
 #include "platform/text.h"
 #include "platform/twips.h"
 #include "shell/appcontext.h"
@@ -40,9 +41,14 @@ void ShowCell(QLabel *label, const BarCell &cell)
         return;
     label->setText(toQ(cell.caption));
     label->setProperty("Tag", toQ(cell.tag));
+    // Each text starts from the cell's own size; a wide one ("Bbb") steps down.
     QFont f = label->font();
+    if (!label->property("basePoints").isValid())
+        label->setProperty("basePoints", f.pointSizeF());
+    f.setPointSizeF(label->property("basePoints").toDouble());
     f.setBold(cell.bold);
     label->setFont(f);
+    FitLabelText(label);
     QPalette pal = label->palette();
     pal.setColor(QPalette::Window,
                  CellColorOf(cell.color, label->parentWidget() ? label->parentWidget()->palette() : pal));

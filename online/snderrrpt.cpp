@@ -9,6 +9,7 @@
 #include "platform/text.h"
 #include "platform/twips.h"
 #include "platform/widgets/controls.h"
+#include "platform/widgets/fitcaptions.h"
 #include "shell/appcontext.h"
 
 #include <QLabel>
@@ -99,6 +100,7 @@ void SndErrRpt::Form_Load()
                             "system.  Please include an email address so we can get back to you (Even if you are "
                             "just trying it out).  " +
                             "Please connect to the internet and click 'Send Report'. "));
+        FitLabelText(Label1);
     });
     step([&] {
         const auto log = m_ctx.folders().findExisting(kErrorLogPath);
@@ -122,6 +124,7 @@ void SndErrRpt::warn(const char *text)
     QPalette pal = Label2->palette();
     pal.setColor(QPalette::WindowText, QColor(255, 0, 0));
     Label2->setPalette(pal);
+    FitLabelText(Label2);
 }
 
 void SndErrRpt::Command1_Click()

@@ -15,6 +15,7 @@
 #include "scales/sequenceplayer.h"
 #include "shell/arrange.h"
 #include "shell/appcontext.h"
+#include "platform/widgets/fitcaptions.h"
 #include "shell/docking.h"
 #include "shell/pictures.h"
 
@@ -107,17 +108,6 @@ int16_t onOff(bool on)
     return on ? kTrue : kFalse;
 }
 
-// A caption in the form's font can be wider than the twips it was laid out
-// in: the font shrinks a little until the whole caption shows.
-void fitCaption(QAbstractButton *b)
-{
-    QFont font = b->font();
-    while (b->sizeHint().width() > b->width() && font.pointSizeF() > 6.0) {
-        font.setPointSizeF(font.pointSizeF() - 0.25);
-        b->setFont(font);
-    }
-}
-
 } // namespace
 
 frmScaleDiagram::frmScaleDiagram(AppContext &ctx, QWidget *parent) : QWidget(parent), m_ctx(ctx)
@@ -167,6 +157,7 @@ void frmScaleDiagram::buildControls()
 
     QFont plain(QStringLiteral("MS Sans Serif"));
     plain.setPointSizeF(8.25);
+    plain.setBold(false); // not the frames' bold
     auto frame = [&](const char *name, const char *caption, double l, double t, double w, double h, const QColor &c) {
         auto *f = new QGroupBox(QString::fromLatin1(caption), fraScale);
         f->setObjectName(QString::fromLatin1(name));
@@ -315,11 +306,13 @@ void frmScaleDiagram::buildControls()
                 [this, i] { Option7_Click(static_cast<int16_t>(i)); });
     }
 
-    for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{
-             optFretboardArea[0], optFretboardArea[1], optFretboardArea[2], chkTuningLabel, chkStringWt, chkOpenNut,
-             optFormat[0], optFormat[1], optFormat[2], optFormat[3], optFormat[4], optFormat[5], optScaleCtrl[0],
-             optScaleCtrl[1], optScaleCtrl[3], optScaleCtrl[4]})
-        fitCaption(b);
+    FitCaptionColumns(
+        {{optFretboardArea[0], optFretboardArea[1], optFretboardArea[2]}, {chkTuningLabel, chkStringWt, chkOpenNut}},
+        fraFBAreaCtrl->width());
+    FitCaptionColumns({{optFormat[0], optFormat[1], optFormat[2]}, {optFormat[3], optFormat[4], optFormat[5]}},
+                      Frame1->width());
+    FitCaptionColumns({{optScaleCtrl[0], optScaleCtrl[1], optScaleCtrl[3]}, {optScaleCtrl[4]}},
+                      fraScaleRangeCtrl->width());
 
     // The sequence controls: kept hidden, no command shows them.
     fraPlayCOntrol = new QGroupBox(QStringLiteral("Sequence"), fraScale);

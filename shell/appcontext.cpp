@@ -1,5 +1,6 @@
 #include "shell/appcontext.h"
 #include "shell/qxmain.h"
+#include "shell/docking.h"
 
 #include "foundation/errorlog.h"
 
@@ -35,6 +36,7 @@ QWidget *AppContext::loadWindow(const std::string &name)
     if (w->objectName().isEmpty())
         w->setObjectName(QString::fromStdString(name));
     windows.add(w);
+    KeepOnScreenWhenShown(w);
     return w;
 }
 

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -80,6 +81,32 @@ void ClampToScreen(QWidget *w)
         return;
     const QSize frameExtra = w->frameGeometry().size() - w->size();
     ApplyGeometry(w, FitInArea(w->pos(), w->size(), frameExtra, screen->availableGeometry()));
+}
+
+namespace {
+
+class ClampOnShow : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto *w = qobject_cast<QWidget *>(watched); w && w->isWindow())
+                ClampToScreen(w);
+        return false;
+    }
+};
+
+} // namespace
+
+void KeepOnScreenWhenShown(QWidget *w)
+{
+    if (!w || w->findChild<ClampOnShow *>(QString(), Qt::FindDirectChildrenOnly))
+        return;
+    w->installEventFilter(new ClampOnShow(w));
+    // A window that showed itself as it loaded.
+    if (w->isVisible())
+        ClampToScreen(w);
 }
 
 void RestoreWindowGeometry(QWidget *w, const TwipsGeometry &g)

@@ -104,6 +104,9 @@ void SetWindowTwips(QWidget *window, const TwipsGeometry &g);
 // Moves and, when larger than the screen, shrinks a top-level window so
 // that it lies inside the available area of its screen.
 void ClampToScreen(QWidget *window);
+// The same each time the window is shown: a window opens on the screen
+// wherever it placed itself.
+void KeepOnScreenWhenShown(QWidget *window);
 // Puts a window at a saved geometry: the size kept between a usable minimum
 // and its screen, the frame's corner on that screen. A shown window stays
 // shown.

@@ -10,6 +10,7 @@
 #include "midi/playchord.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/busyyield.h"
+#include "platform/widgets/fitcaptions.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
 #include "platform/twips.h"
@@ -85,39 +86,6 @@ QFont plainFont()
     f.setPointSizeF(8.25);
     f.setBold(false); // set explicitly, or the window's bold face is inherited
     return f;
-}
-
-// The option frame was drawn for a narrow system font. Each box takes the
-// width its caption needs, up to the next column (or the frame's edge);
-// where the platform's font is wider than that room, the boxes' font steps
-// down until every caption fits whole.
-void FitOptionColumns(const std::vector<std::vector<QCheckBox *>> &columns, int frameWidth)
-{
-    constexpr int kGap = 2; // pixels between a caption's end and the next box
-    auto room = [&](size_t c, const QCheckBox *b) {
-        int right = frameWidth - kGap;
-        if (c + 1 < columns.size())
-            for (const QCheckBox *next : columns[c + 1])
-                right = std::min(right, next->x() - kGap);
-        return right - b->x();
-    };
-    auto fits = [&] {
-        for (size_t c = 0; c < columns.size(); ++c)
-            for (const QCheckBox *b : columns[c])
-                if (b->sizeHint().width() > room(c, b))
-                    return false;
-        return true;
-    };
-    QFont font = columns.front().front()->font();
-    while (!fits() && font.pointSizeF() > 6.0) {
-        font.setPointSizeF(font.pointSizeF() - 0.25);
-        for (const auto &column : columns)
-            for (QCheckBox *b : column)
-                b->setFont(font);
-    }
-    for (size_t c = 0; c < columns.size(); ++c)
-        for (QCheckBox *b : columns[c])
-            b->resize(std::max(b->width(), std::min(b->sizeHint().width(), room(c, b))), b->height());
 }
 
 double twipsOf(int pixels)
@@ -292,10 +260,11 @@ void frmChordDiagram::build()
     chkIntervals = box(Frame2, "Intervals", 3030, 450, 1000, false, "Display Chord Intervals");
     chkNotes = box(Frame2, "Notes", 3030, 690, 1000, false, "Display Chord Notes");
     chkLeftHandCD = box(Frame2, "Lefty", 3030, 930, 1000, false, "Display Lefty Diagrams");
-    FitOptionColumns({{chkCompleteChord, chkCorewise, chkIncompltChord, chkMuted},
-                      {chkNoRoot, chkNo3rd, chkNo5th, chkOpen},
-                      {chkDispName, chkIntervals, chkNotes, chkLeftHandCD}},
-                     Frame2->width());
+    // The option frame was drawn for a narrow system font.
+    FitCaptionColumns({{chkCompleteChord, chkCorewise, chkIncompltChord, chkMuted},
+                       {chkNoRoot, chkNo3rd, chkNo5th, chkOpen},
+                       {chkDispName, chkIntervals, chkNotes, chkLeftHandCD}},
+                      Frame2->width());
 
     static const char *const bassCaptions[12] = {"Root", "1st", "2nd", "3rd", "4th",  "5th",
                                                  "6th",  "7th", "8th", "9th", "10th", "11th"};

@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "platform/twips.h"
 #include "platform/widgets/controls.h"
+#include "platform/widgets/fitcaptions.h"
 #include "resources/picturenames.h"
 #include "shell/appcontext.h"
 #include "shell/docking.h"
@@ -216,6 +217,7 @@ void fSglPicBox::build()
             userEdit("Option1_Click", [&] { m_model.selectScheme(static_cast<ColorScheme>(i), ChangeBy::User); });
         });
     }
+    FitCaptionColumns({{Option1[0], Option1[1], Option1[2], Option1[3], Option1[4]}}, Frame4->width());
 
     // Diagram types and handedness.
     fraDiagram = group("fraDiagram", "Diagram", 3720, 1960, 1500, 1400);
@@ -565,6 +567,8 @@ void fSglPicBox::FitWindowToDiagram()
     // The window's client area: its frame is the platform's.
     resize(twipsToPixels(frameW >= picW ? frameW : picW),
            twipsToPixels(frameH >= picH ? frameH : picH) - twipsToPixels(360));
+    if (isVisible())
+        ClampToScreen(this);
 }
 
 void fSglPicBox::Toolbar1_ButtonClick(const std::string &tag)

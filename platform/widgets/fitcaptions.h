@@ -1,0 +1,24 @@
+// Captions laid out for a narrower system font than the platform's: the
+// controls widen within their frame and, where that is not enough, the font
+// steps down until every caption shows whole.
+#pragma once
+
+#include <vector>
+
+class QAbstractButton;
+class QLabel;
+
+namespace qx {
+
+// Columns of captioned boxes or options in a frame of the given width. Each
+// column keeps its place unless the one before it needs the room; each
+// control takes the width its caption needs, up to the next column or the
+// frame's edge. While the columns do not fit, the controls' font steps down
+// (to 6 points at least).
+void FitCaptionColumns(const std::vector<std::vector<QAbstractButton *>> &columns, int frameWidth);
+
+// A label's text, on one line or wrapped over the label's height: the
+// label's font steps down (to 6 points at least) until the text fits.
+void FitLabelText(QLabel *label);
+
+} // namespace qx
