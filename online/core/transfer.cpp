@@ -6,20 +6,14 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
+#include <algorithm>
 
 namespace qx::online {
 
 namespace {
 
-QNetworkRequest MakeRequest(const QUrl &url, int timeoutSeconds)
-{
-    QNetworkRequest request(url);
-    request.setTransferTimeout(timeoutSeconds * 1000);
-    // An answer is the service's own: a redirect elsewhere is not followed.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    return request;
-}
+// Marks a reply that cancel() ended: Qt ends a timed-out reply the same way.
+constexpr char kCancelledProperty[] = "qxCancelled";
 
 // Waits for the reply's end; the reply's finished signal ends the loop.
 void WaitFor(QNetworkReply *reply)
@@ -46,13 +40,36 @@ Transfer::~Transfer()
     cancel();
 }
 
+QNetworkRequest Transfer::makeRequest(const QUrl &url, int timeoutSeconds) const
+{
+    QNetworkRequest request(url);
+    std::chrono::milliseconds timeout = std::chrono::seconds(timeoutSeconds);
+    if (m_timeoutLimit.count() > 0)
+        timeout = std::min(timeout, m_timeoutLimit);
+    request.setTransferTimeout(static_cast<int>(timeout.count()));
+    // An answer is the service's own: a redirect elsewhere is not followed.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    return request;
+}
+
 void Transfer::fail(QNetworkReply *reply)
 {
+    m_cancelled = reply->property(kCancelledProperty).toBool();
+    const bool ended = reply->error() == QNetworkReply::OperationCanceledError ||
+                       reply->error() == QNetworkReply::TimeoutError;
+    if (ended && !m_cancelled) {
+        // Nobody cancelled it: the transfer time-out ended it, a failure.
+        const int ms = reply->request().transferTimeout();
+        m_lastError = QNetworkReply::TimeoutError;
+        m_lastErrorText =
+            "The transfer timed out: no answer within " + QString::number(ms / 1000.0).toStdString() + " seconds.";
+        return;
+    }
     m_lastError = reply->error() != QNetworkReply::NoError
                       ? static_cast<int>(reply->error())
                       : reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     m_lastErrorText = reply->errorString().toStdString();
-    m_cancelled = reply->error() == QNetworkReply::OperationCanceledError;
 }
 
 std::optional<QByteArray> Transfer::post(const QUrl &url, const QByteArray &body, const QByteArray &contentType,
@@ -61,7 +78,7 @@ std::optional<QByteArray> Transfer::post(const QUrl &url, const QByteArray &body
     // One post at a time: the running one keeps going.
     if (m_post)
         return std::nullopt;
-    QNetworkRequest request = MakeRequest(url, timeoutSeconds);
+    QNetworkRequest request = makeRequest(url, timeoutSeconds);
     request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
     QNetworkReply *reply = m_net->post(request, body);
     m_post = reply;
@@ -93,7 +110,7 @@ bool Transfer::download(const QUrl &url, const std::filesystem::path &file, int 
         m_cancelled = false;
         return false;
     }
-    QNetworkReply *reply = m_net->get(MakeRequest(url, timeoutSeconds));
+    QNetworkReply *reply = m_net->get(makeRequest(url, timeoutSeconds));
     m_download = reply;
     bool written = true;
     connect(reply, &QNetworkReply::readyRead, this, [&] {
@@ -130,10 +147,12 @@ bool Transfer::download(const QUrl &url, const std::filesystem::path &file, int 
 
 void Transfer::cancel()
 {
-    if (m_post)
-        m_post->abort();
-    if (m_download)
-        m_download->abort();
+    for (QNetworkReply *reply : {m_post.data(), m_download.data()}) {
+        if (!reply)
+            continue;
+        reply->setProperty(kCancelledProperty, true);
+        reply->abort();
+    }
 }
 
 } // namespace qx::online

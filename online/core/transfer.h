@@ -7,8 +7,10 @@
 #include <QByteArray>
 #include <QObject>
 #include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QPointer>
 #include <QUrl>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -35,21 +37,30 @@ public:
     // Downloads into file (replaced; a failed download leaves nothing);
     // false on any failure. Refused while a download runs.
     bool download(const QUrl &url, const std::filesystem::path &file, int timeoutSeconds);
-    // The last failure's number and text (a QNetworkReply error, or 0).
+    // The last failure's number and text (a QNetworkReply error, or 0). Only
+    // a cancel() counts as cancelled; a request that timed out failed with
+    // QNetworkReply::TimeoutError.
     int lastError() const { return m_lastError; }
     const std::string &lastErrorText() const { return m_lastErrorText; }
     bool lastWasCancelled() const { return m_cancelled; }
+    bool lastTimedOut() const { return m_lastError == QNetworkReply::TimeoutError; }
 
     // Cancels both the running post and the running download.
     void cancel();
+
+    // The longest any request waits without data, whatever its caller asks
+    // (tests shorten the waits with it); zero leaves the callers' time-outs.
+    void setTimeoutLimit(std::chrono::milliseconds limit) { m_timeoutLimit = limit; }
 
 signals:
     // Bytes received so far and the size announced (-1 unknown).
     void downloadProgress(qint64 received, qint64 total);
 
 private:
+    QNetworkRequest makeRequest(const QUrl &url, int timeoutSeconds) const;
     void fail(QNetworkReply *reply);
     QNetworkAccessManager *m_net;
+    std::chrono::milliseconds m_timeoutLimit{0};
     QPointer<QNetworkReply> m_post;
     QPointer<QNetworkReply> m_download;
     int m_lastError = 0;
