@@ -123,6 +123,21 @@ std::string imageSaveFilter()
     return filter;
 }
 
+namespace {
+
+// A file name's stem and extension; unlike std::filesystem a name that is
+// only an extension (".jpg") has an empty stem.
+std::pair<std::string, std::string> splitExtension(const fs::path &file)
+{
+    const std::string name = file.filename().string();
+    const auto dot = name.rfind('.');
+    if (dot == std::string::npos || name == "." || name == "..")
+        return {name, std::string()};
+    return {name.substr(0, dot), name.substr(dot)};
+}
+
+} // namespace
+
 fs::path withImageExtension(const fs::path &chosen, const std::string &extension)
 {
     const std::string name = chosen.filename().string();
@@ -130,17 +145,13 @@ fs::path withImageExtension(const fs::path &chosen, const std::string &extension
         name.compare(name.size() - extension.size(), extension.size(), extension) == 0)
         return chosen;
     // Only the file name's own extension counts: a folder "v1.2" is no extension.
-    fs::path out = chosen;
-    out.replace_extension(extension);
-    return out;
+    return chosen.parent_path() / (splitExtension(chosen).first + extension);
 }
 
 fs::path hiResCopyName(const fs::path &saved)
 {
-    fs::path out = saved.parent_path() / saved.stem();
-    out += "_HiRes300";
-    out += saved.extension();
-    return out;
+    const auto [stem, extension] = splitExtension(saved);
+    return saved.parent_path() / (stem + "_HiRes300" + extension);
 }
 
 int dotsPerMeter(int dpi)

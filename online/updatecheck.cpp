@@ -11,6 +11,7 @@
 #include "shell/qxmain.h"
 
 #include <QLabel>
+#include <QUrl>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -24,8 +25,13 @@ std::string UnreachableText()
 {
     return "Unable to check for updates.  Can not reach update services.\r\n"
            "Please check your connection and try again.\r\n\r\n"
-           "Also make sure that the 'Work Offine' setting in\r\n"
-           "MS Internet Explore is NOT checked.";
+           "Also make sure that this computer's network connection is up\r\n"
+           "and that its proxy settings let quexel reach the internet.";
+}
+
+std::string NotHttpsText(const std::string &service)
+{
+    return "Unable to check for updates.  The update service must be an https address:\r\n" + service;
 }
 
 std::string NotVerifiedText(const AppContext &ctx)
@@ -81,7 +87,7 @@ private:
         return m_w;
     }
     void details(const UpdateReply &r);
-    void unreachable();
+    void unreachable(const std::string &message);
     void upToDate();
     void download(const UpdateReply &r);
     void showPage(const UpdateReply &r);
@@ -115,7 +121,7 @@ void Check::details(const UpdateReply &r)
     w->cmdDetails->setVisible(true);
 }
 
-void Check::unreachable()
+void Check::unreachable(const std::string &message)
 {
     frmInetComm *w = window();
     if (!w)
@@ -125,7 +131,7 @@ void Check::unreachable()
     w->cmdContinue->setVisible(false);
     w->cmdCancel->setVisible(false);
     w->ProgressBar1->setVisible(false);
-    w->Label1->setText(toQ(UnreachableText()));
+    w->Label1->setText(toQ(message));
     w->fitMessage();
 }
 
@@ -289,9 +295,14 @@ void Check::run()
     w->Continue = false;
     if (m_show)
         w->show();
-    const std::string reply = CheckUpdateAvailable(m_ctx);
-    if (reply.empty()) {
-        unreachable();
+    // A plain-text service is never asked; that is not a connection fault.
+    const QUrl service = UpdateServiceUrl(m_ctx);
+    const bool plain = !service.scheme().isEmpty() && service.scheme() != QLatin1String("https");
+    const std::string reply = plain ? std::string() : CheckUpdateAvailable(m_ctx);
+    if (plain) {
+        unreachable(NotHttpsText(fromQ(service.toDisplayString())));
+    } else if (reply.empty()) {
+        unreachable(UnreachableText());
     } else {
         const UpdateReply r = ReadUpdateReply(reply);
         // Only a bare name in "\tmp" is ever written or deleted.

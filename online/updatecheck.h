@@ -18,6 +18,8 @@ inline constexpr char kOfferText[] = "There is an Update Available.  Install upd
 inline constexpr char kInstallingText[] = "Installing updates and restarting quexel...";
 // The notice when the service cannot be reached.
 std::string UnreachableText();
+// The notice when the configured service is not an https address.
+std::string NotHttpsText(const std::string &service);
 // The notice when an offered update fails its checks.
 std::string NotVerifiedText(const AppContext &ctx);
 

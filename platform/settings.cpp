@@ -1,5 +1,6 @@
 #include "platform/settings.h"
 
+#include "platform/dialogs.h"
 #include "platform/text.h"
 
 #include <QSettings>
@@ -57,6 +58,16 @@ bool enterSection(QSettings &s, const std::string &section, bool create)
 
 } // namespace
 
+void SettingsStore::reportUnwritable(const std::string &app, bool written) const
+{
+    if (written || *m_unwritableSaid)
+        return;
+    *m_unwritableSaid = true;
+    dialogs::msgBox("Your settings cannot be saved: " + fileOf(app).string() +
+                        " cannot be written.\r\nChanges to the settings will not be kept.",
+                    dialogs::OkOnly + dialogs::Exclamation);
+}
+
 std::string SettingsStore::get(const std::string &app, const std::string &section, const std::string &key,
                                const std::string &defaultValue) const
 {
@@ -86,6 +97,7 @@ void SettingsStore::save(const std::string &app, const std::string &section, con
     s.setValue(k, toQ(value));
     s.endGroup();
     s.sync();
+    reportUnwritable(app, s.status() == QSettings::NoError);
 }
 
 void SettingsStore::remove(const std::string &app, const std::string &section, const std::string &key)
@@ -98,6 +110,7 @@ void SettingsStore::remove(const std::string &app, const std::string &section, c
         s.remove(k);
     s.endGroup();
     s.sync();
+    reportUnwritable(app, s.status() == QSettings::NoError);
 }
 
 void SettingsStore::removeSection(const std::string &app, const std::string &section)
@@ -107,6 +120,7 @@ void SettingsStore::removeSection(const std::string &app, const std::string &sec
     if (!g.isEmpty())
         s.remove(g);
     s.sync();
+    reportUnwritable(app, s.status() == QSettings::NoError);
 }
 
 std::vector<std::pair<std::string, std::string>> SettingsStore::all(const std::string &app,

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,8 @@ public:
 
     std::string get(const std::string &app, const std::string &section, const std::string &key,
                     const std::string &defaultValue = std::string()) const;
+    // A store that cannot be written says so once (per store and its copies),
+    // naming the file; the change is then not kept.
     void save(const std::string &app, const std::string &section, const std::string &key, const std::string &value);
     bool contains(const std::string &app, const std::string &section, const std::string &key) const;
     void remove(const std::string &app, const std::string &section, const std::string &key);
@@ -28,7 +31,9 @@ public:
     std::filesystem::path fileOf(const std::string &app) const;
 
 private:
+    void reportUnwritable(const std::string &app, bool written) const;
     std::filesystem::path m_root;
+    std::shared_ptr<bool> m_unwritableSaid = std::make_shared<bool>(false);
 };
 
 } // namespace qx

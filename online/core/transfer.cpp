@@ -7,23 +7,14 @@
 #include <QNetworkRequest>
 #include <QSaveFile>
 #include <QTimer>
+#include <algorithm>
 
 namespace qx::online {
 
 namespace {
 
-QNetworkRequest MakeRequest(const QUrl &url, std::chrono::milliseconds limit)
-{
-    QNetworkRequest request(url);
-    request.setTransferTimeout(static_cast<int>(limit.count()));
-    // An answer is the service's own: a redirect elsewhere is not followed.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    return request;
-}
-
-// Set on a reply that the whole-exchange limit ended.
-constexpr char kTimedOut[] = "qxTimedOut";
+// Marks a reply that cancel() ended: Qt ends a timed-out reply the same way.
+constexpr char kCancelledProperty[] = "qxCancelled";
 
 // Waits for the reply's end; the reply's finished signal ends the loop. The
 // request's own time-out only limits idle time, so a service that trickles
@@ -37,10 +28,8 @@ void WaitFor(QNetworkReply *reply, std::chrono::milliseconds limit)
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QTimer deadline;
     deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, reply, [reply] {
-        reply->setProperty(kTimedOut, true);
-        reply->abort();
-    });
+    // Ended by the limit, not by cancel(): fail() reads it as a time-out.
+    QObject::connect(&deadline, &QTimer::timeout, reply, [reply] { reply->abort(); });
     deadline.start(limit);
     loop.exec();
 }
@@ -60,18 +49,38 @@ Transfer::~Transfer()
     cancel();
 }
 
+std::chrono::milliseconds Transfer::effectiveLimit(std::chrono::milliseconds limit) const
+{
+    return m_timeoutLimit.count() > 0 ? std::min(limit, m_timeoutLimit) : limit;
+}
+
+QNetworkRequest Transfer::makeRequest(const QUrl &url, std::chrono::milliseconds limit) const
+{
+    QNetworkRequest request(url);
+    request.setTransferTimeout(static_cast<int>(limit.count()));
+    // An answer is the service's own: a redirect elsewhere is not followed.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    return request;
+}
+
 void Transfer::fail(QNetworkReply *reply)
 {
+    m_cancelled = reply->property(kCancelledProperty).toBool();
+    const bool ended = reply->error() == QNetworkReply::OperationCanceledError ||
+                       reply->error() == QNetworkReply::TimeoutError;
+    if (ended && !m_cancelled) {
+        // Nobody cancelled it: the transfer time-out ended it, a failure.
+        const int ms = reply->request().transferTimeout();
+        m_lastError = QNetworkReply::TimeoutError;
+        m_lastErrorText =
+            "The transfer timed out: no answer within " + QString::number(ms / 1000.0).toStdString() + " seconds.";
+        return;
+    }
     m_lastError = reply->error() != QNetworkReply::NoError
                       ? static_cast<int>(reply->error())
                       : reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     m_lastErrorText = reply->errorString().toStdString();
-    m_cancelled = reply->error() == QNetworkReply::OperationCanceledError;
-    if (reply->property(kTimedOut).toBool()) {
-        // Ended by the limit, not by the user.
-        m_lastError = QNetworkReply::TimeoutError;
-        m_cancelled = false;
-    }
 }
 
 std::optional<QByteArray> Transfer::post(const QUrl &url, const QByteArray &body, const QByteArray &contentType,
@@ -86,7 +95,8 @@ std::optional<QByteArray> Transfer::post(const QUrl &url, const QByteArray &body
     // One post at a time: the running one keeps going.
     if (m_post)
         return std::nullopt;
-    QNetworkRequest request = MakeRequest(url, limit);
+    limit = effectiveLimit(limit);
+    QNetworkRequest request = makeRequest(url, limit);
     request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
     QNetworkReply *reply = m_net->post(request, body);
     m_post = reply;
@@ -123,7 +133,8 @@ bool Transfer::download(const QUrl &url, const std::filesystem::path &file, std:
         m_cancelled = false;
         return false;
     }
-    QNetworkReply *reply = m_net->get(MakeRequest(url, limit));
+    limit = effectiveLimit(limit);
+    QNetworkReply *reply = m_net->get(makeRequest(url, limit));
     m_download = reply;
     bool written = true;
     connect(reply, &QNetworkReply::readyRead, this, [&] {
@@ -160,10 +171,12 @@ bool Transfer::download(const QUrl &url, const std::filesystem::path &file, std:
 
 void Transfer::cancel()
 {
-    if (m_post)
-        m_post->abort();
-    if (m_download)
-        m_download->abort();
+    for (QNetworkReply *reply : {m_post.data(), m_download.data()}) {
+        if (!reply)
+            continue;
+        reply->setProperty(kCancelledProperty, true);
+        reply->abort();
+    }
 }
 
 } // namespace qx::online

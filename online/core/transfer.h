@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QPointer>
 #include <QUrl>
 #include <chrono>
@@ -41,21 +42,32 @@ public:
     // the whole download.
     bool download(const QUrl &url, const std::filesystem::path &file, int timeoutSeconds);
     bool download(const QUrl &url, const std::filesystem::path &file, std::chrono::milliseconds limit);
-    // The last failure's number and text (a QNetworkReply error, or 0).
+    // The last failure's number and text (a QNetworkReply error, or 0). Only
+    // a cancel() counts as cancelled; a request that timed out failed with
+    // QNetworkReply::TimeoutError.
     int lastError() const { return m_lastError; }
     const std::string &lastErrorText() const { return m_lastErrorText; }
     bool lastWasCancelled() const { return m_cancelled; }
+    bool lastTimedOut() const { return m_lastError == QNetworkReply::TimeoutError; }
 
     // Cancels both the running post and the running download.
     void cancel();
+
+    // The longest any request may take, whatever its caller asks (tests
+    // shorten the waits with it); zero leaves the callers' limits.
+    void setTimeoutLimit(std::chrono::milliseconds limit) { m_timeoutLimit = limit; }
 
 signals:
     // Bytes received so far and the size announced (-1 unknown).
     void downloadProgress(qint64 received, qint64 total);
 
 private:
+    // The limit a request keeps: the one asked, or the shorter one set.
+    std::chrono::milliseconds effectiveLimit(std::chrono::milliseconds limit) const;
+    QNetworkRequest makeRequest(const QUrl &url, std::chrono::milliseconds limit) const;
     void fail(QNetworkReply *reply);
     QNetworkAccessManager *m_net;
+    std::chrono::milliseconds m_timeoutLimit{0};
     QPointer<QNetworkReply> m_post;
     QPointer<QNetworkReply> m_download;
     int m_lastError = 0;

@@ -210,6 +210,10 @@ TEST_F(Export, EachTypeAndNameFormWritesThreeFiles)
         {3, "Am7.Png", "Am7.png", "Am7_HiRes300.png", "LastChord.png"},
         {4, "C.maj7", "C.tif", "C_HiRes300.tif", "LastChord.tif"},
         {4, "Am7.TIF", "Am7.tif", "Am7_HiRes300.tif", "LastChord.tif"},
+        // A name that is only an extension: the copy keeps it last.
+        {2, ".jpg", ".jpg", "_HiRes300.jpg", "LastChord.jpg"},
+        {2, ".JPG", ".jpg", "_HiRes300.jpg", "LastChord.jpg"},
+        {3, ".png", ".png", "_HiRes300.png", "LastChord.png"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
@@ -380,6 +384,9 @@ TEST(ExportNames, DotsPerMeterAndExtensions)
     EXPECT_EQ(withImageExtension("/o/Am7.JPG", ".jpg"), fs::path("/o/Am7.jpg"));
     EXPECT_EQ(withImageExtension("/o.x/Am7", ".tif"), fs::path("/o.x/Am7.tif"));
     EXPECT_EQ(hiResCopyName("/c/Am7_Standard.jpg"), fs::path("/c/Am7_Standard_HiRes300.jpg"));
+    EXPECT_EQ(hiResCopyName("/c/.jpg"), fs::path("/c/_HiRes300.jpg"));
+    EXPECT_EQ(hiResCopyName("/c/.hidden.png"), fs::path("/c/.hidden_HiRes300.png"));
+    EXPECT_EQ(withImageExtension("/o/.JPG", ".jpg"), fs::path("/o/.jpg"));
     EXPECT_FALSE(imageTypeOfFilter(0));
     EXPECT_FALSE(imageTypeOfFilter(5));
 }

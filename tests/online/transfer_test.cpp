@@ -159,5 +159,36 @@ TEST_F(TransferTest, DownloadsIntoAFileWithProgress)
     EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
+TEST_F(TransferTest, ATimeOutIsAFailureACancelIsNot)
+{
+    using namespace std::chrono_literals;
+    TempFolders folders;
+    std::filesystem::create_directories(folders.user());
+    const auto file = folders.user() / "up.bin";
+    LocalServer stalled(LocalServer::Kind::Http);
+    stalled.script("/pkg/up.bin", {200, "", true});
+    stalled.script("/p", {200, "", true});
+    Transfer t;
+    t.setTimeoutLimit(300ms);
+    // Nobody cancels: the time-out ends both, each a failure of its own.
+    EXPECT_FALSE(t.download(url(stalled, "/pkg/up.bin"), file, 10));
+    EXPECT_FALSE(t.lastWasCancelled());
+    EXPECT_TRUE(t.lastTimedOut());
+    EXPECT_EQ(t.lastError(), QNetworkReply::TimeoutError);
+    EXPECT_EQ(t.lastErrorText(), "The transfer timed out: no answer within 0.3 seconds.");
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_FALSE(t.post(url(stalled, "/p"), "x", "text/plain", 10).has_value());
+    EXPECT_FALSE(t.lastWasCancelled());
+    EXPECT_TRUE(t.lastTimedOut());
+
+    // A cancel while the server holds the request is a cancel, not a failure.
+    t.setTimeoutLimit(0ms);
+    QObject::connect(&stalled, &LocalServer::requestSeen, &stalled, [&] { t.cancel(); });
+    EXPECT_FALSE(t.download(url(stalled, "/pkg/up.bin"), file, 10));
+    EXPECT_TRUE(t.lastWasCancelled());
+    EXPECT_FALSE(t.lastTimedOut());
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
 } // namespace
 } // namespace qx::test

@@ -11,6 +11,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QNetworkReply>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -86,6 +87,20 @@ TEST_F(UpdateCheckTest, TheQueryGoesOnlyOverHttps)
     report.script("/qx_cu.php", {200, "<ok><ok/>"});
     EXPECT_EQ(online::CheckUpdateAvailable(*ctx), "");
     EXPECT_TRUE(report.requests.empty());
+
+    // The notice names the fault: the address, not the connection.
+    for (const std::string &service : {report.base(), std::string("ftp://127.0.0.1/")}) {
+        ctx->saveSetting("Online", "UpdateService", service);
+        waits.clear();
+        press({"cmdClose"});
+        bool show = true;
+        CheckForUpdate(*ctx, show);
+        ASSERT_EQ(waits.size(), 1u) << service;
+        EXPECT_EQ(waits[0].message,
+                  "Unable to check for updates.  The update service must be an https address:\r\n" + service);
+        EXPECT_EQ(waits[0].buttons, std::vector<std::string>{"cmdClose:Close"});
+    }
+    EXPECT_TRUE(report.requests.empty());
 }
 
 TEST_F(UpdateCheckTest, UpToDate)
@@ -152,10 +167,10 @@ TEST_F(UpdateCheckTest, UnreachableServiceNotice)
         CheckForUpdate(*ctx, show);
         ASSERT_EQ(waits.size(), 1u) << base;
         EXPECT_EQ(waits[0].message, online::UnreachableText());
-        EXPECT_EQ(waits[0].message,
-                  "Unable to check for updates.  Can not reach update services.\r\n"
-                  "Please check your connection and try again.\r\n\r\n"
-                  "Also make sure that the 'Work Offine' setting in\r\nMS Internet Explore is NOT checked.");
+        EXPECT_EQ(waits[0].message, "Unable to check for updates.  Can not reach update services.\r\n"
+                                    "Please check your connection and try again.\r\n\r\n"
+                                    "Also make sure that this computer's network connection is up\r\n"
+                                    "and that its proxy settings let quexel reach the internet.");
         EXPECT_EQ(waits[0].buttons, std::vector<std::string>{"cmdClose:Close"});
         EXPECT_EQ(ctx->shell.UpdaterFileName, "kept.bin");
         EXPECT_TRUE(opened.empty());
@@ -384,6 +399,25 @@ TEST_F(UpdateCheckTest, AFailedDownloadLeavesNothing)
                                   "Error: INSC-",
                                   0),
               0u);
+}
+
+TEST_F(UpdateCheckTest, ADownloadThatTimesOutSaysSo)
+{
+    using namespace std::chrono_literals;
+    const std::string package = "#!/bin/sh\n";
+    reply(offer("up.sh", package, "", Sha256(package)));
+    // The package address takes the request and never answers.
+    update.script("/pkg/up.sh", {200, "", true});
+    onWait = [&] { inet()->transfer().setTimeoutLimit(300ms); };
+    press({"cmdContinue"});
+    bool show = false;
+    CheckForUpdate(*ctx, show);
+    EXPECT_EQ(downloads(), 1u);
+    EXPECT_FALSE(fs::exists(tmp("up.sh")));
+    EXPECT_FALSE(ctx->shell.Exiting);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, online::TransferErrorText(QNetworkReply::TimeoutError,
+                                                       "The transfer timed out: no answer within 0.3 seconds."));
 }
 
 TEST_F(UpdateCheckTest, AWebPageOffer)

@@ -1,7 +1,12 @@
 #include "platform/settings.h"
+#include "platform/dialogs.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <unistd.h>
 
 using qx::SettingsStore;
 
@@ -64,4 +69,61 @@ TEST_F(SettingsTest, FromEnvironmentReadsXdgConfigHomeEachTime)
     setenv("XDG_CONFIG_HOME", a.path().toLocal8Bit().constData(), 1);
     EXPECT_EQ(SettingsStore::fromEnvironment().get("pelmora4", "UI", "Path"), "A");
     setenv("XDG_CONFIG_HOME", keep.c_str(), 1);
+}
+
+TEST_F(SettingsTest, AStoreThatCannotBeWrittenSaysSoOncePerRun)
+{
+    std::vector<qx::dialogs::MessageBoxRequest> boxes;
+    qx::dialogs::setMessageBoxHandler([&](const qx::dialogs::MessageBoxRequest &r) {
+        boxes.push_back(r);
+        return static_cast<int>(qx::dialogs::Ok);
+    });
+    namespace fs = std::filesystem;
+    struct Case {
+        const char *what;
+        std::function<void(const fs::path &file)> spoil;
+    } cases[] = {
+        {"the file is a folder", [](const fs::path &file) { fs::create_directories(file); }},
+        {"its folder is a file",
+         [](const fs::path &file) {
+             fs::create_directories(file.parent_path().parent_path());
+             std::ofstream(file.parent_path()) << "x";
+         }},
+        {"the file is read-only",
+         [](const fs::path &file) {
+             fs::create_directories(file.parent_path());
+             std::ofstream(file) << "[Preferences]\nChordSize=1\n";
+             fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+             fs::permissions(file.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+         }},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path root = fs::path(dir.path().toStdString()) / ("c" + std::to_string(++n));
+        SettingsStore spoilt(root);
+        const fs::path file = spoilt.fileOf("pelmora4");
+        c.spoil(file);
+        // The superuser writes a read-only file anyway: nothing to say then.
+        const bool writable = std::string(c.what) == "the file is read-only" && ::geteuid() == 0;
+        boxes.clear();
+        spoilt.save("pelmora4", "Preferences", "ChordSize", "2");
+        spoilt.save("pelmora4", "Preferences", "Mode", "1");
+        spoilt.remove("pelmora4", "Preferences", "ChordSize");
+        if (writable) {
+            EXPECT_TRUE(boxes.empty());
+        } else {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_NE(boxes[0].text.find("cannot be saved"), std::string::npos) << boxes[0].text;
+            EXPECT_NE(boxes[0].text.find(file.string()), std::string::npos) << boxes[0].text;
+            EXPECT_EQ(boxes[0].style & qx::dialogs::Exclamation, qx::dialogs::Exclamation);
+        }
+        fs::permissions(file.parent_path(), fs::perms::owner_all, fs::perm_options::add);
+    }
+    // A store that writes says nothing.
+    boxes.clear();
+    store.save("pelmora4", "Preferences", "ChordSize", "2");
+    EXPECT_EQ(store.get("pelmora4", "Preferences", "ChordSize"), "2");
+    EXPECT_TRUE(boxes.empty());
+    qx::dialogs::setMessageBoxHandler({});
 }

@@ -12,9 +12,12 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QToolBar>
 #include <gtest/gtest.h>
+#include <map>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -341,6 +344,46 @@ TEST_F(CommandsTest, CloseBookYesKeepsTheBookOpenWhenItsSaveFails)
     EXPECT_EQ(saves, 2);
     EXPECT_FALSE(ctx->shell.BookOpen);
     EXPECT_FALSE(ctx->windows.isLoaded("fBook"));
+}
+
+TEST_F(CommandsTest, TheShippedHelpPageNamesEveryWindowOfTheMenus)
+{
+    installFakes();
+    start();
+    // The page as shipped in the program folder, as text without its tags.
+    std::string page = readFile(fs::path(QX_PROGRAM_DIR) / "help" / "index.html");
+    ASSERT_FALSE(page.empty());
+    page =
+        QString::fromStdString(page).remove(QRegularExpression(QStringLiteral("<[^>]*>"))).simplified().toStdString();
+    EXPECT_EQ(page.find("does not have yet"), std::string::npos);
+
+    // The menu items that open a window, and the window's name on the page.
+    const std::map<std::string, std::string> windows = {
+        {"Chord Diagram Generation", "Chord Diagram Generation"},
+        {"Reverse Chord Lookup", "Reverse Chord Lookup"},
+        {"Scale Modes and Chords", "Scale Modes and Chords"},
+        {"Scale and Fretboard Diagram", "Scale and Fretboard Diagram"},
+        {"Chord Page", "Chord Page"},
+        {"New Book", "chord book window"},
+        {"Open Book", "chord book window"},
+        {"Chord Information", "Chord Information"},
+        {"Open Chord Diagram Bitmap Editor", "Chord Diagram Bitmap Editor"},
+        {"Setup", "Setup"},
+        {"Check for Updates", "Updater"},
+        {"About Quexel...", "About Quexel"},
+    };
+    std::set<std::string> items;
+    const auto caption = [](const QAction *a) { return a->text().remove(QLatin1Char('&')).toStdString(); };
+    for (QMenu *m : {main->mnuView, main->mnuBook, main->mnuChordDiagram, main->mnuTools, main->mnuHelp})
+        for (const QAction *a : m->actions())
+            items.insert(caption(a));
+    for (const auto &[item, window] : windows) {
+        EXPECT_TRUE(items.count(item)) << item << " is not a menu item";
+        EXPECT_NE(page.find(window), std::string::npos) << window;
+    }
+    // Every window of the View menu is in the table above.
+    for (const QAction *a : main->mnuView->actions())
+        EXPECT_TRUE(windows.count(caption(a))) << caption(a);
 }
 
 TEST_F(CommandsTest, TheHelpMenuOpensOurPagesAndTheAboutBox)
