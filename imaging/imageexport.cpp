@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <optional>
+#include <string_view>
 #include <system_error>
 
 namespace qx {
@@ -103,6 +105,45 @@ std::string pngWithResolution(std::string png, uint32_t dpm)
     return {};
 }
 
+// The first bytes of a BMP up to and with its pixels-per-metre fields, set
+// to dots per metre on both axes; false when the file has no such header.
+bool bmpResolutionHead(std::string_view bmp, uint32_t dpm, std::string &head)
+{
+    constexpr size_t kFileHeader = 14, kXAt = 38, kEnd = 46;
+    if (bmp.size() < kEnd || bmp.substr(0, 2) != "BM")
+        return false;
+    const uint32_t infoSize = static_cast<uint8_t>(bmp[kFileHeader]) |
+                              static_cast<uint32_t>(static_cast<uint8_t>(bmp[kFileHeader + 1])) << 8;
+    if (infoSize < 40)
+        return false;
+    head.assign(bmp.substr(0, kEnd));
+    for (size_t axis = 0; axis < 2; ++axis)
+        for (size_t i = 0; i < 4; ++i)
+            head[kXAt + 4 * axis + i] = static_cast<char>((dpm >> (8 * i)) & 0xFF);
+    return true;
+}
+
+// A bitmap encoded into FreeImage's memory, read in place.
+class EncodedImage {
+public:
+    EncodedImage(FIBITMAP *bitmap, int freeImageFormat, int flags)
+        : m_mem(FreeImage_OpenMemory(nullptr, 0), FreeImage_CloseMemory)
+    {
+        BYTE *data = nullptr;
+        DWORD size = 0;
+        if (bitmap && m_mem &&
+            FreeImage_SaveToMemory(static_cast<FREE_IMAGE_FORMAT>(freeImageFormat), bitmap, m_mem.get(), flags) &&
+            FreeImage_AcquireMemory(m_mem.get(), &data, &size) && data)
+            m_bytes = std::string_view(reinterpret_cast<const char *>(data), size);
+    }
+    // Empty when the bitmap could not be encoded.
+    std::string_view bytes() const { return m_bytes; }
+
+private:
+    std::unique_ptr<FIMEMORY, decltype(&FreeImage_CloseMemory)> m_mem;
+    std::string_view m_bytes;
+};
+
 } // namespace
 
 std::optional<ImageTypeInfo> imageTypeOfFilter(int filterIndex)
@@ -170,15 +211,22 @@ FreeImageBitmap toFreeImage24(const QImage &picture)
     ensureFreeImage();
     if (picture.isNull())
         return nullptr;
+#if FREEIMAGE_COLORORDER == FREEIMAGE_COLORORDER_BGR
+    // FreeImage keeps rows bottom-up and pixels as B, G, R: whole rows copy.
+    const QImage rgb = picture.convertToFormat(QImage::Format_BGR888);
+#else
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+#endif
     const int w = rgb.width(), h = rgb.height();
     FreeImageBitmap dib(FreeImage_Allocate(w, h, 24));
     if (!dib)
         return nullptr;
     for (int y = 0; y < h; ++y) {
-        // FreeImage keeps rows bottom-up and pixels as B, G, R.
         const uchar *src = rgb.constScanLine(y);
         BYTE *dst = FreeImage_GetScanLine(dib.get(), h - 1 - y);
+#if FREEIMAGE_COLORORDER == FREEIMAGE_COLORORDER_BGR
+        std::memcpy(dst, src, static_cast<size_t>(w) * 3);
+#else
         for (int x = 0; x < w; ++x) {
             dst[FI_RGBA_RED] = src[0];
             dst[FI_RGBA_GREEN] = src[1];
@@ -186,6 +234,7 @@ FreeImageBitmap toFreeImage24(const QImage &picture)
             src += 3;
             dst += 3;
         }
+#endif
     }
     if (picture.dotsPerMeterX() > 0 && picture.dotsPerMeterY() > 0) {
         FreeImage_SetDotsPerMeterX(dib.get(), static_cast<unsigned>(picture.dotsPerMeterX()));
@@ -246,17 +295,7 @@ bool writeDiagramImage(const QImage &picture, const fs::path &file, ImageType ty
 std::string encodeFreeImage(FIBITMAP *bitmap, int freeImageFormat, int flags)
 {
     ensureFreeImage();
-    if (!bitmap)
-        return {};
-    std::unique_ptr<FIMEMORY, decltype(&FreeImage_CloseMemory)> mem(FreeImage_OpenMemory(nullptr, 0),
-                                                                    FreeImage_CloseMemory);
-    if (!mem || !FreeImage_SaveToMemory(static_cast<FREE_IMAGE_FORMAT>(freeImageFormat), bitmap, mem.get(), flags))
-        return {};
-    BYTE *data = nullptr;
-    DWORD size = 0;
-    if (!FreeImage_AcquireMemory(mem.get(), &data, &size) || !data)
-        return {};
-    return std::string(reinterpret_cast<const char *>(data), size);
+    return std::string(EncodedImage(bitmap, freeImageFormat, flags).bytes());
 }
 
 bool SaveHiResCopy(const fs::path &source, const fs::path &copy, int dpi)
@@ -466,34 +505,57 @@ SaveOutcome SaveDiagramImage(const std::string &defaultName, const std::string &
         return outcome;
     outcome.asked = true;
 
-    // Encoded once for the chosen file and its companion, once more with
-    // 300 dpi for the copy; each write is checked.
+    // Encoded once for the chosen file and its companion, written from the
+    // encoder's own buffer; the 300 dpi copy differs only in its resolution
+    // fields where the format allows (BMP, PNG), else it is encoded again.
     FreeImageBitmap dib = toFreeImage24(picture);
-    const std::string bytes = encodeFreeImage(dib.get(), type->freeImageFormat, type->saveFlags);
-    auto write = [&](const fs::path &target, const std::string &content) {
-        if (!content.empty() && saveAtomically(target, content))
-            outcome.written.push_back(target);
-        else
-            outcome.failed.push_back(target);
-    };
-    write(file, bytes);
+    const EncodedImage encoded(dib.get(), type->freeImageFormat, type->saveFlags);
+    const std::string_view bytes = encoded.bytes();
+    if (bytes.empty()) {
+        outcome.failed.push_back(file);
+        dialogs::msgBox("Nothing saved! Could not write - " + file.string(), dialogs::OkOnly + dialogs::Critical,
+                        "Save Diagram");
+        return outcome;
+    }
     const fs::path companionFile = file.parent_path() / (companion + type->extension);
     const fs::path copy = hiResCopyName(file);
-    if (outcome.written.empty()) {
+    const auto dpm = static_cast<unsigned>(dotsPerMeter(300));
+    std::vector<std::string_view> copyPieces;
+    std::string copyHead;
+    std::optional<EncodedImage> copyEncoded;
+    if (type->type == ImageType::Bmp && bmpResolutionHead(bytes, dpm, copyHead)) {
+        copyPieces = {copyHead, bytes.substr(copyHead.size())};
+    } else if (type->type == ImageType::Png) {
+        copyHead = pngWithResolution(std::string(bytes), dpm);
+        if (!copyHead.empty())
+            copyPieces = {copyHead};
+    }
+    if (copyPieces.empty()) {
+        FreeImage_SetDotsPerMeterX(dib.get(), dpm);
+        FreeImage_SetDotsPerMeterY(dib.get(), dpm);
+        copyEncoded.emplace(dib.get(), type->freeImageFormat, type->saveFlags);
+        if (!copyEncoded->bytes().empty())
+            copyPieces = {copyEncoded->bytes()};
+    }
+    // Every write is checked; the copies only follow the chosen file.
+    std::vector<SavePieces> files{{file, {bytes}}, {companionFile, {bytes}}};
+    if (!copyPieces.empty())
+        files.push_back({copy, copyPieces});
+    const std::vector<bool> done = saveCopiesAtomically(files);
+    if (!done[0]) {
+        outcome.failed.push_back(file);
         // Without the chosen file there is nothing to copy from.
         dialogs::msgBox("Nothing saved! Could not write - " + file.string(), dialogs::OkOnly + dialogs::Critical,
                         "Save Diagram");
         return outcome;
     }
-    write(companionFile, bytes);
-    const auto dpm = static_cast<unsigned>(dotsPerMeter(300));
-    FreeImage_SetDotsPerMeterX(dib.get(), dpm);
-    FreeImage_SetDotsPerMeterY(dib.get(), dpm);
-    // A PNG differs from its copy only in the pHYs chunk: no second encoding.
-    std::string copyBytes = type->type == ImageType::Png ? pngWithResolution(bytes, dpm) : std::string();
-    if (copyBytes.empty())
-        copyBytes = encodeFreeImage(dib.get(), type->freeImageFormat, type->saveFlags);
-    write(copy, copyBytes);
+    for (size_t i = 0; i < 3; ++i) {
+        const fs::path &target = i == 0 ? file : i == 1 ? companionFile : copy;
+        if (i < done.size() && done[i])
+            outcome.written.push_back(target);
+        else
+            outcome.failed.push_back(target);
+    }
 
     // The chosen file, its 300 dpi copy, and the companion, as far as written.
     std::vector<std::string> saved;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace qx {
@@ -197,53 +198,118 @@ bool isSaveTemporaryName(const std::string &name)
     return true;
 }
 
-bool saveAtomically(const std::filesystem::path &target, const std::function<bool(QIODevice &)> &writer,
-                    std::string *error)
+namespace {
+
+// A temporary file of a save, beside its target.
+struct SaveTemporary {
+    QFile file;
+    std::filesystem::path path;
+    bool ok = false;
+};
+
+// Opens the temporary file of a save. The temporary file carries a name of
+// our own beside the target, so that one a crash leaves behind is known and
+// removed at the next start.
+bool openSaveTemporary(const std::filesystem::path &target, SaveTemporary &t, std::string *error)
 {
-    // The temporary file carries a name of our own beside the target, so
-    // that one a crash leaves behind is known and removed at the next start.
-    QFile f;
-    std::filesystem::path temp;
     for (int attempt = 0; attempt < 16; ++attempt) {
-        temp = target;
-        temp += kSaveTemporaryMark + RandomTail();
-        f.setFileName(qPath(temp));
+        t.path = target;
+        t.path += kSaveTemporaryMark + RandomTail();
+        t.file.setFileName(qPath(t.path));
         std::error_code clash;
-        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly) || !std::filesystem::exists(temp, clash))
+        if (t.file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || !std::filesystem::exists(t.path, clash))
             break; // opened, or failed for another reason than the name
     }
-    if (!f.isOpen()) {
-        if (error)
-            *error = f.errorString().toStdString();
-        return false;
-    }
-    bool ok = false;
-    try {
-        ok = writer(f);
-    } catch (const std::exception &) {
-        ok = false; // a writer that gives up is a failed write: reported below
-    }
-    if (ok)
-        ok = f.flush() && f.error() == QFileDevice::NoError && ::fsync(f.handle()) == 0;
-    if (!ok && error)
+    if (!t.file.isOpen() && error)
+        *error = t.file.errorString().toStdString();
+    return t.file.isOpen();
+}
+
+// The written temporary file replaces the target, or goes.
+bool finishSave(const std::filesystem::path &target, SaveTemporary &t, std::string *error)
+{
+    if (!t.ok && error)
         *error = "the new contents could not be written";
-    f.close();
+    t.file.close();
     std::error_code ec;
-    if (ok) {
+    if (t.ok) {
         // The new file keeps the old one's permissions.
         const auto st = std::filesystem::status(target, ec);
         if (!ec && std::filesystem::is_regular_file(st))
-            std::filesystem::permissions(temp, st.permissions(), ec);
-        std::filesystem::rename(temp, target, ec);
+            std::filesystem::permissions(t.path, st.permissions(), ec);
+        std::filesystem::rename(t.path, target, ec);
         if (ec) {
-            ok = false;
+            t.ok = false;
             if (error)
                 *error = ec.message();
         }
     }
-    if (!ok)
-        std::filesystem::remove(temp, ec);
-    return ok;
+    if (!t.ok)
+        std::filesystem::remove(t.path, ec);
+    return t.ok;
+}
+
+bool flushed(QFile &f)
+{
+    return f.flush() && f.error() == QFileDevice::NoError;
+}
+
+} // namespace
+
+bool saveAtomically(const std::filesystem::path &target, const std::function<bool(QIODevice &)> &writer,
+                    std::string *error)
+{
+    SaveTemporary t;
+    if (!openSaveTemporary(target, t, error))
+        return false;
+    try {
+        t.ok = writer(t.file);
+    } catch (const std::exception &) {
+        t.ok = false; // a writer that gives up is a failed write: reported below
+    }
+    if (t.ok)
+        t.ok = flushed(t.file) && ::fsync(t.file.handle()) == 0;
+    return finishSave(target, t, error);
+}
+
+std::vector<bool> saveCopiesAtomically(const std::vector<SavePieces> &files)
+{
+    std::vector<bool> written(files.size(), false);
+    if (files.empty())
+        return written;
+    std::vector<SaveTemporary> temps(files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        SaveTemporary &t = temps[i];
+        if (!openSaveTemporary(files[i].target, t, nullptr))
+            continue;
+        t.ok = true;
+        for (std::string_view piece : files[i].pieces)
+            t.ok = t.ok &&
+                   t.file.write(piece.data(), static_cast<qint64>(piece.size())) == static_cast<qint64>(piece.size());
+        t.ok = t.ok && flushed(t.file);
+    }
+    // Each sync waits mostly for the disk: they wait together.
+    std::vector<std::thread> syncs;
+    auto sync = [](SaveTemporary &t) { t.ok = ::fsync(t.file.handle()) == 0; };
+    for (size_t i = 1; i < temps.size(); ++i)
+        if (temps[i].ok) {
+            try {
+                syncs.emplace_back(sync, std::ref(temps[i]));
+            } catch (const std::system_error &) {
+                sync(temps[i]); // no thread to spare: in turn
+            }
+        }
+    if (temps[0].ok)
+        sync(temps[0]);
+    for (std::thread &s : syncs)
+        s.join();
+    written[0] = temps[0].file.isOpen() && finishSave(files[0].target, temps[0], nullptr);
+    for (size_t i = 1; i < temps.size(); ++i) {
+        // Copies of a file that could not be written are not written either.
+        temps[i].ok = temps[i].ok && written[0];
+        written[i] = temps[i].file.isOpen() ? finishSave(files[i].target, temps[i], nullptr) : false;
+    }
+    return written;
 }
 
 int removeStaleSaveTemporaries(const std::filesystem::path &root)

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 class QIODevice;
 class QFile;
@@ -60,6 +62,17 @@ private:
 bool saveAtomically(const std::filesystem::path &target, const std::function<bool(QIODevice &)> &writer,
                     std::string *error = nullptr);
 bool saveAtomically(const std::filesystem::path &target, const std::string &bytes, std::string *error = nullptr);
+
+// One file of saveCopiesAtomically: its contents as pieces written in turn.
+struct SavePieces {
+    std::filesystem::path target;
+    std::vector<std::string_view> pieces;
+};
+// Writes a file and copies of it, each as saveAtomically writes one (its own
+// temporary file, every write checked and synced before the rename), with
+// the syncs of all of them side by side. The copies are written only when
+// the first file is. Whether each file was written, in the given order.
+std::vector<bool> saveCopiesAtomically(const std::vector<SavePieces> &files);
 
 // Whether a file name is one of the temporary files of saveAtomically.
 bool isSaveTemporaryName(const std::string &name);

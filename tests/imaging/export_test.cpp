@@ -374,6 +374,24 @@ TEST_F(Export, FilesReadBackWithColoursSizeDepthAndResolution)
     }
 }
 
+TEST_F(Export, BmpCopyIsTheFileWithItsResolutionSet)
+{
+    chosen = dialogs::FileDialogAnswer(dir() / "Am7", 1);
+    const SaveOutcome out = SaveDiagramImage("Am7", "LastChord", testPicture());
+    ASSERT_EQ(out.written.size(), 3u);
+    const std::string file = readBytes(dir() / "Am7.bmp");
+    const std::string copy = readBytes(dir() / "Am7_HiRes300.bmp");
+    EXPECT_EQ(readBytes(dir() / "LastChord.bmp"), file);
+    // The pixels per metre, x then y, at bytes 38 to 45 of the header: the
+    // only bytes that differ.
+    ASSERT_EQ(copy.size(), file.size());
+    ASSERT_GT(file.size(), 54u);
+    EXPECT_EQ(le32(copy, 38), 11811u);
+    EXPECT_EQ(le32(copy, 42), 11811u);
+    EXPECT_EQ(copy.substr(0, 38), file.substr(0, 38));
+    EXPECT_EQ(copy.substr(46), file.substr(46));
+}
+
 TEST(ExportNames, DotsPerMeterAndExtensions)
 {
     EXPECT_EQ(dotsPerMeter(300), 11811); // 300 / 0.0254 = 11811.02

@@ -107,3 +107,30 @@ TEST_F(ByteFileTest, SaveIntoAMissingFolderFailsWithoutCreatingIt)
     EXPECT_FALSE(qx::saveAtomically(path("nofolder/x.dat"), std::string("x")));
     EXPECT_FALSE(fs::exists(path("nofolder")));
 }
+
+TEST_F(ByteFileTest, CopiesAreSavedWholeAndOnlyBesideTheFirstFile)
+{
+    qx::test::writeFile(path("a.bmp"), "old a");
+    qx::test::writeFile(path("b.bmp"), "old b");
+    fs::create_directory(path("c.bmp")); // a folder: this copy cannot be written
+    const std::string body = "pixels";
+    const std::vector<bool> done = qx::saveCopiesAtomically({
+        {path("a.bmp"), {"head", body}},
+        {path("b.bmp"), {"HEAD", body}},
+        {path("c.bmp"), {body}},
+    });
+    EXPECT_EQ(done, (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(qx::test::readFile(path("a.bmp")), "headpixels");
+    EXPECT_EQ(qx::test::readFile(path("b.bmp")), "HEADpixels");
+    EXPECT_TRUE(fs::is_directory(path("c.bmp")));
+
+    // Without the first file no copy is written; nothing is left behind.
+    const std::vector<bool> none = qx::saveCopiesAtomically({
+        {path("nofolder/a.bmp"), {body}},
+        {path("b.bmp"), {"new b"}},
+    });
+    EXPECT_EQ(none, (std::vector<bool>{false, false}));
+    EXPECT_EQ(qx::test::readFile(path("b.bmp")), "HEADpixels");
+    for (const auto &e : fs::directory_iterator(dir.path().toStdString()))
+        EXPECT_FALSE(qx::isSaveTemporaryName(e.path().filename().string())) << e.path();
+}
