@@ -109,7 +109,7 @@ void BM_WindowGenerationWholeNeck(benchmark::State &state)
     frmChordDiagram &w = *p.window;
     if (!w.chkMuted->isChecked())
         w.chkMuted->setChecked(true);
-    w.StartupComplete = true;
+    w.holdRegeneration().release(); // the gate stays open
     for (auto _ : state)
         w.CreateChords();
     state.counters["voicings"] = p.ctx->voicings.VoicingCount;
