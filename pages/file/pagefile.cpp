@@ -249,11 +249,14 @@ Field nextField(FieldStreamReader &r)
 // position 0..kMaxNeckFrets. An empty voicing draws nothing and is kept.
 bool voicingFitsNeck(const ChordDiagramRecord &c)
 {
-    const std::string v = Trim(c.Voicing.trimmed());
+    std::string v = Trim(c.Voicing.trimmed());
+    // Drawing stores the normalised form ("6-1:53:...:10:"): both forms read.
+    if (!v.empty() && v.back() == ':')
+        v.pop_back();
     if (v.empty())
         return true;
     if (v.front() != ':')
-        return false;
+        v.insert(0, 1, ':');
     size_t at = 0;
     while (at < v.size()) {
         const size_t next = v.find(':', at + 1);

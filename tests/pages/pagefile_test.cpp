@@ -730,6 +730,8 @@ TEST(PageFile, AVoicingOffTheNeckIsDamaged)
         {"fret x", ":6-1:5x:40:30:21:10", PageReadStatus::Damaged, 1},
         {"fret -2", ":6-2:53:42:30:21:10", PageReadStatus::Damaged, 1},
         {"fret 24 and open", ":6-1:524:40:30:21:10", PageReadStatus::Read, 3},
+        // The form a drawn chord stores back: no leading colon, one at the end.
+        {"normalised", "6-1:53:42:30:21:10:", PageReadStatus::Read, 3},
     };
     for (const Case &c : cases) {
         PageContext pc;
