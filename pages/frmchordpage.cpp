@@ -425,6 +425,12 @@ void frmChordPage::buildControls()
     frmUserLabels->hide();
 
     resize(twipsToPixels(11700), twipsToPixels(6900) + menuBar->sizeHint().height() + Toolbar1->sizeHint().height());
+    // The canvas and the buttons at its right edge were laid out a little
+    // past the page frame: held inside it, as a resize places them.
+    const int pw = std::max(fraChordpage->width() - Picture1->x() - twipsToPixels(90), 1);
+    Picture1->resize(pw, Picture1->height());
+    cmdPlayChord->move(Picture1->x() + pw - cmdPlayChord->width(), cmdPlayChord->y());
+    imgShowHide->move(cmdPlayChord->x() + cmdPlayChord->width() - imgShowHide->width(), imgShowHide->y());
     m_edgeTimer = new QTimer(this);
     m_edgeTimer->setSingleShot(true);
     m_edgeTimer->setInterval(100);

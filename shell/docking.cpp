@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -79,7 +80,8 @@ void ClampToScreen(QWidget *w)
     QScreen *screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QSize frameExtra = w->frameGeometry().size() - w->size();
+    // A window not yet shown may report a stale frame: never a negative one.
+    const QSize frameExtra = (w->frameGeometry().size() - w->size()).expandedTo(QSize(0, 0));
     ApplyGeometry(w, FitInArea(w->pos(), w->size(), frameExtra, screen->availableGeometry()));
 }
 
@@ -91,8 +93,12 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Show)
-            if (auto *w = qobject_cast<QWidget *>(watched); w && w->isWindow())
+            if (auto *w = qobject_cast<QWidget *>(watched); w && w->isWindow()) {
                 ClampToScreen(w);
+                // The frame's size is known only once the window is up:
+                // clamp again then, frame included.
+                QTimer::singleShot(0, w, [w] { ClampToScreen(w); });
+            }
         return false;
     }
 };
@@ -101,8 +107,11 @@ public:
 
 void KeepOnScreenWhenShown(QWidget *w)
 {
-    if (!w || w->findChild<ClampOnShow *>(QString(), Qt::FindDirectChildrenOnly))
+    // Marked by a property: a class without its own meta-object cannot be
+    // told from any other child by findChild.
+    if (!w || w->property("qxClampOnShow").toBool())
         return;
+    w->setProperty("qxClampOnShow", true);
     w->installEventFilter(new ClampOnShow(w));
     // A window that showed itself as it loaded.
     if (w->isVisible())

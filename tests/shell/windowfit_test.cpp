@@ -33,6 +33,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <QPointer>
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -296,12 +298,13 @@ TEST(WindowFit, EveryWindowShowsItsTextsWholeAndItsControlsInside)
     for (const auto &[name, loader] : ctx.hooks.loaders)
         if (loader)
             names.push_back(name);
-    std::vector<QWidget *> windows{ctx.main};
-    for (const std::string &name : names) {
-        QWidget *w = OpenWindow(ctx, name, "WindowFit");
-        ASSERT_NE(w, nullptr) << name;
-        windows.push_back(w);
-    }
+    for (const std::string &name : names)
+        ASSERT_NE(OpenWindow(ctx, name, "WindowFit"), nullptr) << name;
+    // Found again once all are open: opening one may replace another.
+    std::vector<QPointer<QWidget>> windows{ctx.main};
+    for (const std::string &name : names)
+        if (QWidget *w = ctx.window(name))
+            windows.emplace_back(w);
     if (auto *info = dynamic_cast<ChordInfoWindow *>(ctx.window("frmChordInfo")))
         info->writeChordSummary();
     AboutWindow about(ctx);
@@ -310,7 +313,10 @@ TEST(WindowFit, EveryWindowShowsItsTextsWholeAndItsControlsInside)
     windows.push_back(&splash);
 
     Checker check;
-    for (QWidget *w : windows) {
+    for (const QPointer<QWidget> &w : windows) {
+        // A window that another one's showing closed is not on the screen.
+        if (!w)
+            continue;
         if (!w->isVisible())
             w->show();
         QApplication::processEvents();
