@@ -13,8 +13,10 @@ int clampSlots(int n)
 }
 } // namespace
 
-void FretMarkers::load()
+void FretMarkers::load(int frets)
 {
+    neckFrets = frets;
+    const double toHome = std::min(kToLoadLeft, toEndLeft());
     for (int s = 0; s < kSlots; ++s) {
         FromLimit[s] = 0;
         ToLimit[s] = 0;
@@ -23,11 +25,17 @@ void FretMarkers::load()
         FromLimit[s] = -1;
         ToLimit[s] = 25;
         fromLeft[s] = kFromLoadLeft;
-        toLeft[s] = kToLoadLeft;
+        toLeft[s] = toHome;
         FromHome[s] = static_cast<int32_t>(kFromLoadLeft);
-        ToHome[s] = static_cast<int32_t>(kToLoadLeft);
+        ToHome[s] = static_cast<int32_t>(toHome);
     }
     LastDragX = {0, 0};
+}
+
+double FretMarkers::toEndLeft() const
+{
+    // Column k lies over fret k - 1; the 24-fret layout ends at column 26.
+    return std::clamp(neckFrets + 2, 1, 26) * fretWidth + 30;
 }
 
 double FretMarkers::imageTop(bool to, int slot)
@@ -170,7 +178,7 @@ void FretMarkers::doubleClickTo(int k, int numStrings)
 {
     if (k >= 1) {
         ToLimit[k] = 26;
-        toLeft[k] = 26 * fretWidth + 30;
+        toLeft[k] = toEndLeft();
         ToLimit[0] = 26;
         toLeft[0] = toLeft[k];
     } else {
@@ -192,7 +200,7 @@ void FretMarkers::reset(const std::string &which, int numStrings)
         }
         if (to) {
             ToLimit[s] = 26;
-            toLeft[s] = 26 * fretWidth + 30;
+            toLeft[s] = toEndLeft();
         }
     }
 }

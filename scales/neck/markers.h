@@ -28,9 +28,15 @@ public:
 
     double fretWidth = 340;
     double leftMargin = 340;
+    // The neck the picture shows; the TO images stand past its last fret.
+    int neckFrets = 24;
 
     // As the window loads: every slot -1 and 25, images where laid out.
-    void load();
+    void load(int frets);
+
+    // Where a TO image stands when it excludes nothing: the column after the
+    // neck's last fret, inside the picture of the full neck.
+    double toEndLeft() const;
 
     // One drag step of a marker by the pointer offset x (twips from the
     // image's left edge); true when the image moved. Values do not change.

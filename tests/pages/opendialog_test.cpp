@@ -62,6 +62,30 @@ TEST_F(OpenDialogTest, ChordPagesAreListedWithTheirCountsInNameOrder)
     EXPECT_EQ(dlg->text(), " Blues.vzc");
 }
 
+// Each header caption is drawn whole inside its cell's text rectangle, in
+// the font the header draws it with, for both kinds of list.
+TEST_F(OpenDialogTest, HeaderCaptionsFitTheirCells)
+{
+    for (bool book : {false, true}) {
+        frmOpen1 *dlg = OpenDialog(*ctx);
+        if (book)
+            dlg->initBook();
+        else
+            dlg->initChordPages();
+        const MultiColList *list = dlg->ucFileList1;
+        const QFontMetrics fm(list->captionFont());
+        const auto &cells = list->layout().cells();
+        ASSERT_EQ(cells.size(), book ? 2u : 3u);
+        for (size_t i = 1; i < cells.size(); ++i) {
+            const QString caption = QString::fromStdString(cells[i].caption);
+            EXPECT_LE(fm.horizontalAdvance(caption), cells[i].textRight - cells[i].textLeft) << cells[i].caption;
+            // Stepped down only where needed, never to nothing.
+            EXPECT_GE(list->captionFont().pointSizeF(), 6.0);
+        }
+        UnloadOpenDialog(*ctx);
+    }
+}
+
 TEST_F(OpenDialogTest, OpenModeOutcomes)
 {
     writePage("Blues.vzc", 12);

@@ -63,7 +63,7 @@ TEST(FretRange, PictureFollowsFretsStringsAndTitle)
 
 class Markers : public ::testing::Test {
 protected:
-    Markers() { m.load(); }
+    Markers() { m.load(24); }
     // Drags by whole steps of the pointer, as a mouse move reports them.
     void dragFromBy(int k, double dx)
     {
@@ -122,7 +122,7 @@ TEST_F(Markers, GroupMovesEveryStringAndKeepsThemAboveMinusOne)
 
     // FROM group two columns right with string 1 at 5: group 1, string 1 at 7, others 1.
     FretMarkers g;
-    g.load();
+    g.load(24);
     g.FromLimit[1] = 5;
     g.fromLeft[1] = 6 * 340 + 85;
     g.LastDragX[0] = 0;
@@ -158,7 +158,7 @@ TEST_F(Markers, DragsAreRefusedAtTheirLimits)
     EXPECT_TRUE(m.dragTo(3, 90 + 195 + 171 - 8850, 6));
     // The group TO may not pass the FROM values of any string.
     FretMarkers fresh;
-    fresh.load();
+    fresh.load(24);
     fresh.FromLimit[4] = 20;
     fresh.fromLeft[4] = 21 * 340 + 85;
     fresh.LastDragX[1] = 0;

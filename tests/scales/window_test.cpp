@@ -208,9 +208,9 @@ TEST_F(ScaleWindow, MarkerDragMovesOnlyItsImageAndTheReleaseRedrawsOnce)
             EXPECT_GT(t.fret, 3);
         }
     }
-    // The TO group three columns left: every string stops at 22.
-    for (int i = 0; i < 3; ++i)
-        w->markerMove(true, 0, 1, -340);
+    // The TO group one column left of its place past the 22nd fret: every
+    // string stops at 22.
+    w->markerMove(true, 0, 1, -340);
     w->markerUp(true, 0);
     for (int s = 0; s <= 6; ++s)
         EXPECT_EQ(w->model().markers.ToLimit[s], 22);
@@ -229,6 +229,52 @@ TEST_F(ScaleWindow, MarkerDragMovesOnlyItsImageAndTheReleaseRedrawsOnce)
     w->optFretboardArea_Click(2);
     EXPECT_EQ(w->model().range.ToFret, 25);
     EXPECT_EQ(w->model().markers.ToLimit[0], 26);
+}
+
+// The markers stand inside the picture of the full neck, where they can be
+// seen and taken, on necks shorter and longer than the 24-fret layout: after
+// loading, after the toolbar's reset and after a double-click. Standing at
+// the end they still exclude no fret of the neck.
+TEST_F(ScaleWindow, MarkerImagesLieWithinThePicture)
+{
+    for (int frets : {18, 22, 23, 24}) {
+        SCOPED_TRACE(frets);
+        ctx->foundation.NeckFretCount = static_cast<int16_t>(frets);
+        ctx->chord.ChordData = ChordTones(kGuitar, frets, 0, kMajorScale);
+        frmScaleDiagram *w = open();
+        ASSERT_NE(w, nullptr);
+        w->show();
+        QApplication::processEvents();
+        auto allInside = [&](const char *when) {
+            const QRect picture = w->picture()->rect();
+            for (bool to : {false, true})
+                for (int s = 0; s <= 6; ++s) {
+                    const QWidget *img = w->markerImage(to, s);
+                    if (img->isVisible()) {
+                        EXPECT_TRUE(picture.contains(img->geometry()))
+                            << when << ": " << img->objectName().toStdString() << " at " << img->x() << ", picture "
+                            << picture.width() << " wide";
+                    }
+                }
+        };
+        // Loaded: the group markers show; the full neck shows every marker.
+        EXPECT_EQ(w->model().markers.ToLimit[0], 25);
+        allInside("loaded");
+        w->optFretboardArea_Click(0);
+        allInside("full neck");
+        // Released where it stands, the TO group excludes no fret.
+        w->markerUp(true, 0);
+        EXPECT_GT(w->model().markers.ToLimit[0], frets);
+        allInside("released in place");
+        click(w, "RESET_HL");
+        allInside("reset");
+        w->markerDoubleClick(true, 2);
+        w->markerUp(true, 2);
+        EXPECT_GT(w->model().markers.ToLimit[2], frets);
+        allInside("string marker double-clicked");
+        w->close();
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(ScaleWindow, OverlayCommandsSetShowHideAndSwap)
