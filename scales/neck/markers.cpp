@@ -24,12 +24,19 @@ void FretMarkers::load(int frets)
     for (int s = 0; s <= 12; ++s) {
         FromLimit[s] = -1;
         ToLimit[s] = 25;
-        fromLeft[s] = kFromLoadLeft;
+        fromLeft[s] = s == 0 ? kFromLoadLeft : kStringFromHomeLeft;
         toLeft[s] = toHome;
-        FromHome[s] = static_cast<int32_t>(kFromLoadLeft);
+        FromHome[s] = static_cast<int32_t>(fromLeft[s]);
         ToHome[s] = static_cast<int32_t>(toHome);
     }
     LastDragX = {0, 0};
+}
+
+double FretMarkers::fromColumnLeft(int slot, int column) const
+{
+    if (slot >= 1 && column <= 0)
+        return kStringFromHomeLeft;
+    return column * fretWidth + leftMargin / 4;
 }
 
 double FretMarkers::toEndLeft() const
@@ -110,7 +117,7 @@ void FretMarkers::releaseFrom(int k, int numStrings)
 {
     const int n = clampSlots(numStrings);
     const int c = static_cast<int>(std::floor((fromLeft[k] - leftMargin) / fretWidth + 1));
-    const double L = c * fretWidth + leftMargin / 4;
+    const double L = fromColumnLeft(k, c);
     fromLeft[k] = L;
     if (k >= 1) {
         FromLimit[k] = static_cast<int16_t>(std::floor((L - 2 * leftMargin) / fretWidth) + 1);
@@ -119,7 +126,7 @@ void FretMarkers::releaseFrom(int k, int numStrings)
             if (FromLimit[s] < smallest) {
                 smallest = FromLimit[s];
                 FromLimit[0] = FromLimit[s];
-                fromLeft[0] = fromLeft[s];
+                fromLeft[0] = fromColumnLeft(0, FromLimit[s] + 1);
             }
         }
     } else {
@@ -129,7 +136,7 @@ void FretMarkers::releaseFrom(int k, int numStrings)
             const int v = FromLimit[s] + FromLimit[0] - old;
             if (v >= -1) {
                 FromLimit[s] = static_cast<int16_t>(v);
-                fromLeft[s] = (v + 1) * fretWidth + leftMargin / 4;
+                fromLeft[s] = fromColumnLeft(s, v + 1);
             }
         }
     }
@@ -165,9 +172,9 @@ void FretMarkers::doubleClickFrom(int k, int numStrings)
 {
     if (k >= 1) {
         FromLimit[k] = -1;
-        fromLeft[k] = leftMargin / 4;
+        fromLeft[k] = fromColumnLeft(k, 0);
         FromLimit[0] = -1;
-        fromLeft[0] = leftMargin / 4;
+        fromLeft[0] = fromColumnLeft(0, 0);
     } else {
         reset("FROM", numStrings);
     }
@@ -196,7 +203,7 @@ void FretMarkers::reset(const std::string &which, int numStrings)
     for (int s = 0; s <= clampSlots(numStrings); ++s) {
         if (from) {
             FromLimit[s] = -1;
-            fromLeft[s] = leftMargin / 4;
+            fromLeft[s] = fromColumnLeft(s, 0);
         }
         if (to) {
             ToLimit[s] = 26;

@@ -16,6 +16,10 @@ public:
     static constexpr int kSlots = 25;
     static constexpr double kImageSize = 195;
     static constexpr double kFromLoadLeft = 90;
+    // A string's FROM image that lets the open string through stands at the
+    // right of its column, clear of the open-string name printed left of it
+    // and of the open-string notes right of it.
+    static constexpr double kStringFromHomeLeft = 150;
     static constexpr double kToLoadLeft = 8850;
 
     std::array<int16_t, kSlots> FromLimit{};
@@ -37,6 +41,8 @@ public:
     // Where a TO image stands when it excludes nothing: the column after the
     // neck's last fret, inside the picture of the full neck.
     double toEndLeft() const;
+    // Where a FROM image of a slot snapped to a column stands.
+    double fromColumnLeft(int slot, int column) const;
 
     // One drag step of a marker by the pointer offset x (twips from the
     // image's left edge); true when the image moved. Values do not change.

@@ -277,6 +277,38 @@ TEST_F(ScaleWindow, MarkerImagesLieWithinThePicture)
     }
 }
 
+// The open-string names, painted on the picture, stand whole beside the
+// strings' FROM markers: no ink of a name lies under a marker, and every
+// string has its name left of its marker.
+TEST_F(ScaleWindow, OpenStringNamesStandClearOfTheStartMarkers)
+{
+    const char *names[6] = {"e'", "B", "G", "D", "A,", "E,"};
+    for (int s = 1; s <= 6; ++s)
+        ctx->foundation.TuningTable[0].NoteNames[static_cast<size_t>(s)] = names[s - 1];
+    frmScaleDiagram *w = open();
+    ASSERT_NE(w, nullptr);
+    w->recordDrawingTo(nullptr);
+    w->show();
+    w->optFretboardArea_Click(0);
+    QApplication::processEvents();
+    const QImage img = w->picture()->image();
+    auto dark = [&](int x, int y) { return qGray(img.pixel(x, y)) < 96; };
+    for (int s = 1; s <= 6; ++s) {
+        const QWidget *marker = w->markerImage(false, s);
+        ASSERT_TRUE(marker->isVisible()) << s;
+        const QRect r = marker->geometry();
+        int under = 0, beside = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            for (int x = r.left(); x <= r.right(); ++x)
+                under += dark(x, y);
+            for (int x = 0; x < r.left(); ++x)
+                beside += dark(x, y);
+        }
+        EXPECT_EQ(under, 0) << names[s - 1];
+        EXPECT_GT(beside, 0) << names[s - 1];
+    }
+}
+
 TEST_F(ScaleWindow, OverlayCommandsSetShowHideAndSwap)
 {
     frmScaleDiagram *w = open();
