@@ -14,6 +14,7 @@
 #include "tests/mainwindow/fixture.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -332,6 +333,9 @@ TEST_F(ChordInfo, SummaryValuesStandOnTheirLabelsLines)
         info->DrawChord2();
         info->show();
         QApplication::processEvents();
+        if (const char *shots = std::getenv("QX_SHOTS_DIR"))
+            info->grab().save(QString::fromLocal8Bit(shots) + "/chord_info_" + QString::number(name[2] == '(') +
+                              ".png");
         QTextDocument *doc = info->rtbInfo->document();
         const qreal right = info->rtbInfo->viewport()->width() - doc->documentMargin();
         int labels = 0;

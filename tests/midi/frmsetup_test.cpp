@@ -10,6 +10,7 @@
 #include "tests/common/testsupport.h"
 #include "tests/common/recordingmidi.h"
 
+#include <cstdlib>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -166,6 +167,11 @@ TEST_F(SetupTest, OpeningLoadsEveryControlAndLeavesApplyDisabled)
 TEST_F(SetupTest, SpanSpinnerStandsInItsOutline)
 {
     frmSetup &w = open();
+    if (const char *shots = std::getenv("QX_SHOTS_DIR")) {
+        w.show();
+        QCoreApplication::processEvents();
+        w.grab().save(QString::fromLocal8Bit(shots) + "/preferences.png");
+    }
     const QRect outline = w.Shape3->geometry();
     const QRect spinner = w.udCGW[0]->geometry();
     EXPECT_TRUE(outline.contains(spinner))

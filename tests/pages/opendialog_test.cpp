@@ -5,6 +5,7 @@
 #include "foundation/numbers.h"
 #include "pages/multicollist.h"
 
+#include <cstdlib>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPointer>
@@ -73,6 +74,11 @@ TEST_F(OpenDialogTest, HeaderCaptionsFitTheirCells)
         else
             dlg->initChordPages();
         const MultiColList *list = dlg->ucFileList1;
+        if (const char *shots = std::getenv("QX_SHOTS_DIR")) {
+            dlg->show();
+            QCoreApplication::processEvents();
+            dlg->grab().save(QString::fromLocal8Bit(shots) + (book ? "/open_books.png" : "/open_pages.png"));
+        }
         const QFontMetrics fm(list->captionFont());
         const auto &cells = list->layout().cells();
         ASSERT_EQ(cells.size(), book ? 2u : 3u);

@@ -291,6 +291,8 @@ TEST_F(ScaleWindow, OpenStringNamesStandClearOfTheStartMarkers)
     w->show();
     w->optFretboardArea_Click(0);
     QApplication::processEvents();
+    if (const char *shots = std::getenv("QX_SHOTS_DIR"))
+        w->grab().save(QString::fromLocal8Bit(shots) + "/scale_string_names.png");
     const QImage img = w->picture()->image();
     auto dark = [&](int x, int y) { return qGray(img.pixel(x, y)) < 96; };
     for (int s = 1; s <= 6; ++s) {
