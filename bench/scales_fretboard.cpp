@@ -57,7 +57,7 @@ struct Neck {
         in.tuning = &foundation.TuningTable[0];
         in.chordData = &data;
         in.chordTitle = "C";
-        model.markers.load();
+        model.markers.load(24);
         model.range = {1, 24, 0};
         model.span = 6;
         state.ScaleWindowParams.ShowDots = 2;

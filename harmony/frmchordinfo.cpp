@@ -53,6 +53,9 @@ frmChordInfo::frmChordInfo(AppContext &ctx) : m_ctx(ctx), m_tables(HarmonyTables
     rtbInfo = new QTextEdit(this);
     rtbInfo->setObjectName(QStringLiteral("rtbInfo"));
     placeTwips(rtbInfo, 1500, 30, 4095, 6525);
+    // Tab stops every 720 twips, as the text's columns were laid out for:
+    // each value stays on its label's line.
+    rtbInfo->setTabStopDistance(twipsToPixels(720));
     rtbInfo->viewport()->installEventFilter(this);
     Command1 = new QPushButton(QStringLiteral("Command1"), this);
     Command1->setObjectName(QStringLiteral("Command1"));

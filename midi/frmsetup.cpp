@@ -128,10 +128,12 @@ void frmSetup::buildControls()
     cmbInstruments = new QComboBox(f1);
     placeTwips(cmbInstruments, 240, 600, 4455, 315);
     Label11 = label(f1, "Chord Generation Window SPAN", 120, 1080);
+    // The span spinner stands in an outline of the chord generation window's
+    // colour, two pixels clear of it on every side.
     Shape3 = new ShapeControl(f1);
     Shape3->setBorderColor(0x008080FF);
     Shape3->setBorderWidth(2);
-    placeTwips(Shape3, 240, 1890, 735, 315);
+    placeTwips(Shape3, 780, 1890, 375, 315);
     for (int i = 0; i < 3; ++i) {
         udCGW[i] = new UpDown(f1);
         udCGW[i]->setObjectName(QStringLiteral("udCGW_%1").arg(i));

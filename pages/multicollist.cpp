@@ -1,5 +1,6 @@
 #include "pages/multicollist.h"
 #include "platform/text.h"
+#include "platform/widgets/fitcaptions.h"
 
 #include <QFontMetricsF>
 #include <QListWidget>
@@ -145,6 +146,21 @@ void MultiColList::setHeaderFontSize(double points)
     update();
 }
 
+QFont MultiColList::captionFont() const
+{
+    return FontToFit(m_headerFont, [this](const QFont &font) {
+        const QFontMetrics fm(font);
+        const auto &cells = m_layout.cells();
+        for (size_t i = 1; i < cells.size(); ++i) {
+            const HeaderCell &c = cells[i];
+            if (fm.horizontalAdvance(QString::fromLatin1(c.caption.data(), static_cast<qsizetype>(c.caption.size()))) >
+                c.textRight - c.textLeft)
+                return false;
+        }
+        return true;
+    });
+}
+
 void MultiColList::relayout()
 {
     m_layout.setHeaderHeight(HeaderHeight(QFontMetricsF(m_headerFont).height()));
@@ -169,7 +185,8 @@ void MultiColList::paintEvent(QPaintEvent *)
         p.drawLine(r.right(), r.top(), r.right(), r.bottom());
         p.setPen(palette().color(QPalette::Shadow));
     };
-    p.setFont(m_headerFont);
+    // The header keeps its height; only a caption too wide draws smaller.
+    p.setFont(captionFont());
     const auto &cells = m_layout.cells();
     for (size_t i = 1; i < cells.size(); ++i) {
         const HeaderCell &c = cells[i];

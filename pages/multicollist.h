@@ -29,6 +29,9 @@ public:
     int HeadersCount() const { return m_layout.headersCount(); }
     // The header font's size in points; the header height follows it.
     void setHeaderFontSize(double points);
+    // The font the captions are drawn in: the header font, stepped down
+    // where a caption is wider than its cell's text rectangle.
+    QFont captionFont() const;
     const HeaderLayout &layout() const { return m_layout; }
     double tabUnit() const { return m_unit; }
     QListWidget *list() const { return m_list; }

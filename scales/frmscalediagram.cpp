@@ -382,7 +382,7 @@ void frmScaleDiagram::Form_Load()
     });
     step(5, [&] { scalesModule(m_ctx).sequence.clear(); });
     step(6, [&] {
-        m_model.markers.load();
+        m_model.markers.load(m_ctx.foundation.NeckFretCount);
         for (int s = 1; s <= 12; ++s) {
             imgFromLimit[static_cast<size_t>(s)]->hide();
             imgToLimit[static_cast<size_t>(s)]->hide();

@@ -86,4 +86,11 @@ void FitLabelText(QLabel *label)
     }
 }
 
+QFont FontToFit(QFont font, const std::function<bool(const QFont &)> &fits)
+{
+    while (!fits(font) && font.pointSizeF() > kLeastPoints)
+        font.setPointSizeF(std::max(kLeastPoints, font.pointSizeF() - kPointStep));
+    return font;
+}
+
 } // namespace qx

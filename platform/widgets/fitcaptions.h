@@ -3,6 +3,9 @@
 // steps down until every caption shows whole.
 #pragma once
 
+#include <QFont>
+
+#include <functional>
 #include <vector>
 
 class QAbstractButton;
@@ -20,5 +23,9 @@ void FitCaptionColumns(const std::vector<std::vector<QAbstractButton *>> &column
 // A label's text, on one line or wrapped over the label's height: the
 // label's font steps down (to 6 points at least) until the text fits.
 void FitLabelText(QLabel *label);
+
+// The font stepped down (to 6 points at least) until the texts it draws fit,
+// for texts painted by hand rather than shown by a control.
+QFont FontToFit(QFont font, const std::function<bool(const QFont &)> &fits);
 
 } // namespace qx

@@ -13,8 +13,10 @@ int clampSlots(int n)
 }
 } // namespace
 
-void FretMarkers::load()
+void FretMarkers::load(int frets)
 {
+    neckFrets = frets;
+    const double toHome = std::min(kToLoadLeft, toEndLeft());
     for (int s = 0; s < kSlots; ++s) {
         FromLimit[s] = 0;
         ToLimit[s] = 0;
@@ -22,12 +24,25 @@ void FretMarkers::load()
     for (int s = 0; s <= 12; ++s) {
         FromLimit[s] = -1;
         ToLimit[s] = 25;
-        fromLeft[s] = kFromLoadLeft;
-        toLeft[s] = kToLoadLeft;
-        FromHome[s] = static_cast<int32_t>(kFromLoadLeft);
-        ToHome[s] = static_cast<int32_t>(kToLoadLeft);
+        fromLeft[s] = s == 0 ? kFromLoadLeft : kStringFromHomeLeft;
+        toLeft[s] = toHome;
+        FromHome[s] = static_cast<int32_t>(fromLeft[s]);
+        ToHome[s] = static_cast<int32_t>(toHome);
     }
     LastDragX = {0, 0};
+}
+
+double FretMarkers::fromColumnLeft(int slot, int column) const
+{
+    if (slot >= 1 && column <= 0)
+        return kStringFromHomeLeft;
+    return column * fretWidth + leftMargin / 4;
+}
+
+double FretMarkers::toEndLeft() const
+{
+    // Column k lies over fret k - 1; the 24-fret layout ends at column 26.
+    return std::clamp(neckFrets + 2, 1, 26) * fretWidth + 30;
 }
 
 double FretMarkers::imageTop(bool to, int slot)
@@ -102,7 +117,7 @@ void FretMarkers::releaseFrom(int k, int numStrings)
 {
     const int n = clampSlots(numStrings);
     const int c = static_cast<int>(std::floor((fromLeft[k] - leftMargin) / fretWidth + 1));
-    const double L = c * fretWidth + leftMargin / 4;
+    const double L = fromColumnLeft(k, c);
     fromLeft[k] = L;
     if (k >= 1) {
         FromLimit[k] = static_cast<int16_t>(std::floor((L - 2 * leftMargin) / fretWidth) + 1);
@@ -111,7 +126,7 @@ void FretMarkers::releaseFrom(int k, int numStrings)
             if (FromLimit[s] < smallest) {
                 smallest = FromLimit[s];
                 FromLimit[0] = FromLimit[s];
-                fromLeft[0] = fromLeft[s];
+                fromLeft[0] = fromColumnLeft(0, FromLimit[s] + 1);
             }
         }
     } else {
@@ -121,7 +136,7 @@ void FretMarkers::releaseFrom(int k, int numStrings)
             const int v = FromLimit[s] + FromLimit[0] - old;
             if (v >= -1) {
                 FromLimit[s] = static_cast<int16_t>(v);
-                fromLeft[s] = (v + 1) * fretWidth + leftMargin / 4;
+                fromLeft[s] = fromColumnLeft(s, v + 1);
             }
         }
     }
@@ -157,9 +172,9 @@ void FretMarkers::doubleClickFrom(int k, int numStrings)
 {
     if (k >= 1) {
         FromLimit[k] = -1;
-        fromLeft[k] = leftMargin / 4;
+        fromLeft[k] = fromColumnLeft(k, 0);
         FromLimit[0] = -1;
-        fromLeft[0] = leftMargin / 4;
+        fromLeft[0] = fromColumnLeft(0, 0);
     } else {
         reset("FROM", numStrings);
     }
@@ -170,7 +185,7 @@ void FretMarkers::doubleClickTo(int k, int numStrings)
 {
     if (k >= 1) {
         ToLimit[k] = 26;
-        toLeft[k] = 26 * fretWidth + 30;
+        toLeft[k] = toEndLeft();
         ToLimit[0] = 26;
         toLeft[0] = toLeft[k];
     } else {
@@ -188,11 +203,11 @@ void FretMarkers::reset(const std::string &which, int numStrings)
     for (int s = 0; s <= clampSlots(numStrings); ++s) {
         if (from) {
             FromLimit[s] = -1;
-            fromLeft[s] = leftMargin / 4;
+            fromLeft[s] = fromColumnLeft(s, 0);
         }
         if (to) {
             ToLimit[s] = 26;
-            toLeft[s] = 26 * fretWidth + 30;
+            toLeft[s] = toEndLeft();
         }
     }
 }

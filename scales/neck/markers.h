@@ -16,6 +16,10 @@ public:
     static constexpr int kSlots = 25;
     static constexpr double kImageSize = 195;
     static constexpr double kFromLoadLeft = 90;
+    // A string's FROM image that lets the open string through stands at the
+    // right of its column, clear of the open-string name printed left of it
+    // and of the open-string notes right of it.
+    static constexpr double kStringFromHomeLeft = 150;
     static constexpr double kToLoadLeft = 8850;
 
     std::array<int16_t, kSlots> FromLimit{};
@@ -28,9 +32,17 @@ public:
 
     double fretWidth = 340;
     double leftMargin = 340;
+    // The neck the picture shows; the TO images stand past its last fret.
+    int neckFrets = 24;
 
     // As the window loads: every slot -1 and 25, images where laid out.
-    void load();
+    void load(int frets);
+
+    // Where a TO image stands when it excludes nothing: the column after the
+    // neck's last fret, inside the picture of the full neck.
+    double toEndLeft() const;
+    // Where a FROM image of a slot snapped to a column stands.
+    double fromColumnLeft(int slot, int column) const;
 
     // One drag step of a marker by the pointer offset x (twips from the
     // image's left edge); true when the image moved. Values do not change.

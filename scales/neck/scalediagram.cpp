@@ -10,6 +10,7 @@
 #include "theory/chordrecord.h"
 #include "theory/naming.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qx {
@@ -210,20 +211,31 @@ void DrawFretboard2(DiagramEnv &env, DrawSurface &s, ScaleDiagramModel &m, const
     setCapoOffsets(env, m, in);
     geometry(env, m, false);
 
-    // Open-string names left of the grid.
+    // Open-string names left of the grid, clear of the strings' FROM markers
+    // standing beside them: the font steps down until the widest fits.
+    constexpr double kLabelLeft = 0, kLabelRoom = FretMarkers::kStringFromHomeLeft - 15 - kLabelLeft;
     s.setFontBold(true);
     s.setFontSize(10);
-    s.setCurrentX(30);
+    s.setCurrentX(kLabelLeft);
     s.setCurrentY(400);
     if (m.stringLabels) {
         s.setForeColor(0);
         double y = std::floor(400 - s.textHeight("O") / 2);
+        auto widest = [&] {
+            double w = 0;
+            for (int str = 1; str <= n && str <= 12; ++str)
+                w = std::max(w, s.textWidth(in.stringLabels[static_cast<size_t>(str)]));
+            return w;
+        };
+        while (widest() > kLabelRoom && s.fontSize() > 6)
+            s.setFontSize(std::max(6.0, s.fontSize() - 0.25));
         for (int str = 1; str <= n && str <= 12; ++str) {
             y += m.StringSpacing;
-            s.setCurrentX(30);
+            s.setCurrentX(kLabelLeft);
             s.setCurrentY(y);
             s.print(in.stringLabels[static_cast<size_t>(str)], false);
         }
+        s.setFontSize(10);
     }
     for (int str = 1; str <= n && str <= kMaxStrings; ++str)
         m.CurrentSCD.StringLineWeight[static_cast<size_t>(str)] =

@@ -4,6 +4,8 @@
 #include "harmony/frmsmc.h"
 #include "harmony/loaders.h"
 #include "harmony/theory/harmonise.h"
+#include "mainwindow/chordinfo.h"
+#include "foundation/fields.h"
 #include "platform/recordingsurface.h"
 #include "platform/twips.h"
 #include "platform/widgets/controls.h"
@@ -12,6 +14,8 @@
 #include "tests/mainwindow/fixture.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -19,7 +23,10 @@
 #include <QListWidget>
 #include <QTextEdit>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -308,6 +315,48 @@ TEST_F(ChordInfo, ScaleMatchesEndWithThePolyChordAnalysis)
     ASSERT_GE(text.size(), poly.size());
     EXPECT_EQ(text.substr(text.size() - poly.size()), poly);
     EXPECT_LT(text.find("Derived From Scale(s)"), text.find("Poly Chord Analysis"));
+}
+
+// The summary as the main window writes it: each value stands on its
+// label's line, inside the box, also with the scales and the poly-chord
+// analysis under it (a scroll bar takes its room) and a long chord name.
+TEST_F(ChordInfo, SummaryValuesStandOnTheirLabelsLines)
+{
+    for (const char *name : {"C7", "C7(b9,#11)/E"}) {
+        SCOPED_TRACE(name);
+        frmChordInfo *info = openInfo();
+        ASSERT_NE(info, nullptr);
+        f.ctx->CurrentChordRecord.ChordName = name;
+        info->rtbInfo->setPlainText(
+            QString::fromStdString(ReplaceAll(ChordInformationText(f.ctx->CurrentChordRecord, 6), "\r\n", "\n")));
+        f.panels->MatchScales(info->rtbInfo, "1:3:5:b7");
+        info->DrawChord2();
+        info->show();
+        QApplication::processEvents();
+        if (const char *shots = std::getenv("QX_SHOTS_DIR"))
+            info->grab().save(QString::fromLocal8Bit(shots) + "/chord_info_" + QString::number(name[2] == '(') +
+                              ".png");
+        QTextDocument *doc = info->rtbInfo->document();
+        const qreal right = info->rtbInfo->viewport()->width() - doc->documentMargin();
+        int labels = 0;
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+            const QString text = b.text();
+            if (text.startsWith(QLatin1String("Derived From")))
+                break;
+            if (!text.startsWith(QLatin1Char('\t')))
+                continue;
+            ++labels;
+            ASSERT_NE(b.layout(), nullptr);
+            EXPECT_EQ(b.layout()->lineCount(), 1) << text.trimmed().toStdString();
+            if (b.layout()->lineCount() == 1) {
+                const int inked = static_cast<int>(text.trimmed().size() + text.indexOf(text.trimmed()));
+                EXPECT_LE(b.layout()->lineAt(0).cursorToX(inked), right) << text.trimmed().toStdString();
+            }
+        }
+        EXPECT_EQ(labels, 6);
+        info->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 struct ClickCase {

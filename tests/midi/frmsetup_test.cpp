@@ -10,6 +10,7 @@
 #include "tests/common/testsupport.h"
 #include "tests/common/recordingmidi.h"
 
+#include <cstdlib>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -159,6 +160,29 @@ TEST_F(SetupTest, OpeningLoadsEveryControlAndLeavesApplyDisabled)
     EXPECT_EQ(setting("NoteTailLength"), "4");
     EXPECT_FALSE(w.cmdApply[1]->isEnabled());
     EXPECT_FALSE(w.cmdApply[2]->isEnabled());
+}
+
+// The outline in the chord generation window's colour frames the span
+// spinner: the spinner stands wholly inside it, and no part of the outline
+// stands empty beside it.
+TEST_F(SetupTest, SpanSpinnerStandsInItsOutline)
+{
+    frmSetup &w = open();
+    if (const char *shots = std::getenv("QX_SHOTS_DIR")) {
+        w.show();
+        QCoreApplication::processEvents();
+        w.grab().save(QString::fromLocal8Bit(shots) + "/preferences.png");
+    }
+    const QRect outline = w.Shape3->geometry();
+    const QRect spinner = w.udCGW[0]->geometry();
+    EXPECT_TRUE(outline.contains(spinner))
+        << outline.x() << "," << outline.y() << " " << outline.width() << "x" << outline.height() << " around "
+        << spinner.x() << "," << spinner.y() << " " << spinner.width() << "x" << spinner.height();
+    const int room = w.Shape3->borderWidth() + 3;
+    EXPECT_LE(spinner.left() - outline.left(), room);
+    EXPECT_LE(outline.right() - spinner.right(), room);
+    EXPECT_LE(spinner.top() - outline.top(), room);
+    EXPECT_LE(outline.bottom() - spinner.bottom(), room);
 }
 
 TEST_F(SetupTest, LaterOfTwoEqualDeviceNamesIsSelected)

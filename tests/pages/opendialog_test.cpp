@@ -5,6 +5,7 @@
 #include "foundation/numbers.h"
 #include "pages/multicollist.h"
 
+#include <cstdlib>
 #include <QCoreApplication>
 #include <filesystem>
 #include <QLineEdit>
@@ -94,6 +95,35 @@ TEST_F(OpenDialogTest, AFolderNamedLikeAPageIsSaidToBeAFolder)
         ASSERT_EQ(boxes.size(), 1u) << saveAs;
         EXPECT_EQ(boxes[0].text, "\"Bad.vzc\" is a folder, not a chord page.  Please enter another name.");
         EXPECT_TRUE(dlg->cancelled);
+        UnloadOpenDialog(*ctx);
+    }
+}
+
+// Each header caption is drawn whole inside its cell's text rectangle, in
+// the font the header draws it with, for both kinds of list.
+TEST_F(OpenDialogTest, HeaderCaptionsFitTheirCells)
+{
+    for (bool book : {false, true}) {
+        frmOpen1 *dlg = OpenDialog(*ctx);
+        if (book)
+            dlg->initBook();
+        else
+            dlg->initChordPages();
+        const MultiColList *list = dlg->ucFileList1;
+        if (const char *shots = std::getenv("QX_SHOTS_DIR")) {
+            dlg->show();
+            QCoreApplication::processEvents();
+            dlg->grab().save(QString::fromLocal8Bit(shots) + (book ? "/open_books.png" : "/open_pages.png"));
+        }
+        const QFontMetrics fm(list->captionFont());
+        const auto &cells = list->layout().cells();
+        ASSERT_EQ(cells.size(), book ? 2u : 3u);
+        for (size_t i = 1; i < cells.size(); ++i) {
+            const QString caption = QString::fromStdString(cells[i].caption);
+            EXPECT_LE(fm.horizontalAdvance(caption), cells[i].textRight - cells[i].textLeft) << cells[i].caption;
+            // Stepped down only where needed, never to nothing.
+            EXPECT_GE(list->captionFont().pointSizeF(), 6.0);
+        }
         UnloadOpenDialog(*ctx);
     }
 }

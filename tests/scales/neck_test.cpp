@@ -63,7 +63,7 @@ TEST(FretRange, PictureFollowsFretsStringsAndTitle)
 
 class Markers : public ::testing::Test {
 protected:
-    Markers() { m.load(); }
+    Markers() { m.load(24); }
     // Drags by whole steps of the pointer, as a mouse move reports them.
     void dragFromBy(int k, double dx)
     {
@@ -122,7 +122,7 @@ TEST_F(Markers, GroupMovesEveryStringAndKeepsThemAboveMinusOne)
 
     // FROM group two columns right with string 1 at 5: group 1, string 1 at 7, others 1.
     FretMarkers g;
-    g.load();
+    g.load(24);
     g.FromLimit[1] = 5;
     g.fromLeft[1] = 6 * 340 + 85;
     g.LastDragX[0] = 0;
@@ -146,19 +146,19 @@ TEST_F(Markers, DragsAreRefusedAtTheirLimits)
 {
     m.LastDragX[0] = 0;
     EXPECT_FALSE(m.dragFrom(1, -10, 6)); // left of its laid-out place
-    EXPECT_DOUBLE_EQ(m.fromLeft[1], 90);
+    EXPECT_DOUBLE_EQ(m.fromLeft[1], FretMarkers::kStringFromHomeLeft);
     m.LastDragX[0] = 0;
     EXPECT_FALSE(m.dragFrom(0, 8850, 6)); // onto the TO markers
     m.LastDragX[1] = 0;
     EXPECT_FALSE(m.dragTo(0, 100, 6)); // right of its home
     // A string TO marker stays more than 170 twips right of its FROM marker.
     m.LastDragX[1] = 0;
-    EXPECT_FALSE(m.dragTo(3, 90 + 195 + 170 - 8850, 6));
+    EXPECT_FALSE(m.dragTo(3, FretMarkers::kStringFromHomeLeft + 195 + 170 - 8850, 6));
     m.LastDragX[1] = 0;
-    EXPECT_TRUE(m.dragTo(3, 90 + 195 + 171 - 8850, 6));
+    EXPECT_TRUE(m.dragTo(3, FretMarkers::kStringFromHomeLeft + 195 + 171 - 8850, 6));
     // The group TO may not pass the FROM values of any string.
     FretMarkers fresh;
-    fresh.load();
+    fresh.load(24);
     fresh.FromLimit[4] = 20;
     fresh.fromLeft[4] = 21 * 340 + 85;
     fresh.LastDragX[1] = 0;
@@ -177,13 +177,14 @@ TEST_F(Markers, DoubleClicksAndResetReturnMarkersToTheirEnds)
     m.releaseFrom(5, 6);
     m.doubleClickFrom(5, 6);
     EXPECT_EQ(m.FromLimit[5], -1);
-    EXPECT_DOUBLE_EQ(m.fromLeft[5], 85);
+    // A string's image stands clear of the open-string name.
+    EXPECT_DOUBLE_EQ(m.fromLeft[5], FretMarkers::kStringFromHomeLeft);
 
     m.reset("", 6);
     for (int s = 0; s <= 6; ++s) {
         EXPECT_EQ(m.FromLimit[s], -1);
         EXPECT_EQ(m.ToLimit[s], 26);
-        EXPECT_DOUBLE_EQ(m.fromLeft[s], 85);
+        EXPECT_DOUBLE_EQ(m.fromLeft[s], s == 0 ? 85 : FretMarkers::kStringFromHomeLeft);
         EXPECT_DOUBLE_EQ(m.toLeft[s], 8870);
     }
     EXPECT_EQ(m.ToLimit[7], 25); // strings the instrument does not have keep theirs

@@ -48,7 +48,7 @@ protected:
         state.ScaleWindowParams.ShowDots = 0;     // dots: one circle per tone
         state.ScaleWindowParams.GridColor = "0";
         state.ScaleWindowParams.NutColor = "0";
-        model.markers.load();
+        model.markers.load(22);
         model.range = {1, 22, 0};
     }
 

@@ -208,9 +208,9 @@ TEST_F(ScaleWindow, MarkerDragMovesOnlyItsImageAndTheReleaseRedrawsOnce)
             EXPECT_GT(t.fret, 3);
         }
     }
-    // The TO group three columns left: every string stops at 22.
-    for (int i = 0; i < 3; ++i)
-        w->markerMove(true, 0, 1, -340);
+    // The TO group one column left of its place past the 22nd fret: every
+    // string stops at 22.
+    w->markerMove(true, 0, 1, -340);
     w->markerUp(true, 0);
     for (int s = 0; s <= 6; ++s)
         EXPECT_EQ(w->model().markers.ToLimit[s], 22);
@@ -229,6 +229,86 @@ TEST_F(ScaleWindow, MarkerDragMovesOnlyItsImageAndTheReleaseRedrawsOnce)
     w->optFretboardArea_Click(2);
     EXPECT_EQ(w->model().range.ToFret, 25);
     EXPECT_EQ(w->model().markers.ToLimit[0], 26);
+}
+
+// The markers stand inside the picture of the full neck, where they can be
+// seen and taken, on necks shorter and longer than the 24-fret layout: after
+// loading, after the toolbar's reset and after a double-click. Standing at
+// the end they still exclude no fret of the neck.
+TEST_F(ScaleWindow, MarkerImagesLieWithinThePicture)
+{
+    for (int frets : {18, 22, 23, 24}) {
+        SCOPED_TRACE(frets);
+        ctx->foundation.NeckFretCount = static_cast<int16_t>(frets);
+        ctx->chord.ChordData = ChordTones(kGuitar, frets, 0, kMajorScale);
+        frmScaleDiagram *w = open();
+        ASSERT_NE(w, nullptr);
+        w->show();
+        QApplication::processEvents();
+        auto allInside = [&](const char *when) {
+            const QRect picture = w->picture()->rect();
+            for (bool to : {false, true})
+                for (int s = 0; s <= 6; ++s) {
+                    const QWidget *img = w->markerImage(to, s);
+                    if (img->isVisible()) {
+                        EXPECT_TRUE(picture.contains(img->geometry()))
+                            << when << ": " << img->objectName().toStdString() << " at " << img->x() << ", picture "
+                            << picture.width() << " wide";
+                    }
+                }
+        };
+        // Loaded: the group markers show; the full neck shows every marker.
+        EXPECT_EQ(w->model().markers.ToLimit[0], 25);
+        allInside("loaded");
+        w->optFretboardArea_Click(0);
+        allInside("full neck");
+        // Released where it stands, the TO group excludes no fret.
+        w->markerUp(true, 0);
+        EXPECT_GT(w->model().markers.ToLimit[0], frets);
+        allInside("released in place");
+        click(w, "RESET_HL");
+        allInside("reset");
+        w->markerDoubleClick(true, 2);
+        w->markerUp(true, 2);
+        EXPECT_GT(w->model().markers.ToLimit[2], frets);
+        allInside("string marker double-clicked");
+        w->close();
+        QApplication::processEvents();
+    }
+}
+
+// The open-string names, painted on the picture, stand whole beside the
+// strings' FROM markers: no ink of a name lies under a marker, and every
+// string has its name left of its marker.
+TEST_F(ScaleWindow, OpenStringNamesStandClearOfTheStartMarkers)
+{
+    const char *names[6] = {"e'", "B", "G", "D", "A,", "E,"};
+    for (int s = 1; s <= 6; ++s)
+        ctx->foundation.TuningTable[0].NoteNames[static_cast<size_t>(s)] = names[s - 1];
+    frmScaleDiagram *w = open();
+    ASSERT_NE(w, nullptr);
+    w->recordDrawingTo(nullptr);
+    w->show();
+    w->optFretboardArea_Click(0);
+    QApplication::processEvents();
+    if (const char *shots = std::getenv("QX_SHOTS_DIR"))
+        w->grab().save(QString::fromLocal8Bit(shots) + "/scale_string_names.png");
+    const QImage img = w->picture()->image();
+    auto dark = [&](int x, int y) { return qGray(img.pixel(x, y)) < 96; };
+    for (int s = 1; s <= 6; ++s) {
+        const QWidget *marker = w->markerImage(false, s);
+        ASSERT_TRUE(marker->isVisible()) << s;
+        const QRect r = marker->geometry();
+        int under = 0, beside = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            for (int x = r.left(); x <= r.right(); ++x)
+                under += dark(x, y);
+            for (int x = 0; x < r.left(); ++x)
+                beside += dark(x, y);
+        }
+        EXPECT_EQ(under, 0) << names[s - 1];
+        EXPECT_GT(beside, 0) << names[s - 1];
+    }
 }
 
 TEST_F(ScaleWindow, OverlayCommandsSetShowHideAndSwap)
