@@ -74,7 +74,8 @@ public:
     QLabel *Label10 = nullptr;
     QComboBox *cmbInstruments = nullptr;
     // "Chord Generation Window SPAN": the span spinner (0; 1 and 2 hidden),
-    // its frame, the slider picture of that span and the fret numbers on it.
+    // a rectangle in the window's colour, the slider picture of that span
+    // and the fret numbers 1 to 6 over it.
     QLabel *Label11 = nullptr;
     std::array<UpDown *, 3> udCGW{};
     ShapeControl *Shape3 = nullptr;

@@ -164,8 +164,8 @@ public:
     PictureBox *Picture1 = nullptr;
     QScrollBar *VScroll1 = nullptr;
     QProgressBar *ProgressBar1 = nullptr;
-    // The icon under the selected chord that opens its user labels; hides
-    // and shows the control frames.
+    // The icon by the selected chord that opens its user labels; hides and
+    // shows the control frames.
     ImageControl *imgPopUp = nullptr;
     ImageControl *imgShowHide = nullptr;
     // "User Labels & Fingering": the selected chord's two labels (1..2)

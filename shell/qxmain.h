@@ -198,9 +198,9 @@ public:
     std::map<int, QAction *> mnuDynamicItem;
     QAction *mnuDynamicAction = nullptr;
 
-    // The toolbar; its buttons' pictures by key.
+    // The toolbar, its buttons 1..16 (separators included) and their
+    // pictures by key.
     QToolBar *Toolbar1 = nullptr;
-    // Buttons 1..16 (separators included).
     std::array<QAction *, 17> Toolbar1Buttons{};
     ImageList ImageList1;
 
