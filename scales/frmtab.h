@@ -98,7 +98,8 @@ private:
     // The band buttons 1..7 on the view's right edge ("M", "N", "D", "B",
     // "A", "T", "L"): each opens or closes its band.
     std::array<QPushButton *, 8> cmdOC{};
-    // The transport: "Play", "Pause", "Stop", "Start", "End".
+    // The transport: "Play", "Pause", "Stop", "Start" (back to the first
+    // step) and "End" (which plays the next step).
     std::array<QPushButton *, 5> cmdMediaCntl{};
     // Clears the sequence on a second click; its caption ("New Sequence",
     // then "Clear Sequence").
