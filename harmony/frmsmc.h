@@ -41,6 +41,7 @@ public:
     DegreeTexts TransposedNotes;
     DegreeTexts DegreeQualities;
 
+    // "Load Scale into Chord Lookup".
     QToolBar *Toolbar1 = nullptr;
     // "Scale, Modes and Chords" (Frame1) with the captions over its lists:
     // the root, the scale, the key ("Key of ...", root and quality) and the

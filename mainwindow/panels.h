@@ -172,37 +172,49 @@ public:
     const std::string &cellPicture(int string, int fret) const;
     bool cellVisible(int string, int fret) const;
     bool tuningRepeatRunning() const { return m_repeatString != 0; }
-    // Lists: tunings, roots, formulas, added bass, the string-bound lists.
+    // Lists: tunings, roots, formulas, added bass; two string-bound lists,
+    // never shown.
     QComboBox *Combo2 = nullptr;
     QComboBox *Combo4 = nullptr;
     QComboBox *Combo5 = nullptr;
     QComboBox *Combo6 = nullptr;
     QComboBox *Combo8 = nullptr;
     QComboBox *Combo9 = nullptr;
-    // The chord generation window's spinners: width, from-string, to-string.
+    // The chord generation window's spinners, never shown: width,
+    // from-string, to-string.
     std::array<UpDown *, 3> udCGW{};
+    // The number of bass note strings the added bass may take.
     UpDown *udNumBassStrs = nullptr;
     // The hidden dot-label options.
     std::array<QRadioButton *, 4> optDots{};
     // Chord-family filters 0..10 and "Complete Only".
     std::array<QCheckBox *, 11> ckbChordFilter{};
     QCheckBox *chkCompleteForm = nullptr;
-    // String rows 1..12.
+    // String rows 1..12: the note the string is tuned to, its play-for-tuning
+    // button, its tuner spinner and its up and down arrows.
     std::array<QLineEdit *, 13> Text1{};
     std::array<QPushButton *, 13> cmdTuning{};
     std::array<UpDown *, 13> udFBTuner{};
     std::array<ImageControl *, 13> imgUp{};
     std::array<ImageControl *, 13> imgDown{};
-    // Capo pictures 0..12 per capo, the capo rest pictures, the capo menu.
+    // Capo pictures per capo (0 the handle, 1..12 the segment over each
+    // string), the capo rest pictures, the capo menu.
     std::array<ImageControl *, 13> imgCapo1{};
     std::array<ImageControl *, 13> imgCapo2{};
     std::array<ImageControl *, 13> imgCapo3{};
     std::array<ImageControl *, 4> imgCapoHome1{};
     ImageControl *picCapoMenu = nullptr;
+    // Hides and shows the information strip (rtbMatches).
     ImageControl *imgRestore = nullptr;
+    // The instrument frame, titled with the instrument's name.
     QGroupBox *fraInstrument = nullptr;
+    // The chord generation window's rectangle over the neck; the fret
+    // numbers 0..24 above it.
     ShapeControl *shpCGW = nullptr;
     std::array<QLabel *, 25> lblFretPos{};
+    // Save the retuned strings as a user tuning (shown after a retune);
+    // delete the chosen user tuning (shown for one); play the formula's
+    // notes; strum the open strings.
     QPushButton *cmdSaveUserTuning = nullptr;
     QPushButton *cmdDeleteTuning = nullptr;
     QPushButton *cmdPlayFormula = nullptr;
@@ -216,17 +228,25 @@ public:
     QTextEdit *rtbMatches = nullptr;
     // Capo labels 1..12 of capo 1 (the sounding note at the capo).
     std::array<QLabel *, 13> lblCapo1{};
-    // A text box of the instrument panel and its dpi suffix at work.
+    // "Tuning Status" (which tuning was deleted); the progress of a tuning
+    // save.
     QLabel *lblTuning = nullptr;
     QProgressBar *pbTunings = nullptr;
+    // The neck picture; the chord generation window's slider and its drag
+    // surface.
     ImageControl *Image7 = nullptr;
     ImageControl *Image8 = nullptr;
     ImageControl *Image9 = nullptr;
+    // Each capo's outline; the dots per string 1..12 and fret 0..24.
     std::array<ShapeControl *, 4> shpCapo{};
     std::array<std::array<ImageControl *, 25>, 13> imgStr{};
+    // Capo labels of capos 2 and 3.
     std::array<QLabel *, 13> lblCapo2{};
     std::array<QLabel *, 13> lblCapo3{};
+    // Hidden; cleared with the dots.
     QLabel *Label11 = nullptr;
+    // The bass strings' caption (hidden, it repeats " /Add Bass") and their
+    // count beside the spinner.
     QLabel *lblNumBassStrs = nullptr;
     QLabel *lblBassCount = nullptr;
 

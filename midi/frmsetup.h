@@ -66,27 +66,39 @@ public:
     frmSetup(FoundationContext &ctx, MidiOut &midi, SetupHost &host, QWidget *parent = nullptr);
     ~frmSetup() override;
 
+    // The tabs "General" and "Midi Setup"; their frames "Select General
+    // Setup Options" and "MIDI Device Setup".
     QTabBar *TabStrip1 = nullptr;
     std::array<QGroupBox *, 3> Frame1{}; // 1 and 2
 
     // Tab 1.
+    // "Instrument" and the instrument list.
     QLabel *Label10 = nullptr;
     QComboBox *cmbInstruments = nullptr;
+    // "Chord Generation Window SPAN": the span spinner (0; 1 and 2 hidden),
+    // a rectangle in the window's colour, the slider picture of that span
+    // and the fret numbers 1 to 6 over it.
     QLabel *Label11 = nullptr;
     std::array<UpDown *, 3> udCGW{};
     ShapeControl *Shape3 = nullptr;
     ImageControl *Image8 = nullptr;
     std::array<QLabel *, 7> Label12{}; // 1 to 6
+    // "Play Options": "Click & Play".
     QLabel *Label13 = nullptr;
     QCheckBox *chkClickPlay = nullptr;
 
     // Tab 2.
+    // The output devices; per row the caption and the chosen device's value
+    // ("Name:", "Manufacturer ID", ... "Support:").
     QComboBox *Combo1 = nullptr;
     std::array<QLabel *, 2> Label1{}, Label2{}, Label3{}, Label4{}, Label5{}, Label6{}, Label7{}, Label8{}, Label9{};
+    // "MIDI Instrument Voicing (Patch)" and the patch list.
     QLabel *Label14 = nullptr;
     QComboBox *cbxPatches = nullptr;
+    // "Play Sustain (seconds)": "1 Sec" to "5 Sec".
     QLabel *Label15 = nullptr;
     std::array<QRadioButton *, 6> Option1{}; // 1 to 5
+    // The bank and the chosen patch's number, hidden.
     QLineEdit *txtBank = nullptr;
     QLineEdit *txtPatch = nullptr;
 

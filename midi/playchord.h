@@ -84,6 +84,8 @@ public:
     bool RepeatNote = false;
     int32_t SingleChannel = 0;
     int32_t SingleVelocity = 127;
+    // The tick timer: the window's only control (it shows nothing; the fade
+    // pictures go to FadeTarget, a control of the window that plays).
     PlayTimer Timer1{*this};
 
     // Values of the player module.

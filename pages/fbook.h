@@ -58,6 +58,7 @@ public:
     // The progress of a page read; the caption "Chord Pages".
     QProgressBar *ProgressBar1 = nullptr;
     QLabel *Label1 = nullptr;
+    // The menus "Book", "Page" (add or remove a chord page) and "Save".
     QMenuBar *menuBar = nullptr;
     // A page's pop-up menu: open or remove it.
     QMenu *mnuChordPopUp = nullptr;

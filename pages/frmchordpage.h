@@ -119,6 +119,8 @@ public:
     // Chords laid out by the redraws (a redraw measures what it shows).
     int measuredChords = 0;
 
+    // The tool bar's buttons by tag ("SCP", "PPV", "DEL", ...) and the
+    // "File" and "Chord" menus' items by index.
     QToolBar *Toolbar1 = nullptr;
     std::map<std::string, QAction *> toolButtons;
     QMenuBar *menuBar = nullptr;
@@ -126,11 +128,16 @@ public:
     QMenu *mnuChord = nullptr;
     std::map<int16_t, QAction *> mnuFileItem;
     std::map<int16_t, QAction *> mnuChordItem;
+    // "Chord Page: " with the page's name and the chords in view, around
+    // all; the control frames "Common Page Info" (Frame4), "Current Chord
+    // Info" (Frame5), "Size" (Frame6) and "Diagram Control" (Frame7).
     QGroupBox *fraChordpage = nullptr;
     QGroupBox *Frame4 = nullptr;
     QGroupBox *Frame5 = nullptr;
     QGroupBox *Frame6 = nullptr;
     QGroupBox *Frame7 = nullptr;
+    // What the diagrams show: "Lefty", "Notes", "Intervals", "Name",
+    // "Voicing", "Labels"; the diagram size ("Lg", "Med", "Sm").
     QCheckBox *chkLeftHandCD = nullptr;
     QCheckBox *chkDispNotes = nullptr;
     QCheckBox *chkDispIntervals = nullptr;
@@ -138,8 +145,11 @@ public:
     QCheckBox *chkVoicing = nullptr;
     QCheckBox *chkDispLabels = nullptr;
     std::array<QRadioButton *, 3> Option7{};
+    // Click-to-Play; plays the selected chord.
     QCheckBox *chkClickPlay = nullptr;
     QPushButton *cmdPlayChord = nullptr;
+    // The instrument, tuning and capo the page's chords share; the selected
+    // chord's instrument, tuning, capo, intervals, notes and voicing text.
     QLabel *lblComInstru = nullptr;
     QLabel *lblComTuning = nullptr;
     QLabel *lblComCapo = nullptr;
@@ -149,12 +159,19 @@ public:
     QLabel *lblCurIntervals = nullptr;
     QLabel *lblCurNotes = nullptr;
     QLabel *lblCurAscii = nullptr;
+    // The chords in view ("first - last of count").
     QLabel *Label24 = nullptr;
+    // The grid of diagram cells, its rows' scroll bar and the progress of
+    // a page save over it.
     PictureBox *Picture1 = nullptr;
     QScrollBar *VScroll1 = nullptr;
     QProgressBar *ProgressBar1 = nullptr;
+    // The icon by the selected chord that opens its user labels; hides and
+    // shows the control frames.
     ImageControl *imgPopUp = nullptr;
     ImageControl *imgShowHide = nullptr;
+    // "User Labels & Fingering": the selected chord's two labels (1..2)
+    // and the box's close icon.
     QGroupBox *frmUserLabels = nullptr;
     std::array<QLineEdit *, 3> txtUser{};
     ImageControl *imgClose = nullptr;

@@ -47,6 +47,7 @@ private:
     void relayout();
     double measureUnit() const;
 
+    // The rows ("lstReport"), under the header cells this control paints.
     QListWidget *m_list;
     QFont m_headerFont;
     HeaderLayout m_layout;

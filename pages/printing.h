@@ -130,10 +130,14 @@ public:
     // Renders done, for those who watch the window.
     int renders = 0;
 
+    // The tool bar's buttons by tag: print ("PRINT"), smaller and larger
+    // diagrams ("IncColumns", "DecColumns"), the previous and next sheet.
     QToolBar *Toolbar1 = nullptr;
     std::map<std::string, QAction *> buttons;
+    // "Page n of m"; the sheet at half size.
     QLabel *lblPage = nullptr;
     PictureBox *Picture1 = nullptr;
+    // The columns per sheet (5..12), hidden: the size buttons step it.
     UpDown *UpDown1 = nullptr;
 
 private:

@@ -130,6 +130,8 @@ private:
     // "Sequence": the sequence transport (hidden).
     QGroupBox *fraPlayCOntrol = nullptr;
 
+    // Buttons 1..11 (separators 3, 7, 10): save and copy the picture, the
+    // overlay commands, the markers' hide/show and reset, the left-right flip.
     QToolBar *Toolbar1 = nullptr;
     std::array<QAction *, 12> m_buttons{};
     // The frames: "Fretboard Diagram and Sequence Generation" around all,

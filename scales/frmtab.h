@@ -32,6 +32,7 @@ public:
     frmTAB(AppContext &ctx, frmScaleDiagram *fretboard, QWidget *parent = nullptr);
     ~frmTAB() override;
 
+    // The band view and its hidden layer; the lyrics line under them.
     PictureBox *picTab = nullptr;    // the view
     PictureBox *picTAB_L0 = nullptr; // the layer drawn on, then copied to the view
     QLineEdit *rtbLyric = nullptr;
@@ -94,11 +95,19 @@ private:
 
     AppContext &m_ctx;
     frmScaleDiagram *m_fretboard;
+    // The band buttons 1..7 on the view's right edge ("M", "N", "D", "B",
+    // "A", "T", "L"): each opens or closes its band.
     std::array<QPushButton *, 8> cmdOC{};
+    // The transport: "Play", "Pause", "Stop", "Start" (back to the first
+    // step) and "End" (which plays the next step).
     std::array<QPushButton *, 5> cmdMediaCntl{};
+    // Clears the sequence on a second click; its caption ("New Sequence",
+    // then "Clear Sequence").
     QPushButton *cmdNewSeq = nullptr;
     QLabel *lblNewSeq = nullptr;
+    // "Shade Areas" of the bands.
     QCheckBox *chkShading = nullptr;
+    // The measure and beat being played.
     QStatusBar *StatusBar1 = nullptr;
     std::array<long, 8> m_ocColor{};
     DrawSurface *m_recordView = nullptr;

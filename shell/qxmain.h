@@ -174,7 +174,10 @@ public:
     void clearNoteDoubling() override;
     void setNeckPicture(const QImage &picture) override;
 
-    // Menus (item arrays by the index the handlers receive).
+    // Menus (item arrays by the index the handlers receive): "File" with
+    // "Exit", "View" (the windows), "Instrument" (one item per instrument
+    // folder), "Book", the chord pop-up, "Mode", "Tools", "Windows", the
+    // partner's menu (mnuDynamic, shown with partner branding) and "Help".
     QMenu *mnuFile = nullptr;
     QMenu *mnuView = nullptr;
     QMenu *mnuInstrument = nullptr;
@@ -199,8 +202,9 @@ public:
     std::map<int, QAction *> mnuDynamicItem;
     QAction *mnuDynamicAction = nullptr;
 
+    // The toolbar, its buttons 1..16 (separators included) and their
+    // pictures by key.
     QToolBar *Toolbar1 = nullptr;
-    // Buttons 1..16 (separators included).
     std::array<QAction *, 17> Toolbar1Buttons{};
     ImageList ImageList1;
 
@@ -210,7 +214,9 @@ public:
     int16_t selectedPatch() const;
     // The patch list as the MIDI routines read and select it.
     PatchList &patchList() { return *m_patchList; }
-    // Partner logos and the book, chord page and song page pictures.
+    // Partner logos and the book, chord page and song page pictures, at the
+    // toolbar's right end; a double-click opens the partner's site, the book
+    // window or the open chord page.
     ImageControl *imgOEM = nullptr;
     ImageControl *imgOEM2 = nullptr;
     ImageControl *imgBook = nullptr;

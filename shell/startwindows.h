@@ -46,6 +46,7 @@ public:
     explicit InitWindow(AppContext &ctx);
     // The load event: the little fade picture; a failure reaches the caller.
     void Form_Load();
+    // The fade picture; "Starting quexel...".
     ImageControl *Image1;
     QLabel *Label1;
 
@@ -59,12 +60,16 @@ class SplashWindow : public QWidget {
 public:
     explicit SplashWindow(AppContext &ctx);
 
+    // The banner and the partner's logo.
     ImageControl *imgSplash;
     ImageControl *imgOEM;
+    // The version, the release, the copyright notice's first line (the
+    // whole notice as its tool tip) and the maker's name.
     QLabel *lblVersion;
     QLabel *lblRelease;
     QLabel *lblCopyright;
     QLabel *lblCompany;
+    // A status line, left empty; the load's progress (0..1000).
     QLabel *lblStatus;
     QProgressBar *ProgressBar1;
 
@@ -86,6 +91,8 @@ class AboutWindow : public QDialog {
 public:
     explicit AboutWindow(AppContext &ctx);
 
+    // The banner; the program's title, its full version and what it does;
+    // the disclaimer (message 1002); "OK" closes the box.
     ImageControl *Image1;
     QLabel *lblTitle;
     QLabel *lblVersion;

@@ -125,6 +125,8 @@ public:
     QLabel *Label25 = nullptr;
     QCheckBox *chkLeftHandCD = nullptr;
     ImageControl *imgChord = nullptr;
+    // Buttons 1..10: the image editor, save and copy the diagram, the
+    // reverse lookup, the chord information (separators 4, 7; 8..10 hidden).
     QToolBar *Toolbar1 = nullptr;
     std::array<QAction *, 11> ToolbarButtons{}; // 1..10
     // "STOP Chord Generation", shown while a run goes on.

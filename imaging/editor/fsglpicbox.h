@@ -64,24 +64,40 @@ public:
     void cmdThumbnail2Clipboard_Click();
 
     // The controls by name.
+    // Save the diagram as an image file ("SBM"), copy it to the clipboard
+    // ("C2C").
     QToolBar *Toolbar1 = nullptr;
+    // The diagram being edited; the thumbnail at the preview's zoom.
     PictureBox *picChordBmp = nullptr;
     PictureBox *picPreview = nullptr;
+    // The frames: "Elements & Font Size" (Frame3), "Color " (Frame4), "User
+    // Labels" (Frame5), "Size", "Line Weight", "Margins", "Diagram" and the
+    // preview's.
     QGroupBox *Frame3 = nullptr, *Frame4 = nullptr, *Frame5 = nullptr, *fraSize = nullptr, *fraLineWeight = nullptr,
               *fraMargins = nullptr, *fraDiagram = nullptr, *fraPreview = nullptr;
+    // The element switches, the size and weight spinners and the labels
+    // that show a spinner's value, by the control each edits.
     std::map<EdCtl, QCheckBox *> checks;
     std::map<EdCtl, UpDown *> spinners;
     std::map<EdCtl, QLabel *> spinLabels;
+    // The colour scheme; the diagram type ("Chord", "Setup", "Custom").
     std::array<QRadioButton *, 5> Option1{};
     std::array<QRadioButton *, 3> optDiagramType{};
+    // The two user labels' texts; the chord form's number beside its switch;
+    // the preview's zoom ("100%").
     std::array<QLineEdit *, 2> txtUser{};
     QLineEdit *txtFormID = nullptr;
     QLineEdit *txtPreview = nullptr;
+    // The spacing ("fret x string"); the weights ("Nut: ", "Str/Fret: ");
+    // smaller and larger ("S", "L") both spacings at once.
     QLabel *lblChordSize = nullptr;
     std::array<QLabel *, 2> lblLineWeight{};
     std::array<QPushButton *, 2> Command2{};
+    // Save the thumbnail; copy it to the clipboard (both hidden).
     QPushButton *cmdSaveThumbnail = nullptr;
     QPushButton *cmdThumbnail2Clipboard = nullptr;
+    // A sample of the line weights: the nut (Line15) over four strings and
+    // five frets (Line11); the note size's circle, hidden.
     ShapeControl *Line15 = nullptr;
     std::array<ShapeControl *, 9> Line11{};
     ShapeControl *shpNoteSize = nullptr;
