@@ -88,8 +88,8 @@ public:
     std::array<QLineEdit *, 2> txtUser{};
     QLineEdit *txtFormID = nullptr;
     QLineEdit *txtPreview = nullptr;
-    // The spacing ("fret x string"); the weights ("Nut: ", "Str/Fret: ");
-    // smaller and larger ("S", "L") both spacings at once.
+    // The picture's size as written ("width x height" pixels); the weights
+    // ("Nut: ", "Str/Fret: "); smaller and larger ("S", "L") both spacings at once.
     QLabel *lblChordSize = nullptr;
     std::array<QLabel *, 2> lblLineWeight{};
     std::array<QPushButton *, 2> Command2{};
