@@ -1109,6 +1109,13 @@ void frmChordDiagram::runGeneration()
         cmdCanChordGen->hide();
     };
     RunGeneration(m_ctx.foundation, chordRequest(), searchInputs(), out, m_currentTuningNames, Estimate, hooks, view);
+    // A new list of voicings is shown from its first one, whoever asked for
+    // it; the reverse lookup's request places the page itself.
+    if (!FindChordMatch) {
+        const QSignalBlocker block(VScroll1);
+        VScroll1->setValue(1);
+        PageFirst = 1;
+    }
 }
 
 // ---- The page -----------------------------------------------------------------------

@@ -725,3 +725,30 @@ TEST_F(WindowTest, AClickDuringARunDoesNotReenterIt)
 
 } // namespace
 } // namespace qx::test
+
+namespace qx::test {
+namespace {
+
+// A chord handed over (one generation under the window's hold, as the
+// harmony windows and the reverse lookup hand a chord on) starts at its
+// first voicing, wherever the player had scrolled the chord before.
+TEST_F(WindowTest, AHandedOverChordStartsAtItsFirstVoicing)
+{
+    frmChordDiagram &w = open();
+    wholeNeck(mainView);
+    w.holdRegeneration().generate();
+    ASSERT_GT(ctx->voicings.VoicingCount, 40);
+    w.VScroll1->setValue(21);
+    ASSERT_EQ(w.PageFirst, 21);
+    ASSERT_EQ(label24(w).rfind("21 - ", 0), 0u) << label24(w);
+
+    mainView.fret.span = 12;
+    w.holdRegeneration().generate();
+    EXPECT_EQ(w.VScroll1->value(), 1);
+    EXPECT_EQ(w.PageFirst, 1);
+    EXPECT_EQ(label24(w).rfind("1 - ", 0), 0u) << label24(w);
+    EXPECT_EQ(w.CurChordHL(), 1);
+}
+
+} // namespace
+} // namespace qx::test
