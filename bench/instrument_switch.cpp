@@ -9,7 +9,9 @@
 // "FirstSwitch" goes once to each instrument not shown before in the run
 // (the whole menu in its order, one program for the whole run);
 // "SwitchBack" goes to and fro between two instruments already shown. The
-// times are per switch; "median_ms" and "worst_ms" are over a run's switches.
+// times are per switch; "median_ms" and "worst_ms" are over a run's switches,
+// "cpu_median_ms" and "cpu_worst_ms" the UI thread's processor time (steadier
+// than the clock on a busy machine).
 #include "app/wiring.h"
 #include "midi/mididevices.h"
 #include "midi/midiout.h"
@@ -26,6 +28,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -59,6 +62,18 @@ public:
 };
 
 constexpr char kStartInstrument[] = "Guitar - 6 String";
+
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+struct Sample {
+    double wall = 0;
+    double cpu = 0;
+};
 
 // The program, started once and kept for the whole run.
 struct Program {
@@ -95,14 +110,16 @@ struct Program {
 
     // The player's pick in the menu, then the event loop paints. Returns
     // false when the instrument did not become the current one.
-    bool pick(QAction *item, double &ms)
+    bool pick(QAction *item, Sample &ms)
     {
         const std::string name = item->data().toString().toStdString();
+        const double c0 = threadCpuMs();
         const auto t0 = std::chrono::steady_clock::now();
         item->trigger();
         QCoreApplication::processEvents();
         const auto t1 = std::chrono::steady_clock::now();
-        ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
+        ms.cpu = threadCpuMs() - c0;
+        ms.wall = std::chrono::duration<double, std::milli>(t1 - t0).count();
         shown.insert(name);
         return ctx->foundation.CurrentInstrument == name;
     }
@@ -131,12 +148,19 @@ double median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-void report(benchmark::State &state, const std::vector<double> &ms)
+void report(benchmark::State &state, const std::vector<Sample> &samples)
 {
-    if (ms.empty())
+    if (samples.empty())
         return;
-    state.counters["median_ms"] = median(ms);
-    state.counters["worst_ms"] = *std::max_element(ms.begin(), ms.end());
+    std::vector<double> wall, cpu;
+    for (const Sample &s : samples) {
+        wall.push_back(s.wall);
+        cpu.push_back(s.cpu);
+    }
+    state.counters["median_ms"] = median(wall);
+    state.counters["worst_ms"] = *std::max_element(wall.begin(), wall.end());
+    state.counters["cpu_median_ms"] = median(cpu);
+    state.counters["cpu_worst_ms"] = *std::max_element(cpu.begin(), cpu.end());
 }
 
 void BM_FirstSwitch(benchmark::State &state)
@@ -150,19 +174,19 @@ void BM_FirstSwitch(benchmark::State &state)
     for (QAction *a : p->menu())
         if (!p->shown.count(a->data().toString().toStdString()))
             fresh.push_back(a);
-    std::vector<double> samples;
+    std::vector<Sample> samples;
     size_t next = 0;
     for (auto _ : state) {
         if (next == fresh.size()) {
             state.SkipWithError("every instrument has been shown");
             break;
         }
-        double ms = 0;
+        Sample ms;
         if (!p->pick(fresh[next++], ms)) {
             state.SkipWithError("the instrument was not switched to");
             break;
         }
-        state.SetIterationTime(ms / 1e3);
+        state.SetIterationTime(ms.wall / 1e3);
         samples.push_back(ms);
     }
     report(state, samples);
@@ -186,10 +210,10 @@ void BM_SwitchBack(benchmark::State &state)
         return;
     }
     // Both shown before the timing.
-    double ms = 0;
+    Sample ms;
     for (QAction *a : pair)
         p->pick(a, ms);
-    std::vector<double> samples;
+    std::vector<Sample> samples;
     size_t next = 0;
     for (auto _ : state) {
         if (!p->pick(pair[next], ms)) {
@@ -197,7 +221,7 @@ void BM_SwitchBack(benchmark::State &state)
             break;
         }
         next = 1 - next;
-        state.SetIterationTime(ms / 1e3);
+        state.SetIterationTime(ms.wall / 1e3);
         samples.push_back(ms);
     }
     report(state, samples);
