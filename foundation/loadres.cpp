@@ -4,12 +4,16 @@
 #include "foundation/numbers.h"
 #include "platform/bytefile.h"
 #include "platform/dialogs.h"
+#include "platform/librarycheck.h"
 #include "platform/resourcemodule.h"
 #include "platform/text.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <mutex>
+#include <optional>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -68,6 +72,76 @@ QImage decodeAny(const std::string &bytes)
     QImage img;
     img.loadFromData(reinterpret_cast<const uchar *>(bytes.data()), static_cast<int>(bytes.size()));
     return img;
+}
+
+// Pictures decoded from libraries that passed the check, kept for the run:
+// going back to an instrument neither opens its library again nor decodes
+// its neck picture again. A picture is good while its library file is the
+// same version (size, time, inode) and the library still passes the check.
+// The least recently used ones go first past the budget.
+class PictureCache {
+public:
+    struct Key {
+        fs::path library; // absolute
+        int pic = 0;
+        std::string id;
+        bool operator==(const Key &) const = default;
+    };
+
+    std::optional<QImage> find(const Key &key, const LibraryFileStamp &stamp)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (Entry &e : m_entries)
+            if (e.key == key && e.stamp == stamp) {
+                e.used = ++m_clock;
+                return e.image;
+            }
+        return std::nullopt;
+    }
+
+    void put(const Key &key, const LibraryFileStamp &stamp, const QImage &image)
+    {
+        const size_t bytes = static_cast<size_t>(image.sizeInBytes());
+        if (bytes > kBudget)
+            return;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        // An older version of the same picture is never asked for again.
+        std::erase_if(m_entries, [&](const Entry &e) {
+            if (!(e.key == key))
+                return false;
+            m_bytes -= e.bytes;
+            return true;
+        });
+        while (m_bytes + bytes > kBudget && !m_entries.empty()) {
+            auto oldest = std::min_element(m_entries.begin(), m_entries.end(),
+                                           [](const Entry &a, const Entry &b) { return a.used < b.used; });
+            m_bytes -= oldest->bytes;
+            m_entries.erase(oldest);
+        }
+        m_entries.push_back({key, stamp, image, bytes, ++m_clock});
+        m_bytes += bytes;
+    }
+
+private:
+    // The necks and rulers of every instrument the program ships fit.
+    static constexpr size_t kBudget = size_t{64} << 20;
+    struct Entry {
+        Key key;
+        LibraryFileStamp stamp;
+        QImage image;
+        size_t bytes = 0;
+        uint64_t used = 0;
+    };
+    std::mutex m_mutex;
+    std::vector<Entry> m_entries;
+    size_t m_bytes = 0;
+    uint64_t m_clock = 0;
+};
+
+PictureCache &pictureCache()
+{
+    static PictureCache cache;
+    return cache;
 }
 
 // A library refused by the check whose refusal was already raised once in
@@ -134,6 +208,15 @@ std::string LoadRes::LoadStringFromDLL(int32_t lngID) const
 QImage LoadRes::LoadPictureFromDLL(const std::string &intID, int pic) const
 {
     CheckDllName();
+    std::error_code ec;
+    const PictureCache::Key key{fs::absolute(m_dllName, ec).lexically_normal(), pic, intID};
+    const std::optional<LibraryFileStamp> stamp = libraryFileStamp(key.library);
+    if (stamp && !ec) {
+        // The check is asked again (it is cheap for a judged file): a library
+        // refused since is reported as when it is read.
+        if (auto kept = pictureCache().find(key, *stamp); kept && checkLibrary(key.library).ok)
+            return *kept;
+    }
     try {
         ResourceModule lib;
         openOr(lib, m_dllName, ErrResPicture, true, true);
@@ -160,6 +243,9 @@ QImage LoadRes::LoadPictureFromDLL(const std::string &intID, int pic) const
         const QImage img = pic == resBitmap ? decodeBitmap(*bytes) : decodeAny(*bytes);
         if (img.isNull())
             raise(ErrResPicture, ErrorText(ErrInvalidPicture), true);
+        // Kept only when the file read is still the one stamped before.
+        if (stamp && !ec && libraryFileStamp(key.library) == stamp)
+            pictureCache().put(key, *stamp, img);
         return img;
     } catch (const AlreadyReported &) {
         return QImage();

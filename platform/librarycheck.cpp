@@ -24,12 +24,7 @@ namespace qx {
 
 namespace {
 
-struct Stamp {
-    uintmax_t size = 0;
-    fs::file_time_type mtime{};
-    uintmax_t inode = 0;
-    bool operator==(const Stamp &) const = default;
-};
+using Stamp = LibraryFileStamp;
 
 struct ManifestEntry {
     uintmax_t size = 0;
@@ -261,6 +256,14 @@ fs::path absoluteOf(const fs::path &p, std::error_code &ec)
 }
 
 } // namespace
+
+std::optional<LibraryFileStamp> libraryFileStamp(const fs::path &library)
+{
+    Stamp s;
+    if (!stampOf(library, s))
+        return std::nullopt;
+    return s;
+}
 
 LibraryVerdict checkLibrary(const fs::path &library)
 {

@@ -5,12 +5,26 @@
 // dynamic loader (a cut or altered library can crash the process inside it).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace qx {
 
 inline constexpr char kLibraryManifestName[] = "libraries.manifest";
+
+// One version of a library file: a verdict, and anything read from the
+// library, holds while these are unchanged.
+struct LibraryFileStamp {
+    uintmax_t size = 0;
+    std::filesystem::file_time_type mtime{};
+    uintmax_t inode = 0;
+    bool operator==(const LibraryFileStamp &) const = default;
+};
+
+// Nothing when the path is not a regular file.
+std::optional<LibraryFileStamp> libraryFileStamp(const std::filesystem::path &library);
 
 struct LibraryVerdict {
     bool ok = false;

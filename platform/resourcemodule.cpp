@@ -5,9 +5,19 @@
 #include "platform/text.h"
 
 #include <QImage>
+#include <atomic>
 #include <dlfcn.h>
 
 namespace qx {
+
+namespace {
+std::atomic<int> g_opens{0};
+} // namespace
+
+int resourceLibraryOpenCount()
+{
+    return g_opens.load();
+}
 
 ResourceModule::~ResourceModule()
 {
@@ -37,6 +47,7 @@ bool ResourceModule::open(const std::filesystem::path &library)
     // Always by path: dlopen with a bare name would search the system.
     const std::filesystem::path abs = std::filesystem::absolute(library, ec);
     m_handle = dlopen(abs.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ++g_opens;
     if (!m_handle) {
         m_error = Error::CannotOpen;
         const char *e = dlerror();

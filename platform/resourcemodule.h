@@ -46,6 +46,9 @@ private:
     bool m_firstRefusal = false;
 };
 
+// How many times a library has been handed to the dynamic loader in this run.
+int resourceLibraryOpenCount();
+
 // A bitmap resource's bytes (a .bmp file) as an image; null when they are not one.
 QImage decodeBitmap(const std::string &bytes);
 

@@ -3,6 +3,7 @@
 #include "foundation/errorlog.h"
 #include "platform/dialogs.h"
 #include "platform/librarycheck.h"
+#include "platform/resourcemodule.h"
 #include "tests/common/testlibrary.h"
 #include "tests/common/testsupport.h"
 
@@ -299,4 +300,38 @@ TEST(LoadRes, LibrariesVerifiedOnAWorkerAreHashedOnce)
     r.setDllName(a);
     EXPECT_FALSE(r.LoadPictureFromDLL("NECKRU.BMP", resBitmap).isNull());
     EXPECT_EQ(libraryHashCount() - before, 2);
+}
+
+// A picture read once comes from memory while its library is unchanged: a
+// switch back to an instrument neither opens the library nor decodes its
+// neck again. A library changed since (same size, new time) is checked
+// again: refused when damaged, read anew when good.
+TEST(LoadRes, APictureOfAnUnchangedLibraryIsReadOnce)
+{
+    QTemporaryDir dir;
+    const fs::path lib = test::installTestLibrary(dir.path().toStdString(), "qxidf406.dll");
+    const std::string good = test::readFile(lib);
+    auto rewrite = [&](const std::string &bytes) {
+        const auto before = fs::last_write_time(lib);
+        test::writeFile(lib, bytes);
+        fs::last_write_time(lib, before + std::chrono::seconds(5));
+    };
+    LoadRes r;
+    r.setDllName(lib);
+    const int opens = resourceLibraryOpenCount();
+    const QImage first = r.LoadPictureFromDLL("NECKRU.BMP", resBitmap);
+    ASSERT_FALSE(first.isNull());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(r.LoadPictureFromDLL("NECKRU.BMP", resBitmap), first);
+    EXPECT_EQ(resourceLibraryOpenCount() - opens, 1);
+
+    std::string damaged = good;
+    damaged[damaged.size() / 2] = static_cast<char>(damaged[damaged.size() / 2] ^ 0x01);
+    rewrite(damaged);
+    EXPECT_EQ(errorOf([&] { r.LoadPictureFromDLL("NECKRU.BMP", resBitmap); }), 27999);
+    EXPECT_EQ(resourceLibraryOpenCount() - opens, 1);
+
+    rewrite(good);
+    EXPECT_EQ(r.LoadPictureFromDLL("NECKRU.BMP", resBitmap), first);
+    EXPECT_EQ(resourceLibraryOpenCount() - opens, 2);
 }
