@@ -22,7 +22,9 @@ void writeRecords(std::string &out, const std::vector<std::string> &entries, int
         const std::string name = cut ? stripMissing(e, cut) : Trim(e);
         if (name.empty())
             continue;
-        out += std::to_string(kind) + ",\"" + WithExtension(name, ext) + "\"\r\n";
+        // The lists hold names without their extension: it is always added
+        // back, so a name that itself ends like one ("Take.vzc") survives.
+        out += std::to_string(kind) + ",\"" + name + ext + "\"\r\n";
     }
 }
 

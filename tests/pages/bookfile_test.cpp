@@ -29,7 +29,9 @@ TEST(BookFile, RecordsComeInListOrderWithTheirExtensions)
     EXPECT_EQ(BookFileText(lists), "1\r\n"
                                    "2,\"Blues.vzc\"\r\n"
                                    "2,\"Jazz.vzc\"\r\n"
-                                   "2,\"Folk.vzc\"\r\n"
+                                   // The lists hold names without their extension:
+                                   // "Folk.vzc" is the page "Folk.vzc.vzc".
+                                   "2,\"Folk.vzc.vzc\"\r\n"
                                    "2,\"Gone.vzc\"\r\n"
                                    "3,\"Song1.vzs\"\r\n"
                                    "3,\"Lost.vzs\"\r\n");
@@ -138,6 +140,24 @@ TEST(BookFile, ExtensionsAreMatchedWithoutRegardToLetterCase)
     ParseBookText("1\r\n2,\"Loud.VZC\"\r\n", shelf.exists(), lists);
     EXPECT_EQ(lists.List1, (std::vector<std::string>{"Loud"}));
     EXPECT_EQ(BookFileText(lists), "1\r\n2,\"Loud.vzc\"\r\n");
+}
+
+// A page whose own name ends like an extension ("Take.vzc.vzc") keeps it
+// through a save and a read, found or missing.
+TEST(BookFile, ANameEndingLikeAnExtensionSurvivesARoundTrip)
+{
+    Shelf shelf;
+    shelf.files = {"\\Books\\Pages\\Chord\\Take.vzc.vzc"};
+    const std::string text = "1\r\n2,\"Take.vzc.vzc\"\r\n2,\"Gone.vzc.vzc\"\r\n";
+    BookLists lists;
+    ASSERT_TRUE(ParseBookText(text, shelf.exists(), lists).complete);
+    EXPECT_EQ(lists.List1, (std::vector<std::string>{"Take.vzc"}));
+    EXPECT_EQ(lists.List3, (std::vector<std::string>{"Gone.vzc  -Missing!"}));
+    EXPECT_EQ(BookFileText(lists), text);
+    BookLists again;
+    ParseBookText(BookFileText(lists), shelf.exists(), again);
+    EXPECT_EQ(again.List1, lists.List1);
+    EXPECT_EQ(again.List3, lists.List3);
 }
 
 } // namespace
