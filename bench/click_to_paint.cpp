@@ -14,6 +14,7 @@
 //
 // The times are per click; "median_ms" is the median of all iterations of a
 // run, "voicings" the mean voicing count of the chords clicked.
+#include "benchsupport.h"
 #include "app/wiring.h"
 #include "factory/factorysource.h"
 #include "midi/mididevices.h"
@@ -49,26 +50,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A MIDI device that takes every message and sounds nothing.
-class SilentMidi : public qx::MidiOutApi {
-public:
-    int deviceCount() override { return 1; }
-    int capabilities(int, qx::MidiOutCaps &caps) override
-    {
-        caps = qx::MidiOutCaps{};
-        caps.name = "Silent";
-        caps.voices = 32;
-        caps.notes = 32;
-        return qx::MidiOk;
-    }
-    int open(int, int32_t &handle) override
-    {
-        handle = 1;
-        return qx::MidiOk;
-    }
-    int shortMessage(int32_t, uint32_t) override { return qx::MidiOk; }
-    int close(int32_t) override { return qx::MidiOk; }
-};
+using qx::bench::SilentMidi;
 
 // A twelve-string guitar with every string on its own, string 1 highest:
 // the pairs E4 E4, B3 B3, G3 G4, D3 D4, A2 A3, E2 E3.
@@ -254,14 +236,7 @@ std::vector<int> formulaItems(QComboBox *list)
     return itemsOf(list, {"maj", "m", "7", "m7", "maj7", "6", "m6", "9", "sus4", "dim", "aug", "13"});
 }
 
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
+using qx::bench::median;
 
 void ClickToPaint(benchmark::State &state, const std::string &instrument, bool formula)
 {

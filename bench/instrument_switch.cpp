@@ -12,6 +12,7 @@
 // times are per switch; "median_ms" and "worst_ms" are over a run's switches,
 // "cpu_median_ms" and "cpu_worst_ms" the UI thread's processor time (steadier
 // than the clock on a busy machine).
+#include "benchsupport.h"
 #include "app/wiring.h"
 #include "midi/mididevices.h"
 #include "midi/midiout.h"
@@ -40,26 +41,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A MIDI device that takes every message and sounds nothing.
-class SilentMidi : public qx::MidiOutApi {
-public:
-    int deviceCount() override { return 1; }
-    int capabilities(int, qx::MidiOutCaps &caps) override
-    {
-        caps = qx::MidiOutCaps{};
-        caps.name = "Silent";
-        caps.voices = 32;
-        caps.notes = 32;
-        return qx::MidiOk;
-    }
-    int open(int, int32_t &handle) override
-    {
-        handle = 1;
-        return qx::MidiOk;
-    }
-    int shortMessage(int32_t, uint32_t) override { return qx::MidiOk; }
-    int close(int32_t) override { return qx::MidiOk; }
-};
+using qx::bench::SilentMidi;
 
 constexpr char kStartInstrument[] = "Guitar - 6 String";
 
@@ -139,14 +121,7 @@ Program *program()
     return p->started ? p.get() : nullptr;
 }
 
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
+using qx::bench::median;
 
 void report(benchmark::State &state, const std::vector<Sample> &samples)
 {

@@ -23,6 +23,19 @@ int16_t toCount(double v)
     return ToInt16(std::floor(v));
 }
 
+// The chord name of a cell as its wrapping reads it, at a given size.
+ChordLabelInput nameLabelInput(const DiagramEnv &env, const DiagramParams &P, const MeasureInput &In,
+                               const std::string &name, int16_t size)
+{
+    ChordLabelInput in = LabelInputOf(P);
+    in.ChordName = name;
+    in.Intervals = In.Intervals;
+    in.IncompleteChords = env.chordWindow.IncompleteChords;
+    in.GridWidth = In.GridWidth;
+    in.FontSize = size;
+    return in;
+}
+
 } // namespace
 
 float DiagramTextHeight(DrawSurface &Surface, int16_t Switch, int16_t FontSize)
@@ -50,16 +63,9 @@ int16_t FitChordNameFontSize(DiagramEnv &env, DrawSurface &Surface, const Diagra
         return size;
     const NamingContext naming = env.naming();
     Surface.setFontBold(true);
-    for (; size > 1; --size) {
-        ChordLabelInput in = LabelInputOf(Params);
-        in.ChordName = In.ChordName;
-        in.Intervals = In.Intervals;
-        in.IncompleteChords = env.chordWindow.IncompleteChords;
-        in.GridWidth = In.GridWidth;
-        in.FontSize = size;
-        if (!SurfaceLabelText(naming, Surface, std::move(in)).BrokeInsideWord)
+    for (; size > 1; --size)
+        if (!SurfaceLabelText(naming, Surface, nameLabelInput(env, Params, In, In.ChordName, size)).BrokeInsideWord)
             break;
-    }
     Surface.setFontBold(false);
     return size;
 }
@@ -100,13 +106,8 @@ CellMeasure MeasureChordDiagram(DiagramEnv &env, DrawSurface &Surface, DiagramPa
     const NamingContext naming = env.naming();
     step([&] {
         s.setFontBold(true);
-        ChordLabelInput in = LabelInputOf(P);
-        in.ChordName = out.ChordName;
-        in.Intervals = In.Intervals;
-        in.IncompleteChords = env.chordWindow.IncompleteChords;
-        in.GridWidth = GridWidth;
-        in.FontSize = P.ChordNameFontSize;
-        const ChordLabel label = SurfaceLabelText(naming, s, std::move(in));
+        const ChordLabel label =
+            SurfaceLabelText(naming, s, nameLabelInput(env, P, In, out.ChordName, P.ChordNameFontSize));
         out.ChordName = label.ChordName;
         out.NameLines = label.LineCount;
     });

@@ -264,8 +264,8 @@ std::string frmInetComm::update_available(const std::string &productCode, const 
     const std::string body = UpdateQueryBody(p, productCode, messageType, version, m_ctx.shell.branding.OemId);
     // The window may be unloaded while the post waits.
     QPointer<frmInetComm> self(this);
-    const auto reply =
-        m_transfer.post(url, QByteArray::fromStdString(body), QByteArray(kFormContentType), UpdateTimeLimit());
+    const auto reply = m_transfer.post(url, QByteArray::fromStdString(body), QByteArray(kFormContentType),
+                                       std::chrono::seconds(kUpdateTimeoutSeconds));
     return reply && self ? reply->toStdString() : std::string();
 }
 
@@ -301,8 +301,8 @@ bool frmInetComm::GetInternetFile(const std::string &address, const std::filesys
         return false;
     DownLoadFileSize = sizeKb;
     QPointer<frmInetComm> self(this);
-    const bool ok =
-        m_transfer.download(QUrl(QString::fromStdString(address), QUrl::StrictMode), file, UpdateTimeLimit());
+    const bool ok = m_transfer.download(QUrl(QString::fromStdString(address), QUrl::StrictMode), file,
+                                        std::chrono::seconds(kUpdateTimeoutSeconds));
     if (!self)
         return false;
     if (!ok && !m_transfer.lastWasCancelled())

@@ -39,24 +39,6 @@ int ProgramWaitLimit(const AppContext &ctx)
     return v >= 1 ? static_cast<int>(std::min(v, 86400.0)) : kDefaultProgramWaitSeconds;
 }
 
-namespace {
-std::chrono::milliseconds &updateTimeLimit()
-{
-    static std::chrono::milliseconds limit = std::chrono::seconds(kUpdateTimeoutSeconds);
-    return limit;
-}
-} // namespace
-
-std::chrono::milliseconds UpdateTimeLimit()
-{
-    return updateTimeLimit();
-}
-
-void SetUpdateTimeLimit(std::chrono::milliseconds limit)
-{
-    updateTimeLimit() = limit;
-}
-
 std::string InstalledSubVersion(const AppContext &ctx)
 {
     return ctx.getSetting("UI", "InstalledSubVersion");

@@ -5,7 +5,6 @@
 #include "online/core/requests.h"
 
 #include <QUrl>
-#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -32,10 +31,6 @@ QUrl ErrorReportServiceUrl(const AppContext &ctx);
 // The wait for a program the update service names ("Online"/"ProgramWaitLimit", seconds).
 int ProgramWaitLimit(const AppContext &ctx);
 
-// How long one exchange with the update service (the query or the package's
-// download) may take in all: kUpdateTimeoutSeconds unless set shorter.
-std::chrono::milliseconds UpdateTimeLimit();
-void SetUpdateTimeLimit(std::chrono::milliseconds limit);
 
 // "UI"/"InstalledSubVersion", kept across runs.
 std::string InstalledSubVersion(const AppContext &ctx);

@@ -16,6 +16,7 @@
 #include "platform/dialogs.h"
 #include "platform/twips.h"
 #include "platform/widgets/controls.h"
+#include "platform/widgets/fitcaptions.h"
 #include "resources/picturenames.h"
 #include "shell/arrange.h"
 #include "shell/appcontext.h"
@@ -59,76 +60,6 @@ namespace qx {
 namespace {
 
 constexpr const char *kObject = ChordPageWindow::WindowName;
-
-// The width a caption needs in its own font (0: nothing to show).
-int captionWidth(QWidget *w)
-{
-    if (auto *l = qobject_cast<QLabel *>(w))
-        return l->text().isEmpty() ? 0 : l->fontMetrics().horizontalAdvance(l->text()) + 2 * l->margin() + 2;
-    auto *b = qobject_cast<QAbstractButton *>(w);
-    if (!b || b->text().isEmpty())
-        return 0;
-    // Measured afresh: a button keeps the size hint of its first font.
-    QStyleOptionButton opt;
-    opt.initFrom(b);
-    opt.text = b->text();
-    const QSize text =
-        b->style()->itemTextRect(b->fontMetrics(), QRect(), Qt::TextShowMnemonic, false, b->text()).size();
-    const QStyle::ContentsType type = qobject_cast<QRadioButton *>(b) ? QStyle::CT_RadioButton
-                                      : qobject_cast<QCheckBox *>(b)  ? QStyle::CT_CheckBox
-                                                                      : QStyle::CT_PushButton;
-    return b->style()->sizeFromContents(type, &opt, text, b).width();
-}
-
-// A caption in the platform's font may run wider than the twips it was
-// laid out in. Row by row, each caption widens and pushes the controls to
-// its right along (a control without a caption keeps its right edge and
-// gives up room), all within the frame; where that is not enough, the
-// frame's font steps down.
-void fitCaptions(QGroupBox *frame)
-{
-    const int gap = twipsToPixels(30);
-    const int inner = frame->width() - gap;
-    std::vector<QWidget *> controls;
-    for (QObject *o : frame->children())
-        if (auto *w = qobject_cast<QWidget *>(o); w && !w->isHidden())
-            controls.push_back(w);
-    std::sort(controls.begin(), controls.end(), [](QWidget *a, QWidget *b) { return a->x() < b->x(); });
-    std::vector<QRect> original;
-    for (QWidget *w : controls)
-        original.push_back(w->geometry());
-    QFont font = frame->font();
-    for (;;) {
-        bool fits = frame->fontMetrics().horizontalAdvance(frame->title()) + twipsToPixels(240) <= frame->width();
-        std::vector<QRect> placed = original;
-        for (size_t i = 0; i < controls.size(); ++i) {
-            QRect &r = placed[i];
-            // The right edge of the controls already placed on this row.
-            int left = r.x();
-            for (size_t k = 0; k < i; ++k)
-                if (placed[k].top() <= r.bottom() && r.top() <= placed[k].bottom())
-                    left = std::max(left, placed[k].right() + 1 + gap);
-            const int need = captionWidth(controls[i]);
-            if (need == 0) {
-                r.setLeft(std::min(left, r.right()));
-            } else {
-                // Pushed along, it gives up what its caption does not need.
-                r.moveLeft(left);
-                r.setWidth(std::max(need, std::min(r.width(), inner - left)));
-            }
-            fits = fits && r.right() < inner && (need == 0 || left <= original[i].right());
-        }
-        if (fits || font.pointSizeF() <= 5.0) {
-            for (size_t i = 0; i < controls.size(); ++i)
-                controls[i]->setGeometry(placed[i]);
-            return;
-        }
-        font.setPointSizeF(font.pointSizeF() - 0.25);
-        frame->setFont(font);
-        for (QWidget *w : controls)
-            w->setFont(font);
-    }
-}
 
 constexpr long kBlue = 16711680;
 constexpr long kWhite = 16777215;
@@ -318,7 +249,7 @@ void frmChordPage::buildControls()
     for (QLabel *l : {lblCurInstru, lblCurTuning, lblCurCapo, lblCurIntervals, lblCurNotes, lblCurAscii})
         l->setStyleSheet(QStringLiteral("color: green"));
     for (QGroupBox *g : {Frame7, Frame4, Frame5, Frame6})
-        fitCaptions(g);
+        FitFrameCaptions(g);
 
     imgShowHide = new ImageControl(fraChordpage);
     imgShowHide->setObjectName("imgShowHide");
@@ -421,16 +352,13 @@ void frmChordPage::buildControls()
     // The page does not edit fingerings: the row keeps its texts unseen.
     for (QLabel *l : lblFingering)
         l->hide();
-    fitCaptions(frmUserLabels);
+    FitFrameCaptions(frmUserLabels);
     frmUserLabels->hide();
 
     resize(twipsToPixels(11700), twipsToPixels(6900) + menuBar->sizeHint().height() + Toolbar1->sizeHint().height());
     // The canvas and the buttons at its right edge were laid out a little
     // past the page frame: held inside it, as a resize places them.
-    const int pw = std::max(fraChordpage->width() - Picture1->x() - twipsToPixels(90), 1);
-    Picture1->resize(pw, Picture1->height());
-    cmdPlayChord->move(Picture1->x() + pw - cmdPlayChord->width(), cmdPlayChord->y());
-    imgShowHide->move(cmdPlayChord->x() + cmdPlayChord->width() - imgShowHide->width(), imgShowHide->y());
+    fitCanvasToFrame(Picture1->height());
     m_edgeTimer = new QTimer(this);
     m_edgeTimer->setSingleShot(true);
     m_edgeTimer->setInterval(100);
@@ -1350,6 +1278,15 @@ void frmChordPage::VScroll1_Change()
     ScrollArmed = true;
 }
 
+int frmChordPage::fitCanvasToFrame(int canvasHeight)
+{
+    const int pw = std::max(fraChordpage->width() - Picture1->x() - twipsToPixels(90), 1);
+    Picture1->resize(pw, canvasHeight);
+    cmdPlayChord->move(Picture1->x() + pw - cmdPlayChord->width(), cmdPlayChord->y());
+    imgShowHide->move(cmdPlayChord->x() + cmdPlayChord->width() - imgShowHide->width(), imgShowHide->y());
+    return pw;
+}
+
 void frmChordPage::layOutResize()
 {
     if (m_page.NumChords < 1 || isMinimized())
@@ -1357,13 +1294,10 @@ void frmChordPage::layOutResize()
     const int margin = twipsToPixels(160);
     fraChordpage->setGeometry(fraChordpage->x(), fraChordpage->y(), std::max(width() - margin, 1),
                               std::max(height() - fraChordpage->y() - twipsToPixels(100), 1));
-    const int pw = std::max(fraChordpage->width() - Picture1->x() - twipsToPixels(90), 1);
     const int ph = fraChordpage->height() - Picture1->y() - twipsToPixels(100);
-    Picture1->resize(pw, ph > twipsToPixels(60) ? ph : Picture1->height());
+    const int pw = fitCanvasToFrame(ph > twipsToPixels(60) ? ph : Picture1->height());
     VScroll1->setGeometry(Picture1->x() + pw - VScroll1->width() - twipsToPixels(30), Picture1->y() + twipsToPixels(30),
                           VScroll1->width(), std::max(Picture1->height() - twipsToPixels(60), 1));
-    cmdPlayChord->move(Picture1->x() + pw - cmdPlayChord->width(), cmdPlayChord->y());
-    imgShowHide->move(cmdPlayChord->x() + cmdPlayChord->width() - imgShowHide->width(), imgShowHide->y());
     chkClickPlay->move(cmdPlayChord->x() - chkClickPlay->width() - twipsToPixels(60), chkClickPlay->y());
     Label24->move(chkClickPlay->x() - Label24->width() - twipsToPixels(120), Label24->y());
     ProgressBar1->resize(pw, ProgressBar1->height());

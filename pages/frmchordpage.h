@@ -196,6 +196,9 @@ private:
     void drawMarker(long color);
     void displaySwitch(QCheckBox *box);
     void txtUser_Change(int index);
+    // The canvas fills the page frame's width, its right-edge buttons beside
+    // its edge; the canvas width.
+    int fitCanvasToFrame(int canvasHeight);
     void layOutResize();
     void imageCommand(int16_t action, const char *title);
     void setModified() const;

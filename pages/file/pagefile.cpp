@@ -1,5 +1,7 @@
 #include "pages/file/pagefile.h"
 
+#include "theory/voicing.h"
+
 #include "foundation/context.h"
 #include "foundation/errorlog.h"
 #include "foundation/fields.h"
@@ -9,6 +11,7 @@
 #include "platform/bytefile.h"
 #include "platform/dialogs.h"
 #include "theory/notetables.h"
+#include "theory/voicing.h"
 
 #include <chrono>
 #include <optional>
@@ -249,44 +252,24 @@ Field nextField(FieldStreamReader &r)
 // position 0..kMaxNeckFrets. An empty voicing draws nothing and is kept.
 bool voicingFitsNeck(const ChordDiagramRecord &c)
 {
-    std::string v = Trim(c.Voicing.trimmed());
+    const std::string text = Trim(c.Voicing.trimmed());
+    std::string_view v = text;
     // Drawing stores the normalised form ("6-1:53:...:10:"): both forms read.
+    if (!v.empty() && v.front() == ':')
+        v.remove_prefix(1);
     if (!v.empty() && v.back() == ':')
-        v.pop_back();
+        v.remove_suffix(1);
     if (v.empty())
         return true;
-    if (v.front() != ':')
-        v.insert(0, 1, ':');
-    size_t at = 0;
-    while (at < v.size()) {
-        const size_t next = v.find(':', at + 1);
-        const std::string_view token =
-            std::string_view(v).substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
-        // The string's digit, then the fret.
-        if (token.size() < 2)
+    for (size_t at = 0;;) {
+        const size_t end = v.find(':', at);
+        const auto token = ReadVoicingToken(v.substr(at, end == std::string_view::npos ? end : end - at));
+        if (!token || token->fret > kMaxNeckFrets)
             return false;
-        const std::string_view fret = token.substr(1);
-        int value = 0;
-        bool negative = false;
-        size_t i = 0;
-        if (fret[0] == '-') {
-            negative = true;
-            i = 1;
-        }
-        if (i >= fret.size() || fret.size() - i > 2)
-            return false;
-        for (; i < fret.size(); ++i) {
-            if (fret[i] < '0' || fret[i] > '9')
-                return false;
-            value = value * 10 + (fret[i] - '0');
-        }
-        if (negative ? value != 1 : value > kMaxNeckFrets)
-            return false;
-        if (next == std::string::npos)
-            break;
-        at = next;
+        if (end == std::string_view::npos)
+            return true;
+        at = end + 1;
     }
-    return true;
 }
 
 // The list is reserved once for the chords the page declares; a damaged

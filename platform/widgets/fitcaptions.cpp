@@ -1,6 +1,13 @@
 #include "platform/widgets/fitcaptions.h"
 
+#include "platform/twips.h"
+
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QLabel>
 #include <QTextDocument>
 
@@ -21,6 +28,26 @@ int widest(const std::vector<QAbstractButton *> &column)
     for (const QAbstractButton *b : column)
         w = std::max(w, b->sizeHint().width());
     return w;
+}
+
+// The width a caption needs in its own font (0: nothing to show).
+int captionWidth(QWidget *w)
+{
+    if (auto *l = qobject_cast<QLabel *>(w))
+        return l->text().isEmpty() ? 0 : l->fontMetrics().horizontalAdvance(l->text()) + 2 * l->margin() + 2;
+    auto *b = qobject_cast<QAbstractButton *>(w);
+    if (!b || b->text().isEmpty())
+        return 0;
+    // Measured afresh: a button keeps the size hint of its first font.
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    opt.text = b->text();
+    const QSize text =
+        b->style()->itemTextRect(b->fontMetrics(), QRect(), Qt::TextShowMnemonic, false, b->text()).size();
+    const QStyle::ContentsType type = qobject_cast<QRadioButton *>(b) ? QStyle::CT_RadioButton
+                                      : qobject_cast<QCheckBox *>(b)  ? QStyle::CT_CheckBox
+                                                                      : QStyle::CT_PushButton;
+    return b->style()->sizeFromContents(type, &opt, text, b).width();
 }
 
 } // namespace
@@ -83,6 +110,56 @@ void FitLabelText(QLabel *label)
     while (!fits() && font.pointSizeF() > kLeastPoints) {
         font.setPointSizeF(std::max(kLeastPoints, font.pointSizeF() - kPointStep));
         label->setFont(font);
+    }
+}
+
+// A caption in the platform's font may run wider than the twips it was
+// laid out in. Row by row, each caption widens and pushes the controls to
+// its right along (a control without a caption keeps its right edge and
+// gives up room), all within the frame; where that is not enough, the
+// frame's font steps down.
+void FitFrameCaptions(QGroupBox *frame)
+{
+    const int gap = twipsToPixels(30);
+    const int inner = frame->width() - gap;
+    std::vector<QWidget *> controls;
+    for (QObject *o : frame->children())
+        if (auto *w = qobject_cast<QWidget *>(o); w && !w->isHidden())
+            controls.push_back(w);
+    std::sort(controls.begin(), controls.end(), [](QWidget *a, QWidget *b) { return a->x() < b->x(); });
+    std::vector<QRect> original;
+    for (QWidget *w : controls)
+        original.push_back(w->geometry());
+    QFont font = frame->font();
+    for (;;) {
+        bool fits = frame->fontMetrics().horizontalAdvance(frame->title()) + twipsToPixels(240) <= frame->width();
+        std::vector<QRect> placed = original;
+        for (size_t i = 0; i < controls.size(); ++i) {
+            QRect &r = placed[i];
+            // The right edge of the controls already placed on this row.
+            int left = r.x();
+            for (size_t k = 0; k < i; ++k)
+                if (placed[k].top() <= r.bottom() && r.top() <= placed[k].bottom())
+                    left = std::max(left, placed[k].right() + 1 + gap);
+            const int need = captionWidth(controls[i]);
+            if (need == 0) {
+                r.setLeft(std::min(left, r.right()));
+            } else {
+                // Pushed along, it gives up what its caption does not need.
+                r.moveLeft(left);
+                r.setWidth(std::max(need, std::min(r.width(), inner - left)));
+            }
+            fits = fits && r.right() < inner && (need == 0 || left <= original[i].right());
+        }
+        if (fits || font.pointSizeF() <= kLeastPoints) {
+            for (size_t i = 0; i < controls.size(); ++i)
+                controls[i]->setGeometry(placed[i]);
+            return;
+        }
+        font.setPointSizeF(std::max(kLeastPoints, font.pointSizeF() - kPointStep));
+        frame->setFont(font);
+        for (QWidget *w : controls)
+            w->setFont(font);
     }
 }
 

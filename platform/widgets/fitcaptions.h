@@ -9,6 +9,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QGroupBox;
 class QLabel;
 
 namespace qx {
@@ -19,6 +20,12 @@ namespace qx {
 // frame's edge. While the columns do not fit, the controls' font steps down
 // (to 6 points at least).
 void FitCaptionColumns(const std::vector<std::vector<QAbstractButton *>> &columns, int frameWidth);
+
+// Every control of a frame, row by row: each caption widens and pushes the
+// controls to its right along (a control without a caption keeps its right
+// edge and gives up room), all within the frame and its title; where that is
+// not enough, the frame's font steps down (to 6 points at least).
+void FitFrameCaptions(QGroupBox *frame);
 
 // A label's text, on one line or wrapped over the label's height: the
 // label's font steps down (to 6 points at least) until the text fits.

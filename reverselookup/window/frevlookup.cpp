@@ -10,6 +10,7 @@
 #include "platform/twips.h"
 #include "platform/widgets/busyyield.h"
 #include "platform/widgets/controls.h"
+#include "platform/widgets/fitcaptions.h"
 #include "resources/picturenames.h"
 #include "shell/appcontext.h"
 #include "shell/docking.h"
@@ -310,32 +311,12 @@ void fRevLookup::placeColumns()
     Form_Resize();
 }
 
-// The check boxes were laid out for a narrower system font. "Lefty" takes
-// the width its caption needs and the option column beside it moves right
-// as far as that asks; the column's boxes take the width their captions need
-// within the frame. Where that is not enough, the column's font steps down
-// until every caption fits whole.
+// The check boxes were laid out for a narrower system font: "Lefty" and the
+// option column beside it are two columns of the frame, fitted as every
+// window's captions are.
 void fRevLookup::fitCaptions()
 {
-    constexpr int kGap = 2; // pixels between a caption's end and what stands right of it
-    chkLefty->resize(chkLefty->sizeHint().width(), chkLefty->height());
-    const std::array<QCheckBox *, 3> column = {Check4, Check3, Check2};
-    const int left = std::max(Check4->x(), chkLefty->geometry().right() + 1 + kGap);
-    for (QCheckBox *b : column)
-        b->move(left, b->y());
-    const int room = frmRevLookup->width() - twipsToPixels(60) - kGap - left;
-    auto fits = [&] {
-        return std::all_of(column.begin(), column.end(),
-                           [&](const QCheckBox *b) { return b->sizeHint().width() <= room; });
-    };
-    QFont font = Check4->font();
-    while (!fits() && font.pointSizeF() > 6.0) {
-        font.setPointSizeF(font.pointSizeF() - 0.25);
-        for (QCheckBox *b : column)
-            b->setFont(font);
-    }
-    for (QCheckBox *b : column)
-        b->resize(std::min(b->sizeHint().width(), room), b->height());
+    FitCaptionColumns({{chkLefty}, {Check4, Check3, Check2}}, frmRevLookup->width() - twipsToPixels(60));
 }
 
 void fRevLookup::resizeEvent(QResizeEvent *event)

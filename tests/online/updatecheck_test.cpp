@@ -364,7 +364,14 @@ TEST_F(UpdateCheckTest, AtStartAnOfferAfterTheMainWindowStillComesAndInstallsOnl
 TEST_F(UpdateCheckTest, AtStartAStalledOrTricklingServiceGivesUpAtTheLimit)
 {
     using namespace std::chrono_literals;
-    online::SetUpdateTimeLimit(300ms);
+    // The transfer window the check loads waits 300 ms at most.
+    const WindowLoader real = ctx->hooks.loaders.at("frmInetComm");
+    ctx->hooks.loaders["frmInetComm"] = [real](AppContext &c) -> QWidget * {
+        QWidget *w = real(c);
+        if (auto *inet = dynamic_cast<online::frmInetComm *>(w))
+            inet->transfer().setTimeoutLimit(300ms);
+        return w;
+    };
     ctx->hooks.CheckForUpdate = [](AppContext &c, bool &show) { CheckForUpdate(c, show); };
     const QByteArray answer = QByteArray("<ok><ok/>") + QByteArray(2000, ' ');
     ScriptedReply stalled{200, "", true};
@@ -381,7 +388,6 @@ TEST_F(UpdateCheckTest, AtStartAStalledOrTricklingServiceGivesUpAtTheLimit)
         EXPECT_EQ(inet(), nullptr);
         EXPECT_LT(update.trickled, answer.size());
     }
-    online::SetUpdateTimeLimit(std::chrono::seconds(online::kUpdateTimeoutSeconds));
 }
 
 TEST_F(UpdateCheckTest, AFailedDownloadLeavesNothing)
