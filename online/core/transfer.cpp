@@ -18,9 +18,9 @@ constexpr char kCancelledProperty[] = "qxCancelled";
 
 // Waits for the reply's end; the reply's finished signal ends the loop. The
 // request's own time-out only limits idle time, so a service that trickles
-// a byte now and then would hold the wait as long as it likes: the limit
-// also bounds the whole exchange.
-void WaitFor(QNetworkReply *reply, std::chrono::milliseconds limit)
+// a byte now and then would hold the wait as long as it likes: a limit of
+// the whole exchange (none: zero) also ends it.
+void WaitFor(QNetworkReply *reply, std::chrono::milliseconds whole)
 {
     if (reply->isFinished())
         return;
@@ -30,7 +30,8 @@ void WaitFor(QNetworkReply *reply, std::chrono::milliseconds limit)
     deadline.setSingleShot(true);
     // Ended by the limit, not by cancel(): fail() reads it as a time-out.
     QObject::connect(&deadline, &QTimer::timeout, reply, [reply] { reply->abort(); });
-    deadline.start(limit);
+    if (whole.count() > 0)
+        deadline.start(whole);
     loop.exec();
 }
 
@@ -143,7 +144,7 @@ bool Transfer::download(const QUrl &url, const std::filesystem::path &file, std:
     });
     connect(reply, &QNetworkReply::downloadProgress, this, &Transfer::downloadProgress);
     QPointer<Transfer> self(this);
-    WaitFor(reply, limit);
+    WaitFor(reply, std::chrono::milliseconds(0));
     if (!self) {
         out.cancelWriting();
         return false;

@@ -38,8 +38,9 @@ public:
                                    std::chrono::milliseconds limit);
 
     // Downloads into file (replaced; a failed download leaves nothing);
-    // false on any failure. Refused while a download runs. The limit bounds
-    // the whole download.
+    // false on any failure. Refused while a download runs. The limit is how
+    // long the service may send nothing: a package that keeps coming takes
+    // as long as it needs (the player sees its progress and can cancel).
     bool download(const QUrl &url, const std::filesystem::path &file, int timeoutSeconds);
     bool download(const QUrl &url, const std::filesystem::path &file, std::chrono::milliseconds limit);
     // The last failure's number and text (a QNetworkReply error, or 0). Only

@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 namespace qx::test {
 namespace {
 
@@ -100,27 +103,38 @@ TEST_F(TransferTest, ASecondPostIsRefusedAndTheFirstGoesOn)
 // A service that sends a byte now and then is never idle long enough for
 // the idle time-out: the limit ends the whole exchange all the same, post
 // or download, long before the service would have finished.
-TEST_F(TransferTest, TheLimitBoundsTheWholeExchangeOfATricklingService)
+// A query that trickles ends at the limit in all; a package that keeps
+// coming is fetched whole, however long it takes, since the limit is only
+// how long the service may send nothing.
+TEST_F(TransferTest, TheLimitBoundsTheWholeQueryButNotADownloadThatKeepsComing)
 {
     using namespace std::chrono_literals;
-    const QByteArray body = QByteArray("<ok><ok/>") + QByteArray(2000, 'x');
-    for (const bool download : {false, true}) {
-        SCOPED_TRACE(download ? "download" : "post");
+    {
+        const QByteArray body = QByteArray("<ok><ok/>") + QByteArray(2000, 'x');
         LocalServer server(LocalServer::Kind::Http);
         ScriptedReply drip{200, body};
         drip.trickleMs = 10; // 20 s for the whole body
         server.script("/p", drip);
+        Transfer t;
+        EXPECT_FALSE(t.post(url(server, "/p"), "x", "text/plain", 300ms).has_value());
+        EXPECT_LT(server.trickled, body.size());
+        // Ended by the limit: no cancel by the user.
+        EXPECT_EQ(t.lastError(), QNetworkReply::TimeoutError);
+        EXPECT_FALSE(t.lastWasCancelled());
+    }
+    {
+        const QByteArray body(60, 'p'); // 0.6 s at one byte each 10 ms
+        LocalServer server(LocalServer::Kind::Http);
+        ScriptedReply drip{200, body};
+        drip.trickleMs = 10;
+        server.script("/p", drip);
         QTemporaryDir dir;
         const std::filesystem::path file = std::filesystem::path(dir.path().toStdString()) / "got.bin";
         Transfer t;
-        const bool ok = download ? t.download(url(server, "/p"), file, 300ms)
-                                 : t.post(url(server, "/p"), "x", "text/plain", 300ms).has_value();
-        EXPECT_FALSE(ok);
-        EXPECT_LT(server.trickled, body.size());
-        // Ended by the limit: no cancel by the user, and nothing left behind.
-        EXPECT_EQ(t.lastError(), QNetworkReply::TimeoutError);
-        EXPECT_FALSE(t.lastWasCancelled());
-        EXPECT_FALSE(std::filesystem::exists(file));
+        ASSERT_TRUE(t.download(url(server, "/p"), file, 300ms)) << t.lastErrorText();
+        std::ifstream in(file, std::ios::binary);
+        const std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(got, body.toStdString());
     }
 }
 
