@@ -1,6 +1,4 @@
 #include "app/wiring.h"
-#include "midi/mididevices.h"
-#include "midi/midiout.h"
 #include "platform/dialogs.h"
 #include "shell/appcontext.h"
 #include "shell/qxmain.h"
@@ -72,8 +70,7 @@ int main(int argc, char **argv)
     qx::dialogs::setApplicationTitle("Quexel 4");
 
     auto ctx = qx::AppContext::fromEnvironment();
-    ctx->midiApi = std::make_unique<qx::MidiDevices>();
-    ctx->midi = std::make_unique<qx::MidiOut>(ctx->foundation, *ctx->midiApi);
+    qx::setUpProgramMidi(*ctx);
 
     qx::wireProgram(*ctx);
 

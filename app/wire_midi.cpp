@@ -3,6 +3,8 @@
 #include "app/wiring.h"
 
 #include "midi/frmsetup.h"
+#include "midi/mididevices.h"
+#include "midi/midiout.h"
 #include "midi/midistartup.h"
 #include "midi/playchord.h"
 #include "midi/playclock.h"
@@ -114,5 +116,13 @@ void wireMidi(AppContext &ctx)
 [[maybe_unused]] const bool wired = registerWiring("midi", wireMidi);
 
 } // namespace
+
+void setUpProgramMidi(AppContext &ctx)
+{
+    MidiDevices::Options options;
+    options.holdStart = true;
+    ctx.midiApi = std::make_unique<MidiDevices>(options);
+    ctx.midi = std::make_unique<MidiOut>(ctx.foundation, *ctx.midiApi);
+}
 
 } // namespace qx

@@ -20,6 +20,10 @@ bool wireFolder(AppContext &ctx, const std::string &folder);
 
 // Every subsystem's wiring, as the program starts with it.
 void wireProgram(AppContext &ctx);
+// The program's MIDI devices (the built-in synthesizer, whose start waits
+// for the main window to be on the screen, and the system ports) and the
+// MIDI output over them.
+void setUpProgramMidi(AppContext &ctx);
 // The windows still loaded, the main window last, go before the state they use.
 void unloadWindows(AppContext &ctx);
 

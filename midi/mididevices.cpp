@@ -52,12 +52,14 @@ struct MidiDevices::SynthStart {
     bool up = false;     // the synthesizer takes messages directly
     bool failed = false; // it could not be made
     std::deque<Sent> waiting;
+    // The start itself, kept while the start is held.
+    std::function<void()> run;
     std::thread worker;
 };
 
 MidiDevices::MidiDevices() : MidiDevices(Options()) {}
 
-MidiDevices::MidiDevices(Options options) : m_options(std::move(options)) {}
+MidiDevices::MidiDevices(Options options) : m_options(std::move(options)), m_held(m_options.holdStart) {}
 
 MidiDevices::~MidiDevices()
 {
@@ -73,8 +75,17 @@ void MidiDevices::endStart()
     m_start.reset();
 }
 
+void MidiDevices::releaseStart()
+{
+    m_held = false;
+    if (m_start && m_start->run && !m_start->worker.joinable())
+        m_start->worker = std::thread(std::move(m_start->run));
+}
+
 bool MidiDevices::awaitSynth()
 {
+    // Whoever waits for the synthesizer needs it now.
+    releaseStart();
     if (m_start) {
         std::unique_lock<std::mutex> lock(m_start->mutex);
         m_start->ready.wait(lock, [this] { return m_start->up || m_start->failed; });
@@ -189,7 +200,7 @@ int MidiDevices::open(int device, int32_t &handle)
                 return MidiErrNoDriver;
             m_start = std::make_unique<SynthStart>();
             SynthStart *start = m_start.get();
-            start->worker = std::thread([this, start, o, before = m_options.beforeStart] {
+            start->run = [this, start, o, before = m_options.beforeStart] {
                 if (before)
                     before();
                 std::string why;
@@ -224,7 +235,9 @@ int MidiDevices::open(int device, int32_t &handle)
                 }
                 start->up = true;
                 start->ready.notify_all();
-            });
+            };
+            if (!m_held)
+                releaseStart();
         }
     } else {
         port.name = m_portNames[device - 1];

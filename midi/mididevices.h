@@ -85,6 +85,8 @@ public:
         (void)handle;
         return false;
     }
+    // Lets a start held until now begin (see MidiDevices::Options::holdStart).
+    virtual void releaseStart() {}
     // What the result code of the last failed open of a device does not
     // say (the SoundFont looked for); empty when there is nothing to add.
     virtual std::string openFailureDetail(int device)
@@ -123,6 +125,10 @@ public:
         bool startInBackground = true;
         // Runs on the worker before the synthesizer is made (tests hold it).
         std::function<void()> beforeStart;
+        // The background start waits for releaseStart() (or for anything that
+        // needs the synthesizer itself): the program's main window comes up
+        // first, without the start competing for the processor.
+        bool holdStart = false;
     };
 
     MidiDevices();
@@ -139,6 +145,7 @@ public:
     bool hasAudioOutput(int32_t handle) override;
     bool starting(int32_t handle) override;
     std::string openFailureDetail(int device) override;
+    void releaseStart() override;
 
     // The synthesizer while it is open (null otherwise); waits for it to
     // come up and take what was sent before.
@@ -158,6 +165,7 @@ private:
     void endStart();
 
     Options m_options;
+    bool m_held = false; // starts wait for releaseStart()
     std::unique_ptr<BuiltInSynth> m_synth;
     std::unique_ptr<SynthStart> m_start; // while the synthesizer comes up
     std::unique_ptr<RtMidiOut> m_enumerator;

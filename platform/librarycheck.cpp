@@ -3,13 +3,14 @@
 #include "platform/bytefile.h"
 #include "platform/text.h"
 
-#include <QCryptographicHash>
 #include <QFile>
+#include <openssl/evp.h>
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -17,6 +18,7 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -130,10 +132,30 @@ std::string sha256Of(const fs::path &file)
     QFile f(QString::fromStdString(file.string()));
     if (!f.open(QIODevice::ReadOnly))
         return std::string();
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    if (!h.addData(&f))
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1)
         return std::string();
-    return h.result().toHex().toStdString();
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        const qint64 n = f.read(buffer.data(), static_cast<qint64>(buffer.size()));
+        if (n < 0)
+            return std::string();
+        if (n == 0)
+            break;
+        if (EVP_DigestUpdate(ctx.get(), buffer.data(), static_cast<size_t>(n)) != 1)
+            return std::string();
+    }
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_DigestFinal_ex(ctx.get(), digest, &length) != 1)
+        return std::string();
+    static const char hex[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned int i = 0; i < length; ++i) {
+        out += hex[digest[i] >> 4];
+        out += hex[digest[i] & 15];
+    }
+    return out;
 }
 
 // The kept verdicts: one line per library, "inode size mtime sha256 path".

@@ -3,8 +3,8 @@
 # when any is missing (with sudo only when not root).
 set -euo pipefail
 # libfreeimage-dev does the image export; qt6-image-formats-plugins lets the tests read
-# its TIFF files back with Qt.
-packages=(cmake ninja-build g++ pkgconf libgtest-dev libbenchmark-dev qt6-base-dev
+# its TIFF files back with Qt; libssl-dev hashes the instrument libraries.
+packages=(cmake ninja-build g++ pkgconf libgtest-dev libbenchmark-dev qt6-base-dev libssl-dev
   libfreeimage-dev qt6-image-formats-plugins librtmidi-dev libfluidsynth-dev timgm6mb-soundfont fonts-dejavu-core
   xvfb xauth imagemagick clang twm x11-utils xfonts-base libx11-dev poppler-utils xdotool)
 missing=()

@@ -8,6 +8,7 @@
 #include "platform/librarycheck.h"
 #include "platform/text.h"
 #include "platform/widgets/busyyield.h"
+#include "platform/widgets/whenonscreen.h"
 #include "shell/appcontext.h"
 #include "shell/pictures.h"
 #include "shell/qxmain.h"
@@ -16,7 +17,6 @@
 #include "resources/picturenames.h"
 
 #include <QCoreApplication>
-#include <QTimer>
 
 namespace qx {
 
@@ -38,16 +38,14 @@ void Main(AppContext &ctx)
     // Before anything can try to log: a user folder that cannot be written
     // is said once, not by a box per failed line.
     S([&] { CheckUserFolder(f); });
-    // The instrument libraries are verified on a worker from here on; one
-    // that passed in an earlier run is trusted while it is unchanged.
+    // A library that passed in an earlier run is trusted while it is
+    // unchanged; the rest are checked once the main window is up (the
+    // start's own instrument is checked when it is opened).
     S([&] {
         std::optional<std::filesystem::path> kept;
         if (!f.UserFolderReadOnly)
             kept = f.folders.forWrite(kLibraryVerdictPath, false);
         setLibraryVerdictFile(kept.value_or(std::filesystem::path()));
-        const Folders programOnly(f.folders.programRoot(), f.folders.programRoot());
-        if (const auto bin = programOnly.findExisting("\\bin"))
-            verifyLibrariesInBackground(*bin);
     });
     S([&] { BuildBrandingKeyFromSettings(f); });
     sh.StartupStep = 991;
@@ -110,11 +108,27 @@ void Main(AppContext &ctx)
     });
     S([&] { Need(main)->setWindowIcon(ProgramIcon(pictureName(Pic::MainIconOld))); });
     S([&] { Need(main)->show(); });
-    // The silent update check waits for nothing the player does: it runs
-    // once the main window is up, and its offer or notice comes when the
-    // service has answered (or the time limit has passed).
-    if (ctx.hooks.CheckForUpdate && main)
-        QTimer::singleShot(0, main, [&ctx] { RunStartUpdateCheck(ctx); });
+    // What the main window does not need waits until it is on the screen.
+    if (main)
+        WhenOnScreen(main, [&ctx] { StartBackgroundWork(ctx); });
+}
+
+void StartBackgroundWork(AppContext &ctx)
+{
+    FoundationContext &f = ctx.foundation;
+    // Notes played meanwhile wait for the synthesizer.
+    if (ctx.midiApi)
+        ctx.midiApi->releaseStart();
+    // Every library is checked on a worker, so that the first switch to an
+    // instrument does not hash on this thread.
+    const Folders programOnly(f.folders.programRoot(), f.folders.programRoot());
+    if (const auto bin = programOnly.findExisting("\\bin"))
+        verifyLibrariesInBackground(*bin);
+    // The silent update check waits for nothing the player does; its offer
+    // or notice comes when the service has answered (or the time limit has
+    // passed).
+    if (ctx.hooks.CheckForUpdate)
+        RunStartUpdateCheck(ctx);
 }
 
 void RunStartUpdateCheck(AppContext &ctx)

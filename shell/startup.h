@@ -1,7 +1,7 @@
 // The program's start routine: screen check, partner branding, the start-up
 // window, the data folders, the version in the settings store, and the main
 // window, whose load builds everything else; then, once the main window is
-// up, the silent update check.
+// on the screen, the background work (StartBackgroundWork).
 #pragma once
 
 #include <string>
@@ -16,9 +16,13 @@ inline constexpr char kLibraryVerdictPath[] = "\\dat\\libraries.verified";
 // "4.3.175 " and the suffix: the version text recorded in the settings.
 std::string VersionSettingText(int major, int minor, int revision, const std::string &suffix);
 
-// Runs the start sequence. Returns with the main window shown; the silent
-// update check then runs from the event loop (RunStartUpdateCheck).
+// Runs the start sequence. Returns with the main window shown; the
+// background work then runs from the event loop once it is on the screen.
 void Main(AppContext &ctx);
+
+// What the main window does not need: the synthesizer's start, the check of
+// every instrument library on a worker, and the silent update check.
+void StartBackgroundWork(AppContext &ctx);
 
 // The start's silent update check and the removal of the updater package it
 // names in "\tmp". An installed update ends the program through the main

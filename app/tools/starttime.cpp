@@ -15,8 +15,6 @@
 // has a fresh user folder. --cpus <list> pins the starts to those cores.
 #include "app/wiring.h"
 #include "foundation/errorlog.h"
-#include "midi/mididevices.h"
-#include "midi/midiout.h"
 #include "platform/dialogs.h"
 #include "shell/appcontext.h"
 #include "shell/arrange.h"
@@ -306,8 +304,7 @@ int main(int argc, char **argv)
         conf.setCaCertificates(QSslCertificate::fromPath(trust));
         QSslConfiguration::setDefaultConfiguration(conf);
     }
-    ctx->midiApi = std::make_unique<qx::MidiDevices>();
-    ctx->midi = std::make_unique<qx::MidiOut>(ctx->foundation, *ctx->midiApi);
+    qx::setUpProgramMidi(*ctx);
     qx::wireProgram(*ctx);
 
     ShownFilter shown;

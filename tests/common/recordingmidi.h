@@ -51,8 +51,10 @@ public:
     int close(int32_t handle) override;
     bool hasAudioOutput(int32_t handle) override;
     std::string openFailureDetail(int device) override;
+    void releaseStart() override { ++releasedStarts; }
 
     std::vector<MidiOutCaps> devices;
+    int releasedStarts = 0; // releaseStart calls
     std::vector<int> failOpen;             // devices whose open fails (code 4)
     std::map<int, std::string> failDetail; // what a failed open adds, by device
     std::vector<int> silent;               // devices that open but are not heard

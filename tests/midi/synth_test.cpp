@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <future>
 
@@ -197,32 +198,10 @@ TEST(StrummedChordOnTheSynth, OnsetsAtTheStrumSpacingAndLevelFallingOverTheSusta
 namespace qx {
 namespace {
 
-// A chord played while the synthesizer is still coming up waits for it:
-// once it is up the chord sounds exactly as on a synthesizer that was up
-// from the start (the same samples), nothing lost, nothing out of order.
-TEST(SynthStart, AChordPlayedBeforeTheSynthesizerIsUpSoundsOnceItIsUp)
+// A steel-string guitar's C major, strummed, then all notes off, sent to
+// each device with the offline clock at the time of each message.
+void strumCMajor(double &nowMs, const std::vector<std::pair<MidiDevices *, int32_t>> &to)
 {
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    double nowMs = 0;
-    auto options = [&](bool background) {
-        MidiDevices::Options o;
-        o.liveAudio = false;
-        o.systemPorts = false;
-        o.offlineClock = [&nowMs] { return nowMs; };
-        o.startInBackground = background;
-        if (background)
-            o.beforeStart = [released] { released.wait(); };
-        return o;
-    };
-    MidiDevices late(options(true));
-    MidiDevices ready(options(false));
-    int32_t lateHandle = 0, readyHandle = 0;
-    ASSERT_EQ(late.open(0, lateHandle), MidiOk);
-    ASSERT_EQ(ready.open(0, readyHandle), MidiOk);
-    ASSERT_TRUE(late.starting(lateHandle));
-
-    // A steel-string guitar's C major, strummed, then all notes off.
     struct Sent {
         double at;
         int status, d1, d2;
@@ -235,14 +214,16 @@ TEST(SynthStart, AChordPlayedBeforeTheSynthesizerIsUpSoundsOnceItIsUp)
     for (const Sent &s : play) {
         nowMs = s.at;
         const uint32_t m = PackShortMessage(s.status & 0xF0, s.status & 0x0F, s.d1, s.d2);
-        EXPECT_EQ(late.shortMessage(lateHandle, m), MidiOk);
-        EXPECT_EQ(ready.shortMessage(readyHandle, m), MidiOk);
+        for (const auto &[device, handle] : to)
+            EXPECT_EQ(device->shortMessage(handle, m), MidiOk);
     }
-    EXPECT_TRUE(late.starting(lateHandle)); // all of it sent before it was up
-    release.set_value();
+}
 
+// The late synthesizer's rendering is the ready one's, sample for sample,
+// and the chord is heard.
+void expectSameSound(MidiDevices &late, MidiDevices &ready)
+{
     ASSERT_NE(late.synth(), nullptr);
-    EXPECT_FALSE(late.starting(lateHandle));
     EXPECT_EQ(late.synth()->program(0), 25);
     late.synth()->renderUntil(2500);
     ready.synth()->renderUntil(2500);
@@ -256,6 +237,79 @@ TEST(SynthStart, AChordPlayedBeforeTheSynthesizerIsUpSoundsOnceItIsUp)
     }
     EXPECT_GT(level, 0.05); // the chord sounds
     EXPECT_LT(diff, 1e-6 + 1e-4 * level);
+}
+
+MidiDevices::Options offlineOptions(double &nowMs, bool background)
+{
+    MidiDevices::Options o;
+    o.liveAudio = false;
+    o.systemPorts = false;
+    o.offlineClock = [&nowMs] { return nowMs; };
+    o.startInBackground = background;
+    return o;
+}
+
+// A chord played while the synthesizer is still coming up waits for it:
+// once it is up the chord sounds exactly as on a synthesizer that was up
+// from the start (the same samples), nothing lost, nothing out of order.
+TEST(SynthStart, AChordPlayedBeforeTheSynthesizerIsUpSoundsOnceItIsUp)
+{
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    double nowMs = 0;
+    MidiDevices::Options lateOptions = offlineOptions(nowMs, true);
+    lateOptions.beforeStart = [released] { released.wait(); };
+    MidiDevices late(lateOptions);
+    MidiDevices ready(offlineOptions(nowMs, false));
+    int32_t lateHandle = 0, readyHandle = 0;
+    ASSERT_EQ(late.open(0, lateHandle), MidiOk);
+    ASSERT_EQ(ready.open(0, readyHandle), MidiOk);
+    ASSERT_TRUE(late.starting(lateHandle));
+
+    strumCMajor(nowMs, {{&late, lateHandle}, {&ready, readyHandle}});
+    EXPECT_TRUE(late.starting(lateHandle)); // all of it sent before it was up
+    release.set_value();
+
+    expectSameSound(late, ready);
+    EXPECT_FALSE(late.starting(lateHandle));
+}
+
+// A held start does not begin until it is released or the synthesizer is
+// needed; what was played meanwhile then sounds as played.
+TEST(SynthStart, AHeldStartBeginsOnlyWhenReleased)
+{
+    enum class Then { Release, AskForTheSynth, CloseTheProgram };
+    for (const Then then : {Then::Release, Then::AskForTheSynth, Then::CloseTheProgram}) {
+        SCOPED_TRACE(static_cast<int>(then));
+        double nowMs = 0;
+        std::atomic<int> starts{0};
+        MidiDevices::Options heldOptions = offlineOptions(nowMs, true);
+        heldOptions.holdStart = true;
+        heldOptions.beforeStart = [&starts] { ++starts; };
+        auto held = std::make_unique<MidiDevices>(heldOptions);
+        MidiDevices ready(offlineOptions(nowMs, false));
+        int32_t heldHandle = 0, readyHandle = 0;
+        ASSERT_EQ(held->open(0, heldHandle), MidiOk);
+        ASSERT_EQ(ready.open(0, readyHandle), MidiOk);
+        strumCMajor(nowMs, {{held.get(), heldHandle}, {&ready, readyHandle}});
+        EXPECT_TRUE(held->starting(heldHandle));
+        switch (then) {
+        case Then::Release:
+            held->releaseStart();
+            expectSameSound(*held, ready);
+            EXPECT_EQ(starts.load(), 1);
+            break;
+        case Then::AskForTheSynth:
+            expectSameSound(*held, ready);
+            EXPECT_EQ(starts.load(), 1);
+            break;
+        case Then::CloseTheProgram:
+            // Ends without waiting for a start that never began.
+            held.reset();
+            EXPECT_EQ(starts.load(), 0);
+            break;
+        }
+    }
 }
 
 } // namespace

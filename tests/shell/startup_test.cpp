@@ -11,12 +11,14 @@
 #include "foundation/fields.h"
 #include "foundation/rc4file.h"
 #include "platform/bytefile.h"
+#include "platform/librarycheck.h"
 #include "platform/twips.h"
 #include "shell/qxmain.h"
 #include "shell/startup.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -457,6 +459,39 @@ TEST(CleanStart, LeavesNoErrorLinesInTheLog)
     EXPECT_TRUE(run.ctx->main->isVisible());
     EXPECT_EQ(ErrorLines(run.log()), std::vector<std::string>()) << run.log();
     EXPECT_TRUE(run.boxes.empty()) << run.boxes.front().text;
+}
+
+// What the main window does not need waits until it is on the screen: the
+// synthesizer's start is released, and every instrument library checked on
+// the worker (the start's own instrument, opened by the window, only once).
+TEST(CleanStart, TheBackgroundWorkBeginsOnceTheMainWindowIsOnTheScreen)
+{
+    ShellFixture run;
+    AddBuiltLibrariesAndBanner(run.folders.program());
+    wireProgram(*run.ctx);
+    bool checkedAfterRelease = false;
+    run.ctx->hooks.CheckForUpdate = [&](AppContext &, bool &) {
+        checkedAfterRelease = run.midiApi->releasedStarts == 1;
+    };
+    Main(*run.ctx);
+    ASSERT_NE(run.ctx->main, nullptr);
+    EXPECT_EQ(run.midiApi->releasedStarts, 0);
+    const int hashedByTheStart = libraryHashCount();
+    EXPECT_LE(hashedByTheStart, 2);
+    // Bounded: the window is exposed at once on this platform.
+    QElapsedTimer wait;
+    wait.start();
+    while (run.midiApi->releasedStarts == 0 && wait.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(run.midiApi->releasedStarts, 1);
+    EXPECT_TRUE(checkedAfterRelease);
+    waitForLibraryVerification();
+    const fs::path bin = run.folders.program() / "bin";
+    int listed = 0;
+    for (const auto &entry : fs::directory_iterator(bin))
+        listed += entry.path().extension() == ".dll";
+    EXPECT_GT(listed, 2);
+    EXPECT_EQ(libraryHashCount(), listed);
 }
 
 // The program as main() wires it, with the error log of an earlier run:
