@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <memory>
 
 namespace qx {
 
@@ -138,6 +139,22 @@ void runQuietly(FoundationContext &ctx, const char *procedure, const std::functi
     ctx.SuppressErrorMessages = before;
 }
 
+// The keyed form of the key last used: the field routines run field by
+// field with one key, and a character costs one step instead of a draw per
+// key code. Built on the first character, so that an empty key fails where
+// ScrambleChar would.
+const KeyedScrambler &keyedFor(std::string_view key)
+{
+    thread_local std::string lastKey;
+    thread_local std::unique_ptr<KeyedScrambler> keyed;
+    if (!keyed || lastKey != key) {
+        keyed.reset();
+        keyed = std::make_unique<KeyedScrambler>(key);
+        lastKey = key;
+    }
+    return *keyed;
+}
+
 } // namespace
 
 void EncryptAndPut(FoundationContext &ctx, std::string_view text, std::string_view key, int16_t &keyIndex,
@@ -148,8 +165,11 @@ void EncryptAndPut(FoundationContext &ctx, std::string_view text, std::string_vi
             throw RuntimeError(ErrOverflow);
         if (!file.isOpen())
             throw RuntimeError(ErrBadFileNameOrNumber);
+        const KeyedScrambler *keyed = nullptr;
         for (char c : text) {
-            const char out = ScrambleChar(ctx.scrambler, c, key, keyIndex);
+            if (!keyed)
+                keyed = &keyedFor(key);
+            const char out = keyed->scramble(ctx.scrambler, c, keyIndex);
             if (!file.writeByte(static_cast<uint8_t>(out)))
                 throw RuntimeError(ErrDeviceIO);
         }
@@ -162,8 +182,11 @@ void GetAndDecrypt(FoundationContext &ctx, std::string &field, std::string_view 
     runQuietly(ctx, "GetAndDecrypt", [&] {
         if (!file.isOpen())
             throw RuntimeError(ErrBadFileNameOrNumber);
+        const KeyedScrambler *keyed = nullptr;
         while (file.pos() < file.size()) {
-            const char c = ScrambleChar(ctx.scrambler, static_cast<char>(file.readByte()), key, keyIndex);
+            if (!keyed)
+                keyed = &keyedFor(key);
+            const char c = keyed->scramble(ctx.scrambler, static_cast<char>(file.readByte()), keyIndex);
             if (c == ',' || c == ']')
                 return;
             field += c;
@@ -178,8 +201,12 @@ std::string DecryptStr(FoundationContext &ctx, std::string_view text, std::strin
         if (text.size() > kMaxFieldOperationLength)
             throw RuntimeError(ErrOverflow);
         out.reserve(text.size());
-        for (char c : text)
-            out += ScrambleChar(ctx.scrambler, c, key, keyIndex);
+        const KeyedScrambler *keyed = nullptr;
+        for (char c : text) {
+            if (!keyed)
+                keyed = &keyedFor(key);
+            out += keyed->scramble(ctx.scrambler, c, keyIndex);
+        }
     });
     return out;
 }

@@ -105,7 +105,9 @@ void QXPanels::nameControls()
 
 void QXPanels::build()
 {
-    m_widget = new QWidget;
+    // Built inside the main window: moving a finished tree of hundreds of
+    // styled controls into it later polishes every one of them again.
+    m_widget = new QWidget(&m_main);
     m_widget->setObjectName(QStringLiteral("panels"));
     // The panels' small dialog font: about 11 pixels at 96 dpi.
     QFont font = m_widget->font();

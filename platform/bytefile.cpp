@@ -39,6 +39,8 @@ bool ByteFile::open(const std::filesystem::path &path, Mode mode)
         m_file.reset();
         return false;
     }
+    if (mode == Mode::Read)
+        m_readOnlySize = m_file->size();
     return true;
 }
 
@@ -47,6 +49,7 @@ void ByteFile::close()
     if (m_file)
         m_file->close();
     m_file.reset();
+    m_readOnlySize = -1;
 }
 
 bool ByteFile::isOpen() const
@@ -55,7 +58,9 @@ bool ByteFile::isOpen() const
 }
 int64_t ByteFile::size() const
 {
-    return m_file ? m_file->size() : 0;
+    if (!m_file)
+        return 0;
+    return m_readOnlySize >= 0 ? m_readOnlySize : m_file->size();
 }
 int64_t ByteFile::pos() const
 {

@@ -53,6 +53,9 @@ private:
     bool read(void *dst, size_t n);
     std::unique_ptr<QFile> m_file;
     bool m_eof = false;
+    // A file open for reading only keeps the size it had when opened: the
+    // readers ask for it before every byte, and each ask was a system call.
+    int64_t m_readOnlySize = -1;
 };
 
 // Writes a whole file through a temporary file beside it ("<name>.qxsave-"

@@ -232,7 +232,24 @@ void SplashWindow::Form_Load()
 
 void SplashWindow::advance(int n)
 {
-    ProgressBar1->setValue(std::clamp(ProgressBar1->value() + n, ProgressBar1->minimum(), ProgressBar1->maximum()));
+    // The bar draws itself at once on every change it can show, and the
+    // formula table alone advances it hundreds of times: it is shown at most
+    // once a frame, and always when full.
+    constexpr int kFrameMs = 16;
+    const int base = m_heldValue >= 0 ? m_heldValue : ProgressBar1->value();
+    const int value = std::clamp(base + n, ProgressBar1->minimum(), ProgressBar1->maximum());
+    if (m_barShown.isValid() && m_barShown.elapsed() < kFrameMs && value < ProgressBar1->maximum()) {
+        m_heldValue = value;
+        return;
+    }
+    m_heldValue = -1;
+    ProgressBar1->setValue(value);
+    m_barShown.restart();
+}
+
+int SplashWindow::progress() const
+{
+    return m_heldValue >= 0 ? m_heldValue : ProgressBar1->value();
 }
 
 void SplashWindow::keyPressEvent(QKeyEvent *e)

@@ -5,6 +5,7 @@
 #include "resources/picturenames.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QWidget>
 #include <string>
 
@@ -73,8 +74,11 @@ public:
     QLabel *lblStatus;
     QProgressBar *ProgressBar1;
 
-    // Adds to the bar's value, kept inside its range.
+    // Adds to the load's progress, kept inside the bar's range; the bar
+    // shows it at most once a frame.
     void advance(int n = 1);
+    // The progress, also when the bar has not shown it yet.
+    int progress() const;
 
 protected:
     void keyPressEvent(QKeyEvent *) override;
@@ -83,6 +87,8 @@ protected:
 private:
     void Form_Load();
     AppContext &m_ctx;
+    QElapsedTimer m_barShown;
+    int m_heldValue = -1; // progress the bar does not show yet, or -1
 };
 
 // "frmAbout".

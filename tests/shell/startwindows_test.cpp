@@ -10,6 +10,8 @@
 #include "shell/startwindows.h"
 #include "qxversion.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -150,6 +152,40 @@ TEST_F(StartWindowsTest, TheSplashShowsVersionAndProgressWithoutBranding)
     // Keys do nothing here.
     QTest::keyClick(&s, Qt::Key_Escape);
     EXPECT_EQ(s.ProgressBar1->value(), 1000);
+}
+
+// The load advances the bar hundreds of times (once per formula); the bar
+// draws itself at once on a change it can show, so it is drawn at most once
+// a frame, and shows the whole when full.
+TEST_F(StartWindowsTest, TheSplashBarIsDrawnAtMostOnceAFrame)
+{
+    SplashWindow s(*ctx);
+    s.ProgressBar1->setRange(0, 1000);
+    s.ProgressBar1->setValue(0);
+    s.show();
+    QCoreApplication::processEvents();
+    int paints = 0;
+    struct CountPaints : QObject {
+        int &n;
+        explicit CountPaints(int &count) : n(count) {}
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            n += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter(paints);
+    s.ProgressBar1->installEventFilter(&counter);
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < 999; ++i)
+        s.advance(1);
+    const qint64 frames = t.elapsed() / 16 + 1;
+    EXPECT_EQ(s.progress(), 999);
+    EXPECT_LE(paints, frames + 1);
+    s.advance(5);
+    EXPECT_EQ(s.progress(), 1000);
+    EXPECT_EQ(s.ProgressBar1->value(), 1000);
+    s.ProgressBar1->removeEventFilter(&counter);
 }
 
 TEST_F(StartWindowsTest, AMissingBannerLeavesItEmptyWithOneLogLine)
