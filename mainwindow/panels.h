@@ -28,6 +28,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QStyle;
 
 namespace qx {
 
@@ -309,6 +310,8 @@ private:
 
     AppContext &m_ctx;
     QXMain &m_main;
+    // The panels' check boxes' style (owned by the panels' widget).
+    QStyle *m_checkBoxStyle = nullptr;
     PanelState m_state;
     QWidget *m_widget = nullptr;
     PanelLayout m_layout;

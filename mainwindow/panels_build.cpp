@@ -22,8 +22,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QApplication>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleFactory>
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QToolButton>
@@ -69,6 +72,32 @@ QImage Picture(const std::string &name)
     return PanelPicture(name);
 }
 
+
+// The panels' check boxes: a small indicator and a two-pixel gap before the
+// caption. A style sheet on the panels said the same, but it made every
+// control of the panels match its rules when polished, a tenth of the
+// program's start.
+class PanelCheckBoxStyle : public QProxyStyle {
+public:
+    PanelCheckBoxStyle(int indicator, QObject *owner)
+        : QProxyStyle(QStyleFactory::create(QApplication::style()->name())), m_indicator(indicator)
+    {
+        setParent(owner);
+    }
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        switch (metric) {
+        case PM_IndicatorWidth:
+        case PM_IndicatorHeight: return m_indicator;
+        case PM_CheckBoxLabelSpacing: return 2;
+        default: return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
+
+private:
+    int m_indicator;
+};
+
 } // namespace
 
 QXPanels::QXPanels(AppContext &ctx, QXMain &main) : m_ctx(ctx), m_main(main)
@@ -113,9 +142,7 @@ void QXPanels::build()
     QFont font = m_widget->font();
     font.setPixelSize(std::max(9, twipsToPixels(165)));
     m_widget->setFont(font);
-    m_widget->setStyleSheet(
-        QStringLiteral("QCheckBox { spacing: 2px; } QCheckBox::indicator { width: %1px; height: %1px; }")
-            .arg(std::max(8, twipsToPixels(150))));
+    m_checkBoxStyle = new PanelCheckBoxStyle(std::max(8, twipsToPixels(150)), m_widget);
     buildInstrumentPanel();
     buildLookupPanel();
     nameControls();
@@ -416,6 +443,7 @@ void QXPanels::buildLookupPanel()
     placeTwips(lblBassCount, 7170, 1050, 240, 285);
 
     chkCompleteForm = new QCheckBox(QStringLiteral("Complete Only"), f);
+    chkCompleteForm->setStyle(m_checkBoxStyle);
     chkCompleteForm->setToolTip(QStringLiteral("Only Show Complete Formulas"));
     TextColor(chkCompleteForm, Rgb(0, 0, 255));
     placeTwips(chkCompleteForm, 4470, 840, 1335, 210);
@@ -437,6 +465,7 @@ void QXPanels::buildLookupPanel()
     };
     for (size_t j = 0; j <= 10; ++j) {
         auto *box = new QCheckBox(QString::fromLatin1(kFilters[j].caption), f);
+        box->setStyle(m_checkBoxStyle);
         box->setToolTip(QStringLiteral("Show these chords in the Chord List"));
         placeTwips(box, kFilters[j].x, kFilters[j].y, kFilters[j].w, std::max(kFilters[j].h, 210.0));
         box->installEventFilter(this);
