@@ -166,3 +166,15 @@ function(qx_library_manifest target)
     VERBATIM)
   add_custom_target(${target} DEPENDS "${ARG_OUTPUT}")
 endfunction()
+
+# qx_soname(<var> <library file>): the name the dynamic loader knows the
+# shared library by (its SONAME), for libraries opened on first use.
+function(qx_soname out library)
+  get_filename_component(real "${library}" REALPATH)
+  execute_process(COMMAND "${CMAKE_OBJDUMP}" -p "${real}" OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
+  string(REGEX MATCH "SONAME +([^ \n]+)" found "${dump}")
+  if(NOT rc EQUAL 0 OR NOT CMAKE_MATCH_1)
+    message(FATAL_ERROR "No SONAME in ${library}")
+  endif()
+  set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+endfunction()

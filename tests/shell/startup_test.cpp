@@ -486,6 +486,12 @@ TEST(CleanStart, TheBackgroundWorkBeginsOnceTheMainWindowIsOnTheScreen)
     EXPECT_EQ(run.midiApi->releasedStarts, 1);
     EXPECT_TRUE(checkedAfterRelease);
     waitForLibraryVerification();
+    // Nor are the image writers' and the synthesizer's libraries loaded for it.
+    std::string maps;
+    readWholeFile("/proc/self/maps", maps);
+    ASSERT_NE(maps.find("libQt6Core"), std::string::npos);
+    EXPECT_EQ(maps.find("libfreeimage"), std::string::npos);
+    EXPECT_EQ(maps.find("libfluidsynth"), std::string::npos);
     const fs::path bin = run.folders.program() / "bin";
     int listed = 0;
     for (const auto &entry : fs::directory_iterator(bin))
