@@ -42,10 +42,9 @@ void ShowCell(QLabel *label, const BarCell &cell)
     label->setText(toQ(cell.caption));
     label->setProperty("Tag", toQ(cell.tag));
     // Each text starts from the cell's own size; a wide one ("Bbb") steps down.
-    QFont f = label->font();
-    if (!label->property("basePoints").isValid())
-        label->setProperty("basePoints", f.pointSizeF());
-    f.setPointSizeF(label->property("basePoints").toDouble());
+    if (!label->property("baseFont").isValid())
+        label->setProperty("baseFont", label->font());
+    QFont f = label->property("baseFont").value<QFont>();
     f.setBold(cell.bold);
     label->setFont(f);
     FitLabelText(label);

@@ -22,6 +22,23 @@ constexpr double kLeastPoints = 6.0;
 constexpr double kPointStep = 0.25;
 constexpr int kGap = 2; // pixels between a caption's end and the next control
 
+// One step smaller, in the unit the font is sized in (a font set in pixels
+// has no point size); false at the least size.
+bool stepDown(QFont &font)
+{
+    if (font.pointSizeF() > 0) {
+        if (font.pointSizeF() <= kLeastPoints)
+            return false;
+        font.setPointSizeF(std::max(kLeastPoints, font.pointSizeF() - kPointStep));
+        return true;
+    }
+    const int leastPixels = std::max(1, twipsToPixels(kLeastPoints * 20));
+    if (font.pixelSize() <= leastPixels)
+        return false;
+    font.setPixelSize(font.pixelSize() - 1);
+    return true;
+}
+
 int widest(const std::vector<QAbstractButton *> &column)
 {
     int w = 0;
@@ -71,8 +88,7 @@ void FitCaptionColumns(const std::vector<std::vector<QAbstractButton *>> &column
         return x.back() + widest(columns.back()) <= frameWidth - kGap;
     };
     QFont font = columns.front().front()->font();
-    while (!fits() && font.pointSizeF() > kLeastPoints) {
-        font.setPointSizeF(std::max(kLeastPoints, font.pointSizeF() - kPointStep));
+    while (!fits() && stepDown(font)) {
         for (const auto &column : columns)
             for (QAbstractButton *b : column)
                 b->setFont(font);
@@ -107,10 +123,8 @@ void FitLabelText(QLabel *label)
         return std::ceil(doc.size().height()) <= room.height() && std::ceil(doc.idealWidth()) <= room.width();
     };
     QFont font = label->font();
-    while (!fits() && font.pointSizeF() > kLeastPoints) {
-        font.setPointSizeF(std::max(kLeastPoints, font.pointSizeF() - kPointStep));
+    while (!fits() && stepDown(font))
         label->setFont(font);
-    }
 }
 
 // A caption in the platform's font may run wider than the twips it was
@@ -151,12 +165,11 @@ void FitFrameCaptions(QGroupBox *frame)
             }
             fits = fits && r.right() < inner && (need == 0 || left <= original[i].right());
         }
-        if (fits || font.pointSizeF() <= kLeastPoints) {
+        if (fits || !stepDown(font)) {
             for (size_t i = 0; i < controls.size(); ++i)
                 controls[i]->setGeometry(placed[i]);
             return;
         }
-        font.setPointSizeF(std::max(kLeastPoints, font.pointSizeF() - kPointStep));
         frame->setFont(font);
         for (QWidget *w : controls)
             w->setFont(font);
@@ -165,8 +178,8 @@ void FitFrameCaptions(QGroupBox *frame)
 
 QFont FontToFit(QFont font, const std::function<bool(const QFont &)> &fits)
 {
-    while (!fits(font) && font.pointSizeF() > kLeastPoints)
-        font.setPointSizeF(std::max(kLeastPoints, font.pointSizeF() - kPointStep));
+    while (!fits(font) && stepDown(font)) {
+    }
     return font;
 }
 
