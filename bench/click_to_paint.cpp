@@ -14,6 +14,7 @@
 //
 // The times are per click; "median_ms" is the median of all iterations of a
 // run, "voicings" the mean voicing count of the chords clicked.
+#include "windowbenchmain.h"
 #include "benchsupport.h"
 #include "app/wiring.h"
 #include "factory/factorysource.h"
@@ -328,18 +329,6 @@ BENCHMARK(BM_FormulaTwelveSingleStrings)->UseManualTime()->Unit(benchmark::kMill
 
 int main(int argc, char **argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("pelmora4"));
-    QApplication::setQuitOnLastWindowClosed(false);
-    // No box may wait for an answer.
-    qx::dialogs::setMessageBoxHandler(
-        [](const qx::dialogs::MessageBoxRequest &r) { return qx::dialogs::defaultAnswer(r.style); });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    programs().clear();
-    qx::dialogs::resetHandlers();
-    return 0;
+    QCoreApplication::setApplicationName(QStringLiteral("pelmora4"));
+    return qx::bench::runWindowBenchmarks(argc, argv, [] { programs().clear(); });
 }

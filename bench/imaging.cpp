@@ -3,6 +3,7 @@
 // chain, clipboard); one spinner step stores the preset, redraws and
 // rebuilds the thumbnail; saving a 12-string whole-neck picture writes the
 // chosen file, the companion and the 300 dpi copy.
+#include "windowbenchmain.h"
 #include "app/wiring.h"
 #include "imaging/editor/fsglpicbox.h"
 #include "imaging/imageexport.h"
@@ -133,17 +134,8 @@ BENCHMARK(BM_SaveWholeNeck12)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    // No box may wait for an answer; each save replaces the last one's file.
-    qx::dialogs::setMessageBoxHandler([](const qx::dialogs::MessageBoxRequest &r) {
+    // Each save replaces the last one's file.
+    return qx::bench::runWindowBenchmarks(argc, argv, {}, [](const qx::dialogs::MessageBoxRequest &r) {
         return (r.style & 7) == qx::dialogs::YesNo ? int(qx::dialogs::Yes) : qx::dialogs::defaultAnswer(r.style);
     });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    qx::dialogs::resetHandlers();
-    return 0;
 }

@@ -12,6 +12,7 @@
 // times are per switch; "median_ms" and "worst_ms" are over a run's switches,
 // "cpu_median_ms" and "cpu_worst_ms" the UI thread's processor time (steadier
 // than the clock on a busy machine).
+#include "windowbenchmain.h"
 #include "benchsupport.h"
 #include "app/wiring.h"
 #include "midi/mididevices.h"
@@ -211,18 +212,6 @@ BENCHMARK(BM_SwitchBack)->UseManualTime()->Iterations(40)->Unit(benchmark::kMill
 
 int main(int argc, char **argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("pelmora4"));
-    QApplication::setQuitOnLastWindowClosed(false);
-    // No box may wait for an answer.
-    qx::dialogs::setMessageBoxHandler(
-        [](const qx::dialogs::MessageBoxRequest &r) { return qx::dialogs::defaultAnswer(r.style); });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    programSlot().reset();
-    qx::dialogs::resetHandlers();
-    return 0;
+    QCoreApplication::setApplicationName(QStringLiteral("pelmora4"));
+    return qx::bench::runWindowBenchmarks(argc, argv, [] { programSlot().reset(); });
 }

@@ -3,7 +3,9 @@
 // store, searches, keeps the newest voicings and checks the end of the
 // store. Guitar, C major over frets 1-22 with muted strings: the run stops
 // at the page grid's cap.
+#include "windowbenchmain.h"
 #include "tests/voicings/voicingtest.cpp"
+#include "tests/voicings/cmajorguitar.h"
 
 #include "shell/appcontext.h"
 #include "platform/dialogs.h"
@@ -57,42 +59,8 @@ struct Program {
         const std::string root = dir.path().toStdString();
         ctx = std::make_unique<AppContext>(
             FoundationContext(Folders(root + "/p", root + "/u"), SettingsStore(std::filesystem::path(root + "/c"))));
-        FoundationContext &f = ctx->foundation;
-        f.NumStrings = 6;
-        f.DiagramFrets = 5;
-        f.BassStringCount = 2;
-        TuningRecord standard;
-        standard.Name = "Standard";
-        standard.StringCount = 6;
-        const char *names[] = {"", "E'", "B", "G", "D", "A,", "E,"};
-        const int16_t notes[] = {0, 64, 59, 55, 50, 45, 40};
-        for (int s = 1; s <= 6; ++s) {
-            standard.NoteNames[static_cast<size_t>(s)] = names[s];
-            standard.Notes[static_cast<size_t>(s)] = notes[s];
-        }
-        f.TuningTable = {standard};
-        f.TuningCount = 1;
-        FormulaRecord major;
-        major.Type = 4;
-        major.NameCount = 1;
-        major.Names[1] = "maj";
-        major.Intervals = "1:3:5";
-        ctx->chord.Formulas.assign({FormulaRecord{}, major}, 1);
-        ctx->chord.CurrentFormulaRecord[1] = major;
-        ctx->chord.ChordData = test::chordTables(test::guitar(), test::chord("C", "1:3:5"), StringTable{});
-
         auto link = std::make_unique<BenchLink>();
-        link->fret.firstFret = 1;
-        link->fret.span = 22;
-        const StringTable order = test::lowToHigh(test::guitar());
-        std::copy(order.begin(), order.end(), link->fret.lowToHighStrings.begin());
-        ChordSelection &chord = link->selection;
-        chord.intervalList[1] = "1";
-        chord.intervalList[2] = "3";
-        chord.intervalList[3] = "5";
-        chord.intervalCount = 3;
-        chord.root = "C";
-        chord.chordSymbol = "maj";
+        test::showCMajorOnStandardGuitar(*ctx, link->selection, link->fret, 22);
         window = new frmChordDiagram(*ctx, std::move(link));
         ctx->windows.add(window);
     }
@@ -122,14 +90,5 @@ BENCHMARK(BM_WindowGenerationWholeNeck)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    dialogs::setMessageBoxHandler([](const dialogs::MessageBoxRequest &r) { return dialogs::defaultAnswer(r.style); });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    dialogs::resetHandlers();
-    return 0;
+    return qx::bench::runWindowBenchmarks(argc, argv);
 }

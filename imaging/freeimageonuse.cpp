@@ -15,16 +15,10 @@ qx::LazyLibrary &freeImage()
     return library;
 }
 
-template <typename Function>
-Function *real(const char *name)
-{
-    return reinterpret_cast<Function *>(freeImage().symbol(name));
-}
-
 } // namespace
 
 // The library's own function under the same name, found once.
-#define QX_REAL(name) static auto *const call = real<decltype(name)>(#name)
+#define QX_REAL(name) static auto *const call = freeImage().function<decltype(name)>(#name)
 
 void DLL_CALLCONV FreeImage_Initialise(BOOL load_local_plugins_only)
 {

@@ -16,16 +16,10 @@ qx::LazyLibrary &fluidSynth()
     return library;
 }
 
-template <typename Function>
-Function *real(const char *name)
-{
-    return reinterpret_cast<Function *>(fluidSynth().symbol(name));
-}
-
 } // namespace
 
 // The library's own function under the same name, found once.
-#define QX_REAL(name) static auto *const call = real<decltype(name)>(#name)
+#define QX_REAL(name) static auto *const call = fluidSynth().function<decltype(name)>(#name)
 
 fluid_log_function_t fluid_set_log_function(int level, fluid_log_function_t fun, void *data)
 {

@@ -19,6 +19,12 @@ public:
     // has no such symbol. Opens the library on the first call; safe from
     // any thread.
     void *symbol(const char *name);
+    // The same as a function of the given type (decltype of its declaration).
+    template <typename Function>
+    Function *function(const char *name)
+    {
+        return reinterpret_cast<Function *>(symbol(name));
+    }
     // Why the library could not be opened; empty when it was (or was not
     // tried yet).
     std::string failure();

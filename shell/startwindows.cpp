@@ -236,8 +236,7 @@ void SplashWindow::advance(int n)
     // formula table alone advances it hundreds of times: it is shown at most
     // once a frame, and always when full.
     constexpr int kFrameMs = 16;
-    const int base = m_heldValue >= 0 ? m_heldValue : ProgressBar1->value();
-    const int value = std::clamp(base + n, ProgressBar1->minimum(), ProgressBar1->maximum());
+    const int value = std::clamp(progress() + n, ProgressBar1->minimum(), ProgressBar1->maximum());
     if (m_barShown.isValid() && m_barShown.elapsed() < kFrameMs && value < ProgressBar1->maximum()) {
         m_heldValue = value;
         return;

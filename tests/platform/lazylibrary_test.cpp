@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <cstddef>
 
 namespace qx {
 namespace {
@@ -11,8 +11,7 @@ namespace {
 TEST(LazyLibrary, FindsASymbolOfALibraryThatIsThere)
 {
     LazyLibrary c("libc.so.6");
-    using Length = size_t(const char *);
-    auto *length = reinterpret_cast<Length *>(c.symbol("strlen"));
+    auto *length = c.function<size_t(const char *)>("strlen");
     ASSERT_NE(length, nullptr);
     EXPECT_EQ(length("chord"), 5u);
     EXPECT_EQ(c.failure(), "");

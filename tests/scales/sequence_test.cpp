@@ -134,6 +134,24 @@ protected:
         scalesModule(*ctx).player.reset();
         delete window;
     }
+
+    // A search long enough to be stopped: the major scale over the whole
+    // neck, its clock a tick per look so that it yields at once. Returns
+    // the stop button.
+    QPushButton *prepareLongSearch()
+    {
+        window->adjustInputs([](ScaleDiagramInputs &in) {
+            in.cgwHighString = 6;
+            in.cgwLowString = 1;
+            in.cgwFirstFret = 1;
+            in.cgwSpan = 22;
+            in.formulaTones = {"1", "2", "3", "4", "5", "6", "7"};
+        });
+        ctx->chord.ChordData = ChordTones(kGuitar, 22, 0, kMajorScale);
+        scalesModule(*ctx).patternSearch.setClock([this] { return m_ticks += 1; });
+        return window->findChild<QPushButton *>("cmdCanScaleGen");
+    }
+    double m_ticks = 0;
     void fill(const std::vector<int> &steps)
     {
         NoteSequence &seq = scalesModule(*ctx).sequence;
@@ -316,17 +334,7 @@ TEST_F(SequenceWindow, PatternSearchFromTheWindowAndItsStopButton)
     EXPECT_TRUE(window->findChild<QWidget *>("cmdCanScaleGen")->isHidden());
 
     // A long search over the whole neck, stopped by the button at its first yield.
-    window->adjustInputs([](ScaleDiagramInputs &in) {
-        in.cgwHighString = 6;
-        in.cgwLowString = 1;
-        in.cgwFirstFret = 1;
-        in.cgwSpan = 22;
-        in.formulaTones = {"1", "2", "3", "4", "5", "6", "7"};
-    });
-    ctx->chord.ChordData = ChordTones(kGuitar, 22, 0, kMajorScale);
-    double t = 0;
-    scalesModule(*ctx).patternSearch.setClock([&t] { return t += 1; });
-    auto *stop = window->findChild<QPushButton *>("cmdCanScaleGen");
+    QPushButton *stop = prepareLongSearch();
     QTimer::singleShot(0, stop, [stop] { stop->click(); });
     window->CreateScales();
     EXPECT_TRUE(window->lastSearch().cancelled);
@@ -338,16 +346,7 @@ TEST_F(SequenceWindow, PatternSearchFromTheWindowAndItsStopButton)
 // the middle of the search; the stop button still answers its click.
 TEST_F(SequenceWindow, AClickDuringThePatternSearchWaitsForItsEnd)
 {
-    window->adjustInputs([](ScaleDiagramInputs &in) {
-        in.cgwHighString = 6;
-        in.cgwLowString = 1;
-        in.cgwFirstFret = 1;
-        in.cgwSpan = 22;
-        in.formulaTones = {"1", "2", "3", "4", "5", "6", "7"};
-    });
-    double t = 0;
-    scalesModule(*ctx).patternSearch.setClock([&t] { return t += 1; });
-    auto *stop = window->findChild<QPushButton *>("cmdCanScaleGen");
+    QPushButton *stop = prepareLongSearch();
     QPushButton other(QStringLiteral("Other"));
     other.show();
     int midSearch = 0;

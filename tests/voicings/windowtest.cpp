@@ -1,5 +1,7 @@
 #include "windowtest.h"
 
+#include "tests/voicings/cmajorguitar.h"
+
 #include "platform/widgets/controls.h"
 #include "platform/twips.h"
 
@@ -25,45 +27,10 @@ WindowTest::WindowTest() : WindowFixture(AnyHandleRecorder())
     ctx->midi->MidiOutHandle = 1;
 
     FoundationContext &f = ctx->foundation;
-    f.NumStrings = 6;
-    f.DiagramFrets = 5;
-    f.BassStringCount = 2;
     f.InstrumentID = 7;
     for (int s = 1; s <= 6; ++s)
         f.StringLineWeights[static_cast<size_t>(s)] = static_cast<int16_t>(s);
-    TuningRecord standard;
-    standard.Name = "Standard";
-    standard.StringCount = 6;
-    const char *names[] = {"", "E'", "B", "G", "D", "A,", "E,"};
-    const int16_t notes[] = {0, 64, 59, 55, 50, 45, 40};
-    for (int s = 1; s <= 6; ++s) {
-        standard.NoteNames[static_cast<size_t>(s)] = names[s];
-        standard.Notes[static_cast<size_t>(s)] = notes[s];
-    }
-    f.TuningTable = {standard};
-    f.TuningCount = 1;
-
-    FormulaRecord major;
-    major.Type = 4;
-    major.NameCount = 1;
-    major.Names[1] = "maj";
-    major.Intervals = "1:3:5";
-    ctx->chord.Formulas.assign({FormulaRecord{}, major}, 1);
-    ctx->chord.CurrentFormulaRecord[1] = major;
-    ctx->chord.ChordData = chordTables(guitar(), chord("C", "1:3:5"), StringTable{});
-
-    FretWindowView &fret = mainView.fret;
-    fret.firstFret = 1;
-    fret.span = 4;
-    ChordSelection &chord = mainView.selection;
-    chord.intervalList[1] = "1";
-    chord.intervalList[2] = "3";
-    chord.intervalList[3] = "5";
-    chord.intervalCount = 3;
-    const StringTable order = lowToHigh(guitar());
-    std::copy(order.begin(), order.end(), fret.lowToHighStrings.begin());
-    chord.root = "C";
-    chord.chordSymbol = "maj";
+    showCMajorOnStandardGuitar(*ctx, mainView.selection, mainView.fret, 4);
 
     ctx->hooks.ChordImageAction = [this](AppContext &, int16_t action) { imageActions.push_back(action); };
 }
