@@ -10,6 +10,7 @@
 #include "foundation/scrambler.h"
 #include "platform/bytefile.h"
 #include "platform/dialogs.h"
+#include "platform/text.h"
 #include "theory/notetables.h"
 #include "theory/voicing.h"
 
@@ -248,6 +249,23 @@ Field nextField(FieldStreamReader &r)
     return f;
 }
 
+bool tokenFitsNeck(std::string_view text)
+{
+    const auto token = ReadVoicingToken(text);
+    return token && token->fret <= kMaxNeckFrets;
+}
+
+// The generator of earlier versions wrote the unplayed strings 10 to 12
+// with decimal numbers ("10-1", "11-1", "12-1"); drawing reads them as
+// "A-1", "B-1", "C-1", and so does the note list with any fret.
+bool decimalTokenFitsNeck(std::string_view text)
+{
+    if (text.size() < 3 || text[0] != '1' || text[1] < '0' || text[1] > '2')
+        return false;
+    const char hex[] = {static_cast<char>('A' + (text[1] - '0'))};
+    return tokenFitsNeck(std::string(hex, 1) + std::string(text.substr(2)));
+}
+
 // Whether every fret of the voicing lies on a neck: not played (-1) or a fret
 // position 0..kMaxNeckFrets. An empty voicing draws nothing and is kept.
 bool voicingFitsNeck(const ChordDiagramRecord &c)
@@ -263,8 +281,8 @@ bool voicingFitsNeck(const ChordDiagramRecord &c)
         return true;
     for (size_t at = 0;;) {
         const size_t end = v.find(':', at);
-        const auto token = ReadVoicingToken(v.substr(at, end == std::string_view::npos ? end : end - at));
-        if (!token || token->fret > kMaxNeckFrets)
+        const std::string_view token = v.substr(at, end == std::string_view::npos ? end : end - at);
+        if (!tokenFitsNeck(token) && !decimalTokenFitsNeck(token))
             return false;
         if (end == std::string_view::npos)
             return true;
@@ -739,10 +757,9 @@ bool sameFile(const std::filesystem::path &a, const std::filesystem::path &b)
 
 } // namespace
 
-bool SaveEChordPage(FoundationContext &ctx, PageModel &model, PageProgress &progress, bool &modified, bool *declined)
+bool SaveEChordPage(FoundationContext &ctx, PageModel &model, PageProgress &progress, bool &modified)
 {
-    if (declined)
-        *declined = false;
+    model.SaveDeclined = false;
     const std::string name = Trim(model.ChordPageName);
     if (name.empty()) {
         dialogs::msgBox("No filename entered.  Nothing Saved.");
@@ -762,8 +779,7 @@ bool SaveEChordPage(FoundationContext &ctx, PageModel &model, PageProgress &prog
                             "\" was damaged when it was read: " + ChordCountText(model.ChordsRead) +
                             " could be read.  Saving replaces the file with this page.  Do you want to replace it?",
                         dialogs::YesNo + dialogs::Exclamation, "Save Chord Page") != dialogs::Yes) {
-        if (declined)
-            *declined = true;
+        model.SaveDeclined = true;
         return false;
     }
     if (!SaveCP(ctx, *target, model.PageChords, model.NumChords, progress)) {
@@ -789,7 +805,7 @@ PageReadResult ReadEChordPage(FoundationContext &ctx, const NoteTables &tables, 
         progress.setVisible(false);
         return res;
     }
-    const std::string shown = model.FullFilename.filename().string();
+    const std::string shown = fsName(model.FullFilename.filename());
     std::string bytes;
     if (!readWholeFile(model.FullFilename, bytes)) {
         res.status = PageReadStatus::NotAPage;

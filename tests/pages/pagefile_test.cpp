@@ -768,6 +768,56 @@ TEST(PageFile, AVoicingOffTheNeckIsDamaged)
     EXPECT_EQ(count, 1);
 }
 
+// The first token of a voicing of ten to twelve strings: the string as one
+// hexadecimal digit, or as the decimal 10, 11 or 12 that earlier versions
+// wrote, followed by a fret 0..24 or -1 (not played). Both layouts read it.
+TEST(PageFile, FirstTokensOfTenToTwelveStringsRead)
+{
+    NoteTables tables;
+    BuildNoteTable(tables);
+    // Strings 9 down to 1 of a chord: all on the neck.
+    const std::string lower = ":90:82:70:6-1:53:42:30:21:10";
+    struct Case {
+        const char *first;
+        int strings;
+        bool reads;
+    };
+    const Case cases[] = {
+        {"10-1", 10, true}, {"11-1", 11, true}, {"12-1", 12, true}, {"105", 10, true},
+        {"1124", 11, true}, {"120", 12, true},  {"A-1", 10, true},  {"B7", 11, true},
+        {"C24", 12, true},  {"1225", 12, false}, {"13-1", 12, false}, {"10-2", 10, false},
+        {"D-1", 12, false}, {"C25", 12, false}, {"11x", 11, false},  {"1", 10, false},
+    };
+    for (const Case &c : cases) {
+        // Strings 11 and 12 between the first token and string 9, when present.
+        std::string middle;
+        for (int s = c.strings - 1; s >= 10; --s)
+            middle += std::string(":") + static_cast<char>('A' + s - 10) + "-1";
+        const std::string voicing = std::string(":") + c.first + middle + lower;
+        const PageReadStatus expected = c.reads ? PageReadStatus::Read : PageReadStatus::Damaged;
+        const int16_t count = c.reads ? 2 : 0;
+
+        PageContext pc;
+        ChordDiagramRecord chord = fullChord(c.strings, 1);
+        chord.Voicing = voicing;
+        std::vector<ChordDiagramRecord> page;
+        int16_t read = 0;
+        RecordingProgress progress;
+        std::vector<ChordDiagramRecord> chords = pageOf({chord, chord});
+        const auto tagged = DecodeAnyPage(pc.ctx, tables, EncodePage(pc.ctx, chords, 2), page, read, progress);
+        EXPECT_EQ(tagged.status, expected) << "4.0.0 " << voicing;
+        EXPECT_EQ(read, count) << "4.0.0 " << voicing;
+
+        std::vector<std::string> old = oldChord(":E:B:G:D:A:E", std::to_string(c.strings), "0");
+        old[1] = voicing;
+        page.clear();
+        read = 0;
+        const auto older = DecodeAnyPage(pc.ctx, tables, oldPage("1.0.2", {old, old}), page, read, progress);
+        EXPECT_EQ(older.status, expected) << "1.0.2 " << voicing;
+        EXPECT_EQ(read, count) << "1.0.2 " << voicing;
+    }
+}
+
 // The open dialog's count is the chords that read, not the count a
 // damaged head claims.
 TEST(PageFile, TheListedCountIsWhatReads)
