@@ -242,8 +242,10 @@ void fBook::List1_DblClick()
     if (row < 0)
         return;
     bool notFound = false;
+    // Entries are bare names ("Take.vzc" for "Take.vzc.vzc"): the extension
+    // goes back on as it does when the book is written.
     runLogged(m_ctx.foundation, WindowName, "List1_DblClick",
-              [&] { OpenChordPageFromBook(text(List1->item(row)), notFound); });
+              [&] { OpenChordPageFromBook(text(List1->item(row)) + kPageExtension, notFound); });
 }
 
 void fBook::RemovePageFromBook(int16_t &list)
