@@ -419,6 +419,16 @@ void QXMain::mnuBookItem_Click(int16_t index)
                 dialogs::msgBox("Warning!  File already exists", dialogs::OkOnly, std::string(), this);
                 return;
             }
+            // One book at a time: the open one is closed first, as Close Book
+            // closes it; when it stays open nothing is created.
+            if (sh.BookOpen) {
+                mnuBookItem_Click(2);
+                if (sh.BookOpen)
+                    return;
+            }
+            // A new book starts with empty lists, not those of a window left loaded.
+            if (QWidget *left = c.window(WindowKey::Book))
+                c.windows.unload(left);
             writeNewBook(*path);
             QWidget *book = c.loadWindow(WindowKey::Book);
             if (!book)
