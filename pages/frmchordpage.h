@@ -192,6 +192,7 @@ private:
     bool lefty() const;
     void applyPageMaxima();
     void applyVisibleRange(const VisibleRange &range);
+    void showRange();
     void drawSelectionFrame(long color, int16_t cell);
     void drawMarker(long color);
     void displaySwitch(QCheckBox *box);
@@ -211,8 +212,6 @@ private:
     AppContext &m_ctx;
     PageModel m_page;
     bool m_closing = false;
-    // The last save was declined at the damaged-page prompt.
-    bool m_saveDeclined = false;
     bool m_settingLabels = false;
     bool m_edgeTop = false;
     QTimer *m_edgeTimer = nullptr;

@@ -85,7 +85,7 @@ void OpenChordPage(AppContext &ctx, std::string &name, bool &missing)
         throw RuntimeError(ErrObjectNotSet, std::string("The chord page is ") + "not available in this version");
     page->pageModel().FullFilename = *file;
     page->pageModel().ChordPageName = name;
-    w->setWindowTitle(QString::fromLatin1(("Chord Page:" + name).c_str()));
+    w->setWindowTitle(toQ("Chord Page:" + name));
     ctx.shell.ChordPageOpen = true;
     if (ChordDiagramWindow *cd = ctx.chordDiagram())
         cd->showChordPageIcon();
@@ -155,8 +155,13 @@ void Exit_ChordPage(AppContext &ctx, int16_t &answer)
             }
             if (answer == dialogs::Yes) {
                 auto *page = dynamic_cast<ChordPageWindow *>(w);
-                // A page that could not be written stays open.
-                if (!page || !page->SaveEChordPage()) {
+                // A page that could not be written stays open; one whose
+                // damaged file the player chose to keep closes.
+                const bool written = page && page->SaveEChordPage();
+                if (!written && page && page->pageModel().SaveDeclined) {
+                    const std::string file = WithExtension(Trim(page->pageModel().ChordPageName), kPageExtension);
+                    dialogs::msgBox("Chord page \"" + file + "\" was not saved: the file is kept as it is on disk.");
+                } else if (!written) {
                     dialogs::msgBox(kPageNotSavedText);
                     sh.CloseCancelled = true;
                     return;
@@ -242,7 +247,7 @@ void OpenBookDialog(AppContext &ctx)
         CreateOnce(ctx, *rel, "1", "Book \"" + name + "\"");
     }
     sh.BookFileName = name;
-    book->setWindowTitle(QString::fromLatin1(("Book: " + name).c_str()));
+    book->setWindowTitle(toQ("Book: " + name));
     book->show();
     sh.BookOpen = true;
     sh.BookModified = false;

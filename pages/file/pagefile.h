@@ -32,6 +32,8 @@ struct PageModel {
     // yes. ChordsRead is how many of its chords were read.
     bool ReadDamaged = false;
     int16_t ChordsRead = 0;
+    // The last save was declined: the user kept the damaged file as it is.
+    bool SaveDeclined = false;
 };
 
 // A progress indicator the routines move; yield() lets the event loop run
@@ -121,9 +123,9 @@ bool EndsWithNoCase(std::string_view text, std::string_view tail);
 // must not be blank ("No filename entered.  Nothing Saved."); writes to the
 // user folder's chord page folder; clears modified on success only. The
 // file of a page read damaged is replaced only when the user answers Yes;
-// declined tells that the answer was No (nothing written, nothing more said).
-bool SaveEChordPage(FoundationContext &ctx, PageModel &model, PageProgress &progress, bool &modified,
-                    bool *declined = nullptr);
+// model.SaveDeclined tells that the answer was No (nothing written, nothing
+// more said).
+bool SaveEChordPage(FoundationContext &ctx, PageModel &model, PageProgress &progress, bool &modified);
 // Reads FullFilename: a "4.0.0" page (rewritten only when an upgrade changed
 // a value), an old layout or the placeholder (both saved at once as
 // "4.0.0"). A damaged page keeps the chords fully read and tells the user;
