@@ -2,6 +2,7 @@
 
 #include "platform/bytefile.h"
 #include "platform/dialogs.h"
+#include "platform/text.h"
 
 #include <FreeImage.h>
 
@@ -491,16 +492,16 @@ SaveOutcome SaveDiagramImage(const std::string &defaultName, const std::string &
     }
     const std::optional<ImageTypeInfo> type = imageTypeOfFilter(answer->filterIndex);
     if (!type) {
-        dialogs::msgBox("Nothing saved! Invaild file - " + answer->path().string());
+        dialogs::msgBox("Nothing saved! Invaild file - " + fsName(answer->path()));
         return outcome;
     }
     const fs::path file = withImageExtension(answer->path(), type->extension);
     std::error_code ec;
     if (fs::is_directory(file, ec)) {
-        dialogs::msgBox("Nothing saved! Invaild file - " + file.string());
+        dialogs::msgBox("Nothing saved! Invaild file - " + fsName(file));
         return outcome;
     }
-    if (fs::exists(file, ec) && dialogs::msgBox(file.string() + " already exists.\r\nDo you want to replace it?",
+    if (fs::exists(file, ec) && dialogs::msgBox(fsName(file) + " already exists.\r\nDo you want to replace it?",
                                                 dialogs::YesNo + dialogs::Exclamation, "Save Diagram") != dialogs::Yes)
         return outcome;
     outcome.asked = true;
@@ -513,11 +514,11 @@ SaveOutcome SaveDiagramImage(const std::string &defaultName, const std::string &
     const std::string_view bytes = encoded.bytes();
     if (bytes.empty()) {
         outcome.failed.push_back(file);
-        dialogs::msgBox("Nothing saved! Could not write - " + file.string(), dialogs::OkOnly + dialogs::Critical,
+        dialogs::msgBox("Nothing saved! Could not write - " + fsName(file), dialogs::OkOnly + dialogs::Critical,
                         "Save Diagram");
         return outcome;
     }
-    const fs::path companionFile = file.parent_path() / (companion + type->extension);
+    const fs::path companionFile = file.parent_path() / fsPath(companion + type->extension);
     const fs::path copy = hiResCopyName(file);
     const auto dpm = static_cast<unsigned>(dotsPerMeter(300));
     std::vector<std::string_view> copyPieces;
@@ -545,7 +546,7 @@ SaveOutcome SaveDiagramImage(const std::string &defaultName, const std::string &
     if (!done[0]) {
         outcome.failed.push_back(file);
         // Without the chosen file there is nothing to copy from.
-        dialogs::msgBox("Nothing saved! Could not write - " + file.string(), dialogs::OkOnly + dialogs::Critical,
+        dialogs::msgBox("Nothing saved! Could not write - " + fsName(file), dialogs::OkOnly + dialogs::Critical,
                         "Save Diagram");
         return outcome;
     }
@@ -561,14 +562,14 @@ SaveOutcome SaveDiagramImage(const std::string &defaultName, const std::string &
     std::vector<std::string> saved;
     for (const fs::path &p : {file, copy})
         if (std::find(outcome.written.begin(), outcome.written.end(), p) != outcome.written.end())
-            saved.push_back("\r\n     " + p.string());
+            saved.push_back("\r\n     " + fsName(p));
     if (std::find(outcome.written.begin(), outcome.written.end(), companionFile) != outcome.written.end())
         saved.push_back("\r\n     and " + companion + type->extension);
     std::string text = "Saved: ";
     for (size_t i = 0; i < saved.size(); ++i)
         text += (i && saved[i].find("and ") == std::string::npos ? ", " : "") + saved[i];
     for (const fs::path &p : outcome.failed)
-        text += "\r\nNot saved (could not write): " + p.string();
+        text += "\r\nNot saved (could not write): " + fsName(p);
     dialogs::msgBox(text, outcome.failed.empty() ? dialogs::OkOnly : dialogs::OkOnly + dialogs::Exclamation);
     return outcome;
 }

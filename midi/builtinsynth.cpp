@@ -1,6 +1,7 @@
 #include "midi/builtinsynth.h"
 
 #include "midi/mididevices.h"
+#include "platform/text.h"
 
 #include <fluidsynth.h>
 
@@ -113,7 +114,7 @@ std::string BuiltInSynth::missingSoundFont(const std::filesystem::path &soundFon
 {
     std::error_code ec;
     if (soundFont.empty() || !std::filesystem::is_regular_file(soundFont, ec))
-        return "The SoundFont \"" + soundFont.string() + "\" was not found.";
+        return "The SoundFont \"" + fsName(soundFont) + "\" was not found.";
     return std::string();
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/numbers.h"
 #include "online/frminetcomm.h"
+#include "platform/text.h"
 #include "shell/appcontext.h"
 #include "shell/qxmain.h"
 
@@ -22,13 +23,12 @@ void SaveProfileEmail(AppContext &ctx, const std::string &email)
 
 QUrl UpdateServiceUrl(const AppContext &ctx)
 {
-    return QUrl(QString::fromStdString(ctx.getSetting(kOnlineSection, "UpdateService", kDefaultUpdateService)));
+    return QUrl(toQ(ctx.getSetting(kOnlineSection, "UpdateService", kDefaultUpdateService)));
 }
 
 QUrl ErrorReportServiceUrl(const AppContext &ctx)
 {
-    return QUrl(
-        QString::fromStdString(ctx.getSetting(kOnlineSection, "ErrorReportService", "http://" + MakerHost(ctx))));
+    return QUrl(toQ(ctx.getSetting(kOnlineSection, "ErrorReportService", "http://" + MakerHost(ctx))));
 }
 
 int ProgramWaitLimit(const AppContext &ctx)

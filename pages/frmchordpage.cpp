@@ -442,8 +442,7 @@ void frmChordPage::ReadEChordPage(PageProgress &progress)
 bool frmChordPage::SaveEChordPage()
 {
     BarProgress progress(ProgressBar1);
-    const bool written =
-        ::qx::SaveEChordPage(m_ctx.foundation, m_page, progress, m_ctx.shell.ChordPageModified, &m_saveDeclined);
+    const bool written = ::qx::SaveEChordPage(m_ctx.foundation, m_page, progress, m_ctx.shell.ChordPageModified);
     ProgressBar1->hide();
     return written;
 }
@@ -612,6 +611,7 @@ void frmChordPage::DisplayChords4()
     if (n == 0) {
         VScroll1->hide();
         imgPopUp->hide();
+        showRange();
         return;
     }
     DiagramState &d = m_ctx.diagrams;
@@ -685,11 +685,7 @@ void frmChordPage::DisplayChords4()
         });
     }
     step(7, [&] { applyVisibleRange(ComputeVisibleRange(n, NumCRows, NumCCols, FirstVisible)); });
-    step(8, [&] {
-        const std::string range = RangeText(FirstVisible, LastVisible, n);
-        Label24->setText(toQ(range));
-        fraChordpage->setTitle(toQ("Chord Page: " + m_page.ChordPageName + "  " + range));
-    });
+    step(8, [&] { showRange(); });
     d.DiagramOffsetY = 0;
     auto done = [&] {
         if (leftySet)
@@ -753,6 +749,15 @@ void frmChordPage::DisplayChords4()
     done();
     UpdateCurrentChordInfo();
     ControlTouched = false;
+}
+
+// The range label and the frame's caption, which names the page.
+void frmChordPage::showRange()
+{
+    const int16_t n = m_page.NumChords;
+    const std::string range = n > 0 ? RangeText(FirstVisible, LastVisible, n) : RangeText(0, 0, 0);
+    Label24->setText(toQ(range));
+    fraChordpage->setTitle(toQ("Chord Page: " + m_page.ChordPageName + "  " + range));
 }
 
 // ---- Selection and information ------------------------------------------------------
@@ -1132,7 +1137,7 @@ void frmChordPage::reportSave(bool written, const std::string &name, const char 
 {
     const auto rel = Folders::join(kPageFolder, name);
     const auto path = rel ? m_ctx.folders().forWrite(*rel, false) : std::nullopt;
-    const std::string shown = path ? path->string() : name;
+    const std::string shown = path ? fsName(*path) : name;
     if (written)
         m_ctx.shell.ChordPageModified = false;
     dialogs::msgBox((written ? "Saved: " : "Error saving ") + shown + "!", dialogs::OkOnly, title, this);
@@ -1143,7 +1148,7 @@ void frmChordPage::save()
     const bool blank = Trim(m_page.ChordPageName).empty();
     const bool written = SaveEChordPage();
     // A blank name and a declined replacement have said so already.
-    if (!blank && !m_saveDeclined)
+    if (!blank && !m_page.SaveDeclined)
         reportSave(written, WithExtension(Trim(m_page.ChordPageName), kPageExtension), "Save Chord Page");
 }
 
@@ -1178,6 +1183,7 @@ void frmChordPage::saveAs()
     m_ctx.shell.ChordPageModified = true;
     const bool written = SaveEChordPage();
     setWindowTitle(toQ("Chord Page: " + name.substr(0, name.size() - 4)));
+    showRange();
     reportSave(written, name, "Save chord page as...");
 }
 

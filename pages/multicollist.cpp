@@ -101,7 +101,7 @@ void MultiColList::ClearHeaders()
 
 void MultiColList::AddItem(const std::string &item, int index)
 {
-    const QString text = QString::fromLatin1(item.data(), static_cast<qsizetype>(item.size()));
+    const QString text = toQ(item);
     if (index < 0)
         m_list->addItem(text);
     else
@@ -153,7 +153,7 @@ QFont MultiColList::captionFont() const
         const auto &cells = m_layout.cells();
         for (size_t i = 1; i < cells.size(); ++i) {
             const HeaderCell &c = cells[i];
-            if (fm.horizontalAdvance(QString::fromLatin1(c.caption.data(), static_cast<qsizetype>(c.caption.size()))) >
+            if (fm.horizontalAdvance(toQ(c.caption)) >
                 c.textRight - c.textLeft)
                 return false;
         }
@@ -194,7 +194,7 @@ void MultiColList::paintEvent(QPaintEvent *)
         p.setPen(palette().color(QPalette::ButtonText));
         const int align = c.alignment == 2 ? Qt::AlignRight : (c.alignment == 1 ? Qt::AlignHCenter : Qt::AlignLeft);
         p.drawText(QRect(c.textLeft, 0, c.textRight - c.textLeft, h), align | Qt::AlignVCenter | Qt::TextSingleLine,
-                   QString::fromLatin1(c.caption.data(), static_cast<qsizetype>(c.caption.size())));
+                   toQ(c.caption));
     }
     const int fillerLeft = cells.size() > 1 ? cells.back().right : 0;
     raisedEdge(QRect(fillerLeft, 0, width() - fillerLeft, h));

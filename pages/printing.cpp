@@ -6,6 +6,7 @@
 #include "pages/frmchordpage.h"
 #include "pages/toolbuttons.h"
 #include "platform/dialogs.h"
+#include "platform/text.h"
 #include "platform/twips.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/busyyield.h"
@@ -359,7 +360,7 @@ frmPrintPreview::frmPrintPreview(AppContext &ctx, PrintSource src, QSizeF pageTw
     if (m_printerDpi <= 0)
         m_printerDpi = QPrinter().resolution();
     setObjectName(WindowName);
-    setWindowTitle(QString::fromLatin1(("Print Preview: " + m_src.name).c_str()));
+    setWindowTitle(toQ("Print Preview: " + m_src.name));
     Toolbar1 = new QToolBar(this);
     Toolbar1->setObjectName("Toolbar1");
     Toolbar1->setIconSize(QSize(16, 16));

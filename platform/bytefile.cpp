@@ -1,5 +1,7 @@
 #include "platform/bytefile.h"
 
+#include "platform/text.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 #include <cstring>
@@ -226,7 +228,7 @@ bool openSaveTemporary(const std::filesystem::path &target, SaveTemporary &t, st
             break; // opened, or failed for another reason than the name
     }
     if (!t.file.isOpen() && error)
-        *error = t.file.errorString().toStdString();
+        *error = fromQ(t.file.errorString());
     return t.file.isOpen();
 }
 

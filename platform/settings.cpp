@@ -63,7 +63,7 @@ void SettingsStore::reportUnwritable(const std::string &app, bool written) const
     if (written || *m_unwritableSaid)
         return;
     *m_unwritableSaid = true;
-    dialogs::msgBox("Your settings cannot be saved: " + fileOf(app).string() +
+    dialogs::msgBox("Your settings cannot be saved: " + fsName(fileOf(app)) +
                         " cannot be written.\r\nChanges to the settings will not be kept.",
                     dialogs::OkOnly + dialogs::Exclamation);
 }

@@ -3,6 +3,7 @@
 #include "foundation/errorlog.h"
 #include "platform/folders.h"
 #include "platform/surface.h"
+#include "platform/text.h"
 #include "platform/twips.h"
 #include "platform/widgets/controls.h"
 #include "scales/frmscalediagram.h"
@@ -256,7 +257,7 @@ void frmTAB::rtbLyric_KeyDown(int keyCode)
         l.setFontSize(row.FontSize);
         l.setCurrentX(kLyricsLeft);
         l.setCurrentY(row.Top);
-        l.print(rtbLyric->text().toStdString());
+        l.print(fromQ(rtbLyric->text()));
     });
 }
 
@@ -269,7 +270,7 @@ void frmTAB::rtbLyric_Change()
         l.setFontSize(row.FontSize);
         l.setCurrentX(kLyricsLeft);
         l.setCurrentY(row.Top);
-        l.print(rtbLyric->text().toStdString());
+        l.print(fromQ(rtbLyric->text()));
         CopyTabLayer();
     });
 }
@@ -477,7 +478,7 @@ DrawSurface &frmTAB::layer()
 
 std::string frmTAB::statusText() const
 {
-    return StatusBar1->currentMessage().toStdString();
+    return fromQ(StatusBar1->currentMessage());
 }
 
 void frmTAB::cmdNewSeq_Click()

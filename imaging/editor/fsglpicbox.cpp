@@ -78,14 +78,14 @@ void fSglPicBox::build()
     placeTwips(Toolbar1, 0, 0, 3000, 420);
 
     auto group = [this](const char *name, const char *title, double l, double t, double w, double h) {
-        auto *g = new QGroupBox(QString::fromUtf8(title), this);
+        auto *g = new QGroupBox(toQ(title), this);
         g->setObjectName(name);
         placeTwips(g, l, t, w, h);
         return g;
     };
     auto check = [this](QWidget *parent, EdCtl id, double l, double t, double w) {
         const EditorControlInfo &info = controlInfo(id);
-        auto *b = new QCheckBox(QString::fromUtf8(info.caption), parent);
+        auto *b = new QCheckBox(toQ(info.caption), parent);
         b->setObjectName(info.name);
         if (*info.toolTip)
             b->setToolTip(info.toolTip);
@@ -137,7 +137,7 @@ void fSglPicBox::build()
             txtFormID->setAlignment(Qt::AlignCenter);
             placeTwips(txtFormID, 2880, y, 480, 285);
             connect(txtFormID, &QLineEdit::textEdited, this, [this](const QString &t) {
-                userEdit("txtFormID_Change", [&] { m_model.setFormIdText(t.toStdString()); });
+                userEdit("txtFormID_Change", [&] { m_model.setFormIdText(fromQ(t)); });
             });
         }
         if (row.box == EdCtl::chkDispDots) {
@@ -207,8 +207,8 @@ void fSglPicBox::build()
     for (int place = 0; place < 5; ++place) {
         const int i = order[place];
         auto *o =
-            new QRadioButton(QString::fromUtf8(schemeCaption(static_cast<ColorScheme>(i))).replace("&&", "&&"), Frame4);
-        o->setText(QString::fromUtf8(schemeCaption(static_cast<ColorScheme>(i))));
+            new QRadioButton(toQ(schemeCaption(static_cast<ColorScheme>(i))).replace("&&", "&&"), Frame4);
+        o->setText(toQ(schemeCaption(static_cast<ColorScheme>(i))));
         o->setObjectName(QString("Option1(%1)").arg(i));
         o->setToolTip("Select color scheme");
         placeTwips(o, 120, 300 + 300.0 * place, 1700, 285);
@@ -266,7 +266,7 @@ void fSglPicBox::build()
         placeTwips(t, 660, ty, 3000, 285);
         txtUser[static_cast<size_t>(i)] = t;
         connect(t, &QLineEdit::textEdited, this, [this, i](const QString &text) {
-            userEdit("txtUser_Change", [&] { m_model.setUserText(i + 1, text.toStdString()); });
+            userEdit("txtUser_Change", [&] { m_model.setUserText(i + 1, fromQ(text)); });
         });
         const EdCtl size = i == 0 ? EdCtl::udUser1 : EdCtl::udUser2;
         spinner(Frame5, size, Qt::Vertical, 3720, ty - 15);
@@ -401,7 +401,7 @@ void fSglPicBox::syncControls()
     for (size_t i = 0; i < 2; ++i) {
         QLineEdit *t = txtUser[i];
         const QSignalBlocker block(t);
-        if (t->text().toStdString() != m_model.userText[i])
+        if (fromQ(t->text()) != m_model.userText[i])
             t->setText(toQ(m_model.userText[i]));
         QFont f = t->font();
         f.setBold(m_model.ticked(i == 0 ? EdCtl::chkUserTextBold1 : EdCtl::chkUserTextBold2));
@@ -413,7 +413,7 @@ void fSglPicBox::syncControls()
     }
     {
         const QSignalBlocker block(txtFormID);
-        if (txtFormID->text().toStdString() != m_model.formIdText)
+        if (fromQ(txtFormID->text()) != m_model.formIdText)
             txtFormID->setText(toQ(m_model.formIdText));
     }
     m_syncing = false;

@@ -1,5 +1,7 @@
 #include "online/core/transfer.h"
 
+#include "platform/text.h"
+
 #include <QEventLoop>
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -81,7 +83,7 @@ void Transfer::fail(QNetworkReply *reply)
     m_lastError = reply->error() != QNetworkReply::NoError
                       ? static_cast<int>(reply->error())
                       : reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    m_lastErrorText = reply->errorString().toStdString();
+    m_lastErrorText = fromQ(reply->errorString());
 }
 
 std::optional<QByteArray> Transfer::post(const QUrl &url, const QByteArray &body, const QByteArray &contentType,
@@ -130,7 +132,7 @@ bool Transfer::download(const QUrl &url, const std::filesystem::path &file, std:
     QSaveFile out(QString::fromStdString(file.string()));
     if (!out.open(QIODevice::WriteOnly)) {
         m_lastError = 0;
-        m_lastErrorText = out.errorString().toStdString();
+        m_lastErrorText = fromQ(out.errorString());
         m_cancelled = false;
         return false;
     }
@@ -159,7 +161,7 @@ bool Transfer::download(const QUrl &url, const std::filesystem::path &file, std:
     }
     if (!written || out.write(reply->readAll()) < 0 || !out.commit()) {
         m_lastError = 0;
-        m_lastErrorText = out.errorString().toStdString();
+        m_lastErrorText = fromQ(out.errorString());
         m_cancelled = false;
         out.cancelWriting();
         return false;

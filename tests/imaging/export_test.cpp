@@ -289,6 +289,23 @@ TEST_F(Export, SavedNamesOnlyTheFilesWritten)
     EXPECT_EQ(messages[0].style & dialogs::Exclamation, dialogs::Exclamation);
 }
 
+// The program's texts are Latin-1, the file system spells names in UTF-8:
+// accented names reach the disk and the message each in its own spelling.
+TEST_F(Export, AccentedNamesKeepTheirLettersOnDiskAndInTheMessage)
+{
+    const std::string chosenUtf8 = "Gmaj Caf\xC3\xA9 Se\xC3\xB1or";
+    chosen = dialogs::FileDialogAnswer(dir() / chosenUtf8, 3);
+    const SaveOutcome out = SaveDiagramImage("Gmaj Caf\xE9 Se\xF1or", "\xDAltima", testPicture());
+    EXPECT_EQ(out.written, (std::vector<fs::path>{dir() / (chosenUtf8 + ".png"), dir() / "\xC3\x9Altima.png",
+                                                  dir() / (chosenUtf8 + "_HiRes300.png")}));
+    ASSERT_EQ(messages.size(), 1u);
+    const std::string &text = messages[0].text;
+    EXPECT_NE(text.find("/Gmaj Caf\xE9 Se\xF1or.png, "), std::string::npos) << text;
+    EXPECT_NE(text.find("/Gmaj Caf\xE9 Se\xF1or_HiRes300.png"), std::string::npos) << text;
+    EXPECT_NE(text.find("and \xDAltima.png"), std::string::npos) << text;
+    EXPECT_EQ(text.find('\xC3'), std::string::npos) << text;
+}
+
 TEST_F(Export, ExistingChosenFileIsReplacedOnlyWhenAgreed)
 {
     std::ofstream(dir() / "Am7.png") << "keep";

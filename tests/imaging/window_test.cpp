@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
@@ -230,6 +231,39 @@ TEST_F(EditorWindow, LabelsAndFormIdComeFromTheChordAndStayWithIt)
     w->txtFormID->selectAll();
     QTest::keyClicks(w->txtFormID, "99999");
     EXPECT_EQ(ctx->ImageChordRecord.VoicingNumber, 32767);
+}
+
+// A label typed with accents is the program's Latin-1 text in the chord,
+// shows as typed in its box, and the saved files and the message keep the
+// chord's accented name.
+TEST_F(EditorWindow, AccentedLabelsAndNamesKeepTheirLetters)
+{
+    ctx->CurrentChordRecord.ChordName = "Gmaj Caf\xE9";
+    ctx->hooks.ChordImageAction(*ctx, ImageOpenEditor);
+    fSglPicBox *w = editor();
+    ASSERT_NE(w, nullptr);
+    const QString typed = QString::fromUtf8("Verse Caf\xC3\xA9");
+    w->txtUser[0]->setText(typed);
+    emit w->txtUser[0]->textEdited(typed);
+    EXPECT_EQ(ctx->ImageChordRecord.UserLabel1.trimmed(), "Verse Caf\xE9");
+    EXPECT_EQ(w->txtUser[0]->text(), typed);
+
+    QTemporaryDir out;
+    std::string asked;
+    dialogs::setFileDialogHandler([&](const dialogs::FileDialogRequest &r) -> std::optional<dialogs::FileDialogAnswer> {
+        asked = r.fileName;
+        // The dialog shows the offered name and answers in the file system's spelling.
+        const std::string spelled = QString::fromLatin1(r.fileName).toStdString();
+        return dialogs::FileDialogAnswer(fs::path(out.path().toStdString()) / spelled, 3);
+    });
+    w->Toolbar1_ButtonClick("SBM");
+    ASSERT_EQ(asked.rfind("Gmaj Caf\xE9", 0), 0u) << asked;
+    const fs::path dir(out.path().toStdString());
+    EXPECT_TRUE(fs::exists(dir / (QString::fromLatin1(asked).toStdString() + ".png")));
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_NE(boxes.back().text.find("/" + asked + ".png"), std::string::npos) << boxes.back().text;
+    EXPECT_EQ(boxes.back().text.find('\xC3'), std::string::npos) << boxes.back().text;
+    EXPECT_EQ(ctx->ImageChordRecord.UserLabel1.trimmed(), "Verse Caf\xE9");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "pages/fbook.h"
 #include "pages/pagecommands.h"
 #include "shell/docking.h"
+#include "shell/qxmain.h"
 
 #include <QListWidget>
 #include <QProgressBar>
@@ -253,6 +254,91 @@ TEST_F(BookTest, AddChordPageOutcomesFillTheListAndCreateOnlyMissingPages)
     dialogSteps = {[](frmOpen1 &d) { d.Command2_Click(); }};
     book->mnuPageItem_Click(0);
     EXPECT_EQ(items(book->List1), (std::vector<std::string>{"Folk"}));
+}
+
+// A page named like an extension is listed by its bare name; opening the
+// entry (double click or the pop-up's Open) opens that page, not its
+// namesake without the second extension.
+TEST_F(BookTest, AnEntryOpensThePageItNames)
+{
+    writePage("Take.vzc", 2);
+    writePage("Take.vzc.vzc", 3);
+    folders.writeUserFile("Books/Takes.vzb", "1\r\n2,\"Take.vzc.vzc\"\r\n");
+    fBook *book = openBook("Takes");
+    ASSERT_NE(book, nullptr);
+    ASSERT_EQ(items(book->List1), (std::vector<std::string>{"Take.vzc"}));
+    for (const bool popup : {false, true}) {
+        book->List1->setCurrentRow(0);
+        if (popup) {
+            book->listRightClick(1, false);
+            book->mnuChordPopUpItem_Click(1);
+        } else {
+            book->List1_DblClick();
+        }
+        PageWindowStandIn *page = pageWindow();
+        ASSERT_NE(page, nullptr) << popup;
+        EXPECT_EQ(page->model.ChordPageName, "Take.vzc.vzc") << popup;
+        EXPECT_EQ(page->model.FullFilename.filename(), "Take.vzc.vzc") << popup;
+        EXPECT_EQ(page->model.NumChords, 3) << popup;
+        int16_t answer = 0;
+        Exit_ChordPage(*ctx, answer);
+        ASSERT_FALSE(ctx->shell.ChordPageOpen);
+    }
+}
+
+// New Book with a book open closes that book first as Close Book does:
+// Cancel keeps it and creates nothing; Yes saves it; the new book starts
+// with empty lists.
+TEST_F(BookTest, NewBookClosesTheOpenBookFirst)
+{
+    writePage("Blues.vzc", 2);
+    writePage("Folk.vzc", 1);
+    folders.writeUserFile("Books/Set.vzb", "1\r\n2,\"Blues.vzc\"\r\n2,\"Folk.vzc\"\r\n");
+    auto *main = new QXMain(*ctx);
+    ctx->windows.add(main, true);
+    dialogSteps = {[](frmOpen1 &d) {
+        d.setText("Set");
+        d.Command1_Click();
+    }};
+    main->mnuBookItem_Click(1);
+    auto *set = dynamic_cast<fBook *>(ctx->window("fBook"));
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(items(set->List1), (std::vector<std::string>{"Blues", "Folk"}));
+    set->List1->setCurrentRow(1);
+    set->SelectedBookList = 1;
+    answers = {dialogs::Yes};
+    set->mnuPageItem_Click(11);
+    ASSERT_TRUE(ctx->shell.BookModified);
+
+    boxes.clear();
+    inputs = {std::string("Third")};
+    answers = {dialogs::Cancel};
+    main->mnuBookItem_Click(0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "The current Book has been modified.  Do you want to save your changes?");
+    EXPECT_EQ(boxes[0].title, "Close BookBook: Set.vzb");
+    EXPECT_FALSE(std::filesystem::exists(folders.user() / "Books/Third.vzb"));
+    EXPECT_EQ(ctx->window("fBook"), set);
+    EXPECT_EQ(set->windowTitle().toStdString(), "Book: Set.vzb");
+    EXPECT_TRUE(ctx->shell.BookModified);
+
+    boxes.clear();
+    inputs = {std::string("Third")};
+    answers = {dialogs::Yes};
+    main->mnuBookItem_Click(0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(readUser("Books/Set.vzb"), "1\r\n2,\"Blues.vzc\"\r\n");
+    auto *third = dynamic_cast<fBook *>(ctx->window("fBook"));
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->windowTitle().toStdString(), "Book: Third.vzb");
+    EXPECT_TRUE(items(third->List1).empty());
+    EXPECT_TRUE(items(third->List3).empty());
+    EXPECT_TRUE(ctx->shell.BookOpen);
+    EXPECT_TRUE(ctx->shell.BookModified);
+    boxes.clear();
+    third->mnuSave_Click();
+    EXPECT_EQ(readUser("Books/Third.vzb"), "1\r\n");
+    EXPECT_EQ(readUser("Books/Set.vzb"), "1\r\n2,\"Blues.vzc\"\r\n");
 }
 
 TEST_F(BookTest, RemovingAnEntryAsksAndNeverDeletesThePage)

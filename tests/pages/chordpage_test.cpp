@@ -5,6 +5,7 @@
 
 #include "chord/diagramstate.h"
 #include "pages/barprogress.h"
+#include "pages/frmopen1.h"
 #include "pages/pageview.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
@@ -93,7 +94,11 @@ protected:
         diagram = new DiagramWindow(*ctx);
         ctx->windows.add(diagram);
     }
-    ~ChordPageTest() override { closeWindows(); }
+    ~ChordPageTest() override
+    {
+        closeWindows();
+        frmOpen1::setModalHandler(nullptr);
+    }
 
     frmChordPage &open()
     {
@@ -506,6 +511,73 @@ TEST_F(ChordPageTest, DeletingChords)
     const size_t shown = boxes.size();
     one.Toolbar1_ButtonClick("SCP");
     EXPECT_EQ(boxes.size(), shown);
+}
+
+// Deleting the only chord leaves an empty page: a count of 0, no range of
+// chords, empty information labels, no scroll bar; the frame still names
+// the page.
+TEST_F(ChordPageTest, DeletingTheOnlyChordLeavesAnEmptyPage)
+{
+    frmChordPage &w = pageOf(1);
+    w.pageModel().ChordPageName = "Solo.vzc";
+    w.RefreshPage();
+    ASSERT_EQ(w.Label24->text().toStdString(), " 1 -  1 of  1");
+    ASSERT_FALSE(w.lblCurAscii->text().isEmpty());
+    w.mnuChordItem_Click(46);
+    EXPECT_EQ(w.numChords(), 0);
+    EXPECT_EQ(w.Label24->text().toStdString(), " 0 -  0 of  0");
+    EXPECT_EQ(w.fraChordpage->title().toStdString(), "Chord Page: Solo.vzc   0 -  0 of  0");
+    for (QLabel *l : {w.lblComCapo, w.lblComInstru, w.lblComTuning, w.lblCurAscii, w.lblCurCapo, w.lblCurInstru,
+                      w.lblCurIntervals, w.lblCurNotes, w.lblCurTuning})
+        EXPECT_TRUE(l->text().isEmpty()) << l->objectName().toStdString() << ": " << l->text().toStdString();
+    EXPECT_TRUE(w.VScroll1->isHidden());
+}
+
+// Save As renames the page at once wherever its name shows: the window's
+// caption and the page frame's caption.
+TEST_F(ChordPageTest, SaveAsShowsTheNewNameAtOnce)
+{
+    ctx->hooks.loaders["frmOpen1"] = [](AppContext &c) -> QWidget * { return new frmOpen1(c); };
+    frmOpen1::setModalHandler([](frmOpen1 &d) {
+        d.setText("x.vzc.vzc");
+        d.Command1_Click();
+    });
+    frmChordPage &w = pageOf(2);
+    w.pageModel().ChordPageName = "My Song.vzc";
+    w.RefreshPage();
+    ASSERT_EQ(w.fraChordpage->title().toStdString(), "Chord Page: My Song.vzc   1 -  2 of  2");
+    w.mnuFileItem_Click(6);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().text.rfind("Saved: ", 0), 0u) << boxes.back().text;
+    EXPECT_EQ(w.windowTitle().toStdString(), "Chord Page: x.vzc");
+    EXPECT_EQ(w.fraChordpage->title().toStdString(), "Chord Page: x.vzc.vzc   1 -  2 of  2");
+    EXPECT_TRUE(ctx->folders().findExisting("\\Books\\Pages\\Chord\\x.vzc.vzc").has_value());
+}
+
+// A page name with accents (the program's Latin-1 text) is the file's UTF-8
+// name on disk, and the messages about it spell it as typed.
+TEST_F(ChordPageTest, AccentedPageNamesAreSavedAndSaidWithTheirLetters)
+{
+    frmChordPage &w = pageOf(4);
+    w.pageModel().ChordPageName = "Balada Se\xF1or";
+    w.mnuFileItem_Click(2);
+    ASSERT_EQ(boxes.size(), 1u);
+    const std::string &said = boxes[0].text;
+    EXPECT_EQ(said.rfind("Saved: ", 0), 0u) << said;
+    EXPECT_NE(said.find("/Balada Se\xF1or.vzc!"), std::string::npos) << said;
+    EXPECT_EQ(said.find('\xC3'), std::string::npos) << said;
+    const std::filesystem::path file = folders.user() / "Books/Pages/Chord/Balada Se\xC3\xB1or.vzc";
+    ASSERT_TRUE(std::filesystem::exists(file));
+
+    // Read back damaged: the notice names the page as typed.
+    const std::string whole = readFile(file);
+    writeFile(file, whole.substr(0, whole.size() / 2));
+    boxes.clear();
+    w.pageModel().FullFilename = file;
+    PageProgress none;
+    w.ReadEChordPage(none);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text.rfind("Chord page \"Balada Se\xF1or.vzc\" is damaged", 0), 0u) << boxes[0].text;
 }
 
 TEST_F(ChordPageTest, SaveSaysSavedOnlyWhenWritten)

@@ -199,6 +199,38 @@ TEST_F(OpenPageTest, YesWhoseSaveFailsKeepsThePageOpenAndCancelsTheClose)
     EXPECT_EQ(pageWindow(), nullptr);
 }
 
+// Closing a page read damaged: Yes to saving, then No to replacing the
+// damaged file, keeps the file as it is and closes the page as the first
+// answer said; nothing failed, so nothing says so.
+TEST_F(OpenPageTest, DecliningToReplaceADamagedPageClosesItAndKeepsTheFile)
+{
+    const auto path = writePage("Cut.vzc", 4);
+    const std::string half = readFile(path).substr(0, readFile(path).size() / 2);
+    writeFile(path, half);
+    std::string name = "Cut";
+    bool missing = true;
+    OpenChordPage(*ctx, name, missing);
+    ASSERT_FALSE(missing);
+    ASSERT_EQ(boxes.size(), 1u);
+    ASSERT_NE(boxes[0].text.find("is damaged"), std::string::npos) << boxes[0].text;
+    ctx->shell.ChordPageModified = true;
+    ctx->shell.CloseCancelled = false;
+    boxes.clear();
+    answers = {dialogs::Yes, dialogs::No};
+    int16_t answer = 0;
+    Exit_ChordPage(*ctx, answer);
+    EXPECT_EQ(answer, dialogs::Yes);
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[0].text, "Chord page has been modified.  Do you want to save your changes?");
+    EXPECT_NE(boxes[1].text.find("Do you want to replace it?"), std::string::npos) << boxes[1].text;
+    EXPECT_EQ(boxes[2].text, "Chord page \"Cut.vzc\" was not saved: the file is kept as it is on disk.");
+    EXPECT_FALSE(ctx->shell.CloseCancelled);
+    EXPECT_FALSE(ctx->shell.ChordPageOpen);
+    EXPECT_FALSE(ctx->shell.ChordPageModified);
+    EXPECT_EQ(pageWindow(), nullptr);
+    EXPECT_EQ(readFile(path), half);
+}
+
 TEST_F(OpenPageTest, CancelInThePagePromptKeepsItAndAnUnmodifiedPageClosesUnasked)
 {
     writePage("Blues.vzc", 2);
