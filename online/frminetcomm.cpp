@@ -301,8 +301,8 @@ bool frmInetComm::GetInternetFile(const std::string &address, const std::filesys
         return false;
     DownLoadFileSize = sizeKb;
     QPointer<frmInetComm> self(this);
-    const bool ok = m_transfer.download(QUrl(toQ(address), QUrl::StrictMode), file,
-                                        std::chrono::seconds(kUpdateTimeoutSeconds));
+    const bool ok =
+        m_transfer.download(QUrl(toQ(address), QUrl::StrictMode), file, std::chrono::seconds(kUpdateTimeoutSeconds));
     if (!self)
         return false;
     if (!ok && !m_transfer.lastWasCancelled())

@@ -153,8 +153,7 @@ QFont MultiColList::captionFont() const
         const auto &cells = m_layout.cells();
         for (size_t i = 1; i < cells.size(); ++i) {
             const HeaderCell &c = cells[i];
-            if (fm.horizontalAdvance(toQ(c.caption)) >
-                c.textRight - c.textLeft)
+            if (fm.horizontalAdvance(toQ(c.caption)) > c.textRight - c.textLeft)
                 return false;
         }
         return true;

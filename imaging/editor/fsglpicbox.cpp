@@ -206,8 +206,7 @@ void fSglPicBox::build()
     const int order[] = {2, 0, 3, 1, 4};
     for (int place = 0; place < 5; ++place) {
         const int i = order[place];
-        auto *o =
-            new QRadioButton(toQ(schemeCaption(static_cast<ColorScheme>(i))).replace("&&", "&&"), Frame4);
+        auto *o = new QRadioButton(toQ(schemeCaption(static_cast<ColorScheme>(i))).replace("&&", "&&"), Frame4);
         o->setText(toQ(schemeCaption(static_cast<ColorScheme>(i))));
         o->setObjectName(QString("Option1(%1)").arg(i));
         o->setToolTip("Select color scheme");

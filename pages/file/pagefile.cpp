@@ -262,8 +262,9 @@ bool decimalTokenFitsNeck(std::string_view text)
 {
     if (text.size() < 3 || text[0] != '1' || text[1] < '0' || text[1] > '2')
         return false;
-    const char hex[] = {static_cast<char>('A' + (text[1] - '0'))};
-    return tokenFitsNeck(std::string(hex, 1) + std::string(text.substr(2)));
+    std::string hex(1, static_cast<char>('A' + (text[1] - '0')));
+    hex += text.substr(2);
+    return tokenFitsNeck(hex);
 }
 
 // Whether every fret of the voicing lies on a neck: not played (-1) or a fret

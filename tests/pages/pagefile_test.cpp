@@ -783,10 +783,10 @@ TEST(PageFile, FirstTokensOfTenToTwelveStringsRead)
         bool reads;
     };
     const Case cases[] = {
-        {"10-1", 10, true}, {"11-1", 11, true}, {"12-1", 12, true}, {"105", 10, true},
-        {"1124", 11, true}, {"120", 12, true},  {"A-1", 10, true},  {"B7", 11, true},
+        {"10-1", 10, true}, {"11-1", 11, true},  {"12-1", 12, true},  {"105", 10, true},
+        {"1124", 11, true}, {"120", 12, true},   {"A-1", 10, true},   {"B7", 11, true},
         {"C24", 12, true},  {"1225", 12, false}, {"13-1", 12, false}, {"10-2", 10, false},
-        {"D-1", 12, false}, {"C25", 12, false}, {"11x", 11, false},  {"1", 10, false},
+        {"D-1", 12, false}, {"C25", 12, false},  {"11x", 11, false},  {"1", 10, false},
     };
     for (const Case &c : cases) {
         // Strings 11 and 12 between the first token and string 9, when present.
