@@ -366,13 +366,18 @@ TEST_F(StartupTest, AnUnsupportedScreenWarnsBeforeTheStartUpWindow)
     EXPECT_TRUE(ctx->main->isVisible());
 }
 
-TEST_F(StartupTest, TheErrorLogOfThePreviousRunIsOfferedAndGoneAfterASendDecision)
+// The log goes only once sent: one that could not be sent stays for the
+// next start (declining is the window's to carry out).
+TEST_F(StartupTest, TheErrorLogOfThePreviousRunIsOfferedAndGoneOnlyOnceSent)
 {
     struct Case {
         int16_t result;
+        bool sent; // what the upload answers
         bool uploaded;
+        bool gone;
     };
-    for (const Case &c : {Case{0, false}, Case{-1, true}}) {
+    for (const Case &c : {Case{0, true, false, false}, Case{-1, false, true, false}, Case{-1, true, true, true}}) {
+        SCOPED_TRACE(std::to_string(c.result) + (c.sent ? " sent" : " not sent"));
         ShellFixture run;
         run.installFakes();
         run.folders.writeUserFile("dat/QXerror.log", "\"\"\r\n\"an old line\"\r\n");
@@ -385,13 +390,13 @@ TEST_F(StartupTest, TheErrorLogOfThePreviousRunIsOfferedAndGoneAfterASendDecisio
         };
         run.ctx->hooks.UploadErrorLog = [&](AppContext &, const fs::path &log) {
             uploaded = fs::exists(log);
-            return false; // the upload fails: the log goes all the same
+            return c.sent;
         };
         Main(*run.ctx);
         EXPECT_NE(offered.find("an old line"), std::string::npos);
         EXPECT_EQ(uploaded, c.uploaded);
         EXPECT_EQ(run.ctx->shell.ErrorReportResult, c.result);
-        EXPECT_EQ(run.log().find("an old line") == std::string::npos, c.uploaded);
+        EXPECT_EQ(run.log().find("an old line") == std::string::npos, c.gone);
         EXPECT_FALSE(run.ctx->foundation.SuppressErrorMessages);
     }
 }
