@@ -9,6 +9,7 @@
 #include "shell/startup.h"
 #include "tests/online/onlinetest.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QNetworkReply>
@@ -470,6 +471,26 @@ TEST_F(UpdateCheckTest, ADownloadCutOffByTheProgramsEndLeavesNothing)
     EXPECT_FALSE(ctx->shell.Exiting);
     EXPECT_EQ(inet(), nullptr);
     EXPECT_FALSE(fs::exists(marker));
+}
+
+// The program's exit while the window waits for the player: the wait ends
+// unanswered (a new loop would return at once) and the check goes.
+TEST_F(UpdateCheckTest, AWaitForThePlayerEndsWithTheProgram)
+{
+    reply("<ok><ok/>");
+    // Nobody answers.
+    press({"nothing"});
+    onWait = [] { QCoreApplication::exit(0); };
+    bool show = true;
+    QTimer::singleShot(0, [&] {
+        CheckForUpdate(*ctx, show);
+        QCoreApplication::exit(0);
+    });
+    QCoreApplication::exec();
+    ASSERT_EQ(waits.size(), 1u);
+    EXPECT_EQ(waits[0].message, online::kUpToDateText);
+    EXPECT_EQ(inet(), nullptr);
+    EXPECT_FALSE(ctx->shell.Exiting);
 }
 
 TEST_F(UpdateCheckTest, AWebPageOffer)
