@@ -191,7 +191,10 @@ void frmInetComm::waitForContinue()
     connect(this, &frmInetComm::continued, &loop, &QEventLoop::quit);
     connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
     m_waiting = true;
-    while (self && !Continue)
+    // One turn: the loop ends on an answer, with the window, or when the
+    // application's loop ends (the program is ending; a new loop would
+    // return at once), and then nobody answered.
+    if (!Continue)
         loop.exec();
     if (self)
         m_waiting = false;
@@ -305,7 +308,8 @@ bool frmInetComm::GetInternetFile(const std::string &address, const std::filesys
         m_transfer.download(QUrl(toQ(address), QUrl::StrictMode), file, std::chrono::seconds(kUpdateTimeoutSeconds));
     if (!self)
         return false;
-    if (!ok && !m_transfer.lastWasCancelled())
+    // A cancel or the program's end is no transfer error.
+    if (!ok && !m_transfer.lastWasCancelled() && !m_transfer.lastWasInterrupted())
         dialogs::msgBox(TransferErrorText(m_transfer.lastError(), m_transfer.lastErrorText()), dialogs::OkOnly,
                         std::string(), this);
     lblSize->clear();

@@ -164,8 +164,12 @@ void SndErrRpt::Command1_Click()
         }
         m_ctx.shell.StartupStep = 764;
         f.SuppressErrorMessages = false;
-        hide();
-        done(QDialog::Accepted);
+        // A failure stays on the screen until the player closes the window
+        // (or sends again); the log stays for the next start.
+        if (sent) {
+            hide();
+            done(QDialog::Accepted);
+        }
     }
     GoAhead = true;
 }

@@ -100,6 +100,8 @@ private:
     bool &m_show;
     QPointer<frmInetComm> m_w;
     bool m_ended = false;
+    // A request cut off by the program's end: the check ends without a word.
+    bool m_cutOff = false;
 };
 
 std::optional<fs::path> Check::tmpFile(const std::string &name, bool forWrite)
@@ -193,6 +195,7 @@ void Check::download(const UpdateReply &r)
     const bool fetched = w->GetInternetFile(r.url, *target, r.sizeKb);
     std::error_code ec;
     if (!fetched) {
+        m_cutOff = m_w && m_w->transfer().lastWasInterrupted();
         fs::remove(*target, ec);
         return;
     }
@@ -267,7 +270,7 @@ void Check::closing()
 {
     if (m_ended)
         return;
-    if (m_show && window()) {
+    if (m_show && !m_cutOff && window()) {
         m_w->cmdClose->setText(QStringLiteral("Close"));
         m_w->cmdClose->setVisible(true);
         m_w->show();
@@ -299,6 +302,13 @@ void Check::run()
     const QUrl service = UpdateServiceUrl(m_ctx);
     const bool plain = !service.scheme().isEmpty() && service.scheme() != QLatin1String("https");
     const std::string reply = plain ? std::string() : CheckUpdateAvailable(m_ctx);
+    m_cutOff = !plain && reply.empty() && m_w && m_w->transfer().lastWasInterrupted();
+    if (m_cutOff) {
+        // The program is ending: the service was not out of reach, and
+        // half an answer is no answer.
+        closing();
+        return;
+    }
     if (plain) {
         unreachable(NotHttpsText(fromQ(service.toDisplayString())));
     } else if (reply.empty()) {

@@ -522,10 +522,7 @@ void QXMain::loadErrorReport(LoadRun &)
             });
             Step([&] { sh.StartupStep = 64; });
             Step([&] { f.SuppressErrorMessages = false; });
-            Step([&] {
-                if (FileExists(f.folders, kErrorLogPath))
-                    f.folders.removeFile(kErrorLogPath);
-            });
+            // A log that was not sent stays for the next start.
         }
     }
 }

@@ -7,6 +7,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QSaveFile>
 #include <QTimer>
 #include <algorithm>
@@ -17,11 +18,16 @@ namespace {
 
 // Marks a reply that cancel() ended: Qt ends a timed-out reply the same way.
 constexpr char kCancelledProperty[] = "qxCancelled";
+// Marks a reply cut off by the end of the application's loop.
+constexpr char kInterruptedProperty[] = "qxInterrupted";
 
 // Waits for the reply's end; the reply's finished signal ends the loop. The
 // request's own time-out only limits idle time, so a service that trickles
 // a byte now and then would hold the wait as long as it likes: a limit of
 // the whole exchange (none: zero) also ends it.
+// QCoreApplication::exit ends every nested loop too, with the reply perhaps
+// half read (its status already in): such a reply is aborted and marked, so
+// that it fails instead of passing for a whole one.
 void WaitFor(QNetworkReply *reply, std::chrono::milliseconds whole)
 {
     if (reply->isFinished())
@@ -34,13 +40,20 @@ void WaitFor(QNetworkReply *reply, std::chrono::milliseconds whole)
     QObject::connect(&deadline, &QTimer::timeout, reply, [reply] { reply->abort(); });
     if (whole.count() > 0)
         deadline.start(whole);
+    // The reply goes with its transfer when a handler run here ends that.
+    const QPointer<QNetworkReply> alive(reply);
     loop.exec();
+    if (alive && !reply->isFinished()) {
+        reply->setProperty(kInterruptedProperty, true);
+        reply->abort();
+    }
 }
 
 bool Succeeded(QNetworkReply *reply)
 {
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    return reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
+    return reply->isFinished() && !reply->property(kInterruptedProperty).toBool() &&
+           reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
 }
 
 } // namespace
@@ -70,6 +83,12 @@ QNetworkRequest Transfer::makeRequest(const QUrl &url, std::chrono::milliseconds
 void Transfer::fail(QNetworkReply *reply)
 {
     m_cancelled = reply->property(kCancelledProperty).toBool();
+    m_interrupted = !m_cancelled && reply->property(kInterruptedProperty).toBool();
+    if (m_interrupted) {
+        m_lastError = QNetworkReply::OperationCanceledError;
+        m_lastErrorText = "The transfer was cut off: the program is ending.";
+        return;
+    }
     const bool ended = reply->error() == QNetworkReply::OperationCanceledError ||
                        reply->error() == QNetworkReply::TimeoutError;
     if (ended && !m_cancelled) {
@@ -117,6 +136,7 @@ std::optional<QByteArray> Transfer::post(const QUrl &url, const QByteArray &body
     m_lastError = 0;
     m_lastErrorText.clear();
     m_cancelled = false;
+    m_interrupted = false;
     return reply->readAll();
 }
 
@@ -134,6 +154,7 @@ bool Transfer::download(const QUrl &url, const std::filesystem::path &file, std:
         m_lastError = 0;
         m_lastErrorText = fromQ(out.errorString());
         m_cancelled = false;
+        m_interrupted = false;
         return false;
     }
     limit = effectiveLimit(limit);
@@ -163,12 +184,14 @@ bool Transfer::download(const QUrl &url, const std::filesystem::path &file, std:
         m_lastError = 0;
         m_lastErrorText = fromQ(out.errorString());
         m_cancelled = false;
+        m_interrupted = false;
         out.cancelWriting();
         return false;
     }
     m_lastError = 0;
     m_lastErrorText.clear();
     m_cancelled = false;
+    m_interrupted = false;
     return true;
 }
 

@@ -30,17 +30,18 @@ public:
 
     // Posts the body with the content type and waits for the whole reply;
     // nothing when refused (a post already runs), unreachable, timed out,
-    // cancelled or answered with an HTTP error. The limit bounds the whole
-    // exchange, not only the time between two bytes.
+    // cancelled, cut off unfinished or answered with an HTTP error. The
+    // limit bounds the whole exchange, not only the time between two bytes.
     std::optional<QByteArray> post(const QUrl &url, const QByteArray &body, const QByteArray &contentType,
                                    int timeoutSeconds);
     std::optional<QByteArray> post(const QUrl &url, const QByteArray &body, const QByteArray &contentType,
                                    std::chrono::milliseconds limit);
 
-    // Downloads into file (replaced; a failed download leaves nothing);
-    // false on any failure. Refused while a download runs. The limit is how
-    // long the service may send nothing: a package that keeps coming takes
-    // as long as it needs (the player sees its progress and can cancel).
+    // Downloads into file (replaced; a failed or unfinished download leaves
+    // the file as it was); false on any failure. Refused while a download
+    // runs. The limit is how long the service may send nothing: a package
+    // that keeps coming takes as long as it needs (the player sees its
+    // progress and can cancel).
     bool download(const QUrl &url, const std::filesystem::path &file, int timeoutSeconds);
     bool download(const QUrl &url, const std::filesystem::path &file, std::chrono::milliseconds limit);
     // The last failure's number and text (a QNetworkReply error, or 0). Only
@@ -49,6 +50,9 @@ public:
     int lastError() const { return m_lastError; }
     const std::string &lastErrorText() const { return m_lastErrorText; }
     bool lastWasCancelled() const { return m_cancelled; }
+    // The last request was cut off unfinished because the application's
+    // loop ended (the program is ending); a failure, nothing kept.
+    bool lastWasInterrupted() const { return m_interrupted; }
     bool lastTimedOut() const { return m_lastError == QNetworkReply::TimeoutError; }
 
     // Cancels both the running post and the running download.
@@ -73,6 +77,7 @@ private:
     QPointer<QNetworkReply> m_download;
     int m_lastError = 0;
     bool m_cancelled = false;
+    bool m_interrupted = false;
     std::string m_lastErrorText;
 };
 

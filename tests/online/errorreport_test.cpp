@@ -4,12 +4,15 @@
 #include "online/snderrrpt.h"
 #include "tests/online/onlinetest.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace qx::test {
 namespace {
@@ -145,30 +148,67 @@ TEST_F(ErrorReportTest, TheCloseBoxLeavesTheSendingToTheStart)
     EXPECT_EQ(report.requests.size(), 1u);
 }
 
-TEST_F(ErrorReportTest, AFailedSendKeepsTheLog)
+// A failed send says so and stays on the screen until the player closes
+// the window; the log stays for the next start.
+TEST_F(ErrorReportTest, AFailedSendStaysOnTheScreenAndKeepsTheLog)
 {
     struct Case {
         const char *what;
-        ScriptedReply reply;
+        std::optional<ScriptedReply> reply; // none: nothing listens
     };
-    const Case cases[] = {{"not ok", {200, "<html>OK</html>"}}, {"server error", {500, "ok"}}};
+    const Case cases[] = {{"not ok", ScriptedReply{200, "<html>OK</html>"}},
+                          {"server error", ScriptedReply{500, "ok"}},
+                          {"unreachable", std::nullopt}};
     for (const Case &c : cases) {
-        report.script("/upld_err_rpt.php", c.reply);
+        SCOPED_TRACE(c.what);
+        logFile = folders.writeUserFile("dat/QXerror.log", kLog);
+        if (c.reply) {
+            report.script("/upld_err_rpt.php", *c.reply);
+            ctx->saveSetting("Online", "ErrorReportService", report.base());
+        } else {
+            ctx->saveSetting("Online", "ErrorReportService", "http://127.0.0.1:" + std::to_string(ClosedPort()));
+        }
+        bool shownAfterSend = false;
         std::string shown;
+        bool logKept = false;
         const int16_t result = showModally([&](SndErrRpt &w) {
             w.Text2->setText(QStringLiteral("me@example.com"));
-            QObject::connect(w.Text1, &QTextEdit::textChanged, &w,
-                             [&] { shown = w.Text1->toPlainText().toStdString(); });
             w.Command1->click();
+            QCoreApplication::processEvents();
+            shownAfterSend = w.isVisible();
+            shown = w.Text1->toPlainText().toStdString();
+            logKept = fs::exists(logFile);
+            w.close();
         });
-        EXPECT_EQ(shown, online::kNotSentText) << c.what;
+        EXPECT_TRUE(shownAfterSend);
+        EXPECT_EQ(shown, online::kNotSentText);
+        EXPECT_TRUE(logKept);
         EXPECT_EQ(result, -1);
-        EXPECT_TRUE(fs::exists(logFile)) << c.what;
+        EXPECT_TRUE(fs::exists(logFile));
     }
     // Nothing reachable, or no log at all: not sent.
-    ctx->saveSetting("Online", "ErrorReportService", "http://127.0.0.1:" + std::to_string(ClosedPort()));
     EXPECT_FALSE(online::UploadErrorLog(*ctx, logFile));
     EXPECT_FALSE(online::UploadErrorLog(*ctx, folders.user() / "dat" / "none.log"));
+}
+
+// After a failure Send Report tries again; once sent, the window closes
+// and the log is gone.
+TEST_F(ErrorReportTest, SendingAgainAfterAFailure)
+{
+    ctx->saveSetting("Online", "ErrorReportService", "http://127.0.0.1:" + std::to_string(ClosedPort()));
+    std::string shownAfterFailure;
+    const int16_t result = showModally([&](SndErrRpt &w) {
+        w.Text2->setText(QStringLiteral("me@example.com"));
+        w.Command1->click();
+        shownAfterFailure = w.Text1->toPlainText().toStdString();
+        ctx->saveSetting("Online", "ErrorReportService", report.base());
+        w.Command1->click();
+    });
+    EXPECT_EQ(shownAfterFailure, online::kNotSentText);
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(report.requests.size(), 1u);
+    EXPECT_FALSE(fs::exists(logFile));
+    EXPECT_EQ(ctx->window("SndErrRpt"), nullptr);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "tests/online/localserver.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QNetworkReply>
 #include <QSslConfiguration>
 #include <QSslServer>
 #include <QSslSocket>
@@ -79,6 +81,39 @@ quint16 ClosedPort()
     return port;
 }
 
+bool QuitWhenPartArrives(const std::function<QObject *()> &owner, const std::function<void()> &work)
+{
+    bool quitOnPart = false;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QObject *o = owner();
+        if (!o)
+            return;
+        for (QNetworkReply *r : o->findChildren<QNetworkReply *>()) {
+            if (r->property("qxTestWatched").toBool())
+                continue;
+            r->setProperty("qxTestWatched", true);
+            // Body bytes in (the progress signal is held back for a while).
+            QObject::connect(r, &QNetworkReply::readyRead, &watch, [&] {
+                if (!quitOnPart) {
+                    quitOnPart = true;
+                    QCoreApplication::exit(0);
+                }
+            });
+        }
+    });
+    watch.start();
+    // Work runs inside the application's loop, so the loop returns only
+    // after work has.
+    QTimer::singleShot(0, &watch, [&] {
+        work();
+        QCoreApplication::exit(0);
+    });
+    QCoreApplication::exec();
+    return quitOnPart;
+}
+
 LocalServer::LocalServer(Kind kind) : m_kind(kind)
 {
     if (kind == Kind::Http) {
@@ -127,6 +162,11 @@ void LocalServer::serve(QTcpSocket *socket)
         const auto it = m_replies.find(path);
         const ScriptedReply reply = it != m_replies.end() ? it->second : ScriptedReply{404, "not here", false};
         if (reply.stall) {
+            m_stalled.push_back(socket);
+        } else if (reply.stallAfter >= 0) {
+            socket->write("HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\nContent-Length: " +
+                          QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n" +
+                          reply.body.left(reply.stallAfter));
             m_stalled.push_back(socket);
         } else if (reply.trickleMs > 0) {
             socket->write("HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\nContent-Length: " +

@@ -30,6 +30,9 @@ struct ScriptedReply {
     bool stall = false; // accept the request, never answer
     // Above 0: the body goes out one byte every this many ms.
     int trickleMs = 0;
+    // 0 or more: the head (announcing the whole body) and this many bytes
+    // of the body go out, then nothing more.
+    qsizetype stallAfter = -1;
 };
 
 class LocalServer : public QObject {
@@ -71,5 +74,11 @@ std::string CertificateFolder();
 void TrustTestCertificate();
 // A port on 127.0.0.1 that nothing listens on.
 quint16 ClosedPort();
+
+// Runs work in the application's own event loop, as the program runs, and
+// ends that loop as the program's exit does (QCoreApplication::exit) once
+// a reply under owner (a transfer, or nothing yet) has part of its body.
+// True when the exit came so.
+bool QuitWhenPartArrives(const std::function<QObject *()> &owner, const std::function<void()> &work);
 
 } // namespace qx::test

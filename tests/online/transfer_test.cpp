@@ -204,5 +204,46 @@ TEST_F(TransferTest, ATimeOutIsAFailureACancelIsNot)
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 
+// The program's exit ends every nested event loop, the transfer's wait
+// among them, while a reply is half in (its 200 head already read): that
+// reply fails, and a download leaves the file as it was.
+TEST_F(TransferTest, AReplyCutOffByTheProgramsEndFails)
+{
+    TempFolders folders;
+    std::filesystem::create_directories(folders.user());
+    const QByteArray body = QByteArray("<ok><ok/>") + QByteArray(4000, 'x');
+    LocalServer server(LocalServer::Kind::Http);
+    ScriptedReply half{200, body};
+    half.stallAfter = 100;
+    server.script("/p", half);
+    server.script("/pkg/up.bin", half);
+    for (const char *before : {"", "the old package"}) {
+        SCOPED_TRACE(*before ? "replacing a file" : "a new file");
+        const auto file = folders.user() / "up.bin";
+        std::filesystem::remove(file);
+        if (*before)
+            writeFile(file, before);
+        Transfer t;
+        bool fetched = true;
+        ASSERT_TRUE(QuitWhenPartArrives([&] { return &t; },
+                                        [&] { fetched = t.download(url(server, "/pkg/up.bin"), file, 30); }));
+        EXPECT_FALSE(fetched);
+        EXPECT_FALSE(t.lastWasCancelled());
+        EXPECT_TRUE(t.lastWasInterrupted());
+        // No file, or the one there before as it was.
+        EXPECT_EQ(std::filesystem::exists(file) ? readFile(file) : std::string(), before);
+    }
+    Transfer t;
+    std::optional<QByteArray> reply = QByteArray("not waited for");
+    ASSERT_TRUE(QuitWhenPartArrives([&] { return &t; },
+                                    [&] { reply = t.post(url(server, "/p"), "x", "text/plain", 30); }));
+    EXPECT_FALSE(reply.has_value()) << reply->toStdString();
+    EXPECT_TRUE(t.lastWasInterrupted());
+    // The transfer serves the next request as before.
+    server.script("/p", {200, "whole"});
+    EXPECT_EQ(t.post(url(server, "/p"), "x", "text/plain", 10), std::optional<QByteArray>("whole"));
+    EXPECT_FALSE(t.lastWasInterrupted());
+}
+
 } // namespace
 } // namespace qx::test

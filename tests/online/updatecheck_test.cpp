@@ -9,6 +9,7 @@
 #include "shell/startup.h"
 #include "tests/online/onlinetest.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QNetworkReply>
@@ -424,6 +425,72 @@ TEST_F(UpdateCheckTest, ADownloadThatTimesOutSaysSo)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, online::TransferErrorText(QNetworkReply::TimeoutError,
                                                        "The transfer timed out: no answer within 0.3 seconds."));
+}
+
+// The program's exit ends the waits of a check under way: half an answer
+// is no answer, and nothing is done on it or said of it.
+TEST_F(UpdateCheckTest, AQueryCutOffByTheProgramsEndDoesNothing)
+{
+    test::writeFile(folders.user() / "qxo" / "qxo.dat", "brand");
+    // Half of an answer that would remove the branding and name a file.
+    ScriptedReply half{200, QByteArray("<html><ok><ok/><dl>koem</dl><lfn>up.sh</lfn>") + QByteArray(4000, ' ') +
+                                "</html>"};
+    half.stallAfter = 60;
+    update.script("/qx_cu.php", half);
+    bool show = false;
+    ASSERT_TRUE(QuitWhenPartArrives([&]() -> QObject * { return inet() ? &inet()->transfer() : nullptr; },
+                                    [&] { CheckForUpdate(*ctx, show); }));
+    EXPECT_EQ(update.requests.size(), 1u);
+    EXPECT_TRUE(fs::exists(folders.user() / "qxo" / "qxo.dat"));
+    EXPECT_EQ(ctx->shell.UpdaterFileName, "");
+    EXPECT_TRUE(waits.empty());
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(inet(), nullptr);
+}
+
+TEST_F(UpdateCheckTest, ADownloadCutOffByTheProgramsEndLeavesNothing)
+{
+    const fs::path marker = folders.user() / "ran";
+    const std::string package = MarkerScript(marker) + std::string(4000, '#');
+    reply(offer("up.sh", package, "", Sha256(package)));
+    ScriptedReply half{200, QByteArray::fromStdString(package)};
+    half.stallAfter = 100;
+    update.script("/pkg/up.sh", half);
+    press({"cmdContinue"});
+    bool show = true;
+    // The package's reply, not the query's.
+    ASSERT_TRUE(QuitWhenPartArrives(
+        [&]() -> QObject * { return inet() && inet()->transfer().downloading() ? &inet()->transfer() : nullptr; },
+        [&] { CheckForUpdate(*ctx, show); }));
+    EXPECT_EQ(downloads(), 1u);
+    ASSERT_EQ(waits.size(), 1u);
+    EXPECT_EQ(waits[0].message, online::kOfferText);
+    EXPECT_FALSE(fs::exists(tmp("up.sh")));
+    // Neither a transfer error nor a refused package: the program is ending.
+    EXPECT_TRUE(boxes.empty()) << boxes.front().text;
+    EXPECT_FALSE(ctx->shell.Exiting);
+    EXPECT_EQ(inet(), nullptr);
+    EXPECT_FALSE(fs::exists(marker));
+}
+
+// The program's exit while the window waits for the player: the wait ends
+// unanswered (a new loop would return at once) and the check goes.
+TEST_F(UpdateCheckTest, AWaitForThePlayerEndsWithTheProgram)
+{
+    reply("<ok><ok/>");
+    // Nobody answers.
+    press({"nothing"});
+    onWait = [] { QCoreApplication::exit(0); };
+    bool show = true;
+    QTimer::singleShot(0, [&] {
+        CheckForUpdate(*ctx, show);
+        QCoreApplication::exit(0);
+    });
+    QCoreApplication::exec();
+    ASSERT_EQ(waits.size(), 1u);
+    EXPECT_EQ(waits[0].message, online::kUpToDateText);
+    EXPECT_EQ(inet(), nullptr);
+    EXPECT_FALSE(ctx->shell.Exiting);
 }
 
 TEST_F(UpdateCheckTest, AWebPageOffer)

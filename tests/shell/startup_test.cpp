@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -366,13 +367,18 @@ TEST_F(StartupTest, AnUnsupportedScreenWarnsBeforeTheStartUpWindow)
     EXPECT_TRUE(ctx->main->isVisible());
 }
 
-TEST_F(StartupTest, TheErrorLogOfThePreviousRunIsOfferedAndGoneAfterASendDecision)
+// The log goes only once sent: one that could not be sent stays for the
+// next start (declining is the window's to carry out).
+TEST_F(StartupTest, TheErrorLogOfThePreviousRunIsOfferedAndGoneOnlyOnceSent)
 {
     struct Case {
         int16_t result;
+        bool sent; // what the upload answers
         bool uploaded;
+        bool gone;
     };
-    for (const Case &c : {Case{0, false}, Case{-1, true}}) {
+    for (const Case &c : {Case{0, true, false, false}, Case{-1, false, true, false}, Case{-1, true, true, true}}) {
+        SCOPED_TRACE(std::to_string(c.result) + (c.sent ? " sent" : " not sent"));
         ShellFixture run;
         run.installFakes();
         run.folders.writeUserFile("dat/QXerror.log", "\"\"\r\n\"an old line\"\r\n");
@@ -385,13 +391,13 @@ TEST_F(StartupTest, TheErrorLogOfThePreviousRunIsOfferedAndGoneAfterASendDecisio
         };
         run.ctx->hooks.UploadErrorLog = [&](AppContext &, const fs::path &log) {
             uploaded = fs::exists(log);
-            return false; // the upload fails: the log goes all the same
+            return c.sent;
         };
         Main(*run.ctx);
         EXPECT_NE(offered.find("an old line"), std::string::npos);
         EXPECT_EQ(uploaded, c.uploaded);
         EXPECT_EQ(run.ctx->shell.ErrorReportResult, c.result);
-        EXPECT_EQ(run.log().find("an old line") == std::string::npos, c.uploaded);
+        EXPECT_EQ(run.log().find("an old line") == std::string::npos, c.gone);
         EXPECT_FALSE(run.ctx->foundation.SuppressErrorMessages);
     }
 }
@@ -501,23 +507,31 @@ TEST(CleanStart, TheBackgroundWorkBeginsOnceTheMainWindowIsOnTheScreen)
 }
 
 // The program as main() wires it, with the error log of an earlier run:
-// the report window comes up during the start; whatever the player does
-// with it, the start goes on and no log is left (the services are out of
-// reach, so every send fails without a word).
+// the report window comes up during the start, and whatever the player
+// does with it the start goes on. The services are out of reach: a send
+// fails, says so in the window until the player closes it, and the log
+// stays for the next start; only declining deletes it.
 TEST(CleanStart, TheReportWindowOffersTheOldLog)
 {
     struct Case {
         const char *what;
         std::function<void(QWidget &)> act;
+        bool logKept;
     };
+    std::string shownAfterSend;
+    bool openAfterSend = false;
     const Case cases[] = {
-        {"close box", [](QWidget &w) { w.close(); }},
-        {"do not send", [](QWidget &w) { w.findChild<QPushButton *>(QStringLiteral("Command2"))->click(); }},
+        {"close box", [](QWidget &w) { w.close(); }, true},
+        {"do not send", [](QWidget &w) { w.findChild<QPushButton *>(QStringLiteral("Command2"))->click(); }, false},
         {"send",
-         [](QWidget &w) {
+         [&](QWidget &w) {
              w.findChild<QLineEdit *>(QStringLiteral("Text2"))->setText(QStringLiteral("me@example.com"));
              w.findChild<QPushButton *>(QStringLiteral("Command1"))->click();
-         }},
+             openAfterSend = w.isVisible();
+             shownAfterSend = w.findChild<QTextEdit *>(QStringLiteral("Text1"))->toPlainText().toStdString();
+             w.close();
+         },
+         true},
     };
     for (const Case &c : cases) {
         ShellFixture run;
@@ -539,10 +553,12 @@ TEST(CleanStart, TheReportWindowOffersTheOldLog)
         poll.stop();
         ASSERT_NE(run.ctx->main, nullptr) << c.what;
         EXPECT_TRUE(shown) << c.what;
-        EXPECT_FALSE(run.ctx->folders().exists(kErrorLogPath)) << c.what;
+        EXPECT_EQ(run.ctx->folders().exists(kErrorLogPath), c.logKept) << c.what;
         EXPECT_TRUE(run.ctx->main->mnuHelpItem[8]->isEnabled());
         EXPECT_TRUE(run.boxes.empty()) << c.what << ": " << run.boxes.front().text;
     }
+    EXPECT_TRUE(openAfterSend);
+    EXPECT_EQ(shownAfterSend, "Unable to send report.");
 }
 
 // Book > Open Book opens a saved book as the toolbar does: the book window
