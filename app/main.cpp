@@ -1,10 +1,13 @@
 #include "app/wiring.h"
+#include "midi/mididevices.h"
 #include "platform/dialogs.h"
+#include "platform/librarycheck.h"
 #include "shell/appcontext.h"
 #include "shell/qxmain.h"
 #include "shell/startup.h"
 
 #include <QApplication>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -80,5 +83,14 @@ int main(int argc, char **argv)
         rc = app.exec();
 
     qx::unloadWindows(*ctx);
+    qx::stopLibraryVerification();
+    ctx.reset();
+    // A synthesizer start that a close gave up ends on its own worker; one
+    // that hangs (an audio driver that does not return) is not waited for
+    // beyond a second, and the static destructors do not run under it.
+    if (!qx::MidiDevices::settleStarts(std::chrono::seconds(1))) {
+        std::fflush(nullptr);
+        std::_Exit(rc);
+    }
     return rc;
 }

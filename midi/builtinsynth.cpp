@@ -72,16 +72,21 @@ std::unique_ptr<BuiltInSynth> BuiltInSynth::create(const Options &options, std::
             *whyNot = why;
         return nullptr;
     };
+    // The usual cause: the library itself would not open.
+    auto notStarted = [&fail] {
+        const std::string library = SynthLibraryFailure();
+        return fail(std::string("The synthesizer could not be started.") + (library.empty() ? "" : "  " + library));
+    };
     std::unique_ptr<BuiltInSynth> s(new BuiltInSynth);
     fluid_settings_t *settings = new_fluid_settings();
     if (!settings)
-        return fail("The synthesizer could not be started.");
+        return notStarted();
     s->m_settings = settings;
     s->m_rate = options.sampleRate > 0 ? options.sampleRate : 44100;
     fluid_settings_setnum(settings, "synth.sample-rate", s->m_rate);
     s->m_synth = new_fluid_synth(settings);
     if (!s->m_synth)
-        return fail("The synthesizer could not be started.");
+        return notStarted();
     const std::string soundFont = options.soundFont.string();
     if (const std::string missing = missingSoundFont(options.soundFont); !missing.empty())
         return fail(missing);

@@ -70,6 +70,12 @@ private:
     std::vector<float> m_samples;
 };
 
+// The name the dynamic loader finds the synthesizer library by.
+std::string SynthLibraryName();
+// Why the synthesizer library could not be opened, naming it and with the
+// dynamic loader's reason; empty when it was opened (or not tried yet).
+std::string SynthLibraryFailure();
+
 // Writes interleaved float samples (-1..1) as 16-bit PCM.
 bool writeWavFile(const std::filesystem::path &path, const std::vector<float> &interleaved, int channels,
                   int sampleRate);

@@ -4,6 +4,7 @@
 // take the place of the library's own for the program; each calls the
 // library's function, or fails as that function fails (null, FLUID_FAILED)
 // when the library cannot be opened.
+#include "midi/builtinsynth.h"
 #include "platform/lazylibrary.h"
 
 #include <fluidsynth.h>
@@ -17,6 +18,19 @@ qx::LazyLibrary &fluidSynth()
 }
 
 } // namespace
+
+std::string qx::SynthLibraryName()
+{
+    return QX_FLUIDSYNTH_SONAME;
+}
+
+std::string qx::SynthLibraryFailure()
+{
+    const std::string why = fluidSynth().failure();
+    if (why.empty())
+        return why;
+    return "The synthesizer library \"" + SynthLibraryName() + "\" could not be opened: " + why + ".";
+}
 
 // The library's own function under the same name, found once.
 #define QX_REAL(name) static auto *const call = fluidSynth().function<decltype(name)>(#name)

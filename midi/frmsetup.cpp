@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTabBar>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -372,6 +373,9 @@ void frmSetup::Combo1_Click()
 // The device in use says so on its line when nothing is heard from it.
 void frmSetup::markSilentDevice()
 {
+    // Not known while the device comes up: asked again, never waited for.
+    if (m_midi.MidiOutHandle > 0 && m_midi.api().starting(m_midi.MidiOutHandle))
+        QTimer::singleShot(kStartPollMs, this, [this] { markSilentDevice(); });
     const bool silent = m_midi.OutputIsSilent();
     for (int d = 0; d < Combo1->count() && static_cast<size_t>(d) < m_deviceNames.size(); ++d) {
         std::string text = m_deviceNames[static_cast<size_t>(d)];

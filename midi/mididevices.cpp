@@ -41,6 +41,8 @@ int shortMessageLength(uint8_t status)
 }
 
 // The synthesizer coming up on its worker, and what was sent to it meanwhile.
+// Shared by the devices and the worker: whichever lets it go last frees it
+// and the synthesizer made in it.
 struct MidiDevices::SynthStart {
     struct Sent {
         std::chrono::steady_clock::time_point at;
@@ -48,14 +50,42 @@ struct MidiDevices::SynthStart {
         uint32_t message = 0;
     };
     std::mutex mutex;
-    std::condition_variable ready;
-    bool up = false;     // the synthesizer takes messages directly
-    bool failed = false; // it could not be made
+    std::condition_variable changed;
+    bool begun = false;     // the worker was started (the devices' thread only)
+    bool up = false;        // the synthesizer takes messages directly
+    bool failed = false;    // it could not be made
+    bool abandoned = false; // closed before it was up
+    std::string failure;    // why it could not be made
     std::deque<Sent> waiting;
-    // The start itself, kept while the start is held.
-    std::function<void()> run;
-    std::thread worker;
+    std::unique_ptr<BuiltInSynth> synth; // the worker's until up
+    BuiltInSynth::Options options;
+    std::function<void()> before;
 };
+
+namespace {
+
+// The workers still running, for the program's end.
+struct RunningStarts {
+    std::mutex mutex;
+    std::condition_variable ended;
+    int count = 0;
+};
+
+RunningStarts &runningStarts()
+{
+    // Never destroyed: a worker may end after static destructors began.
+    static RunningStarts *const starts = new RunningStarts;
+    return *starts;
+}
+
+} // namespace
+
+bool MidiDevices::settleStarts(std::chrono::milliseconds bound)
+{
+    RunningStarts &r = runningStarts();
+    std::unique_lock<std::mutex> lock(r.mutex);
+    return r.ended.wait_for(lock, bound, [&r] { return r.count == 0; });
+}
 
 MidiDevices::MidiDevices() : MidiDevices(Options()) {}
 
@@ -63,23 +93,93 @@ MidiDevices::MidiDevices(Options options) : m_options(std::move(options)), m_hel
 
 MidiDevices::~MidiDevices()
 {
-    endStart();
+    dropSynth();
     m_open.clear();
-    m_synth.reset();
 }
 
-void MidiDevices::endStart()
+void MidiDevices::dropSynth()
 {
-    if (m_start && m_start->worker.joinable())
-        m_start->worker.join();
+    if (m_start) {
+        std::lock_guard<std::mutex> lock(m_start->mutex);
+        m_start->abandoned = true;
+        m_start->waiting.clear();
+        m_start->changed.notify_all();
+    }
     m_start.reset();
+    m_synth.reset();
 }
 
 void MidiDevices::releaseStart()
 {
     m_held = false;
-    if (m_start && m_start->run && !m_start->worker.joinable())
-        m_start->worker = std::thread(std::move(m_start->run));
+    if (!m_start || m_start->begun)
+        return;
+    m_start->begun = true;
+    {
+        RunningStarts &r = runningStarts();
+        std::lock_guard<std::mutex> lock(r.mutex);
+        ++r.count;
+    }
+    // The worker: makes the synthesizer, then hands it what was sent
+    // meanwhile, each message as far after the first as it was sent. A close
+    // meanwhile ends it at its next step; what it made goes with the last
+    // holder of the start.
+    std::thread([start = m_start]() mutable {
+        {
+            SynthStart &s = *start;
+            bool abandoned = false;
+            {
+                std::lock_guard<std::mutex> lock(s.mutex);
+                abandoned = s.abandoned;
+            }
+            if (!abandoned && s.before)
+                s.before();
+            std::string why;
+            std::unique_ptr<BuiltInSynth> made;
+            {
+                std::lock_guard<std::mutex> lock(s.mutex);
+                abandoned = s.abandoned;
+            }
+            if (!abandoned)
+                made = BuiltInSynth::create(s.options, &why);
+            std::unique_lock<std::mutex> lock(s.mutex);
+            if (!s.abandoned && !made) {
+                // Nothing can sound: what waited is dropped, and the
+                // messages from now on fail as they would have.
+                s.failure = why;
+                s.waiting.clear();
+                s.failed = true;
+            } else if (!s.abandoned) {
+                s.synth = std::move(made);
+                BuiltInSynth *synth = s.synth.get();
+                // What was sent meanwhile sounds as it was played, only
+                // later: every message keeps its distance from the first.
+                const auto lag = s.waiting.empty() ? std::chrono::steady_clock::duration::zero()
+                                                   : std::chrono::steady_clock::now() - s.waiting.front().at;
+                while (!s.waiting.empty() && !s.abandoned) {
+                    const SynthStart::Sent sent = s.waiting.front();
+                    s.waiting.pop_front();
+                    if (synth->isOffline()) {
+                        lock.unlock();
+                        synth->sendAt(sent.offlineMs, sent.message);
+                        lock.lock();
+                    } else if (!s.changed.wait_until(lock, sent.at + lag, [&s] { return s.abandoned; })) {
+                        synth->send(sent.message);
+                    }
+                }
+                s.up = !s.abandoned;
+            }
+            s.changed.notify_all();
+            lock.unlock();
+            // Made after a close: given up here, on this thread.
+            made.reset();
+            start.reset();
+        }
+        RunningStarts &r = runningStarts();
+        std::lock_guard<std::mutex> lock(r.mutex);
+        --r.count;
+        r.ended.notify_all();
+    }).detach();
 }
 
 bool MidiDevices::awaitSynth()
@@ -88,15 +188,24 @@ bool MidiDevices::awaitSynth()
     releaseStart();
     if (m_start) {
         std::unique_lock<std::mutex> lock(m_start->mutex);
-        m_start->ready.wait(lock, [this] { return m_start->up || m_start->failed; });
+        m_start->changed.wait(lock, [this] { return m_start->up || m_start->failed; });
     }
-    return m_synth != nullptr;
+    return readySynth() != nullptr;
+}
+
+BuiltInSynth *MidiDevices::readySynth()
+{
+    if (!m_start)
+        return m_synth.get();
+    std::lock_guard<std::mutex> lock(m_start->mutex);
+    // Once up, the worker leaves the synthesizer alone.
+    return m_start->up ? m_start->synth.get() : nullptr;
 }
 
 BuiltInSynth *MidiDevices::synth()
 {
     awaitSynth();
-    return m_synth.get();
+    return readySynth();
 }
 
 bool MidiDevices::starting(int32_t handle)
@@ -187,7 +296,6 @@ int MidiDevices::open(int device, int32_t &handle)
         o.sampleRate = m_options.sampleRate;
         o.audioDrivers = m_options.audioDrivers;
         m_synthFailure.clear();
-        endStart();
         if (!m_options.startInBackground) {
             m_synth = BuiltInSynth::create(o, &m_synthFailure);
             if (!m_synth)
@@ -198,44 +306,9 @@ int MidiDevices::open(int device, int32_t &handle)
             m_synthFailure = BuiltInSynth::missingSoundFont(o.soundFont);
             if (!m_synthFailure.empty())
                 return MidiErrNoDriver;
-            m_start = std::make_unique<SynthStart>();
-            SynthStart *start = m_start.get();
-            start->run = [this, start, o, before = m_options.beforeStart] {
-                if (before)
-                    before();
-                std::string why;
-                std::unique_ptr<BuiltInSynth> made = BuiltInSynth::create(o, &why);
-                std::unique_lock<std::mutex> lock(start->mutex);
-                if (!made) {
-                    // Nothing can sound: what waited is dropped, and the
-                    // messages from now on fail as they would have.
-                    m_synthFailure = why;
-                    start->waiting.clear();
-                    start->failed = true;
-                    start->ready.notify_all();
-                    return;
-                }
-                m_synth = std::move(made);
-                BuiltInSynth *synth = m_synth.get();
-                // What was sent meanwhile sounds as it was played, only later:
-                // every message keeps its distance from the first.
-                const auto lag = start->waiting.empty() ? std::chrono::steady_clock::duration::zero()
-                                                        : std::chrono::steady_clock::now() - start->waiting.front().at;
-                while (!start->waiting.empty()) {
-                    const SynthStart::Sent sent = start->waiting.front();
-                    start->waiting.pop_front();
-                    lock.unlock();
-                    if (synth->isOffline()) {
-                        synth->sendAt(sent.offlineMs, sent.message);
-                    } else {
-                        std::this_thread::sleep_until(sent.at + lag);
-                        synth->send(sent.message);
-                    }
-                    lock.lock();
-                }
-                start->up = true;
-                start->ready.notify_all();
-            };
+            m_start = std::make_shared<SynthStart>();
+            m_start->options = std::move(o);
+            m_start->before = m_options.beforeStart;
             if (!m_held)
                 releaseStart();
         }
@@ -287,7 +360,8 @@ int MidiDevices::shortMessage(int32_t handle, uint32_t message)
                 return MidiOk;
             }
         }
-        return m_synth->send(message);
+        BuiltInSynth *synth = readySynth();
+        return synth ? synth->send(message) : static_cast<int>(MidiErrNoDriver);
     }
     std::vector<unsigned char> bytes;
     for (int i = 0; i < length; ++i)
@@ -307,8 +381,9 @@ int MidiDevices::close(int32_t handle)
         return MidiErrInvalidHandle;
     int result = MidiOk;
     if (it->second.device == 0) {
-        endStart();
-        m_synth.reset();
+        // A start under way is not waited for: what waited for it is
+        // dropped, and the worker gives up what it makes.
+        dropSynth();
     } else {
         try {
             it->second.out->closePort();
@@ -325,18 +400,31 @@ bool MidiDevices::hasAudioOutput(int32_t handle)
     auto it = m_open.find(handle);
     if (it == m_open.end() || it->second.device != 0)
         return true;
-    // A synthesizer that could not come up is not heard either.
-    if (!awaitSynth())
-        return !m_start;
-    return !m_synth->audioFailed();
+    if (m_start) {
+        std::lock_guard<std::mutex> lock(m_start->mutex);
+        // Not known while it comes up; one that could not come up is not
+        // heard either.
+        if (!m_start->up)
+            return !m_start->failed;
+    }
+    const BuiltInSynth *synth = readySynth();
+    return synth && !synth->audioFailed();
 }
 
 std::string MidiDevices::openFailureDetail(int device)
 {
     if (device != 0)
         return std::string();
-    awaitSynth();
     return m_synthFailure;
+}
+
+std::string MidiDevices::startFailure(int32_t handle)
+{
+    const auto it = m_open.find(handle);
+    if (it == m_open.end() || it->second.device != 0 || !m_start)
+        return std::string();
+    std::lock_guard<std::mutex> lock(m_start->mutex);
+    return m_start->failed ? m_start->failure : std::string();
 }
 
 } // namespace qx

@@ -4,6 +4,7 @@
 // the multimedia codes the error texts are written for (0 = success).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -72,7 +73,8 @@ public:
     virtual int shortMessage(int32_t handle, uint32_t message) = 0;
     virtual int close(int32_t handle) = 0;
     // False when the device open at this handle works but nothing is heard
-    // (the built-in synthesizer with no audio driver running).
+    // (the built-in synthesizer with no audio driver running). True while the
+    // device is still coming up: never waits.
     virtual bool hasAudioOutput(int32_t handle)
     {
         (void)handle;
@@ -89,9 +91,18 @@ public:
     virtual void releaseStart() {}
     // What the result code of the last failed open of a device does not
     // say (the SoundFont looked for); empty when there is nothing to add.
+    // Never waits.
     virtual std::string openFailureDetail(int device)
     {
         (void)device;
+        return std::string();
+    }
+    // Why the device open at this handle, which came up after its open
+    // returned, does not work (the SoundFont, the synthesizer library); empty
+    // while it is coming up and when it works. Never waits.
+    virtual std::string startFailure(int32_t handle)
+    {
+        (void)handle;
         return std::string();
     }
 };
@@ -121,7 +132,10 @@ public:
         // and probing the audio drivers takes a while): open returns at
         // once, and what is sent before it is up waits for it, in order
         // and with its timing. A SoundFont that is not there still fails
-        // the open itself.
+        // the open itself. The start cannot be cut short (an audio driver
+        // may hang in it), so nothing waits for it but synth(): a close
+        // meanwhile drops what waited and returns at once, and the worker
+        // gives up what it made itself when it ends.
         bool startInBackground = true;
         // Runs on the worker before the synthesizer is made (tests hold it).
         std::function<void()> beforeStart;
@@ -145,11 +159,17 @@ public:
     bool hasAudioOutput(int32_t handle) override;
     bool starting(int32_t handle) override;
     std::string openFailureDetail(int device) override;
+    std::string startFailure(int32_t handle) override;
     void releaseStart() override;
 
     // The synthesizer while it is open (null otherwise); waits for it to
     // come up and take what was sent before.
     BuiltInSynth *synth();
+
+    // Waits, at most for the time given, until no start given up by a close
+    // is still running; false when one still is. The program's end asks this
+    // before static destructors run under such a worker.
+    static bool settleStarts(std::chrono::milliseconds bound);
 
 private:
     struct OpenPort {
@@ -162,12 +182,16 @@ private:
     RtMidiOut *enumerator();
     // Waits for a synthesizer coming up; false when it failed.
     bool awaitSynth();
-    void endStart();
+    // The synthesizer that takes messages now; null while it comes up.
+    BuiltInSynth *readySynth();
+    // Gives up the synthesizer: a start under way is left to end on its own.
+    void dropSynth();
 
     Options m_options;
     bool m_held = false; // starts wait for releaseStart()
-    std::unique_ptr<BuiltInSynth> m_synth;
-    std::unique_ptr<SynthStart> m_start; // while the synthesizer comes up
+    std::unique_ptr<BuiltInSynth> m_synth; // made on this thread
+    // A start on the worker, shared with it; what it makes is its own.
+    std::shared_ptr<SynthStart> m_start;
     std::unique_ptr<RtMidiOut> m_enumerator;
     bool m_noSequencer = false;
     std::string m_synthFailure;           // why the synthesizer last failed to open

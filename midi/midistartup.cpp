@@ -19,9 +19,6 @@ namespace qx {
 
 namespace {
 
-// How often a notice that waits for the synthesizer asks whether it is up.
-constexpr int kStartPollMs = 50;
-
 // The stored device name: trimmed, NULs removed, trimmed again.
 std::string storedDeviceName(const std::string &text)
 {
@@ -145,6 +142,17 @@ void ReportSilentOutput(MidiOut &midi, QWidget *parent)
                                if (!alive.expired() && (!hadWindow || window))
                                    ReportSilentOutput(midi, window);
                            });
+        return;
+    }
+    // A synthesizer that could not come up says what failed (its SoundFont,
+    // its library), not that no sound device started.
+    if (const std::string failure =
+            midi.MidiOutHandle > 0 ? midi.api().startFailure(midi.MidiOutHandle) : std::string();
+        !failure.empty()) {
+        midi.SilentOutputReported = true;
+        dialogs::notice("The MIDI output device \"" + midi.OpenDeviceName() + "\" does not work: " + failure +
+                            "  Nothing is heard; choose another device under Tools, Setup.",
+                        dialogs::OkOnly | dialogs::Exclamation, std::string(), parent);
         return;
     }
     if (!midi.OutputIsSilent())

@@ -14,6 +14,8 @@ namespace qx {
 class MidiOut;
 
 inline constexpr char kPreferencesSection[] = "Preferences";
+// How often what waits for the synthesizer to come up asks whether it is.
+inline constexpr int kStartPollMs = 50;
 // Beside a device that works but is not heard.
 inline constexpr char kNoAudioOutput[] = "(no audio output)";
 
@@ -27,8 +29,9 @@ inline constexpr char kNoAudioOutput[] = "(no audio output)";
 // notice goes with the window given, once it is shown).
 void ChooseMidiOutput(MidiOut &midi, int32_t &StartupStep, QWidget *window = nullptr);
 
-// When the device in use has no audio output, tells the player so once per
-// run, in a notice that does not hold up the caller.
+// When the device in use has no audio output, or could not come up after
+// its open (then with what failed), tells the player so once per run, in a
+// notice that does not hold up the caller.
 void ReportSilentOutput(MidiOut &midi, QWidget *parent = nullptr);
 
 // The text of a failed open of a device: the result code's text and what

@@ -96,6 +96,7 @@ bool stampOf(const fs::path &p, Stamp &out)
     if (::stat(p.c_str(), &st) != 0)
         return false;
     out.inode = static_cast<uintmax_t>(st.st_ino);
+    out.ctimeNs = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
     return true;
 }
 
@@ -127,7 +128,9 @@ Manifest parseManifest(const fs::path &file, const Stamp &stamp)
     return m;
 }
 
-std::string sha256Of(const fs::path &file)
+// The digest in hex; empty when the file cannot be read; nothing when stop
+// was set meanwhile (checked between chunks).
+std::optional<std::string> sha256Of(const fs::path &file, const std::atomic<bool> *stop)
 {
     QFile f(QString::fromStdString(file.string()));
     if (!f.open(QIODevice::ReadOnly))
@@ -137,6 +140,8 @@ std::string sha256Of(const fs::path &file)
         return std::string();
     std::vector<char> buffer(1 << 20);
     for (;;) {
+        if (stop && *stop)
+            return std::nullopt;
         const qint64 n = f.read(buffer.data(), static_cast<qint64>(buffer.size()));
         if (n < 0)
             return std::string();
@@ -152,7 +157,9 @@ std::string sha256Of(const fs::path &file)
     return QByteArray(reinterpret_cast<const char *>(digest), static_cast<qsizetype>(length)).toHex().toStdString();
 }
 
-// The kept verdicts: one line per library, "inode size mtime sha256 path".
+// The kept verdicts: one line per library, "inode size mtime ctime sha256
+// path". A line of an older file, without the change time, is passed over:
+// that library is hashed again.
 std::map<fs::path, Passed> readPassed(const fs::path &file)
 {
     std::map<fs::path, Passed> out;
@@ -165,8 +172,11 @@ std::map<fs::path, Passed> readPassed(const fs::path &file)
         std::istringstream fields(line);
         Passed p;
         long long ticks = 0;
-        if (!(fields >> p.own.inode >> p.own.size >> ticks >> p.sha256) || p.sha256.size() != 64)
+        std::string changed;
+        if (!(fields >> p.own.inode >> p.own.size >> ticks >> changed >> p.sha256) || p.sha256.size() != 64 ||
+            changed.empty() || changed.find_first_not_of("0123456789") != std::string::npos)
             continue;
+        p.own.ctimeNs = std::stoll(changed);
         p.own.mtime = fs::file_time_type(fs::file_time_type::duration(ticks));
         std::string path;
         if (fields.get() != ' ' || !std::getline(fields, path) || path.empty())
@@ -182,8 +192,8 @@ void writePassed(const Verdicts &v)
         return;
     std::ostringstream out;
     for (const auto &[path, p] : v.passed)
-        out << p.own.inode << ' ' << p.own.size << ' ' << p.own.mtime.time_since_epoch().count() << ' ' << p.sha256
-            << ' ' << path.string() << '\n';
+        out << p.own.inode << ' ' << p.own.size << ' ' << p.own.mtime.time_since_epoch().count() << ' '
+            << p.own.ctimeNs << ' ' << p.sha256 << ' ' << path.string() << '\n';
     std::error_code ec;
     fs::create_directories(v.passedFile.parent_path(), ec);
     // Not kept is only slower next time: the library is hashed again.
@@ -212,12 +222,14 @@ std::optional<LibraryVerdict> judgeWithoutContent(const fs::path &library, const
 }
 
 // The verdict on abs, with the lock held on entry and on return (it is let
-// go while the content is hashed).
-LibraryVerdict judgeLocked(Verdicts &v, const fs::path &abs, std::unique_lock<std::mutex> &lock)
+// go while the content is hashed). With stop (the worker's), a hash cut
+// short by it gives nothing, and nothing is kept.
+std::optional<LibraryVerdict> judgeLocked(Verdicts &v, const fs::path &abs, std::unique_lock<std::mutex> &lock,
+                                          const std::atomic<bool> *stop = nullptr)
 {
     Stamp own;
     if (!stampOf(abs, own))
-        return {false, "Resource library " + fsName(abs) + " not found"};
+        return LibraryVerdict{false, "Resource library " + fsName(abs) + " not found"};
     // Another thread hashing this library: its verdict is this one's too.
     v.hashed.wait(lock, [&] { return !v.hashing.count(abs); });
     const fs::path manifestPath = abs.parent_path() / kLibraryManifestName;
@@ -242,18 +254,20 @@ LibraryVerdict judgeLocked(Verdicts &v, const fs::path &abs, std::unique_lock<st
     if (const auto p = v.passed.find(abs);
         p != v.passed.end() && p->second.own == own && p->second.sha256 == entry.sha256) {
         v.judged[abs] = {own, manifestStamp, LibraryVerdict{true, std::string()}};
-        return {true, std::string()};
+        return LibraryVerdict{true, std::string()};
     }
 
     v.hashing.insert(abs);
     ++v.hashes;
     lock.unlock();
-    const std::string digest = sha256Of(abs);
+    const std::optional<std::string> digest = sha256Of(abs, stop);
     lock.lock();
     v.hashing.erase(abs);
     v.hashed.notify_all();
+    if (!digest)
+        return std::nullopt;
     LibraryVerdict verdict{true, std::string()};
-    if (digest != entry.sha256) {
+    if (*digest != entry.sha256) {
         verdict = {false,
                    "Resource library " + fsName(abs) + " not loaded: damaged (its SHA-256 differs from the build's)"};
         if (v.passed.erase(abs))
@@ -299,7 +313,7 @@ LibraryVerdict checkLibrary(const fs::path &library)
             return std::find(v.pending.begin(), v.pending.end(), abs) == v.pending.end() && !v.hashing.count(abs);
         });
     }
-    return judgeLocked(v, abs, lock);
+    return *judgeLocked(v, abs, lock);
 }
 
 void setLibraryVerdictFile(const fs::path &file)
@@ -335,7 +349,7 @@ void verifyLibrariesInBackground(const fs::path &folder)
         while (!v.stop && !v.pending.empty()) {
             const fs::path next = v.pending.front();
             v.pending.pop_front();
-            judgeLocked(v, next, lock);
+            judgeLocked(v, next, lock, &v.stop);
             v.hashed.notify_all();
         }
     });

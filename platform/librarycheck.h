@@ -20,6 +20,9 @@ struct LibraryFileStamp {
     uintmax_t size = 0;
     std::filesystem::file_time_type mtime{};
     uintmax_t inode = 0;
+    // The inode's change time (nanoseconds): unlike the modification time,
+    // no tool can set it back after the bytes were changed.
+    int64_t ctimeNs = 0;
     bool operator==(const LibraryFileStamp &) const = default;
 };
 
@@ -33,7 +36,7 @@ struct LibraryVerdict {
 };
 
 // Checks the library against the manifest in its folder. The verdict is
-// kept per file (path, size, modification time and inode), so repeated
+// kept per file (path, size, modification time, inode and its change time), so repeated
 // requests on an unchanged file do not read it again; with a verdict file
 // set, a library that passed is also trusted by later runs while it is
 // unchanged. Safe to call from any thread; two threads asking for the same
@@ -47,8 +50,11 @@ void setLibraryVerdictFile(const std::filesystem::path &file);
 
 // Checks, on a worker thread, every library the manifest in the folder
 // lists, so that the first use of one does not hash it. A check already
-// running is stopped first; stopLibraryVerification ends it (also at exit).
+// running is stopped first.
 void verifyLibrariesInBackground(const std::filesystem::path &folder);
+// Stops the worker within the library it is hashing and waits for it; a
+// verdict it had not finished is not kept (nor written). The program's exit
+// steps call it: nothing is written by the worker after them.
 void stopLibraryVerification();
 // Waits until the worker has checked every listed library.
 void waitForLibraryVerification();

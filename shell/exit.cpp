@@ -1,8 +1,9 @@
 // The orderly exit: the save prompts (a cancel stops it), the window
-// layout, the other windows, the timer, the MIDI output, then the program
-// ends through the application's own exit so that settings are synced and
-// the devices closed.
+// layout, the other windows, the timer, the MIDI output, the library check's
+// worker, then the program ends through the application's own exit so that
+// settings are synced and the devices closed.
 #include "foundation/errorlog.h"
+#include "platform/librarycheck.h"
 #include "shell/appcontext.h"
 #include "shell/docking.h"
 #include "shell/qxmain.h"
@@ -84,6 +85,9 @@ void QXMain::ExitAfterPrompts()
         if (c.midi)
             c.midi->MidiCloseOutput();
     });
+    // The library check's worker is stopped within the library it hashes:
+    // nothing it would write comes after the exit.
+    Guarded([&] { stopLibraryVerification(); });
     Guarded([&] { c.foundation.InstrumentResources = LoadRes(); });
     sh.Exiting = true;
     Guarded([&] { close(); });

@@ -75,8 +75,17 @@ bool RecordingMidi::hasAudioOutput(int32_t handle)
 {
     for (const auto &[h, device] : openHandles)
         if (h == handle)
-            return std::find(silent.begin(), silent.end(), device) == silent.end();
+            return std::find(silent.begin(), silent.end(), device) == silent.end() && !failStart.count(device);
     return true;
+}
+
+std::string RecordingMidi::startFailure(int32_t handle)
+{
+    for (const auto &[h, device] : openHandles)
+        if (h == handle)
+            if (const auto it = failStart.find(device); it != failStart.end())
+                return it->second;
+    return std::string();
 }
 
 std::string RecordingMidi::openFailureDetail(int device)

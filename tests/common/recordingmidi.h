@@ -51,6 +51,7 @@ public:
     int close(int32_t handle) override;
     bool hasAudioOutput(int32_t handle) override;
     std::string openFailureDetail(int device) override;
+    std::string startFailure(int32_t handle) override;
     void releaseStart() override { ++releasedStarts; }
 
     std::vector<MidiOutCaps> devices;
@@ -58,6 +59,7 @@ public:
     std::vector<int> failOpen;             // devices whose open fails (code 4)
     std::map<int, std::string> failDetail; // what a failed open adds, by device
     std::vector<int> silent;               // devices that open but are not heard
+    std::map<int, std::string> failStart;  // devices that open but do not come up, with why
     int refuseMessagesWith = 0;            // non-zero: every message is refused with it
     // Every handle counts as open: for fixtures that give the output a
     // handle themselves instead of opening a device.

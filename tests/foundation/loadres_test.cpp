@@ -12,7 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
+#include <sstream>
+#include <sys/stat.h>
+#include <thread>
 
 using namespace qx;
 namespace fs = std::filesystem;
@@ -279,6 +283,81 @@ TEST(LoadRes, AKeptVerdictTrustsOnlyTheUnchangedLibrary)
     LoadRes r;
     r.setDllName(lib);
     EXPECT_EQ(errorOf([&] { r.LoadPictureFromDLL("NECKRU.BMP", resBitmap); }), 27999);
+    setLibraryVerdictFile(fs::path());
+}
+
+// Bytes changed in place with the modification time set back leave the
+// size, the time and the inode as they were; the inode's change time moves
+// all the same, so the library is hashed again and refused, in this run
+// and from the kept verdict of an earlier one.
+TEST(LoadRes, AChangeWithItsTimeSetBackIsHashedAgain)
+{
+    const auto changeTime = [](const fs::path &p) {
+        struct stat st {};
+        EXPECT_EQ(::stat(p.c_str(), &st), 0);
+        return std::pair<time_t, long>(st.st_ctim.tv_sec, st.st_ctim.tv_nsec);
+    };
+    for (const bool laterRun : {false, true}) {
+        SCOPED_TRACE(laterRun ? "later run" : "same run");
+        QTemporaryDir dir;
+        const fs::path root = dir.path().toStdString();
+        const fs::path lib = test::installTestLibrary(root / "bin", "qxidf406.dll");
+        const fs::path kept = root / "user" / "dat" / "libraries.verified";
+        setLibraryVerdictFile(kept);
+        ASSERT_TRUE(checkLibrary(lib).ok);
+        const auto time = fs::last_write_time(lib);
+        const auto changed = changeTime(lib);
+        std::string bytes = test::readFile(lib);
+        bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x01);
+        {
+            std::fstream in(lib, std::ios::in | std::ios::out | std::ios::binary);
+            in.seekp(static_cast<std::streamoff>(bytes.size() / 2));
+            in.put(bytes[bytes.size() / 2]);
+        }
+        // Setting the time back is itself a change of the inode; on a file
+        // system with coarse times it is set again until that shows.
+        fs::last_write_time(lib, time);
+        while (changeTime(lib) == changed) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            fs::last_write_time(lib, time);
+        }
+        ASSERT_EQ(fs::last_write_time(lib), time);
+        ASSERT_EQ(test::readFile(lib), bytes);
+        if (laterRun)
+            setLibraryVerdictFile(kept);
+        const int before = libraryHashCount();
+        const LibraryVerdict verdict = checkLibrary(lib);
+        EXPECT_FALSE(verdict.ok);
+        EXPECT_NE(verdict.reason.find("damaged"), std::string::npos) << verdict.reason;
+        EXPECT_EQ(libraryHashCount() - before, 1);
+    }
+    setLibraryVerdictFile(fs::path());
+}
+
+// A verdict file of an earlier version, without the change time, is read
+// without fault: its libraries are hashed again, and pass.
+TEST(LoadRes, AKeptVerdictWithoutTheChangeTimeMeansHashingAgain)
+{
+    QTemporaryDir dir;
+    const fs::path root = dir.path().toStdString();
+    const fs::path lib = test::installTestLibrary(root / "bin", "qxidf406.dll");
+    const fs::path kept = root / "user" / "dat" / "libraries.verified";
+    struct stat st {};
+    ASSERT_EQ(::stat(lib.c_str(), &st), 0);
+    std::istringstream entry(test::testLibraryEntry());
+    std::string size, sha;
+    entry >> size >> sha;
+    test::writeFile(kept, std::to_string(st.st_ino) + " " + size + " " +
+                              std::to_string(fs::last_write_time(lib).time_since_epoch().count()) + " " + sha + " " +
+                              fs::absolute(lib).lexically_normal().string() + "\n");
+    setLibraryVerdictFile(kept);
+    const int before = libraryHashCount();
+    EXPECT_TRUE(checkLibrary(lib).ok);
+    EXPECT_EQ(libraryHashCount() - before, 1);
+    // Kept anew, with its change time: the next run trusts it.
+    setLibraryVerdictFile(kept);
+    EXPECT_TRUE(checkLibrary(lib).ok);
+    EXPECT_EQ(libraryHashCount() - before, 1);
     setLibraryVerdictFile(fs::path());
 }
 

@@ -5,10 +5,13 @@
 #include "foundation/context.h"
 #include "midi/devicedisplay.h"
 #include "midi/midiout.h"
+#include "midi/midistartup.h"
 #include "platform/widgets/controls.h"
 #include "platform/dialogs.h"
 #include "tests/common/testsupport.h"
 #include "tests/common/recordingmidi.h"
+#include "tests/midi/heldstart.h"
+#include "midi/mididevices.h"
 
 #include <cstdlib>
 #include <QCheckBox>
@@ -21,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -384,6 +388,40 @@ TEST_F(SetupTest, ApplyingADeviceWithoutAudioOutputMarksItAndTellsOncePerRun)
     EXPECT_EQ(w.Combo1->itemText(2), "Synth B (no audio output)");
     EXPECT_EQ(notices().size(), 1u);
     EXPECT_EQ(setting("MidiDevName"), "Synth B");
+}
+
+// The window opens, and applies, while the built-in synthesizer is still
+// coming up; whether it is heard shows on its line once it is up.
+TEST(SetupWhileTheSynthesizerStarts, TheWindowDoesNotWaitForTheStart)
+{
+    test::TempFolders tf;
+    FoundationContext ctx{tf.folders(), SettingsStore(tf.user() / "config")};
+    auto latch = std::make_shared<test::StartLatch>();
+    MidiDevices::Options o;
+    o.systemPorts = false;
+    o.audioDrivers = {"no-such-driver"}; // it comes up, but is not heard
+    o.beforeStart = test::StartLatch::hold(latch);
+    MidiDevices devices(o);
+    MidiOut midi(ctx, devices);
+    FakeHost host;
+    host.patches.addItem(QStringLiteral("Jazz Guitar"), 26);
+    dialogs::setMessageBoxHandler([](const dialogs::MessageBoxRequest &) { return static_cast<int>(dialogs::Ok); });
+    ASSERT_EQ(midi.OpenDevice(0), MidiOk);
+    ASSERT_TRUE(latch->waitUntilReached());
+    {
+        frmSetup w(ctx, midi, host);
+        EXPECT_EQ(w.Combo1->itemText(0).toStdString(), MidiDevices::SynthName);
+        w.cbxPatches->setCurrentIndex(0);
+        w.cmdApply[2]->click();
+        EXPECT_FALSE(latch->openedByItself());
+        latch->open();
+        const QString silent = QString::fromLatin1(MidiDevices::SynthName) + " " + kNoAudioOutput;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.Combo1->itemText(0) == silent; }, 60000))
+            << w.Combo1->itemText(0).toStdString();
+    }
+    dialogs::resetHandlers();
+    midi.MidiCloseOutput();
+    EXPECT_TRUE(MidiDevices::settleStarts(std::chrono::seconds(60)));
 }
 
 TEST_F(SetupTest, DeviceThatFailsToOpenSaysWhatItLookedFor)

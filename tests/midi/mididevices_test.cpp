@@ -121,6 +121,7 @@ TEST(MidiDevicesTest, SynthesizerWithoutAnAudioDriverWorksButIsNotHeard)
         devices.deviceCount();
         int32_t handle = 0;
         ASSERT_EQ(devices.open(0, handle), MidiOk);
+        ASSERT_NE(devices.synth(), nullptr); // up: whether it is heard is known
         EXPECT_EQ(devices.hasAudioOutput(handle), c.heard);
         EXPECT_EQ(devices.shortMessage(handle, PackShortMessage(0x90, 0, 60, 100)), MidiOk);
         EXPECT_TRUE(devices.openFailureDetail(0).empty());

@@ -10,8 +10,15 @@
 #include "tests/common/recordingmidi.h"
 #include "platform/dialogs.h"
 
+#include "midi/builtinsynth.h"
+
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace qx {
 namespace {
@@ -208,6 +215,71 @@ TEST_F(StartupTest, MissingSoundFontIsNamedInTheMessageAndTheLog)
     std::string log;
     ASSERT_TRUE(readWholeFile(*ctx.folders.findExisting(kErrorLogPath), log));
     EXPECT_NE(log.find(soundFont.string()), std::string::npos) << log;
+}
+
+// The built-in synthesizer opens at once and comes up on its worker: when it
+// cannot come up, the player is told what failed, not that no sound
+// device could be started.
+std::vector<std::string> noticesOfTheSynthesizer(StartupTest &t, const std::filesystem::path &soundFont)
+{
+    MidiDevices::Options o;
+    o.soundFont = soundFont;
+    o.liveAudio = false;
+    o.systemPorts = false;
+    MidiDevices real(o);
+    MidiOut midi(t.ctx, real);
+    ChooseMidiOutput(midi, t.step);
+    EXPECT_TRUE(midi.MidiDeviceOpen);
+    EXPECT_TRUE(t.boxes.empty());
+    EXPECT_EQ(real.synth(), nullptr); // waits for the start, which fails
+    ReportSilentOutput(midi);
+    ReportSilentOutput(midi); // once per run
+    return t.notices;
+}
+
+TEST_F(StartupTest, ADamagedSoundFontIsNamedInTheNotice)
+{
+    const std::filesystem::path soundFont = tf.user() / "sounds" / "Damaged GM.sf2";
+    test::writeFile(soundFont, "RIFF\x01\x02garbage");
+    const std::vector<std::string> told = noticesOfTheSynthesizer(*this, soundFont);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("The SoundFont \"" + soundFont.string() + "\" could not be read."), std::string::npos)
+        << told[0];
+    EXPECT_NE(told[0].find(std::string("\"") + MidiDevices::SynthName + "\""), std::string::npos) << told[0];
+    EXPECT_EQ(told[0].find("no sound device"), std::string::npos) << told[0];
+}
+
+// The synthesizer library is found, by the dynamic loader, as a file that is
+// no library: the notice names the library and gives the loader's reason.
+// The loader reads its search path when the process starts, so the test
+// runs itself again with that path, and reads what it was told.
+TEST_F(StartupTest, ASynthesizerLibraryThatWillNotOpenIsNamedWithTheLoadersReason)
+{
+    if (qEnvironmentVariableIsSet("QX_TEST_TELL_NOTICES")) {
+        for (const std::string &n : noticesOfTheSynthesizer(*this, MidiDevices::DefaultSoundFont))
+            std::printf("notice: %s\n", n.c_str());
+        return;
+    }
+    QTemporaryDir libraries;
+    const std::filesystem::path fake = std::filesystem::path(libraries.path().toStdString()) / SynthLibraryName();
+    test::writeFile(fake, "not a library");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LD_LIBRARY_PATH", libraries.path() + ":" + env.value("LD_LIBRARY_PATH"));
+    env.insert("QX_TEST_TELL_NOTICES", "1");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess child;
+    child.setProcessEnvironment(env);
+    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString::fromStdString(std::string("--gtest_filter=") + info->test_suite_name() + "." + info->name())});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    EXPECT_EQ(child.exitCode(), 0);
+    const std::string told = child.readAllStandardOutput().toStdString();
+    EXPECT_NE(told.find("notice: "), std::string::npos) << told;
+    EXPECT_NE(told.find("The synthesizer could not be started."), std::string::npos) << told;
+    EXPECT_NE(told.find("\"" + SynthLibraryName() + "\" could not be opened"), std::string::npos) << told;
+    EXPECT_NE(told.find(fake.string()), std::string::npos) << told; // the loader's reason names what it found
+    EXPECT_EQ(told.find("no sound device"), std::string::npos) << told;
 }
 
 TEST(NoteTailFromSetting, NearestWholeNumberClamped)

@@ -9,6 +9,7 @@
 #include "tests/common/testsupport.h"
 #include "tests/common/recordingmidi.h"
 #include "tests/common/fakeclock.h"
+#include "tests/midi/heldstart.h"
 #include "tests/midi/wavtools.h"
 
 #include <gtest/gtest.h>
@@ -308,6 +309,47 @@ TEST(SynthStart, AHeldStartBeginsOnlyWhenReleased)
             held.reset();
             EXPECT_EQ(starts.load(), 0);
             break;
+        }
+    }
+}
+
+// A start that does not end (an audio driver that hangs in it) holds up
+// nothing: closing the device, or ending the devices, returns while it is
+// still under way, and asking whether the device is heard or why it failed
+// does not wait for it. The worker ends on its own once the start returns.
+TEST(SynthStart, NothingWaitsForAStartUnderWay)
+{
+    enum class End { Close, Destroy };
+    for (const End end : {End::Close, End::Destroy}) {
+        SCOPED_TRACE(end == End::Close ? "close" : "destroy");
+        auto latch = std::make_shared<test::StartLatch>();
+        double nowMs = 0;
+        MidiDevices::Options o = offlineOptions(nowMs, true);
+        o.beforeStart = test::StartLatch::hold(latch);
+        auto devices = std::make_unique<MidiDevices>(o);
+        int32_t handle = 0;
+        ASSERT_EQ(devices->open(0, handle), MidiOk);
+        ASSERT_TRUE(latch->waitUntilReached());
+        EXPECT_EQ(devices->shortMessage(handle, PackShortMessage(0x90, 0, 60, 100)), MidiOk); // waits for the start
+        EXPECT_TRUE(devices->starting(handle));
+        EXPECT_TRUE(devices->hasAudioOutput(handle)); // not known yet
+        EXPECT_EQ(devices->openFailureDetail(0), "");
+        EXPECT_EQ(devices->startFailure(handle), "");
+        if (end == End::Close) {
+            EXPECT_EQ(devices->close(handle), MidiOk);
+            EXPECT_EQ(devices->shortMessage(handle, PackShortMessage(0x80, 0, 60, 0)), MidiErrInvalidHandle);
+        } else {
+            devices.reset();
+        }
+        EXPECT_FALSE(latch->openedByItself());
+        // The given-up start is still running until it returns.
+        EXPECT_FALSE(MidiDevices::settleStarts(std::chrono::milliseconds(0)));
+        latch->open();
+        EXPECT_TRUE(MidiDevices::settleStarts(std::chrono::seconds(60)));
+        if (devices) {
+            // The device opens anew, and this start comes up.
+            ASSERT_EQ(devices->open(0, handle), MidiOk);
+            EXPECT_NE(devices->synth(), nullptr);
         }
     }
 }

@@ -3,11 +3,17 @@
 #include "tests/shell/shelltest.h"
 
 #include "foundation/rc4file.h"
+#include "platform/librarycheck.h"
 #include "shell/qxmain.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -194,6 +200,44 @@ TEST_F(ExitTest, TheExitEndsTheApplicationsEventLoop)
     EXPECT_FALSE(guardFired);
     EXPECT_TRUE(ctx->shell.Exiting);
     EXPECT_FALSE(main->isVisible());
+}
+
+// The library check is stopped by the exit within the library it hashes,
+// however large: once the exit has run the worker is gone, and the kept
+// verdicts are as they were (a verdict not finished is not written).
+TEST_F(ExitTest, TheExitStopsTheLibraryCheckWithinALibrary)
+{
+    QTemporaryDir dir;
+    const fs::path bin = fs::path(dir.path().toStdString()) / "bin";
+    const fs::path library = bin / "qxidf900.dll";
+    const fs::path kept = fs::path(dir.path().toStdString()) / "user" / "libraries.verified";
+    fs::create_directories(bin);
+    // Tens of gigabytes that take no room: hashing it takes a long while.
+    const uintmax_t size = uintmax_t(32) << 30;
+    std::ofstream(library, std::ios::binary).close();
+    fs::resize_file(library, size);
+    std::ofstream(bin / kLibraryManifestName) << "qxidf900.dll " << size << " " << std::string(64, '0') << "\n";
+    // A kept verdict of an earlier version of the library (another inode
+    // and change time): a finished check would rewrite the file without it.
+    const std::string keptText = "1 " + std::to_string(size) + " " +
+                                 std::to_string(fs::last_write_time(library).time_since_epoch().count()) + " 0 " +
+                                 std::string(64, '0') + " " + fs::absolute(library).lexically_normal().string() +
+                                 "\n";
+    test::writeFile(kept, keptText);
+    setLibraryVerdictFile(kept);
+    const int before = libraryHashCount();
+    verifyLibrariesInBackground(bin);
+    // Wait until the worker is hashing the library.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (libraryHashCount() == before && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(libraryHashCount() - before, 1);
+    main->Exit_QX();
+    EXPECT_TRUE(ctx->shell.Exiting);
+    // Whatever the worker would still do is done now.
+    waitForLibraryVerification();
+    EXPECT_EQ(test::readFile(kept), keptText);
+    setLibraryVerdictFile(fs::path());
 }
 
 TEST_F(ExitTest, MenuExitAndClosingTheWindowAskTheSamePrompts)
