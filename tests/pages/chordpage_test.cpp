@@ -37,6 +37,7 @@
 #include <QTest>
 #include <QThread>
 #include <QToolButton>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <deque>
