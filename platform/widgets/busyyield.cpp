@@ -232,7 +232,9 @@ void YieldWithoutInput(QWidget *cancel)
     QCoreApplication::processEvents(cancel ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
 }
 
-// Refuses a close of the run's window and remembers it.
+// Watches closes of the run's window. Without a stop button a close is
+// refused and remembered; with one the run is stopped and the window closes
+// at once, but it is deleted only after the run.
 class BusyRun::CloseGuard : public QObject {
 public:
     explicit CloseGuard(BusyRun &run) : m_run(run) {}
@@ -241,17 +243,27 @@ public:
     {
         if (event->type() != QEvent::Close)
             return false;
-        event->ignore();
+        auto *window = qobject_cast<QWidget *>(watched);
         if (!m_run.m_closeRequested) {
             m_run.m_closeRequested = true;
-            closed = qobject_cast<QWidget *>(watched);
             if (auto *stop = qobject_cast<QAbstractButton *>(m_run.m_stop.data()); stop && stop->isEnabled())
                 stop->click();
         }
+        if (m_run.m_stop) {
+            if (window && window->testAttribute(Qt::WA_DeleteOnClose)) {
+                window->setAttribute(Qt::WA_DeleteOnClose, false);
+                deleteAfter.emplace_back(window);
+            }
+            return false;
+        }
+        event->ignore();
+        if (!closeAfter)
+            closeAfter = window;
         return true;
     }
 
-    QPointer<QWidget> closed;
+    QPointer<QWidget> closeAfter;
+    std::vector<QPointer<QWidget>> deleteAfter;
 
 private:
     BusyRun &m_run;
@@ -271,9 +283,18 @@ BusyRun::BusyRun(QWidget *window, QWidget *stop) : m_stop(stop)
 BusyRun::~BusyRun()
 {
     BusyState &busy = Busy();
-    if (m_guard && m_guard->closed)
-        busy.hold(m_guard->closed.data(), nullptr);
-    m_guard.reset();
+    if (m_guard) {
+        if (m_guard->closeAfter)
+            busy.hold(m_guard->closeAfter.data(), nullptr);
+        for (const QPointer<QWidget> &w : m_guard->deleteAfter) {
+            // A window that refused the close keeps its way of closing.
+            if (w && w->isVisible())
+                w->setAttribute(Qt::WA_DeleteOnClose, true);
+            else if (w)
+                w->deleteLater();
+        }
+        m_guard.reset();
+    }
     --busy.runs;
     ReleaseWhenIdle();
 }

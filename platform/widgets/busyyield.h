@@ -25,9 +25,10 @@ void YieldWithoutInput(QWidget *cancel);
 // One run of busy work on a window, for as long as the object lives. Input
 // held during its yields waits for the outermost run to end. A close of the
 // window (or of its top-level window) that arrives meanwhile, from the
-// window manager or from code, is refused and done once the run has ended;
-// with a stop button the run is stopped first (the button is clicked), so
-// the window goes at the run's next yield rather than at its natural end.
+// window manager or from code, never deletes the window under the run:
+// without a stop button the close is refused and done once the run has
+// ended; with one the run is stopped (the button is clicked), the window
+// closes at once and is deleted after the run.
 class BusyRun {
 public:
     explicit BusyRun(QWidget *window, QWidget *stop = nullptr);

@@ -683,8 +683,9 @@ TEST_F(TabEditing, OnTheViewTheDraggedNoteShowsRedInItsNewCell)
 namespace qx::test {
 namespace {
 
-// A close from the window manager while the search yields stops the search;
-// the window goes once the search has returned, never under it.
+// A close from the window manager while the search yields stops the search
+// and closes the window; the window is deleted once the search has
+// returned, never under it.
 TEST_F(SequenceWindow, ACloseDuringThePatternSearchStopsItAndClosesAfterIt)
 {
     prepareLongSearch();
@@ -697,7 +698,7 @@ TEST_F(SequenceWindow, ACloseDuringThePatternSearchStopsItAndClosesAfterIt)
     ASSERT_TRUE(alive);
     EXPECT_TRUE(window->lastSearch().cancelled);
     EXPECT_TRUE(window->findChild<QWidget *>("cmdCanScaleGen")->isHidden());
-    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->isVisible());
     for (int k = 0; k < 1000 && alive; ++k) {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -748,8 +748,9 @@ TEST_F(WindowTest, KeysTypedDuringARunTakeEffectAfterIt)
     EXPECT_FALSE(w.generating());
 }
 
-// A close from the window manager during a run stops it; a request that
-// came meanwhile does not start it again, and the window goes after it.
+// A close from the window manager during a run stops it and closes the
+// window; a request that came meanwhile does not start it again, and the
+// window is deleted after the run.
 TEST_F(WindowTest, ACloseDuringARunStopsItAndTheWindowGoesAfterIt)
 {
     frmChordDiagram &w = open();
@@ -763,6 +764,7 @@ TEST_F(WindowTest, ACloseDuringARunStopsItAndTheWindowGoesAfterIt)
     ASSERT_TRUE(window);
     EXPECT_EQ(w.GenerationRuns, runs + 1);
     EXPECT_FALSE(w.generating());
+    EXPECT_FALSE(w.isVisible());
     for (int k = 0; k < 1000 && window; ++k) {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
