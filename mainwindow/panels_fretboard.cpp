@@ -57,6 +57,8 @@ void QXPanels::LoadNewInstrument()
     PanelState &p = m_state;
     // Logged as a statement of the load, with the start-up step.
     StepRunner step(f, "QXMain", "fMnLoad", &c.shell.StartupStep);
+    // The main window stays while the load yields; a close waits for its end.
+    const BusyRun run(m_widget);
     const int N = std::clamp<int>(f.NumStrings, 1, 12);
     const int neck = std::clamp<int>(f.NeckFretCount, 0, 24);
     // A tuning file missing for this instrument falls back to the guitar's

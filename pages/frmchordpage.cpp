@@ -417,6 +417,8 @@ void frmChordPage::Form_Load()
 
 void frmChordPage::ReadEChordPage(PageProgress &progress)
 {
+    // The window stays while the read yields; a close waits for its end.
+    const BusyRun run(this);
     ::qx::ReadEChordPage(m_ctx.foundation, m_ctx.chord.Tables, m_page, progress, m_ctx.shell.ChordPageModified);
     // Names are cleaned here once; the view measures only what shows.
     for (int i = 1; i <= m_page.NumChords; ++i)
@@ -441,6 +443,7 @@ void frmChordPage::ReadEChordPage(PageProgress &progress)
 
 bool frmChordPage::SaveEChordPage()
 {
+    const BusyRun run(this);
     BarProgress progress(ProgressBar1);
     const bool written = ::qx::SaveEChordPage(m_ctx.foundation, m_page, progress, m_ctx.shell.ChordPageModified);
     ProgressBar1->hide();

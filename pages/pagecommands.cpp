@@ -93,10 +93,14 @@ void OpenChordPage(AppContext &ctx, std::string &name, bool &missing)
     // loaded only for that goes again, an open book stays open.
     const bool bookLoaded = ctx.window(fBook::WindowName) != nullptr;
     auto *book = dynamic_cast<fBook *>(ctx.loadWindow(fBook::WindowName));
-    BarProgress progress(book ? book->ProgressBar1 : nullptr);
-    page->ReadEChordPage(progress);
-    if (book)
-        book->ProgressBar1->hide();
+    {
+        // The book stays while the read yields; a close waits for its end.
+        const BusyRun bookRun(book);
+        BarProgress progress(book ? book->ProgressBar1 : nullptr);
+        page->ReadEChordPage(progress);
+        if (book)
+            book->ProgressBar1->hide();
+    }
     w->show();
     if (book && !bookLoaded && !ctx.shell.BookOpen)
         ctx.windows.unload(book);

@@ -326,6 +326,8 @@ PrintResult PrintChordBook(AppContext &ctx, QPrinter &printer, PrintSource src, 
         return PrintResult::PrinterError;
     }
     surface.setScaleOrigin(-kPrinterMargin, -kPrinterMargin);
+    // The page window stays while the job yields; a close waits for its end.
+    const BusyRun run(parent);
     for (int copy = 0; copy < copies; ++copy) {
         YieldWithoutInput();
         for (int p = firstPage; p <= lastPage; ++p) {

@@ -1077,16 +1077,18 @@ void frmScaleDiagram::CreateScales()
 
         CancelCG = false;
         m_cancelSearch = false;
+        // Closing the window stops the search; the window goes after it.
+        const BusyRun run(this, cmdCanScaleGen);
         Picture1->clear();
         ProgressBar1->setRange(0, kPatternListSize);
         ProgressBar1->setValue(0);
         ProgressBar1->show();
         cmdCanScaleGen->show();
         cmdCanScaleGen->setEnabled(true);
-        m_lastSearch = mod.patternSearch.run(search, list, m_cancelSearch, [this](const ScalePatternList &l, long) {
+        m_lastSearch = mod.patternSearch.run(search, list, m_cancelSearch, [&](const ScalePatternList &l, long) {
             ProgressBar1->setValue(static_cast<int>(std::min<long>(l.candidates, kPatternListSize)));
             // Only the stop button takes input while the search runs.
-            YieldWithoutInput(cmdCanScaleGen);
+            run.yield();
         });
         ProgressBar1->hide();
         cmdCanScaleGen->hide();

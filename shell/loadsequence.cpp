@@ -653,6 +653,8 @@ void QXMain::Form_Load()
         {"branding", &QXMain::loadBranding},
         {"windows", &QXMain::loadWindows},
     };
+    // The window stays while the load yields; a close waits for its end.
+    const BusyRun busy(this);
     LoadRun run{panels.get(), nullptr};
     for (const Group &g : kGroups)
         (this->*g.run)(run);

@@ -686,14 +686,10 @@ void frmChordDiagram::mouseReleaseEvent(QMouseEvent *event)
 
 void frmChordDiagram::closeEvent(QCloseEvent *event)
 {
-    // Closing is never refused; a running generation stops, and the window
-    // goes only once the run has wound down.
+    // Closing is never refused. A close during a generation stops the run
+    // and comes here once it has wound down (BusyRun).
     CancelCG = true;
     UnregisterDockWindow(m_ctx, this);
-    if (m_running && testAttribute(Qt::WA_DeleteOnClose)) {
-        setAttribute(Qt::WA_DeleteOnClose, false);
-        m_deleteAfterRun = true;
-    }
     event->accept();
 }
 
@@ -1070,14 +1066,14 @@ void frmChordDiagram::CreateChords()
         m_rerun = true;
         return;
     }
+    // A close meanwhile stops the run and is done after it.
+    const BusyRun run(this, cmdCanChordGen);
     m_running = true;
     do {
         m_rerun = false;
         runGeneration();
-    } while (m_rerun && !m_deleteAfterRun);
+    } while (m_rerun && !run.closeRequested());
     m_running = false;
-    if (m_deleteAfterRun)
-        deleteLater();
 }
 
 void frmChordDiagram::runGeneration()
@@ -1541,6 +1537,8 @@ void frmChordDiagram::Picture1_MouseDown(int button, int, double x, double y)
         m_ctx.voicings.CurrentChordIndex = sel.ChordIndex;
         Picture1->update();
     });
+    // The window stays while this yields; a close waits for the end.
+    const BusyRun run(this);
     YieldWithoutInput();
     const QImage cursor = pictureOrNull(pictureName(Pic::SmallChord));
     if (!cursor.isNull())

@@ -216,7 +216,6 @@ private:
     bool m_nameBold = false;
     bool m_running = false;
     bool m_rerun = false;
-    bool m_deleteAfterRun = false;
     QPoint m_pressPos;
     bool m_dragging = false;
     GeneratedVoicings m_drawnVoicings;

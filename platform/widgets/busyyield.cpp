@@ -1,11 +1,19 @@
 #include "platform/widgets/busyyield.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QMetaObject>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace qx {
 
@@ -22,7 +30,6 @@ bool IsUserInput(QEvent::Type t)
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
     case QEvent::Shortcut:
-    case QEvent::ShortcutOverride:
     case QEvent::ContextMenu:
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
@@ -38,6 +45,25 @@ bool IsUserInput(QEvent::Type t)
     }
 }
 
+// What the player typed or clicked is kept; hovering is not worth keeping,
+// a drag's answer cannot wait, and touch and tablet input come again as
+// mouse events when refused.
+bool WorthKeeping(const QEvent *e)
+{
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu: return true;
+    case QEvent::MouseMove: return static_cast<const QMouseEvent *>(e)->buttons() != Qt::NoButton;
+    default: return false;
+    }
+}
+
 bool Within(const QWidget *outer, const QObject *o)
 {
     for (; o; o = o->parent())
@@ -46,34 +72,147 @@ bool Within(const QWidget *outer, const QObject *o)
     return false;
 }
 
-// Refuses input to widgets and actions while it is installed. Window-level
-// events pass, so that the window can hand a click on to the stop button;
-// a modal dialog that opens during the yield keeps its own input.
-class InputRefuser : public QObject {
-public:
-    explicit InputRefuser(QWidget *cancel) : m_cancel(cancel), m_modalBefore(QApplication::activeModalWidget())
+// An input event held for later, or (no event) a close held for the
+// receiver.
+// The number tells the order of arrival.
+struct Held {
+    QPointer<QObject> receiver;
+    std::unique_ptr<QEvent> event;
+    unsigned long long number = 0;
+};
+using HeldList = std::vector<Held>;
+
+// One yield under way: its stop button, and the modal dialog that was open
+// when it began (a dialog opened during the yield keeps its own input).
+struct YieldFrame {
+    QPointer<QWidget> stop;
+    QPointer<QWidget> modalBefore;
+};
+
+class InputHolder;
+
+struct BusyState {
+    int runs = 0;
+    std::vector<YieldFrame> yields;
+    HeldList held;
+    unsigned long long arrivals = 0;
+    std::unique_ptr<InputHolder> holder;
+
+    bool idle() const { return runs == 0 && yields.empty(); }
+    void hold(QObject *receiver, std::unique_ptr<QEvent> event)
     {
-        QCoreApplication::instance()->installEventFilter(this);
+        held.push_back({receiver, std::move(event), ++arrivals});
     }
-    ~InputRefuser() override { QCoreApplication::instance()->removeEventFilter(this); }
-    InputRefuser(const InputRefuser &) = delete;
-    InputRefuser &operator=(const InputRefuser &) = delete;
+};
+
+BusyState &Busy()
+{
+    static BusyState state;
+    return state;
+}
+
+// Holds input meant for widgets and actions while a yield is under way.
+// Window-level events pass, so that the window can hand a click on to the
+// stop button.
+class InputHolder : public QObject {
+public:
+    InputHolder() { QCoreApplication::instance()->installEventFilter(this); }
+    ~InputHolder() override
+    {
+        if (QCoreApplication *app = QCoreApplication::instance())
+            app->removeEventFilter(this);
+    }
+    InputHolder(const InputHolder &) = delete;
+    InputHolder &operator=(const InputHolder &) = delete;
 
     bool eventFilter(QObject *receiver, QEvent *event) override
     {
         if (!IsUserInput(event->type()) || receiver->isWindowType())
             return false;
-        if (m_cancel && Within(m_cancel, receiver))
-            return false;
+        const BusyState &busy = Busy();
+        for (const YieldFrame &y : busy.yields)
+            if (y.stop && Within(y.stop, receiver))
+                return false;
         QWidget *modal = QApplication::activeModalWidget();
-        if (modal && modal != m_modalBefore && Within(modal, receiver))
+        if (modal && !busy.yields.empty() && modal != busy.yields.back().modalBefore && Within(modal, receiver))
             return false;
+        if (WorthKeeping(event))
+            Busy().hold(receiver, std::unique_ptr<QEvent>(event->clone()));
         return true;
     }
+};
 
-private:
-    QPointer<QWidget> m_cancel;
-    QPointer<QWidget> m_modalBefore;
+// A held click moves the focus as the click itself would have.
+void FocusForClick(QObject *receiver)
+{
+    for (auto *w = qobject_cast<QWidget *>(receiver); w; w = w->parentWidget()) {
+        if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus)) {
+            w->setFocus(Qt::MouseFocusReason);
+            return;
+        }
+        if (w->isWindow())
+            return;
+    }
+}
+
+void Deliver(HeldList &batch)
+{
+    BusyState &busy = Busy();
+    for (size_t k = 0; k < batch.size(); ++k) {
+        // Busy again (this came through a yield): the rest waits once more,
+        // in its place among what arrived since.
+        if (!busy.idle()) {
+            for (; k < batch.size(); ++k)
+                busy.held.push_back(std::move(batch[k]));
+            std::stable_sort(busy.held.begin(), busy.held.end(),
+                             [](const Held &a, const Held &b) { return a.number < b.number; });
+            return;
+        }
+        Held &h = batch[k];
+        if (!h.receiver)
+            continue;
+        if (!h.event) {
+            if (auto *w = qobject_cast<QWidget *>(h.receiver.data()))
+                w->close();
+            continue;
+        }
+        if (h.event->type() == QEvent::MouseButtonPress)
+            FocusForClick(h.receiver);
+        QCoreApplication::sendEvent(h.receiver, h.event.get());
+    }
+}
+
+// Once nothing busy is under way, what was held goes out from the event
+// loop, after the work has returned.
+void ReleaseWhenIdle()
+{
+    BusyState &busy = Busy();
+    if (!busy.idle() || busy.held.empty() || !QCoreApplication::instance())
+        return;
+    auto batch = std::make_shared<HeldList>(std::move(busy.held));
+    busy.held.clear();
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [batch] { Deliver(*batch); }, Qt::QueuedConnection);
+}
+
+class YieldScope {
+public:
+    explicit YieldScope(QWidget *stop)
+    {
+        BusyState &busy = Busy();
+        busy.yields.push_back({stop, QApplication::activeModalWidget()});
+        if (!busy.holder)
+            busy.holder = std::make_unique<InputHolder>();
+    }
+    ~YieldScope()
+    {
+        BusyState &busy = Busy();
+        busy.yields.pop_back();
+        if (busy.yields.empty())
+            busy.holder.reset();
+        ReleaseWhenIdle();
+    }
+    YieldScope(const YieldScope &) = delete;
+    YieldScope &operator=(const YieldScope &) = delete;
 };
 
 } // namespace
@@ -87,10 +226,82 @@ void YieldWithoutInput(QWidget *cancel)
 {
     if (!QCoreApplication::instance())
         return;
-    InputRefuser refuser(cancel);
-    // A stop button needs the input queue read; everything else it holds is
-    // refused above instead of kept.
+    const YieldScope scope(cancel);
+    // A stop button needs the input queue read; without one the window
+    // system's input stays queued, and input already posted is held.
     QCoreApplication::processEvents(cancel ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+}
+
+// Watches closes of the run's window. Without a stop button a close is
+// refused and remembered; with one the run is stopped and the window closes
+// at once, but it is deleted only after the run.
+class BusyRun::CloseGuard : public QObject {
+public:
+    explicit CloseGuard(BusyRun &run) : m_run(run) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Close)
+            return false;
+        auto *window = qobject_cast<QWidget *>(watched);
+        if (!m_run.m_closeRequested) {
+            m_run.m_closeRequested = true;
+            if (auto *stop = qobject_cast<QAbstractButton *>(m_run.m_stop.data()); stop && stop->isEnabled())
+                stop->click();
+        }
+        if (m_run.m_stop) {
+            if (window && window->testAttribute(Qt::WA_DeleteOnClose)) {
+                window->setAttribute(Qt::WA_DeleteOnClose, false);
+                deleteAfter.emplace_back(window);
+            }
+            return false;
+        }
+        event->ignore();
+        if (!closeAfter)
+            closeAfter = window;
+        return true;
+    }
+
+    QPointer<QWidget> closeAfter;
+    std::vector<QPointer<QWidget>> deleteAfter;
+
+private:
+    BusyRun &m_run;
+};
+
+BusyRun::BusyRun(QWidget *window, QWidget *stop) : m_stop(stop)
+{
+    ++Busy().runs;
+    if (!window)
+        return;
+    m_guard = std::make_unique<CloseGuard>(*this);
+    window->installEventFilter(m_guard.get());
+    if (QWidget *top = window->window(); top != window)
+        top->installEventFilter(m_guard.get());
+}
+
+BusyRun::~BusyRun()
+{
+    BusyState &busy = Busy();
+    if (m_guard) {
+        if (m_guard->closeAfter)
+            busy.hold(m_guard->closeAfter.data(), nullptr);
+        for (const QPointer<QWidget> &w : m_guard->deleteAfter) {
+            // A window that refused the close keeps its way of closing.
+            if (w && w->isVisible())
+                w->setAttribute(Qt::WA_DeleteOnClose, true);
+            else if (w)
+                w->deleteLater();
+        }
+        m_guard.reset();
+    }
+    --busy.runs;
+    ReleaseWhenIdle();
+}
+
+void BusyRun::yield() const
+{
+    YieldWithoutInput(m_stop);
 }
 
 } // namespace qx

@@ -948,6 +948,8 @@ void fRevLookup::cmdFindChord_Click()
     List2->clear();
     UpdateStrNotes();
     m_searched = searchInput();
+    // The window stays while the search yields; a close waits for its end.
+    const BusyRun run(this);
     RevProgress progress;
     QElapsedTimer sinceYield;
     sinceYield.start();

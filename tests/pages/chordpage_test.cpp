@@ -22,10 +22,12 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCloseEvent>
 #include <QDropEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
@@ -36,10 +38,12 @@
 #include <QTest>
 #include <QThread>
 #include <QToolButton>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -727,18 +731,19 @@ TEST_F(ChordPageTest, PlayOnAnEmptyPageSilencesOnly)
     EXPECT_EQ(recorder->messages(), want);
 }
 
-// A click that arrives while a page is read waits until the read ends: its
-// handler never runs in the middle of it.
-TEST_F(ChordPageTest, AClickDuringAPageReadWaitsForItsEnd)
+// Reads the page "Slow" of six chords into the window; the read yields once
+// it has worked 25 ms, which its first chord makes it do. `during` is called
+// just before the read and `after` just after it. Returns whether the read
+// was slowed.
+bool ReadSlowPage(frmChordPage &w, AppContext &ctx, const std::function<void()> &during,
+                  const std::function<void()> &after)
 {
-    frmChordPage &w = pageOf(6);
     w.pageModel().ChordPageName = "Slow";
     w.mnuFileItem_Click(2);
-    const auto file = ctx->folders().findExisting("\\Books\\Pages\\Chord\\Slow.vzc");
-    ASSERT_TRUE(file.has_value());
+    const auto file = ctx.folders().findExisting("\\Books\\Pages\\Chord\\Slow.vzc");
+    if (!file)
+        return false;
     w.pageModel().FullFilename = *file;
-
-    // The read yields once it has worked 25 ms: the first chord makes it that long.
     QProgressBar bar;
     bool slowed = false;
     QObject::connect(&bar, &QProgressBar::valueChanged, [&](int v) {
@@ -748,18 +753,52 @@ TEST_F(ChordPageTest, AClickDuringAPageReadWaitsForItsEnd)
         }
     });
     BarProgress progress(&bar);
+    during();
+    w.ReadEChordPage(progress);
+    after();
+    return slowed;
+}
+
+// A click that arrives while a page is read waits until the read ends: its
+// handler never runs in the middle of it.
+TEST_F(ChordPageTest, AClickDuringAPageReadWaitsForItsEnd)
+{
+    frmChordPage &w = pageOf(6);
     bool reading = false;
     int midRead = 0;
     QPushButton other(QStringLiteral("Other"));
     other.show();
     QObject::connect(&other, &QPushButton::clicked, [&] { midRead += reading; });
-    postClick(&other);
-    reading = true;
-    w.ReadEChordPage(progress);
-    reading = false;
-    EXPECT_TRUE(slowed);
+    EXPECT_TRUE(ReadSlowPage(
+        w, *ctx,
+        [&] {
+            postClick(&other);
+            reading = true;
+        },
+        [&] { reading = false; }));
     EXPECT_EQ(w.numChords(), 6);
     EXPECT_EQ(midRead, 0);
+}
+
+// A close from the window manager while a page is read waits for the read's
+// end: the window is still there when the read returns, and goes after it.
+TEST_F(ChordPageTest, ACloseDuringAPageReadWaitsForItsEnd)
+{
+    frmChordPage &w = pageOf(6);
+    w.show();
+    QPointer<frmChordPage> alive(&w);
+    bool openAfterRead = false;
+    EXPECT_TRUE(ReadSlowPage(
+        w, *ctx, [&] { QCoreApplication::postEvent(w.windowHandle(), new QCloseEvent); },
+        [&] { openAfterRead = alive && alive->isVisible(); }));
+    ASSERT_TRUE(alive);
+    EXPECT_TRUE(openAfterRead);
+    EXPECT_EQ(w.numChords(), 6);
+    for (int k = 0; k < 1000 && alive && alive->isVisible(); ++k) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(!alive || !alive->isVisible());
 }
 
 } // namespace

@@ -18,11 +18,14 @@
 #include "tests/common/windowfixture.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdlib>
 
@@ -672,6 +675,36 @@ TEST_F(TabEditing, OnTheViewTheDraggedNoteShowsRedInItsNewCell)
     EXPECT_GT(red(released, 3, 3), 0);
     EXPECT_EQ(red(released, 4, 6), 0);
     tab->hide();
+}
+
+} // namespace
+} // namespace qx::test
+
+namespace qx::test {
+namespace {
+
+// A close from the window manager while the search yields stops the search
+// and closes the window; the window is deleted once the search has
+// returned, never under it.
+TEST_F(SequenceWindow, ACloseDuringThePatternSearchStopsItAndClosesAfterIt)
+{
+    prepareLongSearch();
+    window->show();
+    QPointer<frmScaleDiagram> alive(window);
+    ASSERT_NE(window->windowHandle(), nullptr);
+    // As the window manager's close comes: to the window, through the queue.
+    QCoreApplication::postEvent(window->windowHandle(), new QCloseEvent);
+    window->CreateScales();
+    ASSERT_TRUE(alive);
+    EXPECT_TRUE(window->lastSearch().cancelled);
+    EXPECT_TRUE(window->findChild<QWidget *>("cmdCanScaleGen")->isHidden());
+    EXPECT_FALSE(window->isVisible());
+    for (int k = 0; k < 1000 && alive; ++k) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_FALSE(alive);
+    window = alive;
 }
 
 } // namespace

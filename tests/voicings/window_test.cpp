@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QGroupBox>
@@ -20,6 +21,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWindow>
 
 namespace qx::test {
 namespace {
@@ -721,6 +723,53 @@ TEST_F(WindowTest, AClickDuringARunDoesNotReenterIt)
     EXPECT_GT(ctx->voicings.VoicingCount, 0);
     EXPECT_LT(ctx->voicings.VoicingCount, 32756);
     EXPECT_TRUE(w.cmdCanChordGen->isHidden());
+}
+
+// Keys typed while a run yields are kept and reach their widget after the
+// run, each in turn: every Space on "w/Open" toggles it and runs the
+// generation again then.
+TEST_F(WindowTest, KeysTypedDuringARunTakeEffectAfterIt)
+{
+    frmChordDiagram &w = open();
+    w.YieldInterval = std::chrono::milliseconds(0);
+    wholeNeck(mainView);
+    w.show();
+    const bool open = w.chkOpen->isChecked();
+    const int runs = w.GenerationRuns;
+    for (int k = 0; k < 3; ++k)
+        postKey(w.chkOpen, Qt::Key_Space);
+    w.chkMuted->setChecked(false);
+    EXPECT_EQ(w.GenerationRuns, runs + 1);
+    EXPECT_EQ(w.chkOpen->isChecked(), open);
+    for (int k = 0; k < 1000 && w.GenerationRuns < runs + 4; ++k)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(w.GenerationRuns, runs + 4);
+    EXPECT_EQ(w.chkOpen->isChecked(), !open);
+    EXPECT_FALSE(w.generating());
+}
+
+// A close from the window manager during a run stops it and closes the
+// window; a request that came meanwhile does not start it again, and the
+// window is deleted after the run.
+TEST_F(WindowTest, ACloseDuringARunStopsItAndTheWindowGoesAfterIt)
+{
+    frmChordDiagram &w = open();
+    w.YieldInterval = std::chrono::milliseconds(0);
+    wholeNeck(mainView);
+    w.show();
+    const int runs = w.GenerationRuns;
+    QCoreApplication::postEvent(w.windowHandle(), new QCloseEvent);
+    QTimer::singleShot(0, &w, [&w] { w.CreateChords(); });
+    w.chkMuted->setChecked(false);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(w.GenerationRuns, runs + 1);
+    EXPECT_FALSE(w.generating());
+    EXPECT_FALSE(w.isVisible());
+    for (int k = 0; k < 1000 && window; ++k) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_FALSE(window);
 }
 
 } // namespace
