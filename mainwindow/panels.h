@@ -317,6 +317,7 @@ private:
     void choiceByPlayer();
     void chooseByLetter(QComboBox *list, int index);
     void generateSettledChoice();
+    static int typeAheadInterval();
     void updateSD();
     void updateChordWindowOptions(); // lead-note and inversion options
     int16_t patch() const;

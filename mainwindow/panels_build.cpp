@@ -584,6 +584,8 @@ void QXPanels::connectHandlers()
     static_cast<DropList *>(Combo6)->onDropDown = [this] { setGate(true); };
     m_choiceSettles = new QTimer(this);
     m_choiceSettles->setSingleShot(true);
+    // Never early: a key before the list's type-ahead is over adds to it.
+    m_choiceSettles->setTimerType(Qt::PreciseTimer);
     connect(m_choiceSettles, &QTimer::timeout, this, [this] { generateSettledChoice(); });
     for (QComboBox *list : {Combo4, Combo5, Combo6})
         connect(list, &QComboBox::activated, this, [this](int) { choiceByPlayer(); });
@@ -894,10 +896,16 @@ void QXPanels::generateChoiceIfOpen()
     updateSD();
 }
 
+int QXPanels::typeAheadInterval()
+{
+    // A list's type-ahead takes a key up to and including this long after the last.
+    return QApplication::keyboardInputInterval() + 1;
+}
+
 void QXPanels::choiceByPlayer()
 {
     if (m_voicingsBehind && m_choiceSettles)
-        m_choiceSettles->start(QApplication::keyboardInputInterval());
+        m_choiceSettles->start(typeAheadInterval());
 }
 
 void QXPanels::chooseByLetter(QComboBox *list, int index)
@@ -919,7 +927,7 @@ void QXPanels::generateSettledChoice()
         return;
     // A generation under way (it yields) ends first.
     if (cd->generating()) {
-        m_choiceSettles->start(QApplication::keyboardInputInterval());
+        m_choiceSettles->start(typeAheadInterval());
         return;
     }
     m_voicingsBehind = false;
