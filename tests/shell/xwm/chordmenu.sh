@@ -107,7 +107,6 @@ top="$(field "$info" "Absolute upper-left Y")"
 height="$(field "$info" Height)"
 y=$(( top + height * 72 / 100 ))
 
-opened=0
 for ((i = 0; i < clicks; i++)); do
   x=$(( left + 48 + (i % 9) * 76 ))
   xdotool mousemove "$x" "$y"
@@ -125,13 +124,8 @@ for ((i = 0; i < clicks; i++)); do
     xdotool mouseup 3
   fi
   held=0
-  if poll 15 popup_held; then
-    opened=$((opened + 1))
-  else
-    echo "click $i: the chord menu did not open or did not stay open"
-  fi
+  poll 15 popup_held || fail "click $i: the chord menu did not open, or closed at once"
   xdotool key Escape
   poll 10 popup_gone || fail "click $i: Escape did not close the menu"
 done
-echo "the chord menu opened on $opened of $clicks right-clicks"
-[ "$opened" -eq "$clicks" ] || fail "the chord menu did not open on every right-click"
+echo "the chord menu opened on each of $clicks right-clicks"
