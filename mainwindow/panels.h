@@ -18,6 +18,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -29,6 +31,7 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QStyle;
+class QTimer;
 
 namespace qx {
 
@@ -304,6 +307,17 @@ private:
     void setGate(bool open);
     ChordDiagramWindow *chordWindow() const;
     void generate(); // CreateChords and DisplayChords(0)
+    // A list's choice: its voicings now when the gate is open; otherwise
+    // they are behind the lists until a settled choice of the player's.
+    void generateChoiceIfOpen();
+    // The player chose in the root, formula or added bass list (keys, wheel,
+    // drop-down): the voicings follow once the choice has settled, that is
+    // when the list's type-ahead is over or the focus leaves the list, so
+    // that keys in a row generate once, for the chord they end on.
+    void choiceByPlayer();
+    void chooseByLetter(QComboBox *list, int index);
+    void generateSettledChoice();
+    static int typeAheadInterval();
     void updateSD();
     void updateChordWindowOptions(); // lead-note and inversion options
     int16_t patch() const;
@@ -332,6 +346,13 @@ private:
 
     // Keys.
     int m_formulaKeyState = 0;
+    // The letter keys whose press came to the root or added bass list; a
+    // release picks only after its own press (not a menu's letter).
+    std::vector<std::pair<const QObject *, int>> m_lettersDown;
+    // The player's choice in a list waiting to settle, and whether the
+    // voicings shown are behind the lists' chord.
+    QTimer *m_choiceSettles = nullptr;
+    bool m_voicingsBehind = false;
 
     // Tuning notes.
     int16_t m_lastTuningString = 0;

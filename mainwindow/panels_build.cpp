@@ -27,6 +27,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QStyleFactory>
+#include <QTimer>
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QToolButton>
@@ -581,6 +582,13 @@ void QXPanels::connectHandlers()
     static_cast<DropList *>(Combo2)->onDropDown = [this] { setGate(true); };
     static_cast<DropList *>(Combo5)->onDropDown = [this] { setGate(true); };
     static_cast<DropList *>(Combo6)->onDropDown = [this] { setGate(true); };
+    m_choiceSettles = new QTimer(this);
+    m_choiceSettles->setSingleShot(true);
+    // Never early: a key before the list's type-ahead is over adds to it.
+    m_choiceSettles->setTimerType(Qt::PreciseTimer);
+    connect(m_choiceSettles, &QTimer::timeout, this, [this] { generateSettledChoice(); });
+    for (QComboBox *list : {Combo4, Combo5, Combo6})
+        connect(list, &QComboBox::activated, this, [this](int) { choiceByPlayer(); });
     for (int k = 0; k < 3; ++k)
         connect(udCGW[static_cast<size_t>(k)], &UpDown::valueChanged, this, [this, k](int) { udCGW_Change(k); });
     connect(udNumBassStrs, &UpDown::valueChanged, this, [this](int) { udNumBassStrs_Change(); });
@@ -659,6 +667,12 @@ bool QXPanels::eventFilter(QObject *watched, QEvent *event)
                 setGate(true);
             }
     } else if (type == QEvent::FocusOut) {
+        if (watched == Combo4 || watched == Combo5 || watched == Combo6) {
+            // Leaving the list settles the player's choice there.
+            if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason && m_choiceSettles->isActive())
+                m_choiceSettles->start(0);
+            std::erase_if(m_lettersDown, [watched](const auto &down) { return down.first == watched; });
+        }
         if (watched == Combo2 || watched == Combo4 || watched == udNumBassStrs)
             setGate(false);
         for (size_t s = 1; s <= 12; ++s)
@@ -741,8 +755,13 @@ bool QXPanels::eventFilter(QObject *watched, QEvent *event)
             const bool letter = k >= Qt::Key_A && k <= Qt::Key_G;
             if (!letter && k != Qt::Key_Up && k != Qt::Key_Down)
                 return true;
-            if (letter)
-                return true; // the release picks the item
+            if (letter) {
+                // The release picks the item, when this press was its own.
+                const std::pair<const QObject *, int> down{watched, k};
+                if (std::find(m_lettersDown.begin(), m_lettersDown.end(), down) == m_lettersDown.end())
+                    m_lettersDown.push_back(down);
+                return true;
+            }
         }
         if (watched == Combo5) {
             // A fixed key sequence, or Up and Down, opens the gate.
@@ -766,6 +785,8 @@ bool QXPanels::eventFilter(QObject *watched, QEvent *event)
                 m_formulaKeyState = 0;
             if (m_formulaKeyState != 0)
                 setGate(true);
+            else if (!key->text().isEmpty() && key->text().at(0).isPrint())
+                setGate(false); // the list's type-ahead: the voicings wait for the settled choice
         }
     } else if (type == QEvent::KeyRelease) {
         auto *key = static_cast<QKeyEvent *>(event);
@@ -773,13 +794,19 @@ bool QXPanels::eventFilter(QObject *watched, QEvent *event)
         if ((watched == Combo4 || watched == Combo6) && !key->isAutoRepeat()) {
             auto *list = static_cast<QComboBox *>(watched);
             if (k >= Qt::Key_A && k <= Qt::Key_G) {
+                // A release whose press went elsewhere (a menu's letter) picks nothing.
+                const auto down = std::find(m_lettersDown.begin(), m_lettersDown.end(),
+                                            std::pair<const QObject *, int>{watched, k});
+                if (down == m_lettersDown.end())
+                    return true;
+                m_lettersDown.erase(down);
                 std::vector<std::string> items;
                 for (int i = 0; i < list->count(); ++i)
                     items.push_back(fromQ(list->itemText(i)));
                 const int found =
                     NextItemWithLetter(items, list->currentIndex(), static_cast<char>('A' + (k - Qt::Key_A)));
                 if (found >= 0)
-                    list->setCurrentIndex(found);
+                    chooseByLetter(list, found);
                 return true;
             }
             if (watched == Combo4) {
@@ -847,10 +874,69 @@ void QXPanels::setGate(bool open)
 void QXPanels::generate()
 {
     if (ChordDiagramWindow *cd = chordWindow()) {
+        if (cd->StartupComplete()) {
+            // These voicings are the lists' chord.
+            m_voicingsBehind = false;
+            if (m_choiceSettles)
+                m_choiceSettles->stop();
+        }
         cd->CreateChords();
         int32_t first = 0;
         cd->DisplayChords(first);
     }
+}
+
+void QXPanels::generateChoiceIfOpen()
+{
+    if (!gateOpen()) {
+        m_voicingsBehind = true;
+        return;
+    }
+    generate();
+    updateSD();
+}
+
+int QXPanels::typeAheadInterval()
+{
+    // A list's type-ahead takes a key up to and including this long after the last.
+    return QApplication::keyboardInputInterval() + 1;
+}
+
+void QXPanels::choiceByPlayer()
+{
+    if (m_voicingsBehind && m_choiceSettles)
+        m_choiceSettles->start(typeAheadInterval());
+}
+
+void QXPanels::chooseByLetter(QComboBox *list, int index)
+{
+    // Letters in a row make one choice: each is shown at once, the voicings
+    // follow the one they end on.
+    const bool wasOpen = gateOpen();
+    setGate(false);
+    list->setCurrentIndex(index);
+    if (list == Combo4)
+        setGate(wasOpen); // a root choice leaves the gate as it was
+    choiceByPlayer();
+}
+
+void QXPanels::generateSettledChoice()
+{
+    ChordDiagramWindow *cd = chordWindow();
+    if (!m_voicingsBehind || !cd)
+        return;
+    // A generation under way (it yields) ends first.
+    if (cd->generating()) {
+        m_choiceSettles->start(typeAheadInterval());
+        return;
+    }
+    m_voicingsBehind = false;
+    cd->setCurChordHL(1);
+    {
+        RegenerationHold hold = cd->holdRegeneration();
+        hold.generate(0);
+    }
+    updateSD();
 }
 
 void QXPanels::updateSD()

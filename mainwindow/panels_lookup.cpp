@@ -90,10 +90,7 @@ void QXPanels::Combo4_click()
         ShowFormulaMatches(m_ctx.chord.Formulas.record(m_ctx.chord.Formulas.FormulaCount).Encoding);
     if (ChordDiagramWindow *cd = chordWindow())
         cd->setCurChordHL(1);
-    if (gateOpen()) {
-        generate();
-        updateSD();
-    }
+    generateChoiceIfOpen();
 }
 
 void QXPanels::Combo5_Click()
@@ -131,10 +128,7 @@ void QXPanels::Combo5_Click()
     DrawFretBoard(0, m_ctx.foundation.NeckFretCount);
     if (ChordDiagramWindow *cd = chordWindow())
         cd->setCurChordHL(1);
-    if (gateOpen()) {
-        generate();
-        updateSD();
-    }
+    generateChoiceIfOpen();
     setGate(false);
 }
 
@@ -171,10 +165,7 @@ void QXPanels::Combo6_Click()
     updateChordWindowOptions();
     if (ChordDiagramWindow *cd = chordWindow())
         cd->setCurChordHL(1);
-    if (gateOpen()) {
-        generate();
-        updateSD();
-    }
+    generateChoiceIfOpen();
     setGate(false);
 }
 

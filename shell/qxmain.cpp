@@ -15,9 +15,11 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -504,8 +506,22 @@ void QXMain::setBassStringSpinnerValue(int16_t value)
 
 void QXMain::popupChordMenu(const QPoint &globalPos)
 {
-    if (mnuChordDiagram)
-        mnuChordDiagram->popup(globalPos);
+    if (!mnuChordDiagram)
+        return;
+    // The menu opens beside the pointer, not under it: a menu mapped under
+    // the pointer moves it out of the window it was clicked in, and a window
+    // manager whose focus follows the pointer then takes the focus from the
+    // program, which closes the menu at once.
+    const QSize size = mnuChordDiagram->sizeHint();
+    QPoint at = globalPos + QPoint(1, 1);
+    if (const QScreen *screen = QGuiApplication::screenAt(globalPos)) {
+        const QRect room = screen->availableGeometry();
+        if (at.x() + size.width() > room.right() + 1)
+            at.setX(globalPos.x() - size.width());
+        if (at.y() + size.height() > room.bottom() + 1)
+            at.setY(globalPos.y() - size.height());
+    }
+    mnuChordDiagram->popup(at);
 }
 
 int16_t QXMain::selectedPatch() const

@@ -21,6 +21,7 @@
 #include "voicings/drag/voicingdrag.h"
 #include "resources/picturenames.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -1548,6 +1549,11 @@ void frmChordDiagram::Picture1_MouseDown(int button, int, double x, double y)
         cmdPlayChord_Click();
     if (!cursor.isNull())
         Picture1->setCursor(QCursor(QPixmap::fromImage(cursor)));
+    // The yields above read the window system's queue and kept its input
+    // (this press's release among it) for later; without a wake-up that
+    // input waits until the next event comes in.
+    if (QAbstractEventDispatcher *loop = QCoreApplication::eventDispatcher())
+        loop->wakeUp();
     (void)button;
 }
 

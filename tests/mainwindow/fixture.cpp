@@ -130,6 +130,10 @@ StubChordWindow::StubChordWindow(std::vector<std::string> &log) : m_log(log) {}
 void StubChordWindow::CreateChords()
 {
     m_log.push_back(gateOpen ? "CreateChords" : "CreateChords(gate closed)");
+    if (gateOpen && ctx && ctx->mainPanels()) {
+        const ChordSelection s = ctx->mainPanels()->chordSelection();
+        generatedChords.push_back(s.root + s.chordSymbol + s.slashText + s.addedBassNote);
+    }
 }
 
 void StubChordWindow::DisplayChords(int32_t &first)
@@ -160,6 +164,7 @@ PanelFixture::PanelFixture(bool withChordWindow)
     if (withChordWindow) {
         ctx->hooks.loaders["frmChordDiagram"] = [this](AppContext &) -> QWidget * {
             chordWindow = new StubChordWindow(calls);
+            chordWindow->ctx = ctx.get();
             return chordWindow;
         };
         ctx->loadWindow("frmChordDiagram");

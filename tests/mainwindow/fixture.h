@@ -83,6 +83,11 @@ public:
     void UpdateBassAndLeadToneOptions() override;
     void UpdateInversionLabels() override;
 
+    // With a context: the chord each generation was for, as the main
+    // window named it then (root, symbol, slash and added bass).
+    AppContext *ctx = nullptr;
+    std::vector<std::string> generatedChords;
+
 private:
     std::vector<std::string> &m_log;
 };

@@ -1016,5 +1016,109 @@ TEST_F(Panels, TuningChangesRefreshTheScaleWindow)
     fx.clock.advance(5000);
 }
 
+// The lists typed into as a player types: the formula list's own type-ahead,
+// the root and added bass lists' letters.
+class TypedLists : public Panels {
+protected:
+    void SetUp() override
+    {
+        c.chord.Formulas = MakeFormulas({
+            {4, 1, "1", "maj", "Major", "1:3:5", ""},
+            {4, 1, "2", "m", "Minor", "1:b3:5", ""},
+            {4, 1, "2", "m7", "Minor 7th", "1:b3:5:b7", ""},
+            {4, 1, "5", "m7b5", "Half-diminished 7th", "1:b3:b5:b7", ""},
+            {4, 1, "3", "7", "Dominant 7th", "1:3:5:b7", ""},
+            {4, 1, "6", "7#5", "Augmented 7th", "1:3:#5:b7", ""},
+            {4, 1, "4", "9sus4", "Dominant 9th suspended 4th", "1:4:5:b7:9", ""},
+            {4, 1, "99", "User Modified", "User Modified", "1:3:5", ""},
+        });
+        startGuitar();
+    }
+    std::vector<std::string> &generated() { return fx.chordWindow->generatedChords; }
+    // Waits (bounded) until the last generation was for this chord.
+    bool settlesOn(const std::string &chord)
+    {
+        return QTest::qWaitFor([&] { return !generated().empty() && generated().back() == chord; }, 20000);
+    }
+};
+
+// However the gate stood, the voicings end on the chord the lists show,
+// generated once for the keys in a row.
+TEST_F(TypedLists, KeysInARowGenerateOnceTheChordTheListsShow)
+{
+    struct Case {
+        const char *list;
+        bool gateOpen;
+        const char *keys;
+        const char *shown;
+        const char *chord;
+    };
+    // Over C: the type-ahead "m7b5" ends on the half-diminished 7th; D three
+    // times steps through Db, D and D#; the bass notes above C run Db, D,
+    // Eb, E, so E twice ends on E.
+    const Case cases[] = {
+        {"Combo5", false, "m7b5", "m7b5", "Cm7b5"}, {"Combo5", true, "m7b5", "m7b5", "Cm7b5"},
+        {"Combo4", false, "ddd", "D#", "D#maj"},    {"Combo4", true, "ddd", "D#", "D#maj"},
+        {"Combo6", false, "ee", "E", "Cmaj/E"},     {"Combo6", true, "ee", "E", "Cmaj/E"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(std::string(k.list) + (k.gateOpen ? " gate open " : " gate closed ") + k.keys);
+        fx.gate() = false;
+        p.Combo6->setCurrentIndex(0); // no added bass
+        p.Combo5->setCurrentIndex(fx.formulaIndex("maj"));
+        p.Combo4->setCurrentIndex(fx.rootIndex("C"));
+        ASSERT_EQ(p.chordSelection().root + p.chordSelection().chordSymbol + p.chordSelection().slashText, "Cmaj");
+        fx.gate() = k.gateOpen;
+        generated().clear();
+        QComboBox *list = p.widget()->findChild<QComboBox *>(QString::fromLatin1(k.list));
+        ASSERT_NE(list, nullptr);
+        QTest::keyClicks(list, QString::fromLatin1(k.keys));
+        EXPECT_EQ(Text(list), k.shown);
+        EXPECT_TRUE(settlesOn(k.chord));
+        EXPECT_EQ(generated(), std::vector<std::string>{k.chord});
+    }
+}
+
+// Typed slowly, each key is a choice of its own with its own voicings.
+TEST_F(TypedLists, EachSettledKeyGeneratesItsChord)
+{
+    p.Combo5->setCurrentIndex(fx.formulaIndex("m7b5"));
+    fx.gate() = false;
+    generated().clear();
+    // After m7b5 the next item starting with 7 is the dominant 7th; then 9
+    // finds 9sus4.
+    QTest::keyClicks(p.Combo5, QStringLiteral("7"));
+    EXPECT_TRUE(settlesOn("C7"));
+    QTest::keyClicks(p.Combo5, QStringLiteral("9"));
+    EXPECT_TRUE(settlesOn("C9sus4"));
+    EXPECT_EQ(Text(p.Combo5), "9sus4");
+    EXPECT_EQ(generated(), (std::vector<std::string>{"C7", "C9sus4"}));
+}
+
+// A letter released in the root or added bass list picks only after its
+// own press there: the release of a menu's letter (Alt+V, then C) changes
+// nothing.
+TEST_F(Panels, ALetterPicksInTheRootAndBassListsOnlyAfterItsOwnPress)
+{
+    startGuitar();
+    struct Case {
+        QComboBox *list;
+        Qt::Key key;
+        const char *picked;
+    };
+    // From D the next root starting with C, round the list, is Cb; over C
+    // the bass notes run Db, D, Eb, E, F, Gb: from D, G picks Gb.
+    const Case cases[] = {{p.Combo6, Qt::Key_G, "Gb"}, {p.Combo4, Qt::Key_C, "Cb"}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(fromQ(k.list->objectName()));
+        k.list->setCurrentIndex(k.list->findText(QStringLiteral("D")));
+        ASSERT_EQ(Text(k.list), "D");
+        QTest::keyRelease(k.list, k.key);
+        EXPECT_EQ(Text(k.list), "D");
+        QTest::keyClick(k.list, k.key);
+        EXPECT_EQ(Text(k.list), k.picked);
+    }
+}
+
 } // namespace
 } // namespace qx::test

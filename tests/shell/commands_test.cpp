@@ -14,6 +14,8 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QScreen>
+#include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
 #include <map>
@@ -559,6 +561,26 @@ TEST_F(CommandsTest, AShortcutThatCannotBeWrittenIsLoggedSilently)
     }
     EXPECT_NE(log().find(",QXMain,CreateShortcut:,"), std::string::npos) << log();
     EXPECT_TRUE(boxes.empty());
+}
+
+// The chord menu opens beside the pointer, never under it (a menu under the
+// pointer takes it out of the diagram window it was clicked in), also where
+// the screen's edge turns it to the other side.
+TEST_F(CommandsTest, TheChordMenuOpensBesideThePointer)
+{
+    start();
+    const QRect screen = main->screen()->availableGeometry();
+    QMenu *menu = main->mnuChordDiagram;
+    for (const QPoint at : {screen.center(), screen.bottomRight() - QPoint(2, 2), screen.topLeft() + QPoint(2, 2)}) {
+        SCOPED_TRACE(std::to_string(at.x()) + "," + std::to_string(at.y()));
+        main->popupChordMenu(at);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 10000));
+        const QRect shown = menu->geometry();
+        EXPECT_FALSE(shown.contains(at));
+        EXPECT_TRUE(shown.adjusted(-1, -1, 1, 1).contains(at));
+        EXPECT_TRUE(screen.contains(shown));
+        menu->hide();
+    }
 }
 
 } // namespace

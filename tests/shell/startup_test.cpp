@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -669,6 +670,46 @@ TEST(RealWindows, UserModesSetTheChordWindowAndThePanels)
             EXPECT_EQ(spin("udCGW_1")->value(), strings);
             EXPECT_EQ(spin("udCGW_2")->value(), 1);
         }
+    }
+}
+
+// The real panels and chord diagram window: the formula list typed into as
+// a player types ("m7b5" over C, the half-diminished 7th) ends with the
+// diagrams of the chord the list shows, whatever the gate stood at.
+TEST(RealWindows, TypingInTheFormulaListEndsOnThatChordsDiagrams)
+{
+    ShellFixture run;
+    AddBuiltLibrariesAndBanner(run.folders.program());
+    wireProgram(*run.ctx);
+    Main(*run.ctx);
+    ASSERT_NE(run.ctx->main, nullptr);
+    run.ctx->main->mnuModeItem_Click(2); // every formula listed
+    ChordDiagramWindow *cd = run.ctx->chordDiagram();
+    MainPanels *panels = run.ctx->mainPanels();
+    ASSERT_NE(cd, nullptr);
+    ASSERT_NE(panels, nullptr);
+    auto *list = panels->widget()->findChild<QComboBox *>(QStringLiteral("Combo5"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !cd->generating(); }, 60000));
+    for (const bool gateOpen : {false, true}) {
+        SCOPED_TRACE(gateOpen ? "gate open" : "gate closed");
+        list->setCurrentIndex(0);
+        {
+            // The diagrams of the first formula, the gate then as the case asks.
+            RegenerationHold hold = cd->holdRegeneration();
+            hold.generate(0);
+            if (gateOpen)
+                hold.release();
+            else
+                hold.keepClosed();
+        }
+        ASSERT_EQ(cd->title().rfind("Cm7b5", 0), std::string::npos) << cd->title();
+        QTest::keyClicks(list, QStringLiteral("m7b5"));
+        EXPECT_EQ(list->currentText(), QStringLiteral("m7b5"));
+        const ChordSelection shown = panels->chordSelection();
+        EXPECT_EQ(shown.root + shown.chordSymbol, "Cm7b5");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !cd->generating() && cd->title().rfind("Cm7b5", 0) == 0; }, 60000))
+            << cd->title();
     }
 }
 
