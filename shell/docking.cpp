@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -65,6 +66,16 @@ QRect FitInArea(QPoint corner, QSize inside, QSize frameExtra, const QRect &area
     return QRect(QPoint(x, y), QSize(width, height));
 }
 
+// The area a frame is kept in. On a screen scaled by a fraction the frame is
+// known in whole scaled pixels, each edge rounded: it may reach up to one
+// such pixel further right and down than it says.
+QRect UsableArea(const QScreen *screen)
+{
+    const QRect area = screen->availableGeometry();
+    const qreal ratio = screen->devicePixelRatio();
+    return ratio == std::floor(ratio) ? area : area.adjusted(0, 0, -1, -1);
+}
+
 void ApplyGeometry(QWidget *w, const QRect &r)
 {
     if (w->size() != r.size())
@@ -82,25 +93,110 @@ void ClampToScreen(QWidget *w)
         return;
     // A window not yet shown may report a stale frame: never a negative one.
     const QSize frameExtra = (w->frameGeometry().size() - w->size()).expandedTo(QSize(0, 0));
-    ApplyGeometry(w, FitInArea(w->pos(), w->size(), frameExtra, screen->availableGeometry()));
+    ApplyGeometry(w, FitInArea(w->pos(), w->size(), frameExtra, UsableArea(screen)));
 }
 
 namespace {
 
+// Keeps a shown window's frame on the screen while a window manager frames
+// and places it. A window manager frames a window before it maps it, so the
+// frame (a title bar above the inside) is known from the first exposure on;
+// where the window then lies reaches the program later still, as a move. So
+// from the first exposure on, every move or resize that leaves the frame off
+// the screen is clamped, until one leaves it on the screen: from then on the
+// window is where its user puts it, until it is shown again.
 class ClampOnShow : public QObject {
 public:
-    using QObject::QObject;
+    explicit ClampOnShow(QWidget *w) : QObject(w), m_widget(w) {}
+
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show)
-            if (auto *w = qobject_cast<QWidget *>(watched); w && w->isWindow()) {
-                ClampToScreen(w);
-                // The frame's size is known only once the window is up:
-                // clamp again then, frame included.
-                QTimer::singleShot(0, w, [w] { ClampToScreen(w); });
+        switch (event->type()) {
+        case QEvent::Show:
+            if (watched == m_widget && m_widget->isWindow())
+                start();
+            break;
+        case QEvent::Hide:
+            if (watched == m_widget)
+                m_settling = false;
+            break;
+        case QEvent::Expose:
+            if (m_settling && !m_exposed && watched == m_surface && m_surface->isExposed()) {
+                m_exposed = true;
+                settle(false);
             }
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (watched == m_widget && m_settling && m_exposed)
+                settle(true);
+            break;
+        default:
+            break;
+        }
         return false;
     }
+
+    // The window has just been shown.
+    void start()
+    {
+        ClampToScreen(m_widget);
+        // Where no window manager frames it, what is known after this pass.
+        QTimer::singleShot(0, m_widget, [w = m_widget] {
+            if (w)
+                ClampToScreen(w);
+        });
+        watchSurface();
+        m_exposed = m_surface && m_surface->isExposed();
+        m_settling = true;
+        m_clamps = 0;
+    }
+
+private:
+    void watchSurface()
+    {
+        QWindow *surface = m_widget->windowHandle();
+        if (surface == m_surface)
+            return;
+        if (m_surface)
+            m_surface->removeEventFilter(this);
+        m_surface = surface;
+        if (m_surface)
+            m_surface->installEventFilter(this);
+    }
+
+    // A move that leaves the frame on the screen ends the settling; a few
+    // clamps at most, should a window manager keep putting it back.
+    void settle(bool moved)
+    {
+        if (m_widget->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) {
+            m_settling = false;
+            return;
+        }
+        QScreen *screen = m_widget->screen();
+        const bool inside = !screen || UsableArea(screen).contains(m_widget->frameGeometry());
+        if (inside) {
+            if (moved)
+                m_settling = false;
+            return;
+        }
+        if (++m_clamps > kMostClamps) {
+            m_settling = false;
+            return;
+        }
+        // Asked for once the platform is done with the event that told of this one.
+        QTimer::singleShot(0, m_widget, [w = m_widget] {
+            if (w && w->isVisible())
+                ClampToScreen(w);
+        });
+    }
+
+    static constexpr int kMostClamps = 4;
+    QPointer<QWidget> m_widget;
+    QPointer<QWindow> m_surface;
+    bool m_settling = false;
+    bool m_exposed = false;
+    int m_clamps = 0;
 };
 
 } // namespace
@@ -112,10 +208,11 @@ void KeepOnScreenWhenShown(QWidget *w)
     if (!w || w->property("qxClampOnShow").toBool())
         return;
     w->setProperty("qxClampOnShow", true);
-    w->installEventFilter(new ClampOnShow(w));
+    auto *clamp = new ClampOnShow(w);
+    w->installEventFilter(clamp);
     // A window that showed itself as it loaded.
     if (w->isVisible())
-        ClampToScreen(w);
+        clamp->start();
 }
 
 void RestoreWindowGeometry(QWidget *w, const TwipsGeometry &g)
@@ -142,7 +239,7 @@ void RestoreWindowGeometry(QWidget *w, const TwipsGeometry &g)
     const QSize size(std::max(px(g.width), least.width()), std::max(px(g.height), least.height()));
     // Clamped before it is applied: an absurd size is never given, not even
     // for a moment.
-    ApplyGeometry(w, screen ? FitInArea(corner, size, frameExtra, screen->availableGeometry()) : QRect(corner, size));
+    ApplyGeometry(w, screen ? FitInArea(corner, size, frameExtra, UsableArea(screen)) : QRect(corner, size));
 }
 
 bool ParseTruthValue(const std::string &text, bool &value)
