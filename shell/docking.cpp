@@ -101,10 +101,11 @@ namespace {
 // Keeps a shown window's frame on the screen while a window manager frames
 // and places it. A window manager frames a window before it maps it, so the
 // frame (a title bar above the inside) is known from the first exposure on;
-// where the window then lies reaches the program later still, as a move. So
-// from the first exposure on, every move or resize that leaves the frame off
-// the screen is clamped, until one leaves it on the screen: from then on the
-// window is where its user puts it, until it is shown again.
+// where the window then lies may reach the program before or after that, as
+// a move. So every move or resize that leaves the frame off the screen is
+// clamped, until one after the first exposure leaves the framed window on
+// the screen: from then on the window is where its user puts it, until it is
+// shown again.
 class ClampOnShow : public QObject {
 public:
     explicit ClampOnShow(QWidget *w) : QObject(w), m_widget(w) {}
@@ -128,8 +129,8 @@ public:
             break;
         case QEvent::Move:
         case QEvent::Resize:
-            if (watched == m_widget && m_settling && m_exposed)
-                settle(true);
+            if (watched == m_widget && m_settling)
+                settle(m_exposed);
             break;
         default:
             break;
@@ -150,6 +151,7 @@ public:
         m_exposed = m_surface && m_surface->isExposed();
         m_settling = true;
         m_clamps = 0;
+        m_clampedUnframed = false;
     }
 
 private:
@@ -165,9 +167,10 @@ private:
             m_surface->installEventFilter(this);
     }
 
-    // A move that leaves the frame on the screen ends the settling; a few
-    // clamps at most, should a window manager keep putting it back.
-    void settle(bool moved)
+    // After the first exposure, a move that leaves a known frame on the
+    // screen ends the settling; a few clamps at most, should a window manager
+    // keep putting the window back.
+    void settle(bool mayEnd)
     {
         if (m_widget->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) {
             m_settling = false;
@@ -175,19 +178,37 @@ private:
         }
         QScreen *screen = m_widget->screen();
         const bool inside = !screen || UsableArea(screen).contains(m_widget->frameGeometry());
+        const bool framed = m_widget->frameGeometry() != m_widget->geometry();
         if (inside) {
-            if (moved)
+            if (mayEnd && framed)
                 m_settling = false;
+            else if (!mayEnd && framed && m_clampedUnframed)
+                reassert();
             return;
         }
         if (++m_clamps > kMostClamps) {
             m_settling = false;
             return;
         }
+        if (!m_exposed)
+            m_clampedUnframed = true;
         // Asked for once the platform is done with the event that told of this one.
         QTimer::singleShot(0, m_widget, [w = m_widget] {
             if (w && w->isVisible())
                 ClampToScreen(w);
+        });
+    }
+
+    // A clamp asked for before the window manager took the window on may
+    // have been lost: the window manager then placed it by the position it
+    // was created with, while the program believes the clamped one. Once
+    // framed, the frame's place is asked for again (only then: asked for
+    // without cause, a window manager may take it for the inside's place).
+    void reassert()
+    {
+        QTimer::singleShot(0, m_widget, [w = m_widget] {
+            if (w && w->isVisible() && w->windowHandle())
+                w->windowHandle()->setFramePosition(w->frameGeometry().topLeft());
         });
     }
 
@@ -196,6 +217,7 @@ private:
     QPointer<QWindow> m_surface;
     bool m_settling = false;
     bool m_exposed = false;
+    bool m_clampedUnframed = false;
     int m_clamps = 0;
 };
 
