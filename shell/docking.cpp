@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -65,6 +66,16 @@ QRect FitInArea(QPoint corner, QSize inside, QSize frameExtra, const QRect &area
     return QRect(QPoint(x, y), QSize(width, height));
 }
 
+// The area a frame is kept in. On a screen scaled by a fraction the frame is
+// known in whole scaled pixels, each edge rounded: it may reach up to one
+// such pixel further right and down than it says.
+QRect UsableArea(const QScreen *screen)
+{
+    const QRect area = screen->availableGeometry();
+    const qreal ratio = screen->devicePixelRatio();
+    return ratio == std::floor(ratio) ? area : area.adjusted(0, 0, -1, -1);
+}
+
 void ApplyGeometry(QWidget *w, const QRect &r)
 {
     if (w->size() != r.size())
@@ -82,25 +93,132 @@ void ClampToScreen(QWidget *w)
         return;
     // A window not yet shown may report a stale frame: never a negative one.
     const QSize frameExtra = (w->frameGeometry().size() - w->size()).expandedTo(QSize(0, 0));
-    ApplyGeometry(w, FitInArea(w->pos(), w->size(), frameExtra, screen->availableGeometry()));
+    ApplyGeometry(w, FitInArea(w->pos(), w->size(), frameExtra, UsableArea(screen)));
 }
 
 namespace {
 
+// Keeps a shown window's frame on the screen while a window manager frames
+// and places it. A window manager frames a window before it maps it, so the
+// frame (a title bar above the inside) is known from the first exposure on;
+// where the window then lies may reach the program before or after that, as
+// a move. So every move or resize that leaves the frame off the screen is
+// clamped, until one after the first exposure leaves the framed window on
+// the screen: from then on the window is where its user puts it, until it is
+// shown again.
 class ClampOnShow : public QObject {
 public:
-    using QObject::QObject;
+    explicit ClampOnShow(QWidget *w) : QObject(w), m_widget(w) {}
+
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show)
-            if (auto *w = qobject_cast<QWidget *>(watched); w && w->isWindow()) {
-                ClampToScreen(w);
-                // The frame's size is known only once the window is up:
-                // clamp again then, frame included.
-                QTimer::singleShot(0, w, [w] { ClampToScreen(w); });
+        switch (event->type()) {
+        case QEvent::Show:
+            if (watched == m_widget && m_widget->isWindow())
+                start();
+            break;
+        case QEvent::Hide:
+            if (watched == m_widget)
+                m_settling = false;
+            break;
+        case QEvent::Expose:
+            if (m_settling && !m_exposed && watched == m_surface && m_surface->isExposed()) {
+                m_exposed = true;
+                settle(false);
             }
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (watched == m_widget && m_settling)
+                settle(m_exposed);
+            break;
+        default:
+            break;
+        }
         return false;
     }
+
+    // The window has just been shown.
+    void start()
+    {
+        ClampToScreen(m_widget);
+        // Where no window manager frames it, what is known after this pass.
+        QTimer::singleShot(0, m_widget, [w = m_widget] {
+            if (w)
+                ClampToScreen(w);
+        });
+        watchSurface();
+        m_exposed = m_surface && m_surface->isExposed();
+        m_settling = true;
+        m_clamps = 0;
+        m_clampedUnframed = false;
+    }
+
+private:
+    void watchSurface()
+    {
+        QWindow *surface = m_widget->windowHandle();
+        if (surface == m_surface)
+            return;
+        if (m_surface)
+            m_surface->removeEventFilter(this);
+        m_surface = surface;
+        if (m_surface)
+            m_surface->installEventFilter(this);
+    }
+
+    // After the first exposure, a move that leaves a known frame on the
+    // screen ends the settling; a few clamps at most, should a window manager
+    // keep putting the window back.
+    void settle(bool mayEnd)
+    {
+        if (m_widget->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) {
+            m_settling = false;
+            return;
+        }
+        QScreen *screen = m_widget->screen();
+        const bool inside = !screen || UsableArea(screen).contains(m_widget->frameGeometry());
+        const bool framed = m_widget->frameGeometry() != m_widget->geometry();
+        if (inside) {
+            if (mayEnd && framed)
+                m_settling = false;
+            else if (!mayEnd && framed && m_clampedUnframed)
+                reassert();
+            return;
+        }
+        if (++m_clamps > kMostClamps) {
+            m_settling = false;
+            return;
+        }
+        if (!m_exposed)
+            m_clampedUnframed = true;
+        // Asked for once the platform is done with the event that told of this one.
+        QTimer::singleShot(0, m_widget, [w = m_widget] {
+            if (w && w->isVisible())
+                ClampToScreen(w);
+        });
+    }
+
+    // A clamp asked for before the window manager took the window on may
+    // have been lost: the window manager then placed it by the position it
+    // was created with, while the program believes the clamped one. Once
+    // framed, the frame's place is asked for again (only then: asked for
+    // without cause, a window manager may take it for the inside's place).
+    void reassert()
+    {
+        QTimer::singleShot(0, m_widget, [w = m_widget] {
+            if (w && w->isVisible() && w->windowHandle())
+                w->windowHandle()->setFramePosition(w->frameGeometry().topLeft());
+        });
+    }
+
+    static constexpr int kMostClamps = 4;
+    QPointer<QWidget> m_widget;
+    QPointer<QWindow> m_surface;
+    bool m_settling = false;
+    bool m_exposed = false;
+    bool m_clampedUnframed = false;
+    int m_clamps = 0;
 };
 
 } // namespace
@@ -112,10 +230,11 @@ void KeepOnScreenWhenShown(QWidget *w)
     if (!w || w->property("qxClampOnShow").toBool())
         return;
     w->setProperty("qxClampOnShow", true);
-    w->installEventFilter(new ClampOnShow(w));
+    auto *clamp = new ClampOnShow(w);
+    w->installEventFilter(clamp);
     // A window that showed itself as it loaded.
     if (w->isVisible())
-        ClampToScreen(w);
+        clamp->start();
 }
 
 void RestoreWindowGeometry(QWidget *w, const TwipsGeometry &g)
@@ -142,7 +261,7 @@ void RestoreWindowGeometry(QWidget *w, const TwipsGeometry &g)
     const QSize size(std::max(px(g.width), least.width()), std::max(px(g.height), least.height()));
     // Clamped before it is applied: an absurd size is never given, not even
     // for a moment.
-    ApplyGeometry(w, screen ? FitInArea(corner, size, frameExtra, screen->availableGeometry()) : QRect(corner, size));
+    ApplyGeometry(w, screen ? FitInArea(corner, size, frameExtra, UsableArea(screen)) : QRect(corner, size));
 }
 
 bool ParseTruthValue(const std::string &text, bool &value)

@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "platform/twips.h"
 #include "shell/appcontext.h"
+#include "shell/docking.h"
 #include "shell/interfaces.h"
 #include "shell/pictures.h"
 #include "shell/startwindows.h"
@@ -177,6 +178,9 @@ QXMain::QXMain(AppContext &ctx)
     setWindowTitle(QStringLiteral("Quexel"));
     ctx.main = this;
     ctx.windows.add(this, true);
+    // Placed at the screen's corner before it shows: the frame a window
+    // manager adds must end up on the screen too.
+    KeepOnScreenWhenShown(this);
     buildMenus();
     buildPictures();
 

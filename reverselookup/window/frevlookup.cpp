@@ -277,7 +277,10 @@ void fRevLookup::placeColumns()
         for (int c = 0; c <= 6; ++c)
             placeTwips(imRLStr[i][static_cast<size_t>(c)], x + 60, kCellTops[c], 255, 255);
     }
-    placeTwips(imgRLFretBoard, 180 + (4140 - 360.0 * 11 - shift) + 360.0 * (12 - n) - 30, 1920, 360.0 * n - 30, 2760);
+    // The ruler picture is drawn for the packed columns, unstretched: its
+    // left edge on the leftmost column's, one column pitch per string and a
+    // column's width for the last; so each string runs through its column.
+    placeTwips(imgRLFretBoard, m_columnX[static_cast<size_t>(n)], 1920, 360.0 * (n - 1) + 375, 2760);
     imgRLFretBoard->lower();
     const double right = 4620 - shift;
     placeTwips(Combo1, right, 300, 2895, 315);

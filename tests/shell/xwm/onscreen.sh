@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# Starts the program for the first time under Xvfb with twm on a small
+# screen and checks that every window it shows is framed with the whole frame,
+# title bar included, on the screen.
+# Usage: onscreen.sh <program folder> <twmrc> <width>x<height> [scale factor] [screenshot]
+# Exits 77 (skipped) when Xvfb, twm or x11-utils are not installed.
+set -euo pipefail
+
+if [ -z "${QX_XWM_INNER:-}" ]; then
+  for tool in xvfb-run Xvfb twm xwininfo xprop; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+  done
+  export QX_XWM_INNER=1
+  exec xvfb-run -a -s "-screen 0 ${3}x24 -dpi 96" "$0" "$@"
+fi
+
+program="$1/quexel4"
+twmrc="$2"
+screen_w="${3%x*}"
+screen_h="${3#*x}"
+scale="${4:-}"
+shot="${5:-}"
+
+work="$(mktemp -d)"
+pid=""
+wm=""
+finish() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap finish EXIT
+unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_AUTO_SCREEN_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
+[ -n "$scale" ] && export QT_SCALE_FACTOR="$scale"
+export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run"
+mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+# The start's update check reaches only a closed local port.
+mkdir -p "$XDG_CONFIG_HOME/pelmora4"
+printf '[Online]\nUpdateService=https://127.0.0.1:1\nErrorReportService=http://127.0.0.1:1\n' \
+  >"$XDG_CONFIG_HOME/pelmora4/pelmora4.ini"
+
+fail() {
+  echo "FAIL: $*"
+  [ -n "${QX_XWM_VERBOSE:-}" ] && cat "$work/out.log"
+  exit 1
+}
+
+# Polls a command every 0.1 s until it succeeds, for at most $1 seconds.
+poll() {
+  local limit=$(( $1 * 10 )); shift
+  for ((n = 0; n < limit; n++)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+root_children() { xwininfo -root -children | sed -n 's/^ *\([0-9]*\) child.*/\1/p'; }
+parent_of() { xwininfo -children -id "$1" | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p'; }
+field() { sed -n "s/^ *$2: *\(-\?[0-9]*\).*/\1/p" <<<"$1"; }
+
+# The program's client windows that the window manager shows (normal state).
+clients() {
+  local id
+  for id in $(xwininfo -root -tree | sed -n 's/^ *\(0x[0-9a-f]*\) .*("quexel4" .*/\1/p'); do
+    xprop -id "$id" WM_STATE 2>/dev/null | grep -q "window state: Normal" && echo "$id"
+  done
+  return 0
+}
+
+# "title: x y width height" of each shown client's outermost frame, one line
+# each; fails while a shown client has no frame yet.
+frames() {
+  local client frame up info title bw
+  for client in $(clients); do
+    frame="$client"
+    for _ in 1 2 3 4 5; do
+      up="$(parent_of "$frame")"
+      [ -n "$up" ] || return 1
+      xwininfo -id "$up" | grep -q "(the root window)" && break
+      frame="$up"
+    done
+    [ "$frame" != "$client" ] || return 1
+    info="$(xwininfo -id "$frame")"
+    # The frame's border (twm draws one) counts as the frame's: the absolute
+    # corner is the border's, the width and height are inside it.
+    bw="$(field "$info" "Border width")"
+    title="$(xwininfo -id "$client" | sed -n 's/^xwininfo: Window id: 0x[0-9a-f]* "\(.*\)"$/\1/p')"
+    echo "${title:-?}: $(field "$info" "Absolute upper-left X") $(field "$info" "Absolute upper-left Y")" \
+         "$(( $(field "$info" Width) + 2 * bw )) $(( $(field "$info" Height) + 2 * bw ))"
+  done
+}
+
+# Succeeds once the main window and the chord diagram window are framed and
+# no frame has moved for ten polls.
+seen=""
+held=0
+settled() {
+  local f
+  f="$(frames)" || { held=0; return 1; }
+  grep -q "^Quexel:" <<<"$f" && grep -q "^Chord Diagram Generation:" <<<"$f" || { held=0; return 1; }
+  if [ "$f" = "$seen" ]; then held=$((held + 1)); else held=0; seen="$f"; fi
+  [ "$held" -ge 10 ]
+}
+
+before="$(root_children)"
+twm -f "$twmrc" >/dev/null 2>&1 &
+wm=$!
+poll 20 bash -c "[ \"\$(xwininfo -root -children | sed -n 's/^ *\([0-9]*\) child.*/\1/p')\" -gt $before ]" ||
+  fail "twm did not start"
+
+"$program" >"$work/out.log" 2>&1 &
+pid=$!
+poll 60 settled || fail "the windows did not settle framed (last seen: ${seen:-nothing framed})"
+if [ -n "$shot" ] && command -v import >/dev/null; then
+  import -window root "$shot" || true
+fi
+
+bad=0
+while read -r line; do
+  read -r x y w h <<<"${line##*: }"
+  echo "$line"
+  if [ "$x" -lt 0 ] || [ "$y" -lt 0 ] || [ $((x + w)) -gt "$screen_w" ] || [ $((y + h)) -gt "$screen_h" ]; then
+    echo "FAIL: ${line%%:*}: frame ${w}x${h} at $x,$y is not inside the ${screen_w}x${screen_h} screen"
+    bad=1
+  fi
+done <<<"$seen"
+[ "$bad" -eq 0 ] || fail "a frame is off the screen"
+echo "1 passed, 0 failed"
