@@ -24,6 +24,7 @@
 #include <QGroupBox>
 #include <QIcon>
 #include <QPixmap>
+#include <QScreen>
 #include <QLabel>
 #include <QListWidget>
 #include <QToolBar>
@@ -76,6 +77,32 @@ std::string NoteOfCaption(const std::string &caption)
 int Twips(double value)
 {
     return twipsToPixels(value);
+}
+
+// The formula label's font, which it keeps wherever the window leaves it room.
+QFont FormulaFont()
+{
+    return Font("Arial", 9.75, true);
+}
+
+// A scale's intervals as the formula label shows them.
+QString FormulaText(const std::string &scaleList)
+{
+    return toQ(ReplaceAll(scaleList, ":", "  "));
+}
+
+// Every text the key label can show.
+std::vector<QString> KeyOfTexts()
+{
+    std::vector<QString> texts{QStringLiteral("Key of ...")};
+    for (const char *quality : {"Major", "Minor"}) {
+        const auto &roots = std::string_view(quality) == "Major" ? MajorKeyRoots() : MinorKeyRoots();
+        // A root not in the key's list leaves the key root empty.
+        texts.push_back(QStringLiteral("Key of  ") + QString::fromLatin1(quality));
+        for (const std::string &r : roots)
+            texts.push_back(QStringLiteral("Key of ") + toQ(r) + QStringLiteral(" ") + QString::fromLatin1(quality));
+    }
+    return texts;
 }
 
 } // namespace
@@ -137,6 +164,13 @@ void frmSMC::build()
     cmbKeyRoot = combo("cmbKeyRoot", 3300, 645, kGreen);
     KeyQuality = combo("KeyQuality", 3960, 975, kGreen);
     lblTransposeOf = label("lblTransposeOf", "Transpose", 5100, 240, 1200, kDarkRed);
+    // The key label holds its longest text and keeps a gap before "Transpose".
+    int keyOf = lblKeyOf->width();
+    for (const QString &text : KeyOfTexts())
+        keyOf = std::max(keyOf, ShownTextWidth(lblKeyOf->font(), text) + lblKeyOf->contentsMargins().left() +
+                                    lblKeyOf->contentsMargins().right());
+    lblKeyOf->resize(keyOf, lblKeyOf->height());
+    lblTransposeOf->move(std::max(lblTransposeOf->x(), lblKeyOf->x() + keyOf + Twips(60)), lblTransposeOf->y());
     cmbTransposeRoot = combo("cmbTransposeRoot", 5070, 1035, kDarkRed);
     Label16 = label("Label16", "Scale Formula: ", 6150, 510, 1500, kBrown);
     Label16->adjustSize();
@@ -241,7 +275,21 @@ void frmSMC::Form_Load()
         cmbTransposeRoot->setCurrentIndex(0);
         cmbTransposeRoot_Click();
     });
-    step(6, [&] { resize(Twips(9200), height()); });
+    step(6, [&] {
+        // Wide enough for the longest formula of the list, as far as the screen allows.
+        const FormulaTable &table = m_ctx.chord.Formulas;
+        int formula = 0;
+        for (int i = 0; i < cmbScale->count(); ++i) {
+            const int index = cmbScale->itemData(i).toInt();
+            if (index >= 1 && index <= table.FormulaCount)
+                formula = std::max(formula, ShownTextWidth(FormulaFont(), FormulaText(table.record(index).Intervals + ":")));
+        }
+        const int frame = lblFormula->x() + formula + Twips(60);
+        int width = std::max(Twips(9200), frame + Twips(4 * 30 + 60));
+        if (const QScreen *s = screen())
+            width = std::min(width, s->availableGeometry().width() - (frameGeometry().width() - this->width()));
+        resize(width, height());
+    });
 }
 
 std::string frmSMC::scaleList() const
@@ -266,7 +314,7 @@ void frmSMC::cmbScale_Click()
     const int index = cmbScale->currentIndex() >= 0 ? cmbScale->currentData().toInt() : 0;
     const Harmonisation h = HarmoniseScale(m_ctx.chord.Formulas, m_tables, index, fromQ(cmbRoot->currentText()),
                                            chkIncludeIncomplete->isChecked());
-    lblFormula->setText(toQ(ReplaceAll(h.scaleList, ":", "  ")));
+    lblFormula->setText(FormulaText(h.scaleList));
     placeFormula();
     DegreeNotes = h.notes;
     DegreeQualities = h.qualities;
@@ -425,12 +473,14 @@ void frmSMC::resizeEvent(QResizeEvent *event)
     handled("Form_Resize", [&] { Form_Resize(); });
 }
 
-// The formula takes the room it needs up to the frame's edge; where that is
-// not enough its font steps down.
+// The formula is sized to its text; in a window narrowed below it, it keeps
+// to the frame and its font steps down.
 void frmSMC::placeFormula()
 {
-    lblFormula->setFont(Font("Arial", 9.75, true));
-    lblFormula->adjustSize();
+    lblFormula->setFont(FormulaFont());
+    lblFormula->resize(ShownTextWidth(lblFormula->font(), lblFormula->text()) + lblFormula->contentsMargins().left() +
+                           lblFormula->contentsMargins().right(),
+                       lblFormula->sizeHint().height());
     const int room = Frame1->width() - 2 - lblFormula->x();
     if (lblFormula->width() > room) {
         lblFormula->resize(std::max(room, 1), lblFormula->height());

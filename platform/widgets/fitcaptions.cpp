@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QStyle>
@@ -103,6 +104,13 @@ void FitCaptionColumns(const std::vector<std::vector<QAbstractButton *>> &column
     }
 }
 
+int ShownTextWidth(const QFont &font, const QString &text)
+{
+    const QFontMetrics fm(font);
+    const QRect ink = fm.boundingRect(text);
+    return std::max(fm.size(0, text).width(), ink.isEmpty() ? 0 : ink.right() + 1);
+}
+
 void FitLabelText(QLabel *label)
 {
     auto fits = [label] {
@@ -113,7 +121,7 @@ void FitLabelText(QLabel *label)
             if (label->alignment() & Qt::AlignLeft)
                 while (text.endsWith(QLatin1Char(' ')))
                     text.chop(1);
-            return QFontMetrics(label->font()).size(0, text).width() <= room.width();
+            return ShownTextWidth(label->font(), text) <= room.width();
         }
         QTextDocument doc;
         doc.setDefaultFont(label->font());

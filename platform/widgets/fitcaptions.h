@@ -11,6 +11,7 @@
 class QAbstractButton;
 class QGroupBox;
 class QLabel;
+class QString;
 
 namespace qx {
 
@@ -26,6 +27,10 @@ void FitCaptionColumns(const std::vector<std::vector<QAbstractButton *>> &column
 // edge and gives up room), all within the frame and its title; where that is
 // not enough, the frame's font steps down (to 6 points at least).
 void FitFrameCaptions(QGroupBox *frame);
+
+// The width a one-line text takes in a font: its advance, or as far as its
+// ink reaches where a glyph draws past it.
+int ShownTextWidth(const QFont &font, const QString &text);
 
 // A label's text, on one line or wrapped over the label's height: the
 // label's font steps down (to 6 points at least) until the text fits.

@@ -35,8 +35,10 @@
 
 #include <QPointer>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qx::test {
@@ -84,9 +86,83 @@ bool InsideCompositeControl(const QWidget *w)
     return false;
 }
 
+// How far right of the pen's start a one-line text leaves ink.
+int InkRight(const QFontMetrics &fm, const QString &text)
+{
+    const QRect ink = fm.boundingRect(text);
+    return ink.isEmpty() ? 0 : ink.right() + 1;
+}
+
+// The span of a plain one-line label's ink along its parent's row, as the
+// label aligns the text in its contents.
+std::pair<int, int> InkSpan(const QLabel *l, const QString &text)
+{
+    const QFontMetrics fm(l->font());
+    const QRect room = l->contentsRect().adjusted(l->margin(), 0, -l->margin(), 0);
+    const int advance = fm.horizontalAdvance(text);
+    int pen = room.left();
+    if (l->alignment() & Qt::AlignRight)
+        pen = room.right() + 1 - advance;
+    else if (l->alignment() & Qt::AlignHCenter)
+        pen = room.left() + (room.width() - advance) / 2;
+    // Blanks around the text leave no ink.
+    const QString core = text.trimmed();
+    pen += fm.horizontalAdvance(text.left(text.indexOf(core)));
+    const QRect ink = fm.boundingRect(core);
+    const int left = pen + std::min(0, ink.left()), right = pen + std::max(fm.horizontalAdvance(core), ink.right() + 1);
+    // The label cuts what leaves its contents.
+    return {l->x() + std::max(left, room.left()), l->x() + std::min(right, room.right() + 1)};
+}
+
+// The band a plain one-line label's line of text takes down its parent.
+std::pair<int, int> LineBand(const QLabel *l)
+{
+    const int line = QFontMetrics(l->font()).height();
+    const QRect room = l->contentsRect();
+    int top = room.top() + (room.height() - line) / 2;
+    if (l->alignment() & Qt::AlignTop)
+        top = room.top();
+    else if (l->alignment() & Qt::AlignBottom)
+        top = room.bottom() + 1 - line;
+    return {l->y() + top, l->y() + top + line};
+}
+
 class Checker {
 public:
     std::vector<std::string> faults;
+
+    // Labels side by side on one row leave a gap between their texts.
+    void labelGaps(QWidget *top)
+    {
+        struct Placed {
+            QLabel *label;
+            std::pair<int, int> span, band;
+        };
+        std::vector<Placed> labels;
+        for (QLabel *l : top->findChildren<QLabel *>()) {
+            const QString text = Shown(l->text());
+            if (l->window() != top || !l->isVisible() || !IsControl(l) || text.trimmed().isEmpty() || l->wordWrap() ||
+                text.contains(QLatin1Char('\n')) || l->textFormat() == Qt::RichText ||
+                (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text())))
+                continue;
+            labels.push_back({l, InkSpan(l, text), LineBand(l)});
+        }
+        // At least one clear column of pixels between two texts.
+        constexpr int kGap = 2;
+        for (const Placed &a : labels)
+            for (const Placed &b : labels) {
+                if (a.label == b.label || a.label->parentWidget() != b.label->parentWidget() ||
+                    a.span.first > b.span.first)
+                    continue;
+                // Lines of text on one row, not stacked labels that share a pixel.
+                const int shared = std::min(a.band.second, b.band.second) - std::max(a.band.first, b.band.first);
+                if (2 * shared <= std::min(a.band.second - a.band.first, b.band.second - b.band.first))
+                    continue;
+                if (b.span.first - a.span.second < kGap)
+                    fault(b.label, "text runs into \"" + Shown(a.label->text()).toStdString() + "\" before it",
+                          kGap, b.span.first - a.span.second);
+            }
+    }
 
     void window(QWidget *top)
     {
@@ -130,14 +206,20 @@ private:
     {
         std::ostringstream s;
         s << Name(w) << ": " << what << " (" << needed << " px needed, " << given << " given)";
-        faults.push_back(s.str());
+        add(s.str());
     }
     void fault(const QWidget *w, const std::string &what, const QRect &r, const QRect &in)
     {
         std::ostringstream s;
         s << Name(w) << ": " << what << " (" << r.x() << "," << r.y() << " " << r.width() << "x" << r.height() << " in "
           << in.x() << "," << in.y() << " " << in.width() << "x" << in.height() << ")";
-        faults.push_back(s.str());
+        add(s.str());
+    }
+    // A window measured once per text it shows reports each fault once.
+    void add(const std::string &f)
+    {
+        if (std::find(faults.begin(), faults.end(), f) == faults.end())
+            faults.push_back(f);
     }
 
     void label(QLabel *l)
@@ -170,8 +252,10 @@ private:
             while (inked.endsWith(QLatin1Char(' ')))
                 inked.chop(1);
         const QSize needed = fm.size(0, inked);
-        if (needed.width() > room.width())
-            fault(l, "text \"" + text.toStdString() + "\" is wider than its label", needed.width(), room.width());
+        // A glyph's ink may reach past its advance.
+        const int width = std::max(needed.width(), InkRight(fm, inked));
+        if (width > room.width())
+            fault(l, "text \"" + text.toStdString() + "\" is wider than its label", width, room.width());
         if (text.contains(QLatin1Char('\n')) && needed.height() > room.height())
             fault(l, "text \"" + text.left(40).toStdString() + "\" is taller than its label", needed.height(),
                   room.height());
@@ -321,7 +405,33 @@ TEST(WindowFit, EveryWindowShowsItsTextsWholeAndItsControlsInside)
             w->show();
         QApplication::processEvents();
         check.window(w);
+        check.labelGaps(w);
         check.frameOnScreen(w);
+    }
+    // Windows whose captions follow a choice, measured with every text the
+    // shipped tables give them, in the width they open with.
+    if (QWidget *smc = ctx.window("frmSMC")) {
+        auto *scale = smc->findChild<QComboBox *>(QStringLiteral("cmbScale"));
+        auto *quality = smc->findChild<QComboBox *>(QStringLiteral("KeyQuality"));
+        auto *keyRoot = smc->findChild<QComboBox *>(QStringLiteral("cmbKeyRoot"));
+        ASSERT_TRUE(scale && quality && keyRoot);
+        ASSERT_GT(scale->count(), 10);
+        auto measure = [&] {
+            QApplication::processEvents();
+            check.window(smc);
+            check.labelGaps(smc);
+        };
+        for (int i = 0; i < scale->count(); ++i) {
+            scale->setCurrentIndex(i);
+            measure();
+        }
+        for (int q = 0; q < quality->count(); ++q) {
+            quality->setCurrentIndex(q);
+            for (int r = 0; r < keyRoot->count(); ++r) {
+                keyRoot->setCurrentIndex(r);
+                measure();
+            }
+        }
     }
     EXPECT_EQ(check.faults, std::vector<std::string>()) << Joined(check.faults);
 }
