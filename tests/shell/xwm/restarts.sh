@@ -21,50 +21,7 @@ shots="${4:-}"
 restarts="${QX_XWM_RESTARTS:-10}"
 chord="Chord Diagram Generation"
 
-work="$(mktemp -d)"
-pid=""
-wm=""
-finish() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap finish EXIT
-# The program runs on the X server (the test runner may have chosen Qt's
-# offscreen platform for everything else).
-unset QT_QPA_PLATFORM
-export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run"
-mkdir -m 700 -p "$XDG_RUNTIME_DIR"
-# The start's update check reaches only a closed local port.
-mkdir -p "$XDG_CONFIG_HOME/pelmora4"
-printf '[Online]\nUpdateService=https://127.0.0.1:1\nErrorReportService=http://127.0.0.1:1\n' \
-  >"$XDG_CONFIG_HOME/pelmora4/pelmora4.ini"
-
-fail() {
-  echo "FAIL: $*"
-  [ -n "${QX_XWM_VERBOSE:-}" ] && cat "$work/out.log"
-  exit 1
-}
-
-# Polls a command every 0.1 s until it succeeds, for at most $1 seconds.
-poll() {
-  local limit=$(( $1 * 10 )); shift
-  for ((n = 0; n < limit; n++)); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-root_children() { xwininfo -root -children | sed -n 's/^ *\([0-9]*\) child.*/\1/p'; }
-# The id of the client window with this exact title, when it is mapped.
-window_id() {
-  xwininfo -name "$1" 2>/dev/null | grep -q "Map State: IsViewable" || return 1
-  xwininfo -name "$1" | sed -n 's/^xwininfo: Window id: \(0x[0-9a-f]*\).*/\1/p'
-}
-parent_of() { xwininfo -children -id "$1" | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p'; }
-field() { sed -n "s/^ *$2: *\(-\?[0-9]*\).*/\1/p" <<<"$1"; }
+source "$(dirname "$0")/xwmlib.sh"
 
 # "frame-x frame-y client-width client-height" of the chord diagram window
 # when the window manager has framed it (it has a frame between it and the
