@@ -307,8 +307,9 @@ private:
     void setGate(bool open);
     ChordDiagramWindow *chordWindow() const;
     void generate(); // CreateChords and DisplayChords(0)
-    // A list's choice: its voicings now when the gate is open; otherwise
-    // they are behind the lists until a settled choice of the player's.
+    // A list's choice: the first voicing highlighted, and its voicings now
+    // when the gate is open; otherwise they are behind the lists until a
+    // settled choice of the player's.
     void generateChoiceIfOpen();
     // The player chose in the root, formula or added bass list (keys, wheel,
     // drop-down): the voicings follow once the choice has settled, that is

@@ -888,6 +888,8 @@ void QXPanels::generate()
 
 void QXPanels::generateChoiceIfOpen()
 {
+    if (ChordDiagramWindow *cd = chordWindow())
+        cd->setCurChordHL(1);
     if (!gateOpen()) {
         m_voicingsBehind = true;
         return;

@@ -88,8 +88,6 @@ void QXPanels::Combo4_click()
     updateChordWindowOptions();
     if (Trim(fromQ(Combo5->currentText())) == "User Modified" && m_ctx.chord.Formulas.FormulaCount > 0)
         ShowFormulaMatches(m_ctx.chord.Formulas.record(m_ctx.chord.Formulas.FormulaCount).Encoding);
-    if (ChordDiagramWindow *cd = chordWindow())
-        cd->setCurChordHL(1);
     generateChoiceIfOpen();
 }
 
@@ -126,8 +124,6 @@ void QXPanels::Combo5_Click()
     UpdateFormulaBar(1);
     updateChordWindowOptions();
     DrawFretBoard(0, m_ctx.foundation.NeckFretCount);
-    if (ChordDiagramWindow *cd = chordWindow())
-        cd->setCurChordHL(1);
     generateChoiceIfOpen();
     setGate(false);
 }
@@ -163,8 +159,6 @@ void QXPanels::Combo6_Click()
     UpdateFormulaBar(1);
     DrawFretBoard(0, m_ctx.foundation.NeckFretCount);
     updateChordWindowOptions();
-    if (ChordDiagramWindow *cd = chordWindow())
-        cd->setCurChordHL(1);
     generateChoiceIfOpen();
     setGate(false);
 }

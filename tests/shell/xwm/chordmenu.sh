@@ -6,13 +6,8 @@
 # Exits 77 (skipped) when Xvfb, twm, x11-utils or xdotool are not installed.
 set -euo pipefail
 
-if [ -z "${QX_XWM_INNER:-}" ]; then
-  for tool in xvfb-run Xvfb twm xwininfo xprop xdotool; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-  done
-  export QX_XWM_INNER=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" "$0" "$@"
-fi
+source "$(dirname "$0")/xwmlib.sh"
+xwm_on_xvfb "1280x1024" "xvfb-run Xvfb twm xwininfo xprop xdotool" "$0" "$@"
 
 program="$1/quexel4"
 xwin="$2"
@@ -20,7 +15,7 @@ twmrc="$3"
 clicks="${QX_XWM_CLICKS:-12}"
 chord="Chord Diagram Generation"
 
-source "$(dirname "$0")/xwmlib.sh"
+xwm_session
 
 # A pop-up of the program on the screen: a mapped window that the window
 # manager does not frame (override-redirect), of the program's class.

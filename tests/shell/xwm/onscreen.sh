@@ -6,13 +6,8 @@
 # Exits 77 (skipped) when Xvfb, twm or x11-utils are not installed.
 set -euo pipefail
 
-if [ -z "${QX_XWM_INNER:-}" ]; then
-  for tool in xvfb-run Xvfb twm xwininfo xprop; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-  done
-  export QX_XWM_INNER=1
-  exec xvfb-run -a -s "-screen 0 ${3}x24 -dpi 96" "$0" "$@"
-fi
+source "$(dirname "$0")/xwmlib.sh"
+xwm_on_xvfb "${3}" "xvfb-run Xvfb twm xwininfo xprop" "$0" "$@"
 
 program="$1/quexel4"
 twmrc="$2"
@@ -21,7 +16,7 @@ screen_h="${3#*x}"
 scale="${4:-}"
 shot="${5:-}"
 
-source "$(dirname "$0")/xwmlib.sh"
+xwm_session
 unset QT_SCALE_FACTOR QT_AUTO_SCREEN_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
 [ -n "$scale" ] && export QT_SCALE_FACTOR="$scale"
 

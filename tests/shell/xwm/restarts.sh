@@ -6,13 +6,8 @@
 # Exits 77 (skipped) when Xvfb, twm or x11-utils are not installed.
 set -euo pipefail
 
-if [ -z "${QX_XWM_INNER:-}" ]; then
-  for tool in xvfb-run Xvfb twm xwininfo xprop; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-  done
-  export QX_XWM_INNER=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" "$0" "$@"
-fi
+source "$(dirname "$0")/xwmlib.sh"
+xwm_on_xvfb "1280x1024" "xvfb-run Xvfb twm xwininfo xprop" "$0" "$@"
 
 program="$1/quexel4"
 xwin="$2"
@@ -21,7 +16,7 @@ shots="${4:-}"
 restarts="${QX_XWM_RESTARTS:-10}"
 chord="Chord Diagram Generation"
 
-source "$(dirname "$0")/xwmlib.sh"
+xwm_session
 
 # "frame-x frame-y client-width client-height" of the chord diagram window
 # when the window manager has framed it (it has a frame between it and the

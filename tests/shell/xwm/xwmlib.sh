@@ -1,25 +1,42 @@
-# What the window-manager tests share, sourced once their arguments are read:
+# What the window-manager tests share: the run on an X server of their own,
 # a scratch user folder whose settings keep the update check on a closed local
 # port, the program and twm stopped at the end, and small X queries.
-work="$(mktemp -d)"
-pid=""
-wm=""
-finish() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
+
+# xwm_on_xvfb <width>x<height> "<tools>" "$0" "$@": runs the script again on
+# its own Xvfb screen; exits 77 (skipped) when a tool is not installed.
+xwm_on_xvfb() {
+  local screen="$1" tools="$2" tool
+  shift 2
+  [ -n "${QX_XWM_INNER:-}" ] && return 0
+  for tool in $tools; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+  done
+  export QX_XWM_INNER=1
+  exec xvfb-run -a -s "-screen 0 ${screen}x24 -dpi 96" "$@"
 }
-trap finish EXIT
-# The program runs on the X server (the test runner may have chosen Qt's
-# offscreen platform for everything else).
-unset QT_QPA_PLATFORM
-export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run"
-mkdir -m 700 -p "$XDG_RUNTIME_DIR"
-# The start's update check reaches only a closed local port.
-mkdir -p "$XDG_CONFIG_HOME/pelmora4"
-printf '[Online]\nUpdateService=https://127.0.0.1:1\nErrorReportService=http://127.0.0.1:1\n' \
-  >"$XDG_CONFIG_HOME/pelmora4/pelmora4.ini"
+
+# xwm_session: once the arguments are read.
+xwm_session() {
+  work="$(mktemp -d)"
+  pid=""
+  wm=""
+  finish() {
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    [ -n "$wm" ] && kill "$wm" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+  }
+  trap finish EXIT
+  # The program runs on the X server (the test runner may have chosen Qt's
+  # offscreen platform for everything else).
+  unset QT_QPA_PLATFORM
+  export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run"
+  mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+  # The start's update check reaches only a closed local port.
+  mkdir -p "$XDG_CONFIG_HOME/pelmora4"
+  printf '[Online]\nUpdateService=https://127.0.0.1:1\nErrorReportService=http://127.0.0.1:1\n' \
+    >"$XDG_CONFIG_HOME/pelmora4/pelmora4.ini"
+}
 
 fail() {
   echo "FAIL: $*"
