@@ -113,8 +113,16 @@ void QXPanels::cmdSaveUserTuning_Click()
 {
     AppContext &c = m_ctx;
     FoundationContext &f = c.foundation;
-    const auto answer = dialogs::inputBox({"Name of Tuning: ", "Save User Tuning", ""}, m_widget);
-    const std::string name = answer ? *answer : std::string();
+    const QString typed = dialogs::inputBox({"Name of Tuning: ", "Save User Tuning", ""}, m_widget).value_or(QString());
+    // The tuning file holds Latin-1: a name it cannot hold is refused as typed,
+    // never kept with its letters changed (two names would become one).
+    const std::optional<std::string> kept = latin1Of(typed);
+    if (!kept) {
+        dialogs::msgBoxText(beyondLatin1Message(QStringLiteral("The tuning name"), typed),
+                            dialogs::OkOnly + dialogs::Exclamation, kTuningNotSavedTitle, m_widget);
+        return;
+    }
+    const std::string name = *kept;
     // A name the tuning file cannot hold is refused like an empty one.
     if (name.empty() || name.find(',') != std::string::npos || name.find(']') != std::string::npos) {
         dialogs::msgBox(kTuningNotSavedMessage, dialogs::OkOnly + dialogs::Exclamation, kTuningNotSavedTitle, m_widget);

@@ -1,5 +1,7 @@
 #include "platform/dialogs.h"
 
+#include "platform/text.h"
+
 #include <QGuiApplication>
 #include <cstdio>
 
@@ -91,30 +93,55 @@ int defaultAnswer(int style)
     }
 }
 
-int msgBox(const std::string &text, int style, const std::string &title, QWidget *parent)
+QString MessageBoxRequest::shown() const
 {
-    MessageBoxRequest req{text, style, title.empty() ? g_title : title};
+    return whole.isNull() ? toQ(text) : whole;
+}
+
+namespace {
+int ask(const MessageBoxRequest &req, QWidget *parent)
+{
     if (g_msg)
         return g_msg(req);
     if (headless() || !g_boxes.messageBox) {
-        noteUnanswered("message box", text);
-        return defaultAnswer(style);
+        noteUnanswered("message box", req.shown().toStdString());
+        return defaultAnswer(req.style);
     }
     return g_boxes.messageBox(req, parent);
 }
 
-void notice(const std::string &text, int style, const std::string &title, QWidget *parent)
+void tell(const MessageBoxRequest &req, QWidget *parent)
 {
-    MessageBoxRequest req{text, style, title.empty() ? g_title : title, true};
     if (g_msg) {
         g_msg(req);
         return;
     }
     if (headless() || !g_boxes.notice) {
-        noteUnanswered("message", text);
+        noteUnanswered("message", req.shown().toStdString());
         return;
     }
     g_boxes.notice(req, parent);
+}
+} // namespace
+
+int msgBoxText(const QString &text, int style, const std::string &title, QWidget *parent)
+{
+    return ask(MessageBoxRequest{fromQ(text), style, title.empty() ? g_title : title, false, text}, parent);
+}
+
+void noticeText(const QString &text, int style, const std::string &title, QWidget *parent)
+{
+    tell(MessageBoxRequest{fromQ(text), style, title.empty() ? g_title : title, true, text}, parent);
+}
+
+int msgBox(const std::string &text, int style, const std::string &title, QWidget *parent)
+{
+    return ask(MessageBoxRequest{text, style, title.empty() ? g_title : title, false, QString()}, parent);
+}
+
+void notice(const std::string &text, int style, const std::string &title, QWidget *parent)
+{
+    tell(MessageBoxRequest{text, style, title.empty() ? g_title : title, true, QString()}, parent);
 }
 
 std::optional<FileDialogAnswer> fileDialog(const FileDialogRequest &r, QWidget *parent)
@@ -160,7 +187,7 @@ bool printDialog(QPrinter &printer, QWidget *parent)
     return g_boxes.printDialog(printer, parent);
 }
 
-std::optional<std::string> inputBox(const InputRequest &r, QWidget *parent)
+std::optional<QString> inputBox(const InputRequest &r, QWidget *parent)
 {
     if (g_input)
         return g_input(r);

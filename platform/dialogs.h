@@ -4,6 +4,7 @@
 // default answer (Cancel, No, or OK for an OK-only box) is returned.
 #pragma once
 
+#include <QString>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -33,15 +34,24 @@ enum Style {
 enum Answer { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
 
 struct MessageBoxRequest {
-    std::string text; // Latin-1
+    std::string text; // Latin-1 (a letter beyond it as "?"; see `whole`)
     int style = OkOnly;
     std::string title;     // empty: the program's title
     bool modeless = false; // a notice: shown without waiting for an answer
+    QString whole;         // set by msgBoxText: the text with every letter
+    // The text the player reads.
+    QString shown() const;
 };
 using MessageBoxHandler = std::function<int(const MessageBoxRequest &)>;
 void setMessageBoxHandler(MessageBoxHandler handler); // empty: the real box
 int msgBox(const std::string &text, int style = OkOnly, const std::string &title = std::string(),
            QWidget *parent = nullptr);
+// A message that names a path or a typed text, which may hold letters
+// beyond Latin-1: shown whole.
+int msgBoxText(const QString &text, int style = OkOnly, const std::string &title = std::string(),
+               QWidget *parent = nullptr);
+void noticeText(const QString &text, int style = OkOnly, const std::string &title = std::string(),
+                QWidget *parent = nullptr);
 // A message box that does not wait for its answer (a status message that
 // must not hold up the caller); the handler sees it with modeless set. With
 // an owner that is not shown yet, it appears when the owner does.
@@ -97,9 +107,10 @@ bool printDialog(QPrinter &printer, QWidget *parent = nullptr);
 struct InputRequest {
     std::string prompt, title, defaultText;
 };
-using InputHandler = std::function<std::optional<std::string>(const InputRequest &)>;
+// The text as typed: the caller decides what a letter beyond Latin-1 means.
+using InputHandler = std::function<std::optional<QString>(const InputRequest &)>;
 void setInputHandler(InputHandler handler);
-std::optional<std::string> inputBox(const InputRequest &request, QWidget *parent = nullptr);
+std::optional<QString> inputBox(const InputRequest &request, QWidget *parent = nullptr);
 
 // The windowed boxes behind the seams. The widgets layer installs them; with
 // none installed a request is answered as on a display-less platform.
@@ -110,7 +121,7 @@ struct Boxes {
     std::optional<long> (*chooseColor)(long, QWidget *) = nullptr;
     std::optional<FontChoice> (*chooseFont)(const FontChoice &, QWidget *) = nullptr;
     bool (*printDialog)(QPrinter &, QWidget *) = nullptr;
-    std::optional<std::string> (*inputBox)(const InputRequest &, QWidget *) = nullptr;
+    std::optional<QString> (*inputBox)(const InputRequest &, QWidget *) = nullptr;
 };
 void installBoxes(const Boxes &boxes);
 

@@ -25,6 +25,23 @@
 
 namespace qx {
 
+namespace {
+// Why a typed book name is refused: letters the book list cannot hold, or
+// characters a book name may not have.
+QString BookNameReason(const QString &typed)
+{
+    if (!latin1Of(typed))
+        return beyondLatin1Reason(typed);
+    QString refused;
+    for (const QChar c : typed)
+        if (!IsValidChars(fromQ(QString(c))) && !refused.contains(c))
+            refused += (refused.isEmpty() ? QString() : QStringLiteral(" ")) + c;
+    return QStringLiteral("A book name may hold only the letters A to Z and a to z, digits, blanks and "
+                          "# $ % & + - . = @ ^ _, and not these: ") +
+           refused;
+}
+} // namespace
+
 // ---- window openers ----------------------------------------------------------
 
 void QXMain::UpdateSD()
@@ -399,13 +416,17 @@ void QXMain::mnuBookItem_Click(int16_t index)
     runLogged(c.foundation, "QXMain", "mnuBookItem_Click", [&] {
         switch (index) {
         case 0: { // New Book
-            const auto answer = dialogs::inputBox({"Book name: ", "Enter New Book Name:", ""}, this);
-            sh.BookFileName = Trim(answer.value_or(std::string()));
-            if (sh.BookFileName.empty())
+            const QString typed = dialogs::inputBox({"Book name: ", "Enter New Book Name:", ""}, this)
+                                      .value_or(QString())
+                                      .trimmed();
+            const std::optional<std::string> kept = latin1Of(typed);
+            sh.BookFileName = kept ? Trim(*kept) : std::string();
+            if (typed.isEmpty())
                 return;
-            if (!IsValidChars(sh.BookFileName)) {
-                dialogs::msgBox("Warning!  Filename is invalid!  :  \"" + sh.BookFileName + "\"", dialogs::OkOnly,
-                                std::string(), this);
+            if (!kept || !IsValidChars(sh.BookFileName)) {
+                sh.BookFileName.clear();
+                dialogs::msgBoxText(invalidFileNameMessage(typed, BookNameReason(typed)), dialogs::OkOnly, std::string(),
+                                    this);
                 return;
             }
             const std::string ext = ".vzb";

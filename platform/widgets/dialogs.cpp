@@ -50,7 +50,7 @@ int qtMessageBox(const MessageBoxRequest &req, QWidget *parent)
     const int style = req.style;
     QMessageBox box(parent);
     box.setWindowTitle(toQ(req.title));
-    box.setText(toQ(req.text));
+    box.setText(req.shown());
     setBoxIcon(box, style);
     struct B {
         QMessageBox::StandardButton b;
@@ -87,7 +87,7 @@ void qtNotice(const MessageBoxRequest &req, QWidget *parent)
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
     box->setWindowTitle(toQ(req.title));
-    box->setText(toQ(req.text));
+    box->setText(req.shown());
     setBoxIcon(*box, req.style);
     box->setStandardButtons(QMessageBox::Ok);
     if (parent && !parent->isVisible())
@@ -161,14 +161,14 @@ bool qtPrintDialog(QPrinter &printer, QWidget *parent)
     return dlg.exec() == QDialog::Accepted;
 }
 
-std::optional<std::string> qtInputBox(const InputRequest &r, QWidget *parent)
+std::optional<QString> qtInputBox(const InputRequest &r, QWidget *parent)
 {
     bool ok = false;
     const QString s = QInputDialog::getText(parent, toQ(r.title.empty() ? applicationTitle() : r.title), toQ(r.prompt),
                                             QLineEdit::Normal, toQ(r.defaultText), &ok);
     if (!ok)
         return std::nullopt;
-    return fromQ(s);
+    return s;
 }
 
 } // namespace

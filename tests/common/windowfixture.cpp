@@ -22,11 +22,14 @@ WindowFixture::WindowFixture(std::unique_ptr<RecordingMidi> midi)
         answers.pop_front();
         return a;
     });
-    dialogs::setInputHandler([this](const dialogs::InputRequest &) -> std::optional<std::string> {
+    dialogs::setInputHandler([this](const dialogs::InputRequest &) -> std::optional<QString> {
         if (inputs.empty())
             return std::nullopt;
-        auto a = inputs.front();
+        const bool answered = inputs.front().has_value();
+        const QString a = inputs.front().value_or(QString());
         inputs.pop_front();
+        if (!answered)
+            return std::nullopt;
         return a;
     });
 }

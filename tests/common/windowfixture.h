@@ -38,7 +38,7 @@ public:
     // box's default answer); input prompts answered in turn (then Cancel).
     std::vector<dialogs::MessageBoxRequest> boxes;
     std::deque<int> answers;
-    std::deque<std::optional<std::string>> inputs;
+    std::deque<std::optional<QString>> inputs; // as typed
 };
 
 } // namespace qx::test

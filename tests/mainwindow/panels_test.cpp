@@ -355,8 +355,8 @@ TEST_F(Panels, SaveAndDeleteUserTunings)
     EXPECT_FALSE(p.cmdSaveUserTuning->isHidden());
     const std::string retuned = Text(p.Text1[6]);
     // A name holding a field separator is refused; so is Cancel.
-    for (std::optional<std::string> answer :
-         {std::optional<std::string>("Low, C"), std::optional<std::string>("Low]C"), std::optional<std::string>()}) {
+    for (std::optional<QString> answer :
+         {std::optional<QString>("Low, C"), std::optional<QString>("Low]C"), std::optional<QString>()}) {
         fx.boxes.clear();
         fx.inputs.push_back(answer);
         p.cmdSaveUserTuning_Click();
@@ -367,8 +367,27 @@ TEST_F(Panels, SaveAndDeleteUserTunings)
     }
     EXPECT_FALSE(std::filesystem::exists(fx.folders.user() / "Instruments" / "Guitar - 6 String" / "udTunings.dat"));
 
+    // A name with letters the tuning file cannot hold is refused as typed,
+    // never stored as question marks (two such names would become one).
+    for (const char *typed : {"\u0414\u0440\u043e\u043f \u0420\u0435", "\u0421\u043e\u043b\u044c \u041c\u0438"}) {
+        fx.boxes.clear();
+        fx.inputs.push_back(QString::fromUtf8(typed));
+        p.cmdSaveUserTuning_Click();
+        ASSERT_EQ(fx.boxes.size(), 1u);
+        const QString shown = fx.boxes[0].shown();
+        EXPECT_TRUE(shown.contains(QStringLiteral("\"") + QString::fromUtf8(typed) + QStringLiteral("\"")))
+            << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QLatin1Char('?'))) << shown.toStdString();
+        EXPECT_EQ(p.Combo2->count(), 5);
+    }
+    EXPECT_EQ(fx.boxes[0].shown(),
+              QString::fromUtf8("The tuning name \"\u0421\u043e\u043b\u044c \u041c\u0438\" cannot be kept.\r\n\r\nThe "
+                                "program's files hold only Western European (Latin-1) letters, and not these: "
+                                "\u0421 \u043e \u043b \u044c \u041c \u0438"));
+    EXPECT_FALSE(std::filesystem::exists(fx.folders.user() / "Instruments" / "Guitar - 6 String" / "udTunings.dat"));
+
     fx.boxes.clear();
-    fx.inputs.push_back(std::string("Low Drop"));
+    fx.inputs.push_back(QStringLiteral("Low Drop"));
     p.cmdSaveUserTuning_Click();
     EXPECT_EQ(p.Combo2->count(), 6);
     EXPECT_EQ(Text(p.Combo2), "User: Low Drop");

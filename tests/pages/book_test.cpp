@@ -311,7 +311,7 @@ TEST_F(BookTest, NewBookClosesTheOpenBookFirst)
     ASSERT_TRUE(ctx->shell.BookModified);
 
     boxes.clear();
-    inputs = {std::string("Third")};
+    inputs = {QStringLiteral("Third")};
     answers = {dialogs::Cancel};
     main->mnuBookItem_Click(0);
     ASSERT_EQ(boxes.size(), 1u);
@@ -323,7 +323,7 @@ TEST_F(BookTest, NewBookClosesTheOpenBookFirst)
     EXPECT_TRUE(ctx->shell.BookModified);
 
     boxes.clear();
-    inputs = {std::string("Third")};
+    inputs = {QStringLiteral("Third")};
     answers = {dialogs::Yes};
     main->mnuBookItem_Click(0);
     ASSERT_EQ(boxes.size(), 1u);

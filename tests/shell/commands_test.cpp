@@ -246,15 +246,27 @@ TEST_F(CommandsTest, TheWindowsMenuArrangesTheWindows)
 TEST_F(CommandsTest, NewBookCreatesTheFileOrSaysWhyNot)
 {
     struct Case {
-        std::string typed;
-        std::string file;    // created in "Books", empty: none
-        std::string message; // the box shown, empty: none
+        QString typed;
+        std::string file; // created in "Books", empty: none
+        QString message;  // the box shown, empty: none
     };
+    const QString kInvalid = QStringLiteral("Warning!  Filename is invalid!  :  ");
+    const QString kAllowed = QStringLiteral("A book name may hold only the letters A to Z and a to z, digits, blanks "
+                                            "and # $ % & + - . = @ ^ _, and not these: ");
+    const QString kLatin1 =
+        QStringLiteral("The program's files hold only Western European (Latin-1) letters, and not these: ");
     const Case cases[] = {
         {"My Book", "My Book.vzb", ""},
         {"  Chords.vzb ", "Chords.vzb", ""},
         {"My Book.VZB", "My Book.VZB.vzb", ""},
-        {"A/B", "", "Warning!  Filename is invalid!  :  \"A/B\""},
+        {"A/B", "", kInvalid + "\"A/B\"\r\n\r\n" + kAllowed + "/"},
+        {QString::fromUtf8("Caf\u00e9/\u00e9"), "",
+         kInvalid + QString::fromUtf8("\"Caf\u00e9/\u00e9\"\r\n\r\n") + kAllowed + QString::fromUtf8("\u00e9 /")},
+        // The name as typed, and the letters a book list cannot hold (the
+        // emoji is one letter, though two UTF-16 units).
+        {QString::fromUtf8("\u0414\u0440\u043e\u043f \u0414 \U0001F3B8"), "",
+         kInvalid + QString::fromUtf8("\"\u0414\u0440\u043e\u043f \u0414 \U0001F3B8\"\r\n\r\n") + kLatin1 +
+             QString::fromUtf8("\u0414 \u0440 \u043e \u043f \U0001F3B8")},
         {"Old", "", "Warning!  File already exists"},
         {"", "", ""},
     };
@@ -263,28 +275,28 @@ TEST_F(CommandsTest, NewBookCreatesTheFileOrSaysWhyNot)
         run.installFakes();
         Main(*run.ctx);
         run.folders.writeUserFile("Books/Old.vzb", "1\r\n");
-        dialogs::setInputHandler([&](const dialogs::InputRequest &) { return std::optional<std::string>(c.typed); });
+        dialogs::setInputHandler([&](const dialogs::InputRequest &) { return std::optional<QString>(c.typed); });
         run.boxes.clear();
         run.ctx->main->mnuBookItem_Click(0);
         QWidget *book = run.ctx->window("fBook");
         if (c.file.empty()) {
-            EXPECT_EQ(book, nullptr) << c.typed;
-            EXPECT_FALSE(run.ctx->shell.BookOpen) << c.typed;
+            EXPECT_EQ(book, nullptr) << c.typed.toStdString();
+            EXPECT_FALSE(run.ctx->shell.BookOpen) << c.typed.toStdString();
         } else {
             const fs::path file = run.folders.user() / "Books" / c.file;
-            ASSERT_TRUE(fs::exists(file)) << c.typed;
+            ASSERT_TRUE(fs::exists(file)) << c.typed.toStdString();
             EXPECT_EQ(readFile(file), "1\r\n");
-            ASSERT_NE(book, nullptr) << c.typed;
+            ASSERT_NE(book, nullptr) << c.typed.toStdString();
             EXPECT_EQ(book->windowTitle().toStdString(), "Book: " + c.file);
             EXPECT_TRUE(book->isVisible());
             EXPECT_TRUE(run.ctx->shell.BookOpen);
             EXPECT_TRUE(run.ctx->shell.BookModified); // a new book counts as unsaved
         }
-        if (c.message.empty()) {
-            EXPECT_TRUE(run.boxes.empty()) << c.typed;
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(run.boxes.empty()) << c.typed.toStdString();
         } else {
-            ASSERT_EQ(run.boxes.size(), 1u) << c.typed;
-            EXPECT_EQ(run.boxes[0].text, c.message);
+            ASSERT_EQ(run.boxes.size(), 1u) << c.typed.toStdString();
+            EXPECT_EQ(run.boxes[0].shown(), c.message);
         }
     }
 }
@@ -293,7 +305,7 @@ TEST_F(CommandsTest, CloseBookAsksWhenModifiedAndCancelKeepsItOpen)
 {
     installFakes();
     start();
-    dialogs::setInputHandler([](const dialogs::InputRequest &) { return std::optional<std::string>("Set"); });
+    dialogs::setInputHandler([](const dialogs::InputRequest &) { return std::optional<QString>("Set"); });
     main->mnuBookItem_Click(0);
     ASSERT_TRUE(ctx->shell.BookOpen);
     // Open Book while one is open only says so.
@@ -326,7 +338,7 @@ TEST_F(CommandsTest, CloseBookYesKeepsTheBookOpenWhenItsSaveFails)
         return saveWorks;
     };
     start();
-    dialogs::setInputHandler([](const dialogs::InputRequest &) { return std::optional<std::string>("Set"); });
+    dialogs::setInputHandler([](const dialogs::InputRequest &) { return std::optional<QString>("Set"); });
     main->mnuBookItem_Click(0);
     ASSERT_TRUE(ctx->shell.BookModified);
     boxes.clear();
@@ -425,7 +437,7 @@ TEST_F(CommandsTest, CloseBookIsEnabledOnlyWhileABookIsOpen)
     start();
     QAction *close = main->mnuBookItem[2];
     EXPECT_FALSE(close->isEnabled());
-    dialogs::setInputHandler([](const dialogs::InputRequest &) { return std::optional<std::string>("Set"); });
+    dialogs::setInputHandler([](const dialogs::InputRequest &) { return std::optional<QString>("Set"); });
     main->mnuBookItem_Click(0);
     ASSERT_TRUE(ctx->shell.BookOpen);
     EXPECT_TRUE(close->isEnabled());
