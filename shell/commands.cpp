@@ -416,17 +416,16 @@ void QXMain::mnuBookItem_Click(int16_t index)
     runLogged(c.foundation, "QXMain", "mnuBookItem_Click", [&] {
         switch (index) {
         case 0: { // New Book
-            const QString typed = dialogs::inputBox({"Book name: ", "Enter New Book Name:", ""}, this)
-                                      .value_or(QString())
-                                      .trimmed();
+            const QString typed =
+                dialogs::inputBox({"Book name: ", "Enter New Book Name:", ""}, this).value_or(QString()).trimmed();
             const std::optional<std::string> kept = latin1Of(typed);
             sh.BookFileName = kept ? Trim(*kept) : std::string();
             if (typed.isEmpty())
                 return;
             if (!kept || !IsValidChars(sh.BookFileName)) {
                 sh.BookFileName.clear();
-                dialogs::msgBoxText(invalidFileNameMessage(typed, BookNameReason(typed)), dialogs::OkOnly, std::string(),
-                                    this);
+                dialogs::msgBoxText(invalidFileNameMessage(typed, BookNameReason(typed)), dialogs::OkOnly,
+                                    std::string(), this);
                 return;
             }
             const std::string ext = ".vzb";

@@ -332,8 +332,6 @@ void QXMain::loadSliderAndMode(LoadRun &r)
     ShellState &sh = m_ctx.shell;
     FoundationContext &f = m_ctx.foundation;
     MainPanels *p = r.p;
-    if (p)
-        Step([&] { p->presetCgwSpan(ValInt16(c.getSetting("Preferences", "NumSliderFrets", "4"))); });
     Step([&] {
         const std::string mode = c.getSetting("Preferences", "Mode", "Advanced");
         sh.UserMode = 1;
@@ -341,6 +339,10 @@ void QXMain::loadSliderAndMode(LoadRun &r)
         if (index >= 0)
             mnuModeItem_Click(index);
     });
+    // After the mode's preset: the width the player chose in Setup wins over
+    // the mode's own.
+    if (p)
+        Step([&] { p->presetCgwSpan(ValInt16(c.getSetting("Preferences", "NumSliderFrets", "4"))); });
     if (needPanels(r)) {
         Step([&] { p->setupCgwSpinners(sh.CgwSpanLimits[1], sh.CgwSpanLimits[0], f.NumStrings); });
     }

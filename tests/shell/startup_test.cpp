@@ -673,6 +673,29 @@ TEST(RealWindows, UserModesSetTheChordWindowAndThePanels)
     }
 }
 
+// The width chosen in Setup comes back at the next start under every mode:
+// the mode's own width (Beginner 3, Intermediate 4, Advanced 5) is its
+// preset, and the stored width is applied after it.
+TEST(RealWindows, TheStoredChordWindowWidthWinsOverTheModesPreset)
+{
+    for (const char *mode : {"Beginner", "Intermediate", "Advanced"}) {
+        for (int width = 1; width <= 6; ++width) {
+            const std::string what = std::string(mode) + " " + std::to_string(width);
+            ShellFixture run;
+            AddBuiltLibrariesAndBanner(run.folders.program());
+            run.ctx->saveSetting("Preferences", "Mode", mode);
+            run.ctx->saveSetting("Preferences", "NumSliderFrets", std::to_string(width));
+            wireProgram(*run.ctx);
+            Main(*run.ctx);
+            ASSERT_NE(run.ctx->mainPanels(), nullptr) << what;
+            EXPECT_EQ(run.ctx->mainPanels()->cgwSpinners().width, width) << what;
+            EXPECT_EQ(run.ctx->mainPanels()->fretWindow().span, width) << what;
+            EXPECT_EQ(run.ctx->getSetting("Preferences", "NumSliderFrets", ""), std::to_string(width)) << what;
+            EXPECT_EQ(run.ctx->getSetting("Preferences", "Mode", ""), mode) << what;
+        }
+    }
+}
+
 // The real panels and chord diagram window: the formula list typed into as
 // a player types ("m7b5" over C, the half-diminished 7th) ends with the
 // diagrams of the chord the list shows, whatever the gate stood at.
