@@ -318,6 +318,7 @@ private:
     void choiceByPlayer();
     void chooseByLetter(QComboBox *list, int index);
     void generateSettledChoice();
+    bool voicingsBehind();
     static int typeAheadInterval();
     void updateSD();
     void updateChordWindowOptions(); // lead-note and inversion options
@@ -354,6 +355,7 @@ private:
     // voicings shown are behind the lists' chord.
     QTimer *m_choiceSettles = nullptr;
     bool m_voicingsBehind = false;
+    int32_t m_behindSinceRun = 0; // the chord window's generationRuns when marked
 
     // Tuning notes.
     int16_t m_lastTuningString = 0;

@@ -795,8 +795,8 @@ bool QXPanels::eventFilter(QObject *watched, QEvent *event)
             auto *list = static_cast<QComboBox *>(watched);
             if (k >= Qt::Key_A && k <= Qt::Key_G) {
                 // A release whose press went elsewhere (a menu's letter) picks nothing.
-                const auto down = std::find(m_lettersDown.begin(), m_lettersDown.end(),
-                                            std::pair<const QObject *, int>{watched, k});
+                const auto down =
+                    std::find(m_lettersDown.begin(), m_lettersDown.end(), std::pair<const QObject *, int>{watched, k});
                 if (down == m_lettersDown.end())
                     return true;
                 m_lettersDown.erase(down);
@@ -892,6 +892,8 @@ void QXPanels::generateChoiceIfOpen()
         cd->setCurChordHL(1);
     if (!gateOpen()) {
         m_voicingsBehind = true;
+        if (const ChordDiagramWindow *w = chordWindow())
+            m_behindSinceRun = w->generationRuns();
         return;
     }
     generate();
@@ -904,9 +906,19 @@ int QXPanels::typeAheadInterval()
     return QApplication::keyboardInputInterval() + 1;
 }
 
+bool QXPanels::voicingsBehind()
+{
+    // A generation begun since the lists changed (a hand-over's or the
+    // start's own, through a hold) drew what the lists show.
+    const ChordDiagramWindow *cd = chordWindow();
+    if (m_voicingsBehind && cd && cd->generationRuns() != m_behindSinceRun)
+        m_voicingsBehind = false;
+    return m_voicingsBehind;
+}
+
 void QXPanels::choiceByPlayer()
 {
-    if (m_voicingsBehind && m_choiceSettles)
+    if (voicingsBehind() && m_choiceSettles)
         m_choiceSettles->start(typeAheadInterval());
 }
 
@@ -925,7 +937,7 @@ void QXPanels::chooseByLetter(QComboBox *list, int index)
 void QXPanels::generateSettledChoice()
 {
     ChordDiagramWindow *cd = chordWindow();
-    if (!m_voicingsBehind || !cd)
+    if (!voicingsBehind() || !cd)
         return;
     // A generation under way (it yields) ends first.
     if (cd->generating()) {

@@ -306,6 +306,9 @@ public:
     virtual ChordWindowOptions options() const = 0;
     // A generation run is in progress (it yields to the message loop).
     virtual bool generating() const = 0;
+    // Generations started so far (a run that the gate let through); the
+    // panels tell from it whether the voicings shown follow their lists.
+    virtual int32_t generationRuns() const = 0;
     // The title over the diagrams: root, symbol, slash bass, subtitle.
     virtual std::string title() const = 0;
 

@@ -28,6 +28,7 @@ struct NoChordWindow : ChordDiagramWindow {
     std::string CurrentTuningNames() const override { return {}; }
     ChordWindowOptions options() const override { return {}; }
     bool generating() const override { return false; }
+    int32_t generationRuns() const override { return 0; }
     std::string title() const override { return {}; }
     void setCurChordHL(int16_t) override {}
     void setNumFrets(int16_t) override {}

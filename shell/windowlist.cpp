@@ -58,9 +58,16 @@ bool LoadedWindows::unload(QWidget *window)
 {
     if (!window)
         return false;
+    const QPointer<QWidget> guard(window);
     if (!window->close())
         return false;
     remove(window);
+    // A window closed once already (a dialog's done() closes it) takes the
+    // next close as done, with no close event and no delete on close.
+    if (guard && guard->testAttribute(Qt::WA_DeleteOnClose)) {
+        guard->setAttribute(Qt::WA_DeleteOnClose, false);
+        guard->deleteLater();
+    }
     return true;
 }
 

@@ -183,6 +183,7 @@ public:
     // A run is going on (its STOP button shows); runs made so far; how
     // long a run works between turns of the message loop.
     bool generating() const override { return m_running; }
+    int32_t generationRuns() const override { return GenerationRuns; }
     void showChordPageIcon() override;
     int32_t GenerationRuns = 0;
     std::chrono::milliseconds YieldInterval{25};

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -74,11 +75,14 @@ bool Within(const QWidget *outer, const QObject *o)
 
 // An input event held for later, or (no event) a close held for the
 // receiver.
-// The number tells the order of arrival.
+// The number tells the order of arrival. Input held behind a click that
+// opened a modal window was meant for that window (`modal`).
 struct Held {
     QPointer<QObject> receiver;
     std::unique_ptr<QEvent> event;
     unsigned long long number = 0;
+    bool behindModal = false;
+    QPointer<QWidget> modal;
 };
 using HeldList = std::vector<Held>;
 
@@ -101,7 +105,7 @@ struct BusyState {
     bool idle() const { return runs == 0 && yields.empty(); }
     void hold(QObject *receiver, std::unique_ptr<QEvent> event)
     {
-        held.push_back({receiver, std::move(event), ++arrivals});
+        held.push_back({receiver, std::move(event), ++arrivals, false, nullptr});
     }
 };
 
@@ -155,6 +159,67 @@ void FocusForClick(QObject *receiver)
     }
 }
 
+bool IsKey(QEvent::Type t)
+{
+    return t == QEvent::KeyPress || t == QEvent::KeyRelease;
+}
+
+// Where held input goes now, or nowhere. A modal window blocks what lies
+// outside it; keys held behind the click that opened it go to it.
+QObject *ReceiverNow(const Held &h)
+{
+    if (h.behindModal) {
+        QWidget *modal = h.modal.data();
+        if (!modal || !modal->isVisible())
+            return nullptr;
+        if (Within(modal, h.receiver))
+            return h.receiver;
+        if (IsKey(h.event->type()))
+            return modal->focusWidget() ? modal->focusWidget() : modal;
+        return nullptr;
+    }
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && !Within(modal, h.receiver))
+        return nullptr;
+    return h.receiver;
+}
+
+// Watches, while one held event is delivered, for a modal window it opens.
+class ModalWatch : public QObject {
+public:
+    explicit ModalWatch(std::function<void(QWidget *)> opened) : m_opened(std::move(opened))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~ModalWatch() override
+    {
+        if (QCoreApplication *app = QCoreApplication::instance())
+            app->removeEventFilter(this);
+    }
+    ModalWatch(const ModalWatch &) = delete;
+    ModalWatch &operator=(const ModalWatch &) = delete;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && m_opened) {
+            auto *w = qobject_cast<QWidget *>(watched);
+            if (w && w->isWindow() && w->isModal())
+                std::exchange(m_opened, nullptr)(w);
+        }
+        return false;
+    }
+
+private:
+    std::function<void(QWidget *)> m_opened;
+};
+
+void Deliver(HeldList &batch);
+
+void DeliverLater(std::shared_ptr<HeldList> batch)
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [batch] { Deliver(*batch); }, Qt::QueuedConnection);
+}
+
 void Deliver(HeldList &batch)
 {
     BusyState &busy = Busy();
@@ -176,9 +241,27 @@ void Deliver(HeldList &batch)
                 w->close();
             continue;
         }
-        if (h.event->type() == QEvent::MouseButtonPress)
-            FocusForClick(h.receiver);
-        QCoreApplication::sendEvent(h.receiver, h.event.get());
+        QObject *receiver = ReceiverNow(h);
+        if (!receiver)
+            continue;
+        if (h.event->type() == QEvent::MouseButtonPress && receiver == h.receiver)
+            FocusForClick(receiver);
+        // What was held after this event and the modal window it opens (a
+        // click on Save As): delivered from inside that window's loop, to it.
+        const size_t next = k + 1;
+        ModalWatch watch([&batch, next](QWidget *modal) {
+            if (next >= batch.size())
+                return;
+            auto rest = std::make_shared<HeldList>();
+            for (size_t r = next; r < batch.size(); ++r) {
+                batch[r].behindModal = true;
+                batch[r].modal = modal;
+                rest->push_back(std::move(batch[r]));
+            }
+            batch.resize(next);
+            DeliverLater(rest);
+        });
+        QCoreApplication::sendEvent(receiver, h.event.get());
     }
 }
 
@@ -191,7 +274,7 @@ void ReleaseWhenIdle()
         return;
     auto batch = std::make_shared<HeldList>(std::move(busy.held));
     busy.held.clear();
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [batch] { Deliver(*batch); }, Qt::QueuedConnection);
+    DeliverLater(batch);
 }
 
 class YieldScope {
@@ -237,19 +320,19 @@ void YieldWithoutInput(QWidget *cancel)
 // at once, but it is deleted only after the run.
 class BusyRun::CloseGuard : public QObject {
 public:
-    explicit CloseGuard(BusyRun &run) : m_run(run) {}
+    explicit CloseGuard(QWidget *stopButton) : stop(stopButton) {}
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() != QEvent::Close)
             return false;
         auto *window = qobject_cast<QWidget *>(watched);
-        if (!m_run.m_closeRequested) {
-            m_run.m_closeRequested = true;
-            if (auto *stop = qobject_cast<QAbstractButton *>(m_run.m_stop.data()); stop && stop->isEnabled())
-                stop->click();
+        if (!closeRequested) {
+            closeRequested = true;
+            if (auto *button = qobject_cast<QAbstractButton *>(stop.data()); button && button->isEnabled())
+                button->click();
         }
-        if (m_run.m_stop) {
+        if (stop) {
             if (window && window->testAttribute(Qt::WA_DeleteOnClose)) {
                 window->setAttribute(Qt::WA_DeleteOnClose, false);
                 deleteAfter.emplace_back(window);
@@ -262,19 +345,17 @@ public:
         return true;
     }
 
+    QPointer<QWidget> stop;
+    bool closeRequested = false;
     QPointer<QWidget> closeAfter;
     std::vector<QPointer<QWidget>> deleteAfter;
-
-private:
-    BusyRun &m_run;
 };
 
-BusyRun::BusyRun(QWidget *window, QWidget *stop) : m_stop(stop)
+BusyRun::BusyRun(QWidget *window, QWidget *stop) : m_guard(std::make_unique<CloseGuard>(stop))
 {
     ++Busy().runs;
     if (!window)
         return;
-    m_guard = std::make_unique<CloseGuard>(*this);
     window->installEventFilter(m_guard.get());
     if (QWidget *top = window->window(); top != window)
         top->installEventFilter(m_guard.get());
@@ -283,25 +364,27 @@ BusyRun::BusyRun(QWidget *window, QWidget *stop) : m_stop(stop)
 BusyRun::~BusyRun()
 {
     BusyState &busy = Busy();
-    if (m_guard) {
-        if (m_guard->closeAfter)
-            busy.hold(m_guard->closeAfter.data(), nullptr);
-        for (const QPointer<QWidget> &w : m_guard->deleteAfter) {
-            // A window that refused the close keeps its way of closing.
-            if (w && w->isVisible())
-                w->setAttribute(Qt::WA_DeleteOnClose, true);
-            else if (w)
-                w->deleteLater();
-        }
-        m_guard.reset();
+    if (m_guard->closeAfter)
+        busy.hold(m_guard->closeAfter.data(), nullptr);
+    for (const QPointer<QWidget> &w : m_guard->deleteAfter) {
+        // A window that refused the close keeps its way of closing.
+        if (w && w->isVisible())
+            w->setAttribute(Qt::WA_DeleteOnClose, true);
+        else if (w)
+            w->deleteLater();
     }
     --busy.runs;
     ReleaseWhenIdle();
 }
 
+bool BusyRun::closeRequested() const
+{
+    return m_guard->closeRequested;
+}
+
 void BusyRun::yield() const
 {
-    YieldWithoutInput(m_stop);
+    YieldWithoutInput(m_guard->stop);
 }
 
 } // namespace qx

@@ -37,15 +37,15 @@ public:
     BusyRun &operator=(const BusyRun &) = delete;
 
     // A close arrived during the run: work that would start over should not.
-    bool closeRequested() const { return m_closeRequested; }
+    bool closeRequested() const;
     // YieldWithoutInput with the run's stop button.
     void yield() const;
 
 private:
+    // What a close changes lives apart from the run, which callers keep
+    // const.
     class CloseGuard;
-    QPointer<QWidget> m_stop;
-    bool m_closeRequested = false;
-    std::unique_ptr<CloseGuard> m_guard;
+    const std::unique_ptr<CloseGuard> m_guard;
 };
 
 } // namespace qx

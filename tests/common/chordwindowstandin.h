@@ -32,6 +32,7 @@ public:
     void setCurChordHL(int16_t cell) override { curChordHL = cell; }
     void setNumFrets(int16_t frets) override { numFrets = frets; }
     bool generating() const override { return false; }
+    int32_t generationRuns() const override { return runs; }
     void showChordPageIcon() override {}
     void FillCurrentChordRecord() override {}
     ChordWindowOptions options() const override;
@@ -66,6 +67,7 @@ public:
     std::array<QRadioButton *, 3> Option7{};
 
     bool gateOpen = false; // StartupComplete
+    int32_t runs = 0;      // generationRuns: a stand-in counts what it takes for one
     int16_t curChordHL = 0;
     int16_t numFrets = 0;
     std::string tuningNames;

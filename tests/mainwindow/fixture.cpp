@@ -130,6 +130,8 @@ StubChordWindow::StubChordWindow(std::vector<std::string> &log) : m_log(log) {}
 void StubChordWindow::CreateChords()
 {
     m_log.push_back(gateOpen ? "CreateChords" : "CreateChords(gate closed)");
+    if (gateOpen)
+        ++runs;
     if (gateOpen && ctx && ctx->mainPanels()) {
         const ChordSelection s = ctx->mainPanels()->chordSelection();
         generatedChords.push_back(s.root + s.chordSymbol + s.slashText + s.addedBassNote);

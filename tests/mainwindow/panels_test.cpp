@@ -1114,6 +1114,45 @@ TEST_F(TypedLists, EachSettledKeyGeneratesItsChord)
     EXPECT_EQ(generated(), (std::vector<std::string>{"C7", "C9sus4"}));
 }
 
+// A hand-over (the reverse lookup's pick, the harmony window's chord) sets
+// the lists with the gate closed and generates once through a hold; the
+// start does the same. Choosing in a drop-down the entry already chosen
+// afterwards generates nothing: the voicing the hand-over showed stays.
+TEST_F(TypedLists, ChoosingTheChosenEntryAfterAHandOverGeneratesNothing)
+{
+    const auto waitPastSettling = [] { QTest::qWait(3 * QApplication::keyboardInputInterval() + 100); };
+    // After the start, before any hand-over.
+    generated().clear();
+    for (QComboBox *list : {p.Combo4, p.Combo5, p.Combo6})
+        Q_EMIT list->activated(list->currentIndex());
+    waitPastSettling();
+    EXPECT_TRUE(generated().empty()) << "after the start";
+
+    for (QComboBox *list : {p.Combo4, p.Combo5, p.Combo6}) {
+        SCOPED_TRACE(fromQ(list->objectName()));
+        fx.gate() = true;
+        {
+            RegenerationHold hold = fx.chordWindow->holdRegeneration();
+            p.Combo4->setCurrentIndex(fx.rootIndex("D"));
+            p.Combo5->setCurrentIndex(fx.formulaIndex("m7"));
+            p.Combo6->setCurrentIndex(p.Combo6->findText(QStringLiteral("A")));
+            hold.generate(0);
+        }
+        ASSERT_FALSE(generated().empty());
+        EXPECT_EQ(generated().back(), "Dm7/A");
+        generated().clear();
+        Q_EMIT list->activated(list->currentIndex());
+        waitPastSettling();
+        EXPECT_TRUE(generated().empty());
+        // A change the lists make with the gate closed is still followed.
+        fx.gate() = false;
+        p.Combo5->setCurrentIndex(fx.formulaIndex("7"));
+        Q_EMIT p.Combo5->activated(p.Combo5->currentIndex());
+        EXPECT_TRUE(settlesOn("D7/A"));
+        p.Combo6->setCurrentIndex(0);
+    }
+}
+
 // A letter released in the root or added bass list picks only after its
 // own press there: the release of a menu's letter (Alt+V, then C) changes
 // nothing.

@@ -17,7 +17,9 @@
 #include "shell/startup.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
@@ -604,6 +606,74 @@ TEST(RealWindows, OpenBookFromTheMenuOpensTheSavedBook)
     EXPECT_EQ(items("List1"), (std::vector<std::string>{"Blues"}));
     EXPECT_EQ(items("List3"), (std::vector<std::string>{"Gone  -Missing!"}));
     EXPECT_TRUE(run.boxes.empty()) << run.boxes.front().text;
+}
+
+// However the player ends Book > Open Book, every open dialog the program
+// loaded for it is freed: a dialog that ended by its own done() (Escape,
+// reject, accept) has had its platform window closed, and a second close
+// then reports success without deleting it.
+TEST(RealWindows, EveryOpenBookDialogIsFreedHoweverItEnds)
+{
+    struct Case {
+        const char *what;
+        std::function<void(QDialog &)> end;
+    };
+    const Case cases[] = {
+        {"Escape", [](QDialog &d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+        {"reject", [](QDialog &d) { d.reject(); }},
+        {"accept", [](QDialog &d) { d.accept(); }},
+        {"close box",
+         [](QDialog &d) {
+             QCloseEvent close;
+             QCoreApplication::sendEvent(d.windowHandle(), &close);
+         }},
+        {"Cancel", [](QDialog &d) { d.findChild<QPushButton *>(QStringLiteral("Command2"))->click(); }},
+        {"Open, nothing typed", [](QDialog &d) { d.findChild<QPushButton *>(QStringLiteral("Command1"))->click(); }},
+        {"Open Set",
+         [](QDialog &d) {
+             d.findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(QStringLiteral("Set"));
+             d.findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+         }},
+    };
+    ShellFixture run;
+    AddBuiltLibrariesAndBanner(run.folders.program());
+    wireProgram(*run.ctx);
+    Main(*run.ctx);
+    ASSERT_NE(run.ctx->main, nullptr);
+    run.folders.writeUserFile("Books/Set.vzb", "1\r\n");
+    for (const Case &c : cases) {
+        std::vector<QPointer<QWidget>> seen;
+        bool ended = false;
+        QTimer poll;
+        poll.setInterval(0);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("frmOpen1") &&
+                    std::find(seen.begin(), seen.end(), w) == seen.end())
+                    seen.emplace_back(w);
+            auto *d = qobject_cast<QDialog *>(run.ctx->window("frmOpen1"));
+            if (!d || !d->isVisible())
+                return;
+            if (ended) { // still open (Open with no name says so): Cancel
+                d->findChild<QPushButton *>(QStringLiteral("Command2"))->click();
+                return;
+            }
+            ended = true;
+            c.end(*d);
+        });
+        poll.start();
+        run.ctx->main->mnuBookItem_Click(1);
+        poll.stop();
+        // What Open Set opened goes again, so that the next case opens the dialog.
+        if (run.ctx->shell.BookOpen)
+            run.ctx->main->mnuBookItem_Click(2);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(ended) << c.what;
+        EXPECT_FALSE(seen.empty()) << c.what;
+        for (const QPointer<QWidget> &w : seen)
+            EXPECT_TRUE(w.isNull()) << c.what;
+        EXPECT_EQ(run.ctx->window("frmOpen1"), nullptr) << c.what;
+    }
 }
 
 // The user modes reach the real chord diagram window and panels through
