@@ -10,6 +10,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 // RtMidi reports every failure by throwing RtMidiError; the device API
 // turns them into its result codes.
@@ -40,6 +41,26 @@ int shortMessageLength(uint8_t status)
     }
 }
 
+// Set once a start's worker has ended and given up what it made. A start
+// after a close begins only then: the given-up one may hold the audio
+// device, which a driver can open for one user only.
+struct MidiDevices::StartEnded {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool done = false;
+    void set()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        done = true;
+        changed.notify_all();
+    }
+    void wait()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [this] { return done; });
+    }
+};
+
 // The synthesizer coming up on its worker, and what was sent to it meanwhile.
 // Shared by the devices and the worker: whichever lets it go last frees it
 // and the synthesizer made in it.
@@ -60,6 +81,8 @@ struct MidiDevices::SynthStart {
     std::unique_ptr<BuiltInSynth> synth; // the worker's until up
     BuiltInSynth::Options options;
     std::function<void()> before;
+    std::shared_ptr<StartEnded> ended = std::make_shared<StartEnded>();
+    std::shared_ptr<StartEnded> after; // the start before this one
 };
 
 namespace {
@@ -105,6 +128,9 @@ void MidiDevices::dropSynth()
         m_start->waiting.clear();
         m_start->changed.notify_all();
     }
+    // A start that never began has nothing to give up.
+    if (m_start && !m_start->begun)
+        m_start->ended->set();
     m_start.reset();
     m_synth.reset();
 }
@@ -125,8 +151,13 @@ void MidiDevices::releaseStart()
     // meanwhile ends it at its next step; what it made goes with the last
     // holder of the start.
     std::thread([start = m_start]() mutable {
+        const std::shared_ptr<StartEnded> ended = start->ended;
         {
             SynthStart &s = *start;
+            // A start given up before this one ends first; only this worker
+            // waits for it.
+            if (s.after)
+                s.after->wait();
             bool abandoned = false;
             {
                 std::lock_guard<std::mutex> lock(s.mutex);
@@ -175,6 +206,7 @@ void MidiDevices::releaseStart()
             made.reset();
             start.reset();
         }
+        ended->set();
         RunningStarts &r = runningStarts();
         std::lock_guard<std::mutex> lock(r.mutex);
         --r.count;
@@ -309,6 +341,7 @@ int MidiDevices::open(int device, int32_t &handle)
             m_start = std::make_shared<SynthStart>();
             m_start->options = std::move(o);
             m_start->before = m_options.beforeStart;
+            m_start->after = std::exchange(m_lastEnded, m_start->ended);
             if (!m_held)
                 releaseStart();
         }

@@ -178,6 +178,7 @@ private:
         std::unique_ptr<RtMidiOut> out; // null for the synthesizer
     };
     struct SynthStart;
+    struct StartEnded;
     void refreshPorts();
     RtMidiOut *enumerator();
     // Waits for a synthesizer coming up; false when it failed.
@@ -188,10 +189,12 @@ private:
     void dropSynth();
 
     Options m_options;
-    bool m_held = false; // starts wait for releaseStart()
+    bool m_held = false;                   // starts wait for releaseStart()
     std::unique_ptr<BuiltInSynth> m_synth; // made on this thread
     // A start on the worker, shared with it; what it makes is its own.
     std::shared_ptr<SynthStart> m_start;
+    // Ends when the last start's worker has ended and given up what it made.
+    std::shared_ptr<StartEnded> m_lastEnded;
     std::unique_ptr<RtMidiOut> m_enumerator;
     bool m_noSequencer = false;
     std::string m_synthFailure;           // why the synthesizer last failed to open

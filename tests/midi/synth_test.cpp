@@ -354,5 +354,58 @@ TEST(SynthStart, NothingWaitsForAStartUnderWay)
     }
 }
 
+// Switching away from the built-in synthesizer and back while it comes up:
+// the new start begins only once the given-up one has ended (it may still
+// hold the audio device), and neither the close nor the reopen waits.
+TEST(SynthStart, AReopenBeginsItsStartAfterTheGivenUpOneHasEnded)
+{
+    struct Trace {
+        std::mutex mutex;
+        std::condition_variable changed;
+        int calls = 0;
+        int inside = 0;
+        bool overlapped = false;
+    };
+    auto trace = std::make_shared<Trace>();
+    auto latch = std::make_shared<test::StartLatch>();
+    double nowMs = 0;
+    MidiDevices::Options o = offlineOptions(nowMs, true);
+    o.beforeStart = [trace, hold = test::StartLatch::hold(latch)] {
+        int call = 0;
+        {
+            std::lock_guard<std::mutex> lock(trace->mutex);
+            call = ++trace->calls;
+            trace->overlapped = trace->overlapped || trace->inside > 0;
+            ++trace->inside;
+            trace->changed.notify_all();
+        }
+        if (call == 1)
+            hold();
+        std::lock_guard<std::mutex> lock(trace->mutex);
+        --trace->inside;
+    };
+    MidiDevices devices(o);
+    int32_t handle = 0;
+    ASSERT_EQ(devices.open(0, handle), MidiOk);
+    ASSERT_TRUE(latch->waitUntilReached());
+    EXPECT_EQ(devices.close(handle), MidiOk);
+    ASSERT_EQ(devices.open(0, handle), MidiOk);
+    EXPECT_TRUE(devices.starting(handle));
+    {
+        // Time enough for a second start to reach the synthesizer's making,
+        // had it begun at once.
+        std::unique_lock<std::mutex> lock(trace->mutex);
+        trace->changed.wait_for(lock, std::chrono::seconds(2), [&] { return trace->calls > 1; });
+        EXPECT_EQ(trace->calls, 1);
+    }
+    latch->open();
+    EXPECT_NE(devices.synth(), nullptr);
+    EXPECT_FALSE(devices.starting(handle));
+    EXPECT_FALSE(latch->openedByItself());
+    std::lock_guard<std::mutex> lock(trace->mutex);
+    EXPECT_EQ(trace->calls, 2);
+    EXPECT_FALSE(trace->overlapped);
+}
+
 } // namespace
 } // namespace qx
