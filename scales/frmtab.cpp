@@ -1,6 +1,7 @@
 #include "scales/frmtab.h"
 
 #include "foundation/errorlog.h"
+#include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "platform/surface.h"
 #include "platform/text.h"
@@ -19,9 +20,12 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStatusBar>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace qx {
 
@@ -257,12 +261,26 @@ void frmTAB::rtbLyric_KeyDown(int keyCode)
         l.setFontSize(row.FontSize);
         l.setCurrentX(kLyricsLeft);
         l.setCurrentY(row.Top);
-        l.print(fromQ(rtbLyric->text()));
+        l.print(m_lyric);
     });
 }
 
 void frmTAB::rtbLyric_Change()
 {
+    const QString typed = rtbLyric->text();
+    const std::optional<std::string> kept = latin1Of(typed);
+    if (kept) {
+        m_lyric = *kept;
+    } else {
+        // Drawn in Latin-1: lyrics it cannot hold are refused as typed. The
+        // line goes back to the lyrics kept (blocked: they are printed below,
+        // once), as a key may have erased them from the layer already.
+        const QString back = toQ(m_lyric);
+        const qsizetype after = typed.size() - rtbLyric->cursorPosition();
+        const QSignalBlocker block(rtbLyric);
+        rtbLyric->setText(back);
+        rtbLyric->setCursorPosition(static_cast<int>(std::clamp<qsizetype>(back.size() - after, 0, back.size())));
+    }
     runLogged(m_ctx.foundation, kObject, "rtbLyric_Change", [&] {
         const TabBand &row = scalesModule(m_ctx).tabBands[BandLyrics];
         DrawSurface &l = layer();
@@ -270,9 +288,12 @@ void frmTAB::rtbLyric_Change()
         l.setFontSize(row.FontSize);
         l.setCurrentX(kLyricsLeft);
         l.setCurrentY(row.Top);
-        l.print(fromQ(rtbLyric->text()));
+        l.print(m_lyric);
         CopyTabLayer();
     });
+    if (!kept)
+        dialogs::msgBoxText(beyondLatin1Message(QStringLiteral("The lyrics"), typed),
+                            dialogs::OkOnly + dialogs::Exclamation, std::string(), this);
 }
 
 void frmTAB::chkShading_Click()

@@ -70,7 +70,8 @@ public:
     void picTab_MouseMove(int button, double x, double y);
     void picTab_MouseUp();
     // The lyrics line on the layer: a key (other than 15..18) erases the line
-    // as printed, the change prints the new text.
+    // as printed, the change prints the new text (or, for lyrics Latin-1
+    // cannot hold, refuses them and prints the lyrics kept again).
     void rtbLyric_KeyDown(int keyCode);
     void rtbLyric_Change();
     std::string statusText() const;
@@ -114,6 +115,7 @@ private:
     DrawSurface *m_recordLayer = nullptr;
     bool m_playing = false;
     bool m_clearTag = false; // cmdNewSeq shows "Clear Sequence"
+    std::string m_lyric;     // the lyrics line as printed: the last text kept
 };
 
 } // namespace qx

@@ -4,6 +4,7 @@
 #include "chord/diagrampage.h"
 #include "chord/layout.h"
 #include "foundation/errorlog.h"
+#include "platform/dialogs.h"
 #include "platform/text.h"
 #include "platform/twips.h"
 #include "platform/widgets/controls.h"
@@ -137,7 +138,12 @@ void fSglPicBox::build()
             txtFormID->setAlignment(Qt::AlignCenter);
             placeTwips(txtFormID, 2880, y, 480, 285);
             connect(txtFormID, &QLineEdit::textEdited, this, [this](const QString &t) {
-                userEdit("txtFormID_Change", [&] { m_model.setFormIdText(fromQ(t)); });
+                const std::optional<std::string> kept = latin1Of(t);
+                if (!kept) {
+                    refuseTyped(txtFormID, QStringLiteral("The form ID"), t, m_model.formIdText);
+                    return;
+                }
+                userEdit("txtFormID_Change", [&] { m_model.setFormIdText(*kept); });
             });
         }
         if (row.box == EdCtl::chkDispDots) {
@@ -264,8 +270,13 @@ void fSglPicBox::build()
         t->setObjectName(QString("txtUser(%1)").arg(i + 1));
         placeTwips(t, 660, ty, 3000, 285);
         txtUser[static_cast<size_t>(i)] = t;
-        connect(t, &QLineEdit::textEdited, this, [this, i](const QString &text) {
-            userEdit("txtUser_Change", [&] { m_model.setUserText(i + 1, fromQ(text)); });
+        connect(t, &QLineEdit::textEdited, this, [this, i, t](const QString &text) {
+            const std::optional<std::string> kept = latin1Of(text);
+            if (!kept) {
+                refuseTyped(t, QStringLiteral("The user label"), text, m_model.userText[static_cast<size_t>(i)]);
+                return;
+            }
+            userEdit("txtUser_Change", [&] { m_model.setUserText(i + 1, *kept); });
         });
         const EdCtl size = i == 0 ? EdCtl::udUser1 : EdCtl::udUser2;
         spinner(Frame5, size, Qt::Vertical, 3720, ty - 15);
@@ -288,6 +299,19 @@ void fSglPicBox::userEdit(const char *handler, F &&edit)
         return;
     runLogged(m_ctx.foundation, kObject, handler, [&] { edit(); });
     syncControls();
+}
+
+// The chord record holds Latin-1: a typed text it cannot hold is refused as
+// typed, and the box goes back to the text the record keeps, so the box shows
+// what is drawn. Setting the text fires no textEdited, so nothing loops.
+void fSglPicBox::refuseTyped(QLineEdit *box, const QString &what, const QString &typed, const std::string &kept)
+{
+    const QString back = toQ(kept);
+    // The cursor stays before what followed it.
+    const qsizetype after = typed.size() - box->cursorPosition();
+    box->setText(back);
+    box->setCursorPosition(static_cast<int>(std::clamp<qsizetype>(back.size() - after, 0, back.size())));
+    dialogs::msgBoxText(beyondLatin1Message(what, typed), dialogs::OkOnly + dialogs::Exclamation, std::string(), this);
 }
 
 void fSglPicBox::Form_Load()
@@ -448,6 +472,7 @@ void fSglPicBox::DrawChord2()
         RefreshPreview();
         return;
     }
+    DrawSurface &surface = m_recordTo ? *m_recordTo : picChordBmp->surface();
     const float ss = m_model.stringSpacing, fs = m_model.fretSpacing;
     const float gridW = static_cast<float>(r.StringCount - 1) * ss;
     const float gridH = static_cast<float>(r.FretsShown) * fs;
@@ -479,10 +504,10 @@ void fSglPicBox::DrawChord2()
     // stays the control's.
     DiagramParams &params = m_model.params;
     const int16_t askedNameSize = params.ChordNameFontSize;
-    const int16_t nameSize = FitChordNameFontSize(env, picChordBmp->surface(), params, in);
+    const int16_t nameSize = FitChordNameFontSize(env, surface, params, in);
     params.ChordNameFontSize = nameSize;
     m_drawnNameFontSize = nameSize;
-    const CellMeasure m = MeasureChordDiagram(env, picChordBmp->surface(), params, in);
+    const CellMeasure m = MeasureChordDiagram(env, surface, params, in);
     picChordBmp->resize(std::max(twipsToPixels(m.CellWidth), 1), std::max(twipsToPixels(m.CellHeight), 1));
     picWd = picChordBmp->width();
     picHt = picChordBmp->height();
@@ -492,8 +517,8 @@ void fSglPicBox::DrawChord2()
     picChordBmp->clear();
     ChordBoxTable boxes(2);
     boxes[1] = ChordBox{m.OffsetX, m.OffsetY, m.OffsetX + gridW, m.OffsetY + gridH, 1};
-    gDrawSingleChord(env, boxes, m_records, 1, 1, picChordBmp->surface(), r.StringCount, 1, params, r.FretsShown, ss,
-                     fs, gridW, gridH, false);
+    gDrawSingleChord(env, boxes, m_records, 1, 1, surface, r.StringCount, 1, params, r.FretsShown, ss, fs, gridW, gridH,
+                     false);
     if (nameSize != askedNameSize)
         params.ChordNameFontSize = askedNameSize;
     picChordBmp->update();

@@ -27,6 +27,7 @@ class QAction;
 namespace qx {
 
 struct AppContext;
+class DrawSurface;
 class PictureBox;
 class UpDown;
 class ShapeControl;
@@ -54,6 +55,8 @@ public:
     QImage picture();
     QImage previewPicture() const;
     ImageEditorModel &model() { return m_model; }
+    // Tests: the diagram is drawn on this surface instead (none: the picture).
+    void recordDrawingTo(DrawSurface *surface) { m_recordTo = surface; }
     // The chord-name size the last drawing used (the control's, or smaller
     // where the name would have broken inside a word).
     int16_t drawnNameFontSize() const { return m_drawnNameFontSize; }
@@ -121,6 +124,7 @@ private:
     // Runs a user's edit and shows its outcome in the controls.
     template <class F>
     void userEdit(const char *handler, F &&edit);
+    void refuseTyped(QLineEdit *box, const QString &what, const QString &typed, const std::string &kept);
 
     AppContext &m_ctx;
     ImageEditorModel m_model;
@@ -128,6 +132,7 @@ private:
     bool EditorLoaded = false;
     bool m_syncing = false;
     int16_t m_drawnNameFontSize = 0;
+    DrawSurface *m_recordTo = nullptr;
 };
 
 // The editor as the diagram image action reaches it: loaded through the
