@@ -8,7 +8,9 @@ namespace qx {
 void ReportInvalidUserCopy(FoundationContext &ctx, const std::string &objectName, const std::string &procedureName,
                            const std::filesystem::path &file, const std::string &kind, const std::string &why)
 {
-    if (!ctx.ReportedDataFiles.insert(fsName(file)).second)
+    // Kept by the path's own bytes: two names Latin-1 cannot hold must not
+    // pass for one.
+    if (!ctx.ReportedDataFiles.insert(file.native()).second)
         return;
     std::string text = fsName(file) + " does not read as a valid " + kind;
     if (!why.empty())

@@ -182,7 +182,7 @@ void LoadRes::CheckDllName() const
     if (m_dllName.empty())
         raise(ErrResNoName, "No name provided!");
     std::error_code ec;
-    const std::string leaf = fsName(m_dllName.filename());
+    const std::string leaf = m_dllName.filename().native();
     if (!fs::is_regular_file(m_dllName, ec) || (!leaf.empty() && leaf[0] == '.'))
         raise(ErrResNoFile, "Folder \r\n" + fsName(m_dllName) + "\r\n not found!");
 }

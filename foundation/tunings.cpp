@@ -186,7 +186,7 @@ void ReadTuningRecords(FoundationContext &ctx, const std::string &path, int firs
         // instrument's must never be selected.
         const size_t before = added.size();
         std::erase_if(added, [&](const TuningRecord &t) { return !wellFormed(t, ctx.NumStrings); });
-        if (added.size() != before && source && ctx.ReportedDataFiles.insert(fsName(*source)).second)
+        if (added.size() != before && source && ctx.ReportedDataFiles.insert(source->native()).second)
             LogError(ctx, kObject, "ReadETuningFile", ErrInvalidFileFormat,
                      fsName(*source) + ": " + std::to_string(before - added.size()) +
                          " broken tuning(s) left out (blank strings or not " + std::to_string(ctx.NumStrings) +

@@ -492,17 +492,18 @@ SaveOutcome SaveDiagramImage(const std::string &defaultName, const std::string &
     }
     const std::optional<ImageTypeInfo> type = imageTypeOfFilter(answer->filterIndex);
     if (!type) {
-        dialogs::msgBox("Nothing saved! Invaild file - " + fsName(answer->path()));
+        dialogs::msgBoxText(QStringLiteral("Nothing saved! Invaild file - ") + shownPath(answer->path()));
         return outcome;
     }
     const fs::path file = withImageExtension(answer->path(), type->extension);
     std::error_code ec;
     if (fs::is_directory(file, ec)) {
-        dialogs::msgBox("Nothing saved! Invaild file - " + fsName(file));
+        dialogs::msgBoxText(QStringLiteral("Nothing saved! Invaild file - ") + shownPath(file));
         return outcome;
     }
-    if (fs::exists(file, ec) && dialogs::msgBox(fsName(file) + " already exists.\r\nDo you want to replace it?",
-                                                dialogs::YesNo + dialogs::Exclamation, "Save Diagram") != dialogs::Yes)
+    if (fs::exists(file, ec) &&
+        dialogs::msgBoxText(shownPath(file) + QStringLiteral(" already exists.\r\nDo you want to replace it?"),
+                            dialogs::YesNo + dialogs::Exclamation, "Save Diagram") != dialogs::Yes)
         return outcome;
     outcome.asked = true;
 
@@ -514,8 +515,8 @@ SaveOutcome SaveDiagramImage(const std::string &defaultName, const std::string &
     const std::string_view bytes = encoded.bytes();
     if (bytes.empty()) {
         outcome.failed.push_back(file);
-        dialogs::msgBox("Nothing saved! Could not write - " + fsName(file), dialogs::OkOnly + dialogs::Critical,
-                        "Save Diagram");
+        dialogs::msgBoxText(QStringLiteral("Nothing saved! Could not write - ") + shownPath(file),
+                            dialogs::OkOnly + dialogs::Critical, "Save Diagram");
         return outcome;
     }
     const fs::path companionFile = file.parent_path() / fsPath(companion + type->extension);
@@ -546,8 +547,8 @@ SaveOutcome SaveDiagramImage(const std::string &defaultName, const std::string &
     if (!done[0]) {
         outcome.failed.push_back(file);
         // Without the chosen file there is nothing to copy from.
-        dialogs::msgBox("Nothing saved! Could not write - " + fsName(file), dialogs::OkOnly + dialogs::Critical,
-                        "Save Diagram");
+        dialogs::msgBoxText(QStringLiteral("Nothing saved! Could not write - ") + shownPath(file),
+                            dialogs::OkOnly + dialogs::Critical, "Save Diagram");
         return outcome;
     }
     for (size_t i = 0; i < 3; ++i) {
@@ -558,19 +559,24 @@ SaveOutcome SaveDiagramImage(const std::string &defaultName, const std::string &
             outcome.failed.push_back(target);
     }
 
-    // The chosen file, its 300 dpi copy, and the companion, as far as written.
-    std::vector<std::string> saved;
-    for (const fs::path &p : {file, copy})
-        if (std::find(outcome.written.begin(), outcome.written.end(), p) != outcome.written.end())
-            saved.push_back("\r\n     " + fsName(p));
-    if (std::find(outcome.written.begin(), outcome.written.end(), companionFile) != outcome.written.end())
-        saved.push_back("\r\n     and " + companion + type->extension);
-    std::string text = "Saved: ";
-    for (size_t i = 0; i < saved.size(); ++i)
-        text += (i && saved[i].find("and ") == std::string::npos ? ", " : "") + saved[i];
+    // The chosen file, its 300 dpi copy, and the companion, as far as
+    // written; each path whole, as the file system spells it.
+    const auto written = [&](const fs::path &p) {
+        return std::find(outcome.written.begin(), outcome.written.end(), p) != outcome.written.end();
+    };
+    QString text = QStringLiteral("Saved: ");
+    bool listed = false;
+    for (const fs::path &p : {file, copy}) {
+        if (!written(p))
+            continue;
+        text += (listed ? QStringLiteral(", ") : QString()) + QStringLiteral("\r\n     ") + shownPath(p);
+        listed = true;
+    }
+    if (written(companionFile))
+        text += QStringLiteral("\r\n     and ") + toQ(companion + type->extension);
     for (const fs::path &p : outcome.failed)
-        text += "\r\nNot saved (could not write): " + fsName(p);
-    dialogs::msgBox(text, outcome.failed.empty() ? dialogs::OkOnly : dialogs::OkOnly + dialogs::Exclamation);
+        text += QStringLiteral("\r\nNot saved (could not write): ") + shownPath(p);
+    dialogs::msgBoxText(text, outcome.failed.empty() ? dialogs::OkOnly : dialogs::OkOnly + dialogs::Exclamation);
     return outcome;
 }
 

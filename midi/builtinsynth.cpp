@@ -64,10 +64,10 @@ void put32(std::ofstream &out, uint32_t v)
 
 } // namespace
 
-std::unique_ptr<BuiltInSynth> BuiltInSynth::create(const Options &options, std::string *whyNot)
+std::unique_ptr<BuiltInSynth> BuiltInSynth::create(const Options &options, QString *whyNot)
 {
     silenceFluidLog();
-    auto fail = [whyNot](const std::string &why) {
+    auto fail = [whyNot](const QString &why) {
         if (whyNot)
             *whyNot = why;
         return nullptr;
@@ -75,7 +75,8 @@ std::unique_ptr<BuiltInSynth> BuiltInSynth::create(const Options &options, std::
     // The usual cause: the library itself would not open.
     auto notStarted = [&fail] {
         const std::string library = SynthLibraryFailure();
-        return fail(std::string("The synthesizer could not be started.") + (library.empty() ? "" : "  " + library));
+        return fail(QStringLiteral("The synthesizer could not be started.") +
+                    (library.empty() ? QString() : QStringLiteral("  ") + toQ(library)));
     };
     std::unique_ptr<BuiltInSynth> s(new BuiltInSynth);
     fluid_settings_t *settings = new_fluid_settings();
@@ -88,10 +89,11 @@ std::unique_ptr<BuiltInSynth> BuiltInSynth::create(const Options &options, std::
     if (!s->m_synth)
         return notStarted();
     const std::string soundFont = options.soundFont.string();
-    if (const std::string missing = missingSoundFont(options.soundFont); !missing.empty())
+    if (const QString missing = missingSoundFont(options.soundFont); !missing.isEmpty())
         return fail(missing);
     if (fluid_synth_sfload(fs(s->m_synth), soundFont.c_str(), 1) == FLUID_FAILED)
-        return fail("The SoundFont \"" + soundFont + "\" could not be read.");
+        return fail(QStringLiteral("The SoundFont \"") + shownPath(options.soundFont) +
+                    QStringLiteral("\" could not be read."));
     s->m_clock = options.offlineClock;
     if (!s->m_clock && options.liveAudio) {
         for (const std::string &driver : liveDrivers(settings, options.audioDrivers)) {
@@ -115,12 +117,12 @@ BuiltInSynth::~BuiltInSynth()
         delete_fluid_settings(static_cast<fluid_settings_t *>(m_settings));
 }
 
-std::string BuiltInSynth::missingSoundFont(const std::filesystem::path &soundFont)
+QString BuiltInSynth::missingSoundFont(const std::filesystem::path &soundFont)
 {
     std::error_code ec;
     if (soundFont.empty() || !std::filesystem::is_regular_file(soundFont, ec))
-        return "The SoundFont \"" + fsName(soundFont) + "\" was not found.";
-    return std::string();
+        return QStringLiteral("The SoundFont \"") + shownPath(soundFont) + QStringLiteral("\" was not found.");
+    return QString();
 }
 
 int BuiltInSynth::send(uint32_t message)

@@ -4,6 +4,7 @@
 // writing a WAV file.
 #pragma once
 
+#include <QString>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -26,8 +27,8 @@ public:
     };
 
     // Null when the synthesizer or its SoundFont cannot be loaded; whyNot
-    // then says why, naming the SoundFont when it is the cause.
-    static std::unique_ptr<BuiltInSynth> create(const Options &options, std::string *whyNot = nullptr);
+    // then says why, naming the SoundFont (whole) when it is the cause.
+    static std::unique_ptr<BuiltInSynth> create(const Options &options, QString *whyNot = nullptr);
     ~BuiltInSynth();
     BuiltInSynth(const BuiltInSynth &) = delete;
     BuiltInSynth &operator=(const BuiltInSynth &) = delete;
@@ -41,7 +42,7 @@ public:
 
     // Why the SoundFont cannot be used before trying it (it is not there);
     // empty when it is there.
-    static std::string missingSoundFont(const std::filesystem::path &soundFont);
+    static QString missingSoundFont(const std::filesystem::path &soundFont);
 
     bool hasLiveAudio() const { return m_driver != nullptr; }
     // Live sound was asked for and no audio driver would start: the

@@ -438,9 +438,10 @@ void frmSetup::applyMidi()
             const std::string name = static_cast<size_t>(device) < m_deviceNames.size()
                                          ? m_deviceNames[static_cast<size_t>(device)]
                                          : fromQ(Combo1->itemText(device));
-            dialogs::msgBox("The MIDI output device \"" + name + "\" could not be opened: " +
-                                OpenFailureText(m_midi, device, result) + "  The device in use stays selected.",
-                            dialogs::OkOnly | dialogs::Exclamation, std::string(), this);
+            dialogs::msgBoxText(
+                QStringLiteral("The MIDI output device \"") + toQ(name) + QStringLiteral("\" could not be opened: ") +
+                    OpenFailureText(m_midi, device, result) + QStringLiteral("  The device in use stays selected."),
+                dialogs::OkOnly | dialogs::Exclamation, std::string(), this);
             if (LoadedDeviceIndex >= 0 && LoadedDeviceIndex < Combo1->count())
                 Combo1->setCurrentIndex(LoadedDeviceIndex);
         }

@@ -76,7 +76,7 @@ struct MidiDevices::SynthStart {
     bool up = false;        // the synthesizer takes messages directly
     bool failed = false;    // it could not be made
     bool abandoned = false; // closed before it was up
-    std::string failure;    // why it could not be made
+    QString failure;        // why it could not be made
     std::deque<Sent> waiting;
     std::unique_ptr<BuiltInSynth> synth; // the worker's until up
     BuiltInSynth::Options options;
@@ -165,7 +165,7 @@ void MidiDevices::releaseStart()
             }
             if (!abandoned && s.before)
                 s.before();
-            std::string why;
+            QString why;
             std::unique_ptr<BuiltInSynth> made;
             {
                 std::lock_guard<std::mutex> lock(s.mutex);
@@ -336,7 +336,7 @@ int MidiDevices::open(int device, int32_t &handle)
             // A SoundFont that is not there fails the open, as before; the
             // rest of the start goes beside the caller.
             m_synthFailure = BuiltInSynth::missingSoundFont(o.soundFont);
-            if (!m_synthFailure.empty())
+            if (!m_synthFailure.isEmpty())
                 return MidiErrNoDriver;
             m_start = std::make_shared<SynthStart>();
             m_start->options = std::move(o);
@@ -444,20 +444,20 @@ bool MidiDevices::hasAudioOutput(int32_t handle)
     return synth && !synth->audioFailed();
 }
 
-std::string MidiDevices::openFailureDetail(int device)
+QString MidiDevices::openFailureDetail(int device)
 {
     if (device != 0)
-        return std::string();
+        return QString();
     return m_synthFailure;
 }
 
-std::string MidiDevices::startFailure(int32_t handle)
+QString MidiDevices::startFailure(int32_t handle)
 {
     const auto it = m_open.find(handle);
     if (it == m_open.end() || it->second.device != 0 || !m_start)
-        return std::string();
+        return QString();
     std::lock_guard<std::mutex> lock(m_start->mutex);
-    return m_start->failed ? m_start->failure : std::string();
+    return m_start->failed ? m_start->failure : QString();
 }
 
 } // namespace qx

@@ -4,6 +4,7 @@
 // the multimedia codes the error texts are written for (0 = success).
 #pragma once
 
+#include <QString>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -92,18 +93,18 @@ public:
     // What the result code of the last failed open of a device does not
     // say (the SoundFont looked for); empty when there is nothing to add.
     // Never waits.
-    virtual std::string openFailureDetail(int device)
+    virtual QString openFailureDetail(int device)
     {
         (void)device;
-        return std::string();
+        return QString();
     }
     // Why the device open at this handle, which came up after its open
     // returned, does not work (the SoundFont, the synthesizer library); empty
     // while it is coming up and when it works. Never waits.
-    virtual std::string startFailure(int32_t handle)
+    virtual QString startFailure(int32_t handle)
     {
         (void)handle;
-        return std::string();
+        return QString();
     }
 };
 
@@ -158,8 +159,8 @@ public:
     int close(int32_t handle) override;
     bool hasAudioOutput(int32_t handle) override;
     bool starting(int32_t handle) override;
-    std::string openFailureDetail(int device) override;
-    std::string startFailure(int32_t handle) override;
+    QString openFailureDetail(int device) override;
+    QString startFailure(int32_t handle) override;
     void releaseStart() override;
 
     // The synthesizer while it is open (null otherwise); waits for it to
@@ -197,7 +198,7 @@ private:
     std::shared_ptr<StartEnded> m_lastEnded;
     std::unique_ptr<RtMidiOut> m_enumerator;
     bool m_noSequencer = false;
-    std::string m_synthFailure;           // why the synthesizer last failed to open
+    QString m_synthFailure;               // why the synthesizer last failed to open
     std::vector<std::string> m_portNames; // full RtMidi names, device i + 1
     std::map<int32_t, OpenPort> m_open;
     int32_t m_nextHandle = 1;

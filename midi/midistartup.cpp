@@ -6,6 +6,7 @@
 #include "foundation/numbers.h"
 #include "midi/midiout.h"
 #include "platform/dialogs.h"
+#include "platform/text.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -83,7 +84,7 @@ void ChooseMidiOutput(MidiOut &midi, int32_t &StartupStep, QWidget *window)
     if (firstCandidate >= 0 && firstCandidate != named)
         tries.push_back(firstCandidate);
     std::string failed;
-    std::string failure;
+    QString failure;
     for (int d : tries) {
         StartupStep = 21;
         MidiOutCaps caps;
@@ -94,8 +95,8 @@ void ChooseMidiOutput(MidiOut &midi, int32_t &StartupStep, QWidget *window)
             ctx.settings.save(kSettingsApp, kPreferencesSection, "MidiDevName", MidiDeviceName(caps.name));
             break;
         }
-        const std::string reason = OpenFailureText(midi, d, result);
-        LogError(ctx, "QXMain", "fMnLoad", result, reason, std::to_string(StartupStep));
+        const QString reason = OpenFailureText(midi, d, result);
+        LogError(ctx, "QXMain", "fMnLoad", result, fromQ(reason), std::to_string(StartupStep));
         if (failed.empty()) {
             failed = MidiDeviceName(caps.name);
             failure = reason;
@@ -104,13 +105,14 @@ void ChooseMidiOutput(MidiOut &midi, int32_t &StartupStep, QWidget *window)
     // A device that would not open is no silent failure: say which one, and
     // what sounds instead.
     if (!failed.empty()) {
-        std::string text = "The MIDI output device \"" + failed + "\" could not be opened";
-        text += failure.empty() ? "." : ": " + failure;
+        QString text =
+            QStringLiteral("The MIDI output device \"") + toQ(failed) + QStringLiteral("\" could not be opened");
+        text += failure.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + failure;
         if (midi.MidiDeviceOpen)
-            text += "  Sound goes to \"" + midi.OpenDeviceName() + "\" instead.";
+            text += QStringLiteral("  Sound goes to \"") + toQ(midi.OpenDeviceName()) + QStringLiteral("\" instead.");
         else
-            text += "  The program runs without sound; choose a device under Tools, Setup.";
-        dialogs::msgBox(text, dialogs::OkOnly | dialogs::Exclamation);
+            text += QStringLiteral("  The program runs without sound; choose a device under Tools, Setup.");
+        dialogs::msgBoxText(text, dialogs::OkOnly | dialogs::Exclamation);
     }
     ReportSilentOutput(midi, window);
 
@@ -119,12 +121,12 @@ void ChooseMidiOutput(MidiOut &midi, int32_t &StartupStep, QWidget *window)
         NoteTailFromSetting(ctx.settings.get(kSettingsApp, kPreferencesSection, "NoteTailLength", "3"));
 }
 
-std::string OpenFailureText(MidiOut &midi, int device, int result)
+QString OpenFailureText(MidiOut &midi, int device, int result)
 {
-    std::string text = MidiErrorText(result);
-    const std::string detail = midi.api().openFailureDetail(device);
-    if (!detail.empty())
-        text += (text.empty() ? "" : "  ") + detail;
+    QString text = toQ(MidiErrorText(result));
+    const QString detail = midi.api().openFailureDetail(device);
+    if (!detail.isEmpty())
+        text += (text.isEmpty() ? QString() : QStringLiteral("  ")) + detail;
     return text;
 }
 
@@ -146,13 +148,13 @@ void ReportSilentOutput(MidiOut &midi, QWidget *parent)
     }
     // A synthesizer that could not come up says what failed (its SoundFont,
     // its library), not that no sound device started.
-    if (const std::string failure =
-            midi.MidiOutHandle > 0 ? midi.api().startFailure(midi.MidiOutHandle) : std::string();
-        !failure.empty()) {
+    if (const QString failure = midi.MidiOutHandle > 0 ? midi.api().startFailure(midi.MidiOutHandle) : QString();
+        !failure.isEmpty()) {
         midi.SilentOutputReported = true;
-        dialogs::notice("The MIDI output device \"" + midi.OpenDeviceName() + "\" does not work: " + failure +
-                            "  Nothing is heard; choose another device under Tools, Setup.",
-                        dialogs::OkOnly | dialogs::Exclamation, std::string(), parent);
+        dialogs::noticeText(QStringLiteral("The MIDI output device \"") + toQ(midi.OpenDeviceName()) +
+                                QStringLiteral("\" does not work: ") + failure +
+                                QStringLiteral("  Nothing is heard; choose another device under Tools, Setup."),
+                            dialogs::OkOnly | dialogs::Exclamation, std::string(), parent);
         return;
     }
     if (!midi.OutputIsSilent())

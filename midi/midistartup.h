@@ -2,6 +2,7 @@
 #pragma once
 
 #include "midi/patchlist.h"
+#include <QString>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,8 +36,8 @@ void ChooseMidiOutput(MidiOut &midi, int32_t &StartupStep, QWidget *window = nul
 void ReportSilentOutput(MidiOut &midi, QWidget *parent = nullptr);
 
 // The text of a failed open of a device: the result code's text and what
-// the device adds to it (the SoundFont looked for).
-std::string OpenFailureText(MidiOut &midi, int device, int result);
+// the device adds to it (the SoundFont looked for, named whole).
+QString OpenFailureText(MidiOut &midi, int device, int result);
 
 // The sustain time of a "NoteTailLength" text: the nearest whole number;
 // 0 or less gives 3, above 5 gives 5.

@@ -192,8 +192,8 @@ void writePassed(const Verdicts &v)
         return;
     std::ostringstream out;
     for (const auto &[path, p] : v.passed)
-        out << p.own.inode << ' ' << p.own.size << ' ' << p.own.mtime.time_since_epoch().count() << ' '
-            << p.own.ctimeNs << ' ' << p.sha256 << ' ' << path.string() << '\n';
+        out << p.own.inode << ' ' << p.own.size << ' ' << p.own.mtime.time_since_epoch().count() << ' ' << p.own.ctimeNs
+            << ' ' << p.sha256 << ' ' << path.string() << '\n';
     std::error_code ec;
     fs::create_directories(v.passedFile.parent_path(), ec);
     // Not kept is only slower next time: the library is hashed again.
@@ -204,7 +204,8 @@ void writePassed(const Verdicts &v)
 std::optional<LibraryVerdict> judgeWithoutContent(const fs::path &library, const Stamp &stamp, const Manifest *manifest,
                                                   ManifestEntry &entry)
 {
-    const std::string name = fsName(library.filename());
+    // The list holds the names' own bytes; the reasons are for the log.
+    const std::string name = library.filename().native();
     const std::string where = fsName(library);
     if (!manifest)
         return LibraryVerdict{false, "Resource library " + where + " not loaded: no list of the built libraries (" +
@@ -339,7 +340,7 @@ void verifyLibrariesInBackground(const fs::path &folder)
     const Manifest listed = parseManifest(dir / kLibraryManifestName, stamp);
     std::deque<fs::path> libraries;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-        if (listed.entries.count(lower(fsName(it->path().filename()))))
+        if (listed.entries.count(lower(it->path().filename().native())))
             libraries.push_back(it->path());
     std::lock_guard<std::mutex> guard(v.mutex);
     v.stop = false;

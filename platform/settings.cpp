@@ -28,7 +28,7 @@ namespace {
 
 QString iniPath(const std::filesystem::path &p)
 {
-    return QString::fromStdString(p.string());
+    return shownPath(p);
 }
 
 // The stored spelling of a child group or key, matched without case.
@@ -63,21 +63,35 @@ void SettingsStore::reportUnwritable(const std::string &app, bool written) const
     if (written || *m_unwritableSaid)
         return;
     *m_unwritableSaid = true;
-    dialogs::msgBox("Your settings cannot be saved: " + fsName(fileOf(app)) +
-                        " cannot be written.\r\nChanges to the settings will not be kept.",
-                    dialogs::OkOnly + dialogs::Exclamation);
+    dialogs::msgBoxText(QStringLiteral("Your settings cannot be saved: ") + shownPath(fileOf(app)) +
+                            QStringLiteral(" cannot be written.\r\nChanges to the settings will not be kept."),
+                        dialogs::OkOnly + dialogs::Exclamation);
+}
+
+std::optional<QString> SettingsStore::value(const std::string &app, const std::string &section,
+                                            const std::string &key) const
+{
+    QSettings s(iniPath(fileOf(app)), QSettings::IniFormat);
+    if (!enterSection(s, section, false))
+        return std::nullopt;
+    const QString k = findNoCase(s.childKeys(), toQ(key));
+    if (k.isEmpty())
+        return std::nullopt;
+    return s.value(k).toString();
 }
 
 std::string SettingsStore::get(const std::string &app, const std::string &section, const std::string &key,
                                const std::string &defaultValue) const
 {
-    QSettings s(iniPath(fileOf(app)), QSettings::IniFormat);
-    if (!enterSection(s, section, false))
-        return defaultValue;
-    const QString k = findNoCase(s.childKeys(), toQ(key));
-    if (k.isEmpty())
-        return defaultValue;
-    return fromQ(s.value(k).toString());
+    const std::optional<QString> v = value(app, section, key);
+    return v ? fromQ(*v) : defaultValue;
+}
+
+std::filesystem::path SettingsStore::getPath(const std::string &app, const std::string &section, const std::string &key,
+                                             const std::filesystem::path &defaultValue) const
+{
+    const std::optional<QString> v = value(app, section, key);
+    return v ? pathOf(*v) : defaultValue;
 }
 
 bool SettingsStore::contains(const std::string &app, const std::string &section, const std::string &key) const
@@ -86,18 +100,30 @@ bool SettingsStore::contains(const std::string &app, const std::string &section,
     return enterSection(s, section, false) && !findNoCase(s.childKeys(), toQ(key)).isEmpty();
 }
 
-void SettingsStore::save(const std::string &app, const std::string &section, const std::string &key,
-                         const std::string &value)
+void SettingsStore::setValue(const std::string &app, const std::string &section, const std::string &key,
+                             const QString &value)
 {
     QSettings s(iniPath(fileOf(app)), QSettings::IniFormat);
     enterSection(s, section, true);
     QString k = findNoCase(s.childKeys(), toQ(key));
     if (k.isEmpty())
         k = toQ(key);
-    s.setValue(k, toQ(value));
+    s.setValue(k, value);
     s.endGroup();
     s.sync();
     reportUnwritable(app, s.status() == QSettings::NoError);
+}
+
+void SettingsStore::save(const std::string &app, const std::string &section, const std::string &key,
+                         const std::string &value)
+{
+    setValue(app, section, key, toQ(value));
+}
+
+void SettingsStore::savePath(const std::string &app, const std::string &section, const std::string &key,
+                             const std::filesystem::path &value)
+{
+    setValue(app, section, key, shownPath(value));
 }
 
 void SettingsStore::remove(const std::string &app, const std::string &section, const std::string &key)

@@ -2,6 +2,7 @@
 
 #include "foundation/errorlog.h"
 #include "foundation/shortcut.h"
+#include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "platform/text.h"
 #include "platform/twips.h"
@@ -24,6 +25,12 @@ void SetNormal(QWidget *w)
 void SetMinimized(QWidget *w)
 {
     w->setWindowState((w->windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized);
+}
+
+QString ShortcutFailureText(const std::filesystem::path &file, const QString &why)
+{
+    return QStringLiteral("The desktop shortcut could not be created:\r\n\r\n") + shownPath(file) +
+           QStringLiteral("\r\n\r\n") + why;
 }
 
 } // namespace
@@ -113,9 +120,15 @@ void CreateShortcut(AppContext &ctx)
     runLogged(ctx.foundation, "QXMain", "CreateShortcut", [&] {
         // The program's executable in the program folder; the relative
         // folder puts the launcher on the user's desktop.
-        const std::string target = fsName(ctx.folders().programRoot() / kProgramFileName);
+        const std::filesystem::path target = ctx.folders().programRoot() / kProgramFileName;
         std::string parent = "$(Programs)";
-        CreateShellShortcut(target, "..\\..\\Desktop", std::string(), "Quexel", -1, parent);
+        try {
+            CreateShellShortcut(target, "..\\..\\Desktop", std::string(), "Quexel", -1, parent);
+        } catch (const ShortcutError &e) {
+            // The player asked for it: a launcher not made is said, not only logged.
+            dialogs::msgBoxText(ShortcutFailureText(e.file(), e.why()), dialogs::OkOnly + dialogs::Exclamation);
+            throw;
+        }
     });
 }
 

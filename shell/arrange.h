@@ -17,6 +17,8 @@ void MinimizeAllWindows(AppContext &ctx);
 void MinimizeOtherWindows(AppContext &ctx);
 void RestoreAllWindows(AppContext &ctx);
 void ShowReverseLookup(AppContext &ctx);
+// The launcher on the desktop starts the program by its path, whole; one
+// that cannot be made is said to the player, naming it and why, and logged.
 void CreateShortcut(AppContext &ctx);
 
 // The program file in the program folder, which the desktop shortcut starts.

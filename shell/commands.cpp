@@ -336,12 +336,12 @@ void QXMain::imgChord_DblClick()
 
 // ---- Help menu -------------------------------------------------------------
 
-std::string HelpNotOpenedText(const std::filesystem::path &file, bool found)
+QString HelpNotOpenedText(const std::filesystem::path &file, bool found)
 {
     if (!found)
-        return "The help file was not found:\r\n\r\n" + fsName(file);
-    return "The help file could not be opened:\r\n\r\n" + fsName(file) +
-           "\r\n\r\nThere is no web browser or viewer on this system to open it.";
+        return QStringLiteral("The help file was not found:\r\n\r\n") + shownPath(file);
+    return QStringLiteral("The help file could not be opened:\r\n\r\n") + shownPath(file) +
+           QStringLiteral("\r\n\r\nThere is no web browser or viewer on this system to open it.");
 }
 
 std::filesystem::path ProgramFilePath(const Folders &folders, const std::string &path)
@@ -363,8 +363,8 @@ void QXMain::mnuHelpItem_Click(int16_t index)
         if (file && OpenOwnDocument(*file))
             break;
         // Nothing happening at all would leave the player guessing.
-        dialogs::msgBox(HelpNotOpenedText(file ? *file : ProgramFilePath(c.folders(), help), file.has_value()),
-                        dialogs::OkOnly + dialogs::Exclamation, std::string(), this);
+        dialogs::msgBoxText(HelpNotOpenedText(file ? *file : ProgramFilePath(c.folders(), help), file.has_value()),
+                            dialogs::OkOnly + dialogs::Exclamation, std::string(), this);
         break;
     }
     case 8:

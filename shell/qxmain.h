@@ -85,7 +85,7 @@ std::string WebSiteAddress(const AppContext &ctx);
 inline constexpr char kHelpFile[] = "\\help\\index.html";
 // What the Help item says when the help file is missing (found false) or
 // nothing can open it.
-std::string HelpNotOpenedText(const std::filesystem::path &file, bool found);
+QString HelpNotOpenedText(const std::filesystem::path &file, bool found);
 // A program-relative path in the program folder.
 std::filesystem::path ProgramFilePath(const Folders &folders, const std::string &path);
 

@@ -1,6 +1,7 @@
 // The screen check of start-up and the data folders it makes sure of.
 #pragma once
 
+#include <QString>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -40,7 +41,10 @@ const std::vector<std::string> &DataFolders();
 // file in its place, a folder that cannot be made, or one that refuses a
 // new file. A missing folder is made.
 std::string UserFolderProblem(const std::filesystem::path &folder);
-// The one notice start-up shows for such a folder.
+// The one notice start-up shows for such a folder, the folder named whole.
+QString UserFolderNotice(const std::filesystem::path &folder, const std::string &problem);
+// The same as a Latin-1 text (a letter beyond it as "?"): for the callers
+// that still build Latin-1 messages; UserFolderNotice names the folder whole.
 std::string UserFolderMessage(const std::filesystem::path &folder, const std::string &problem);
 // Checks the user folder; when it cannot be written, tells the user once
 // and marks the folder read-only, so that nothing more is tried or shown.

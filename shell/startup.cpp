@@ -6,7 +6,6 @@
 #include "foundation/ranmar.h"
 #include "platform/bytefile.h"
 #include "platform/librarycheck.h"
-#include "platform/text.h"
 #include "platform/widgets/busyyield.h"
 #include "platform/widgets/whenonscreen.h"
 #include "shell/appcontext.h"
@@ -94,7 +93,8 @@ void Main(AppContext &ctx)
         }
     });
     sh.StartupStep = 10;
-    S([&] { ctx.saveSetting("UI", "Path", fsName(f.folders.programRoot())); });
+    // The folder whole: it may have any name.
+    S([&] { ctx.settings().savePath(kSettingsApp, "UI", "Path", f.folders.programRoot()); });
     sh.StartupStep = 11;
     S([&] { f.MessageSetNumber = 1; });
     S([&] { ctx.saveSetting("Preferences", "Language", std::to_string(f.MessageSetNumber)); });

@@ -995,11 +995,13 @@ void fRevLookup::cmdSaveRSList_Click()
     const auto chosen = dialogs::fileDialog(req, this);
     if (!chosen)
         return;
-    const std::string name = chosen->string();
+    // The name as the file system spells it, for the player; Latin-1 for the log.
+    const QString name = shownPath(*chosen);
     if (std::filesystem::exists(*chosen)) {
         const int answer =
-            dialogs::msgBox("File " + name + " already exists. \r\nAre you sure you want to overwrite it? ",
-                            dialogs::OkCancel, "Save Reverse Search List", this);
+            dialogs::msgBoxText(QStringLiteral("File ") + name +
+                                    QStringLiteral(" already exists. \r\nAre you sure you want to overwrite it? "),
+                                dialogs::OkCancel, "Save Reverse Search List", this);
         if (answer != dialogs::Ok) {
             dialogs::msgBox("Nothing Saved!", dialogs::OkOnly, "Save Reverse Search List.", this);
             return;
@@ -1011,12 +1013,13 @@ void fRevLookup::cmdSaveRSList_Click()
     std::string error;
     if (!saveAtomically(*chosen, RevExportText(lines), &error)) {
         // A failed write says so; the file that was there stays as it was.
-        LogError(m_ctx.foundation, kObject, "cmdSaveRSList_Click", 75, name + ": " + error);
-        dialogs::msgBox("Could not write " + name + ". Nothing Saved!", dialogs::OkOnly, "Save Reverse Search List.",
-                        this);
+        LogError(m_ctx.foundation, kObject, "cmdSaveRSList_Click", 75, fsName(*chosen) + ": " + error);
+        dialogs::msgBoxText(QStringLiteral("Could not write ") + name + QStringLiteral(". Nothing Saved!"),
+                            dialogs::OkOnly, "Save Reverse Search List.", this);
         return;
     }
-    dialogs::msgBox("File " + name + " saved. ", dialogs::OkCancel, "Save Reverse Search List", this);
+    dialogs::msgBoxText(QStringLiteral("File ") + name + QStringLiteral(" saved. "), dialogs::OkCancel,
+                        "Save Reverse Search List", this);
 }
 
 // ---- drops ------------------------------------------------------------------------

@@ -79,19 +79,19 @@ bool RecordingMidi::hasAudioOutput(int32_t handle)
     return true;
 }
 
-std::string RecordingMidi::startFailure(int32_t handle)
+QString RecordingMidi::startFailure(int32_t handle)
 {
     for (const auto &[h, device] : openHandles)
         if (h == handle)
             if (const auto it = failStart.find(device); it != failStart.end())
                 return it->second;
-    return std::string();
+    return QString();
 }
 
-std::string RecordingMidi::openFailureDetail(int device)
+QString RecordingMidi::openFailureDetail(int device)
 {
     const auto it = failDetail.find(device);
-    return it == failDetail.end() ? std::string() : it->second;
+    return it == failDetail.end() ? QString() : it->second;
 }
 
 bool RecordingMidi::isOpen(int32_t handle) const

@@ -50,17 +50,17 @@ public:
     int shortMessage(int32_t handle, uint32_t message) override;
     int close(int32_t handle) override;
     bool hasAudioOutput(int32_t handle) override;
-    std::string openFailureDetail(int device) override;
-    std::string startFailure(int32_t handle) override;
+    QString openFailureDetail(int device) override;
+    QString startFailure(int32_t handle) override;
     void releaseStart() override { ++releasedStarts; }
 
     std::vector<MidiOutCaps> devices;
-    int releasedStarts = 0; // releaseStart calls
-    std::vector<int> failOpen;             // devices whose open fails (code 4)
-    std::map<int, std::string> failDetail; // what a failed open adds, by device
-    std::vector<int> silent;               // devices that open but are not heard
-    std::map<int, std::string> failStart;  // devices that open but do not come up, with why
-    int refuseMessagesWith = 0;            // non-zero: every message is refused with it
+    int releasedStarts = 0;            // releaseStart calls
+    std::vector<int> failOpen;         // devices whose open fails (code 4)
+    std::map<int, QString> failDetail; // what a failed open adds, by device (as shown)
+    std::vector<int> silent;           // devices that open but are not heard
+    std::map<int, QString> failStart;  // devices that open but do not come up, with why
+    int refuseMessagesWith = 0;        // non-zero: every message is refused with it
     // Every handle counts as open: for fixtures that give the output a
     // handle themselves instead of opening a device.
     bool anyHandle = false;

@@ -8,13 +8,13 @@ namespace fs = std::filesystem;
 
 namespace qx::test {
 
-TempFolders::TempFolders()
+TempFolders::TempFolders(const FolderNames &names)
 {
     if (!m_dir.isValid())
         throw std::runtime_error("no temporary folder");
     const fs::path base = m_dir.path().toStdString();
-    m_program = base / "program";
-    m_user = base / "user";
+    m_program = base / names.program;
+    m_user = base / names.user;
     fs::create_directories(m_program);
 }
 

@@ -9,10 +9,17 @@
 
 namespace qx::test {
 
+// The names of the program and user folders inside the temporary folder
+// (UTF-8, as the file system spells them): a player's folders may have any.
+struct FolderNames {
+    std::string program = "program";
+    std::string user = "user";
+};
+
 // A temporary program folder and user folder, removed at the end.
 class TempFolders {
 public:
-    TempFolders();
+    explicit TempFolders(const FolderNames &names = {});
     const std::filesystem::path &program() const { return m_program; }
     const std::filesystem::path &user() const { return m_user; }
     Folders folders() const { return Folders(m_program, m_user); }

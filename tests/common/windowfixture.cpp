@@ -6,7 +6,7 @@
 
 namespace qx::test {
 
-WindowFixture::WindowFixture(std::unique_ptr<RecordingMidi> midi)
+WindowFixture::WindowFixture(std::unique_ptr<RecordingMidi> midi, const FolderNames &names) : folders(names)
 {
     ctx = std::make_unique<AppContext>(
         FoundationContext(folders.folders(), SettingsStore(std::filesystem::path(config.path().toStdString()))));

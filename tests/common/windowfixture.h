@@ -21,7 +21,7 @@ namespace qx::test {
 class WindowFixture {
 public:
     // The context over the folders with its MIDI output on the recorder.
-    explicit WindowFixture(std::unique_ptr<RecordingMidi> recorder);
+    explicit WindowFixture(std::unique_ptr<RecordingMidi> recorder, const FolderNames &names = {});
     virtual ~WindowFixture();
     WindowFixture(const WindowFixture &) = delete;
     WindowFixture &operator=(const WindowFixture &) = delete;

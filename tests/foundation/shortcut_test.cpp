@@ -62,3 +62,44 @@ TEST(DesktopShortcut, RelativeFolderMeansTheUsersDesktop)
     fs::remove(dirs);
     EXPECT_TRUE(fs::exists(desk / "Quexel.desktop"));
 }
+
+// The program's path goes into the launcher whole, as the file system
+// spells it, with the quoting and escaping of any path; a desktop folder in
+// any script takes it.
+TEST(DesktopShortcut, ThePathIsWrittenWhole)
+{
+    struct Case {
+        const char *target, *exec, *path;
+    } cases[] = {
+        {"/opt/Программа/quexel4", "Exec=\"/opt/Программа/quexel4\"\n", "Path=/opt/Программа\n"},
+        {"/home/Иван/音楽 🎸/quexel4", "Exec=\"/home/Иван/音楽 🎸/quexel4\"\n", "Path=/home/Иван/音楽 🎸\n"},
+        {"/opt/Caf\xC3\xA9 $x/quexel4", "Exec=\"/opt/Caf\xC3\xA9 \\\\$x/quexel4\"\n", "Path=/opt/Caf\xC3\xA9 $x\n"},
+    };
+    QTemporaryDir dir;
+    const fs::path desk = fs::path(dir.path().toStdString()) / "Рабочий стол デスクトップ";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.target);
+        std::string group;
+        CreateShellShortcut(c.target, desk, "", "Quexel", -1, group);
+        const std::string text = test::readFile(desk / "Quexel.desktop");
+        EXPECT_NE(text.find(std::string("\n") + c.exec), std::string::npos) << text;
+        EXPECT_NE(text.find(std::string("\n") + c.path), std::string::npos) << text;
+    }
+}
+
+// A path the launcher cannot hold (not UTF-8) is refused, naming the
+// launcher, and nothing is written.
+TEST(DesktopShortcut, APathThatIsNotUtf8IsRefused)
+{
+    QTemporaryDir dir;
+    const fs::path desk = dir.path().toStdString();
+    try {
+        CreateDesktopLauncher(desk, "Q", "/opt/\xFF\xFE/quexel4", "");
+        FAIL();
+    } catch (const ShortcutError &e) {
+        EXPECT_EQ(e.number(), 52);
+        EXPECT_EQ(e.file(), desk / "Q.desktop");
+        EXPECT_FALSE(e.why().isEmpty());
+    }
+    EXPECT_TRUE(fs::is_empty(desk));
+}

@@ -3,6 +3,7 @@
 // the header bytes of each format parsed here).
 #include "imaging/imageexport.h"
 #include "platform/dialogs.h"
+#include "platform/text.h"
 
 #include <FreeImage.h>
 #include <gtest/gtest.h>
@@ -304,6 +305,64 @@ TEST_F(Export, AccentedNamesKeepTheirLettersOnDiskAndInTheMessage)
     EXPECT_NE(text.find("/Gmaj Caf\xE9 Se\xF1or_HiRes300.png"), std::string::npos) << text;
     EXPECT_NE(text.find("and \xDAltima.png"), std::string::npos) << text;
     EXPECT_EQ(text.find('\xC3'), std::string::npos) << text;
+}
+
+// Every message names the files as the file system spells them, in any
+// script: saved, already there, not written, not a file.
+TEST_F(Export, MessagesNameThePathsWhole)
+{
+    struct Case {
+        const char *folder, *typed, *file, *copy;
+    } cases[] = {
+        {"Пользователь/Аккорды", "Аккорд C7", "Аккорд C7.jpg", "Аккорд C7_HiRes300.jpg"},
+        {"ユーザー/和音", "和音 🎸.jpg", "和音 🎸.jpg", "和音 🎸_HiRes300.jpg"},
+        {"Caf\xC3\xA9", "Se\xC3\xB1or 🎵", "Se\xC3\xB1or 🎵.jpg", "Se\xC3\xB1or 🎵_HiRes300.jpg"},
+    };
+    const auto shown = [this](size_t i) { return messages.at(i).shown(); };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const fs::path folder = dir() / c.folder;
+        fs::create_directories(folder);
+        const fs::path file = folder / c.file;
+        chosen = dialogs::FileDialogAnswer(folder / c.typed, 2);
+        messages.clear();
+        answer = dialogs::Yes;
+        SaveDiagramImage("C7", "LastChord", testPicture());
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(shown(0), QStringLiteral("Saved: \r\n     ") + shownPath(file) + QStringLiteral(", \r\n     ") +
+                                shownPath(folder / c.copy) + QStringLiteral("\r\n     and LastChord.jpg"));
+
+        // Saved again, with a folder where the companion goes: the question
+        // names the file, and the message the companion not written.
+        const fs::path companion = folder / "LastChord.jpg";
+        fs::remove(companion);
+        fs::create_directory(companion);
+        messages.clear();
+        SaveDiagramImage("C7", "LastChord", testPicture());
+        ASSERT_EQ(messages.size(), 2u);
+        EXPECT_EQ(shown(0), shownPath(file) + QStringLiteral(" already exists.\r\nDo you want to replace it?"));
+        EXPECT_EQ(shown(1), QStringLiteral("Saved: \r\n     ") + shownPath(file) + QStringLiteral(", \r\n     ") +
+                                shownPath(folder / c.copy) + QStringLiteral("\r\nNot saved (could not write): ") +
+                                shownPath(companion));
+
+        // A folder in the file's place is no file to write.
+        const fs::path taken = folder / "Папка フォルダ";
+        fs::create_directories(taken / "x.jpg");
+        chosen = dialogs::FileDialogAnswer(taken / "x.jpg", 2);
+        messages.clear();
+        SaveDiagramImage("C7", "LastChord", testPicture());
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(shown(0), QStringLiteral("Nothing saved! Invaild file - ") + shownPath(taken / "x.jpg"));
+
+        // A folder that is a file: nothing can be written there.
+        const fs::path plain = folder / "файл";
+        std::ofstream(plain) << "x";
+        chosen = dialogs::FileDialogAnswer(plain / c.typed, 2);
+        messages.clear();
+        SaveDiagramImage("C7", "LastChord", testPicture());
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(shown(0), QStringLiteral("Nothing saved! Could not write - ") + shownPath(plain / c.file));
+    }
 }
 
 TEST_F(Export, ExistingChosenFileIsReplacedOnlyWhenAgreed)

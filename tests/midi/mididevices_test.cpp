@@ -3,7 +3,11 @@
 #include "midi/builtinsynth.h"
 #include "midi/mididevices.h"
 #include "midi/midiout.h"
+#include "platform/text.h"
 
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace qx {
@@ -85,18 +89,39 @@ TEST(MidiDevicesTest, LiveAudioWithoutSoundStillWorks)
     EXPECT_EQ(devices.close(handle), MidiOk);
 }
 
-TEST(MidiDevicesTest, MissingSoundFontFailsToOpen)
+// A SoundFont that is missing or not one is named as the file system
+// spells it, in any script.
+TEST(MidiDevicesTest, ASoundFontThatFailsToOpenIsNamedWhole)
 {
-    MidiDevices::Options o = quiet();
-    o.soundFont = "/nonexistent/none.sf2";
-    MidiDevices devices(o);
-    devices.deviceCount();
-    int32_t handle = 0;
-    EXPECT_EQ(devices.open(0, handle), MidiErrNoDriver);
-    EXPECT_EQ(handle, 0);
-    EXPECT_EQ(devices.synth(), nullptr);
-    EXPECT_NE(devices.openFailureDetail(0).find("\"/nonexistent/none.sf2\""), std::string::npos)
-        << devices.openFailureDetail(0);
+    namespace fs = std::filesystem;
+    QTemporaryDir dir;
+    const fs::path folder = pathOf(dir.path()) / "Звуки 🎸";
+    fs::create_directories(folder);
+    std::ofstream(folder / "音色.sf2") << "not a SoundFont";
+    struct Case {
+        fs::path soundFont;
+        const char *says;
+    } cases[] = {
+        {"/nonexistent/none.sf2", "\" was not found."},
+        {folder / "нет.sf2", "\" was not found."},
+        {folder / "音色.sf2", "\" could not be read."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.soundFont.string());
+        MidiDevices::Options o = quiet();
+        o.soundFont = c.soundFont;
+        o.startInBackground = false;
+        MidiDevices devices(o);
+        devices.deviceCount();
+        int32_t handle = 0;
+        EXPECT_EQ(devices.open(0, handle), MidiErrNoDriver);
+        EXPECT_EQ(handle, 0);
+        EXPECT_EQ(devices.synth(), nullptr);
+        const QString detail = devices.openFailureDetail(0);
+        EXPECT_TRUE(
+            detail.contains(QStringLiteral("The SoundFont \"") + shownPath(c.soundFont) + QLatin1String(c.says)))
+            << detail.toStdString();
+    }
 }
 
 TEST(MidiDevicesTest, SynthesizerWithoutAnAudioDriverWorksButIsNotHeard)
@@ -124,7 +149,7 @@ TEST(MidiDevicesTest, SynthesizerWithoutAnAudioDriverWorksButIsNotHeard)
         ASSERT_NE(devices.synth(), nullptr); // up: whether it is heard is known
         EXPECT_EQ(devices.hasAudioOutput(handle), c.heard);
         EXPECT_EQ(devices.shortMessage(handle, PackShortMessage(0x90, 0, 60, 100)), MidiOk);
-        EXPECT_TRUE(devices.openFailureDetail(0).empty());
+        EXPECT_TRUE(devices.openFailureDetail(0).isEmpty());
         EXPECT_EQ(devices.close(handle), MidiOk);
     }
 }

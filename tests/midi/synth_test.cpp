@@ -333,8 +333,8 @@ TEST(SynthStart, NothingWaitsForAStartUnderWay)
         EXPECT_EQ(devices->shortMessage(handle, PackShortMessage(0x90, 0, 60, 100)), MidiOk); // waits for the start
         EXPECT_TRUE(devices->starting(handle));
         EXPECT_TRUE(devices->hasAudioOutput(handle)); // not known yet
-        EXPECT_EQ(devices->openFailureDetail(0), "");
-        EXPECT_EQ(devices->startFailure(handle), "");
+        EXPECT_TRUE(devices->openFailureDetail(0).isEmpty());
+        EXPECT_TRUE(devices->startFailure(handle).isEmpty());
         if (end == End::Close) {
             EXPECT_EQ(devices->close(handle), MidiOk);
             EXPECT_EQ(devices->shortMessage(handle, PackShortMessage(0x80, 0, 60, 0)), MidiErrInvalidHandle);

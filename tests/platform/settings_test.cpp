@@ -1,6 +1,8 @@
 #include "platform/settings.h"
 #include "platform/dialogs.h"
+#include "platform/text.h"
 
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <filesystem>
@@ -32,6 +34,31 @@ TEST_F(SettingsTest, RoundTripsTextsAcrossStoreObjects)
     EXPECT_EQ(again.get("pelmora4", "Preferences", "MidiDevName", "x"), odd);
     EXPECT_EQ(again.get("pelmora4", "UI", "Version"), "4.0.0");
     EXPECT_TRUE(std::filesystem::exists(store.fileOf("pelmora4")));
+}
+
+// A path is kept whole, in any script; the Latin-1 texts are stored as
+// before (the letter, not its bytes), so older files read the same.
+TEST_F(SettingsTest, PathsAreKeptWholeBesideTheLatin1Texts)
+{
+    namespace fs = std::filesystem;
+    const fs::path paths[] = {
+        "/opt/Программа",
+        "/home/Иван/.local/share/pelmora4",
+        "/srv/音楽 ギター/🎸 C\xC3\xA9",
+        "/opt/quexel",
+    };
+    for (const fs::path &p : paths) {
+        SCOPED_TRACE(p.string());
+        store.savePath("pelmora4", "UI", "Path", p);
+        SettingsStore again(dir.path().toStdString());
+        EXPECT_EQ(again.getPath("pelmora4", "ui", "PATH"), p);
+        const QSettings ini(qx::shownPath(store.fileOf("pelmora4")), QSettings::IniFormat);
+        EXPECT_EQ(ini.value(QStringLiteral("UI/Path")).toString(), qx::shownPath(p));
+    }
+    EXPECT_EQ(store.getPath("pelmora4", "UI", "Other", "/none"), fs::path("/none"));
+    store.save("pelmora4", "Preferences", "MidiDevName", "Caf\xe9");
+    const QSettings ini(qx::shownPath(store.fileOf("pelmora4")), QSettings::IniFormat);
+    EXPECT_EQ(ini.value(QStringLiteral("Preferences/MidiDevName")).toString(), QString::fromUtf8("Caf\xc3\xa9"));
 }
 
 TEST_F(SettingsTest, SectionsAndApplicationsAreSeparate)
@@ -100,7 +127,8 @@ TEST_F(SettingsTest, AStoreThatCannotBeWrittenSaysSoOncePerRun)
     int n = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const fs::path root = fs::path(dir.path().toStdString()) / ("c" + std::to_string(++n));
+        // The message names the file as the file system spells it.
+        const fs::path root = fs::path(dir.path().toStdString()) / ("Настройки 設定 " + std::to_string(++n));
         SettingsStore spoilt(root);
         const fs::path file = spoilt.fileOf("pelmora4");
         c.spoil(file);
@@ -114,8 +142,9 @@ TEST_F(SettingsTest, AStoreThatCannotBeWrittenSaysSoOncePerRun)
             EXPECT_TRUE(boxes.empty());
         } else {
             ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_NE(boxes[0].text.find("cannot be saved"), std::string::npos) << boxes[0].text;
-            EXPECT_NE(boxes[0].text.find(file.string()), std::string::npos) << boxes[0].text;
+            const QString shown = boxes[0].shown();
+            EXPECT_TRUE(shown.contains(QStringLiteral("cannot be saved"))) << shown.toStdString();
+            EXPECT_TRUE(shown.contains(qx::shownPath(file))) << shown.toStdString();
             EXPECT_EQ(boxes[0].style & qx::dialogs::Exclamation, qx::dialogs::Exclamation);
         }
         fs::permissions(file.parent_path(), fs::perms::owner_all, fs::perm_options::add);

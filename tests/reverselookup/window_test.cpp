@@ -5,6 +5,7 @@
 #include "foundation/errorlog.h"
 #include "midi/midiout.h"
 #include "platform/dialogs.h"
+#include "platform/text.h"
 #include "platform/widgets/controls.h"
 #include "shell/pictures.h"
 #include "platform/twips.h"
@@ -282,6 +283,52 @@ TEST_F(RevWindowTest, TheExportIsSavedWholeAndAFailedWriteSaysSo)
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back().text.find("saved. "), std::string::npos) << boxes.back().text;
     EXPECT_NE(boxes.back().text.find("Nothing Saved!"), std::string::npos);
+    dialogs::setFileDialogHandler({});
+}
+
+// The export's messages name the file as the file system spells it, in any
+// script: saved, already there, not written.
+TEST_F(RevWindowTest, TheExportsMessagesNameTheFileWhole)
+{
+    fRevLookup &w = open(Guitar6());
+    shape(w, {-1, 3, 2, 0, 1, 0});
+    w.cmdFindChord_Click();
+    struct Case {
+        const char *folder, *name;
+    } cases[] = {
+        {"lists", "Caf\xC3\xA9 Se\xC3\xB1or.txt"},
+        {"Пользователь/Списки", "Аккорды.txt"},
+        {"ユーザー", "和音 🎸.txt"},
+    };
+    std::filesystem::path chosen;
+    dialogs::setFileDialogHandler(
+        [&](const dialogs::FileDialogRequest &) -> std::optional<std::filesystem::path> { return chosen; });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path folder = folders.user() / c.folder;
+        std::filesystem::create_directories(folder);
+        chosen = folder / c.name;
+        boxes.clear();
+        w.cmdSaveRSList_Click();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].shown(), QStringLiteral("File ") + shownPath(chosen) + QStringLiteral(" saved. "));
+        EXPECT_EQ(readFile(chosen).substr(0, 13), "Cmaj  [1:3:5]");
+
+        answers = {dialogs::Ok};
+        boxes.clear();
+        w.cmdSaveRSList_Click();
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[0].shown(), QStringLiteral("File ") + shownPath(chosen) +
+                                        QStringLiteral(" already exists. \r\nAre you sure you want to overwrite it? "));
+        EXPECT_EQ(boxes[1].shown(), QStringLiteral("File ") + shownPath(chosen) + QStringLiteral(" saved. "));
+
+        chosen = folder / "нет フォルダ" / c.name;
+        boxes.clear();
+        w.cmdSaveRSList_Click();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].shown(),
+                  QStringLiteral("Could not write ") + shownPath(chosen) + QStringLiteral(". Nothing Saved!"));
+    }
     dialogs::setFileDialogHandler({});
 }
 

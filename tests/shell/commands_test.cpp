@@ -3,7 +3,9 @@
 // windows of the later subsystems.
 #include "tests/shell/shelltest.h"
 
+#include "foundation/context.h"
 #include "foundation/fields.h"
+#include "platform/text.h"
 #include "shell/arrange.h"
 #include "shell/qxmain.h"
 #include "shell/startup.h"
@@ -15,6 +17,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QScreen>
+#include <QSettings>
 #include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -454,21 +457,26 @@ TEST_F(CommandsTest, CloseBookIsEnabledOnlyWhileABookIsOpen)
     EXPECT_FALSE(close->isEnabled());
 }
 
-// Help with nothing to show it: the player is told, with the file's name.
+// Help with nothing to show it: the player is told, with the file's name
+// as the file system spells it.
 TEST_F(CommandsTest, HelpThatCannotBeShownSaysSo)
 {
     struct Case {
         bool filePresent;
         bool viewerOpens;
         const char *says; // empty: no box
+        const char *programFolder;
     };
     const Case cases[] = {
-        {true, true, ""},
-        {true, false, "could not be opened"},
-        {false, true, "was not found"},
+        {true, true, "", "program"},
+        {true, false, "could not be opened", "program"},
+        {false, true, "was not found", "program"},
+        {true, false, "could not be opened", "Программа"},
+        {false, true, "was not found", "音楽 🎸"},
     };
     for (const Case &c : cases) {
-        ShellFixture run;
+        SCOPED_TRACE(c.programFolder);
+        ShellFixture run({c.programFolder, "user"});
         run.installFakes();
         if (c.filePresent)
             run.folders.writeProgramFile("help/index.html", "<html></html>");
@@ -484,9 +492,9 @@ TEST_F(CommandsTest, HelpThatCannotBeShownSaysSo)
             continue;
         }
         ASSERT_EQ(run.boxes.size(), 1u) << c.says;
-        const std::string &text = run.boxes[0].text;
-        EXPECT_NE(text.find(c.says), std::string::npos) << text;
-        EXPECT_NE(text.find((run.folders.program() / "help" / "index.html").string()), std::string::npos) << text;
+        const QString text = run.boxes[0].shown();
+        EXPECT_TRUE(text.contains(QLatin1String(c.says))) << text.toStdString();
+        EXPECT_TRUE(text.contains(shownPath(run.folders.program() / "help" / "index.html"))) << text.toStdString();
     }
 }
 
@@ -543,36 +551,57 @@ private:
     fs::path m_file;
 };
 
-TEST_F(CommandsTest, CreateDesktopShortcutPutsALauncherOnTheDesktop)
+// The launcher starts the program by its path whole, and the setting
+// UI/Path holds it whole, whatever script the folders are named in; a
+// launcher that cannot be written is said, naming it whole, and logged.
+TEST(CreateDesktopShortcut, TheLauncherAndUIPathHoldTheProgramFolderWhole)
 {
-    installFakes();
-    start();
-    QTemporaryDir desktop;
-    const fs::path where = fs::path(desktop.path().toStdString()) / "Desk top";
-    {
-        DesktopFolderOverride override(where);
-        main->mnuToolsItem_Click(26);
+    struct Case {
+        FolderNames folders;
+        const char *desktop;
+        bool blocked; // a file where the desktop folder's parent should be
+    };
+    const Case cases[] = {
+        {{"program", "user"}, "Desk top", false},
+        {{"Программа", "Пользователь"}, "Рабочий стол", false},
+        {{"音楽 ギター 🎸", "ユーザー"}, "デスクトップ", false},
+        {{"Программа", "Пользователь"}, "Рабочий стол", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.folders.program + (c.blocked ? " (blocked)" : ""));
+        ShellFixture run(c.folders);
+        run.installFakes();
+        Main(*run.ctx);
+        ASSERT_NE(run.ctx->main, nullptr);
+        run.boxes.clear();
+        QTemporaryDir desktop;
+        fs::path parent = pathOf(desktop.path());
+        if (c.blocked)
+            parent = writeFile(parent / "файл", "x");
+        const fs::path where = parent / c.desktop;
+        {
+            DesktopFolderOverride override(where);
+            run.ctx->main->mnuToolsItem_Click(26);
+        }
+        const fs::path program = run.folders.program();
+        const QSettings ini(shownPath(run.ctx->settings().fileOf(kSettingsApp)), QSettings::IniFormat);
+        EXPECT_EQ(ini.value(QStringLiteral("UI/Path")).toString(), shownPath(program));
+        EXPECT_EQ(run.ctx->settings().getPath(kSettingsApp, "UI", "Path"), program);
+        const fs::path launcher = where / "Quexel.desktop";
+        if (c.blocked) {
+            EXPECT_FALSE(fs::exists(launcher));
+            ASSERT_EQ(run.boxes.size(), 1u);
+            EXPECT_TRUE(run.boxes[0].shown().contains(shownPath(launcher))) << run.boxes[0].shown().toStdString();
+            EXPECT_NE(run.log().find(",QXMain,CreateShortcut:,"), std::string::npos) << run.log();
+            continue;
+        }
+        ASSERT_TRUE(fs::exists(launcher)) << run.log();
+        const std::string text = readFile(launcher);
+        EXPECT_NE(text.find("\nName=Quexel\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("\nExec=\"" + (program / "quexel4").string() + "\"\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("\nPath=" + program.string() + "\n"), std::string::npos) << text;
+        EXPECT_TRUE(run.boxes.empty());
     }
-    const fs::path launcher = where / "Quexel.desktop";
-    ASSERT_TRUE(fs::exists(launcher)) << log();
-    const std::string text = readFile(launcher);
-    EXPECT_NE(text.find("Name=Quexel\n"), std::string::npos) << text;
-    EXPECT_NE(text.find((folders.program() / "quexel4").string()), std::string::npos) << text;
-    EXPECT_TRUE(boxes.empty());
-}
-
-TEST_F(CommandsTest, AShortcutThatCannotBeWrittenIsLoggedSilently)
-{
-    installFakes();
-    start();
-    QTemporaryDir desktop;
-    const fs::path blocker = writeFile(fs::path(desktop.path().toStdString()) / "file", "x");
-    {
-        DesktopFolderOverride override(blocker / "Desktop");
-        main->mnuToolsItem_Click(26);
-    }
-    EXPECT_NE(log().find(",QXMain,CreateShortcut:,"), std::string::npos) << log();
-    EXPECT_TRUE(boxes.empty());
 }
 
 // The chord menu opens beside the pointer, never under it (a menu under the

@@ -432,7 +432,7 @@ std::unique_ptr<RecordingMidi> RecordingShellMidi()
 
 // ---- fixture ---------------------------------------------------------------
 
-ShellFixture::ShellFixture() : WindowFixture(RecordingShellMidi())
+ShellFixture::ShellFixture(const FolderNames &names) : WindowFixture(RecordingShellMidi(), names)
 {
     CopyTree(FactoryProgramFolder(), folders.program());
     midiApi = recorder;

@@ -208,7 +208,7 @@ std::unique_ptr<RecordingMidi> RecordingShellMidi();
 
 class ShellFixture : public WindowFixture {
 public:
-    ShellFixture();
+    explicit ShellFixture(const FolderNames &names = {});
     ~ShellFixture() override;
 
     // The loaders and hooks of every later window as stand-ins.

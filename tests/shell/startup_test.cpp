@@ -12,6 +12,7 @@
 #include "foundation/rc4file.h"
 #include "platform/bytefile.h"
 #include "platform/librarycheck.h"
+#include "platform/text.h"
 #include "platform/twips.h"
 #include "shell/qxmain.h"
 #include "shell/startup.h"
@@ -856,25 +857,28 @@ TEST(UnwritableUserFolder, OneNoticeNamingTheFolderThenTheProgramRuns)
         const char *what;
         std::function<fs::path(const fs::path &user)> spoil; // returns the folder the notice names
         const char *reason;
+        const char *userFolder; // its name, as the file system spells it
+    };
+    const auto fileInItsPlace = [](const fs::path &user) {
+        fs::remove_all(user);
+        writeFile(user, "not a folder");
+        return user;
     };
     const Case cases[] = {
-        {"a file in its place",
-         [](const fs::path &user) {
-             fs::remove_all(user);
-             writeFile(user, "not a folder");
-             return user;
-         },
-         "It is a file, not a folder."},
+        {"a file in its place", fileInItsPlace, "It is a file, not a folder.", "user"},
         {"a file in place of its parent",
          [](const fs::path &user) {
              fs::remove_all(user);
              writeFile(user, "not a folder");
              return user / "pelmora4";
          },
-         "It cannot be created."},
+         "It cannot be created.", "user"},
+        {"a file in place of a Cyrillic folder", fileInItsPlace, "It is a file, not a folder.", "Пользователь"},
+        {"a file in place of a folder named in CJK and emoji", fileInItsPlace, "It is a file, not a folder.",
+         "ユーザー 🎸"},
     };
     for (const Case &c : cases) {
-        TempFolders temp;
+        TempFolders temp({"program", c.userFolder});
         const fs::path userFolder = c.spoil(temp.user());
         ShellFixture run;
         run.ctx = std::make_unique<AppContext>(FoundationContext(
@@ -889,9 +893,9 @@ TEST(UnwritableUserFolder, OneNoticeNamingTheFolderThenTheProgramRuns)
         run.ctx->main->mnuInstrumentList_Click(0);
         run.ctx->main->Exit_QX();
         ASSERT_EQ(run.boxes.size(), 1u) << c.what << ": " << run.boxes.back().text;
-        const std::string &text = run.boxes[0].text;
-        EXPECT_NE(text.find(userFolder.string()), std::string::npos) << text;
-        EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+        const QString text = run.boxes[0].shown();
+        EXPECT_TRUE(text.contains(shownPath(userFolder))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QLatin1String(c.reason))) << text.toStdString();
         EXPECT_TRUE(fs::is_regular_file(temp.user())) << c.what;
     }
 }
