@@ -159,11 +159,12 @@ bool DirExists(const Folders &folders, std::string_view path)
 bool DirExistsAt(const fs::path &path)
 {
     std::error_code ec;
-    const std::string name = fsName(path.filename());
-    if (!hasWildcards(name))
+    // A name beyond Latin-1 is no pattern: its letters are not "?".
+    const std::optional<std::string> name = latin1Name(path.filename());
+    if (!name || !hasWildcards(*name))
         return !path.empty() && fs::exists(path, ec);
     for (fs::directory_iterator it(path.parent_path(), ec), end; !ec && it != end; it.increment(ec))
-        if (wildcardMatch(name, fsName(it->path().filename())))
+        if (const auto entry = latin1Name(it->path().filename()); entry && wildcardMatch(*name, *entry))
             return true;
     return false;
 }

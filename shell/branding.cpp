@@ -101,14 +101,12 @@ std::string PartnerCommandTarget(const std::string &command, const fs::path &pro
 {
     if (command.empty() || command[0] != '.')
         return command;
-    std::string folder = fsName(programFolder);
-    // "file:///" already holds the root's separator.
-    while (!folder.empty() && (folder[0] == '/' || folder[0] == '\\'))
-        folder.erase(0, 1);
-    std::string target = "file:///" + folder + "/qxo" + command.substr(1);
-    target = ReplaceAll(target, " ", "%20");
-    target = ReplaceAll(target, "\\", "/");
-    return target;
+    // The folder as the file system spells it, percent-encoded: the target
+    // text holds ASCII only, whatever the folder's name.
+    QString page = toQ(command.substr(1));
+    page.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString local = shownPath(programFolder) + QStringLiteral("/qxo") + page;
+    return fromQ(QUrl::fromLocalFile(local).toString(QUrl::FullyEncoded));
 }
 
 bool IsSafeTarget(const std::string &target, const Folders &folders)

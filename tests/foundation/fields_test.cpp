@@ -100,6 +100,18 @@ TEST(Paths, FileAndDirExists)
     EXPECT_TRUE(DirExistsAt(tf.program() / "Dat" / "qxcf.dat"));
 }
 
+// A name Latin-1 cannot hold is no pattern: its letters never match other
+// names as "?" would.
+TEST(Paths, ANameBeyondLatin1IsNoPattern)
+{
+    test::TempFolders tf;
+    tf.writeProgramFile("Dat/ab", "x");
+    tf.writeProgramFile("Dat/\xe6\x97\xa5\xe6\x9c\xac", "x"); // two CJK letters
+    EXPECT_TRUE(DirExistsAt(tf.program() / "Dat" / "\xe6\x97\xa5\xe6\x9c\xac"));
+    EXPECT_FALSE(DirExistsAt(tf.program() / "Dat" / "\xe5\x92\x8c\xe5\xbc\xa6"));
+    EXPECT_TRUE(DirExistsAt(tf.program() / "Dat" / "a?"));
+}
+
 TEST(Text, IsValidChars)
 {
     EXPECT_TRUE(IsValidChars("My Book #2"));

@@ -44,6 +44,11 @@ TEST(PartnerCommand, ADotCommandNamesAPageBelowTheProgramsQxoFolder)
               "file:///opt/My%20Apps/quexel/qxo/My%20Page.htm");
     EXPECT_EQ(PartnerCommandTarget(".\\pages\\intro.htm", "/opt/q"), "file:///opt/q/qxo/pages/intro.htm");
     EXPECT_EQ(PartnerCommandTarget("http://partner.example/a b", "/opt/q"), "http://partner.example/a b");
+    // The folder as the file system spells it (UTF-8), percent-encoded.
+    EXPECT_EQ(PartnerCommandTarget(".\\intro.htm", "/opt/Caf\xc3\xa9"), "file:///opt/Caf%C3%A9/qxo/intro.htm");
+    EXPECT_EQ(PartnerCommandTarget(".\\intro.htm",
+                                   "/opt/\xd0\x9f\xd1\x80\xd0\xbe\xd0\xb3\xd1\x80\xd0\xb0\xd0\xbc\xd0\xbc\xd0\xb0"),
+              "file:///opt/%D0%9F%D1%80%D0%BE%D0%B3%D1%80%D0%B0%D0%BC%D0%BC%D0%B0/qxo/intro.htm");
 }
 
 class SafeTargetTest : public ::testing::Test {
