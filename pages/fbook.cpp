@@ -19,6 +19,7 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -280,11 +281,15 @@ void fBook::mnuPageItem_Click(int16_t index)
         dlg->File1.Pattern = "*.vzc";
         dlg->setWindowTitle(QStringLiteral("Add Chord Page"));
         dlg->Label1->setText(QStringLiteral("Open/Create Chord Page: "));
+        dlg->ForBook = true;
         dlg->initChordPages();
         dlg->showModal();
         dlg = OpenDialog(c);
         if (!dlg)
             throw RuntimeError(ErrObjectNotSet);
+        // A name the book file cannot hold is never listed ("?" for its letters).
+        if (!latin1Of(dlg->Text1->text()))
+            return;
         const std::string typed = Trim(dlg->text());
         const int16_t response = dlg->response;
         c.shell.ChordPageFileName = WithExtension(typed, kPageExtension);

@@ -495,6 +495,28 @@ bool IsSinglePageName(std::string_view name)
     return name.find_first_of("/\\:\"*?<>|") == std::string_view::npos;
 }
 
+QString SinglePageNameReason(std::string_view name)
+{
+    if (IsSinglePageName(name))
+        return QString();
+    if (Trim(name).empty())
+        return QStringLiteral("A file name may not be blank.");
+    for (char ch : name) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 32 || c == 127)
+            return QStringLiteral("A file name may not hold a control character (such as a tab).");
+    }
+    if (name.find("..") != std::string_view::npos || name == ".")
+        return QStringLiteral("A file name may not hold \"..\" or be \".\": it would name a folder.");
+    QString refused;
+    for (char ch : name)
+        if (std::string_view("/\\:\"*?<>|").find(ch) != std::string_view::npos && !refused.contains(QLatin1Char(ch)))
+            refused += (refused.isEmpty() ? QString() : QStringLiteral(" ")) + QLatin1Char(ch);
+    return QStringLiteral("A file name is one name in its folder, without a folder or a drive: it may not hold "
+                          "any of / \\ : \" * ? < > |, and this one holds ") +
+           refused;
+}
+
 bool IsPagePlaceholder(std::string_view bytes)
 {
     return bytes == "2" || bytes == "2\r\n";
