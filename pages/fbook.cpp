@@ -295,6 +295,10 @@ void fBook::mnuPageItem_Click(int16_t index)
         c.shell.ChordPageFileName = WithExtension(typed, kPageExtension);
         const std::string entry = c.shell.ChordPageFileName.substr(0, c.shell.ChordPageFileName.size() - 4);
         const bool pageWindow = c.hasLoader(ChordPageWindow::WindowName);
+        // A page already open is only brought forward: its unsaved changes
+        // stay unsaved, and only a page loaded here starts unmodified.
+        const bool pageWasOpen = c.shell.ChordPageOpen;
+        const auto pageLoaded = [&] { return !pageWasOpen && c.window(ChordPageWindow::WindowName) != nullptr; };
         auto openPage = [&] {
             if (!pageWindow)
                 return;
@@ -316,7 +320,7 @@ void fBook::mnuPageItem_Click(int16_t index)
             if (!CheckListDups(List1, entry))
                 List1->addItem(toQ(entry));
             c.shell.BookModified = true;
-            if (c.window(ChordPageWindow::WindowName))
+            if (pageLoaded())
                 c.shell.ChordPageModified = false;
             break;
         }
@@ -325,7 +329,7 @@ void fBook::mnuPageItem_Click(int16_t index)
             if (!CheckListDups(List1, entry)) {
                 List1->addItem(toQ(entry));
                 c.shell.BookModified = true;
-                if (c.window(ChordPageWindow::WindowName))
+                if (pageLoaded())
                     c.shell.ChordPageModified = false;
             }
             break;

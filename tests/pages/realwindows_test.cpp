@@ -1,0 +1,154 @@
+// The real page, book and main windows together: a page's unsaved chords
+// when a book names it.
+#include "app/wiring.h"
+#include "pages/fbook.h"
+#include "pages/file/pagefile.h"
+#include "pages/frmchordpage.h"
+#include "pages/frmopen1.h"
+#include "pages/multicollist.h"
+#include "pagechord.h"
+#include "shell/qxmain.h"
+#include "tests/common/recordingmidi.h"
+#include "tests/common/windowfixture.h"
+
+#include <QListWidget>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace qx::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The program's windows over a test context: the pages' wiring with the
+// real page window, a main window, the open dialog answered by steps.
+struct RealWindows : WindowFixture {
+    RealWindows() : WindowFixture(std::make_unique<RecordingMidi>())
+    {
+        ctx->foundation.NumStrings = 6;
+        ctx->foundation.DiagramFrets = 5;
+        for (int s = 1; s <= 6; ++s)
+            ctx->foundation.StringLineWeights[static_cast<size_t>(s)] = static_cast<int16_t>(s);
+        wireFolder(*ctx, "pages");
+        main = new QXMain(*ctx);
+        ctx->windows.add(main, true);
+        frmOpen1::setModalHandler([this](frmOpen1 &d) {
+            ASSERT_FALSE(dialogSteps.empty());
+            auto step = dialogSteps.front();
+            dialogSteps.erase(dialogSteps.begin());
+            step(d);
+        });
+    }
+    ~RealWindows() override
+    {
+        closeWindows();
+        frmOpen1::setModalHandler(nullptr);
+    }
+
+    fs::path pageFile(const std::string &utf8) const { return ctx->folders().userRoot() / "Books/Pages/Chord" / utf8; }
+    void writeEmptyPage(const std::string &utf8)
+    {
+        std::vector<ChordDiagramRecord> none(1);
+        writeFile(pageFile(utf8), EncodePage(ctx->foundation, none, 0));
+    }
+    frmChordPage *page() const { return dynamic_cast<frmChordPage *>(ctx->window("frmChordPage")); }
+    fBook *book() const { return dynamic_cast<fBook *>(ctx->window("fBook")); }
+    // View > Chord Page, naming the page in the dialog.
+    frmChordPage *openPage(const std::string &typed)
+    {
+        dialogSteps = {[typed](frmOpen1 &d) {
+            d.setText(typed);
+            d.Command1_Click();
+        }};
+        main->mnuViewItem[10]->trigger();
+        return page();
+    }
+    void addChords(frmChordPage &w, int n)
+    {
+        for (int k = 1; k <= n; ++k)
+            w.addChord(CShapeChord(k));
+    }
+    // The texts of the boxes shown, whole (UTF-8).
+    std::vector<std::string> shown() const
+    {
+        std::vector<std::string> out;
+        for (const auto &b : boxes)
+            out.push_back(b.shown().toStdString());
+        return out;
+    }
+
+    QXMain *main = nullptr;
+    std::vector<std::function<void(frmOpen1 &)>> dialogSteps;
+};
+
+class RealWindowsTest : public ::testing::Test, public RealWindows {};
+
+// A page open with unsaved chords that the book window adds (the existing
+// page chosen, or a new name whose page is then not loaded) keeps them
+// unsaved: the exit asks about the page, and Yes writes its chords.
+TEST(RealWindows, APageOpenWithUnsavedChordsIsStillAskedForAtExitAfterABookAddsAPage)
+{
+    const std::string pageQuestion = "Chord page has been modified.  Do you want to save your changes?";
+    const std::string bookQuestion = "The current Book has been modified.  Do you want to save your changes?";
+    struct Case {
+        const char *what;
+        std::function<void(frmOpen1 &)> step;
+        std::vector<int> dialogAnswers;
+        std::string listed;
+    };
+    const std::vector<Case> cases = {
+        {"P2 chosen in the list",
+         [](frmOpen1 &d) {
+             for (int row = 0; row < d.ucFileList1->ListCount(); ++row)
+                 if (d.ucFileList1->ListText(row).startsWith(QStringLiteral(" P2.vzc\t")))
+                     d.ucFileList1->setListIndex(row);
+             d.ucFileList1_Click();
+             d.Command1_Click();
+         },
+         {},
+         "P2"},
+        {"a new page named",
+         [](frmOpen1 &d) {
+             d.setText("P3");
+             d.Command1_Click();
+         },
+         {dialogs::Yes},
+         "P3"},
+    };
+    for (const Case &c : cases) {
+        RealWindows run;
+        run.writeEmptyPage("P2.vzc");
+        frmChordPage *p2 = run.openPage("P2");
+        ASSERT_NE(p2, nullptr) << c.what;
+        run.addChords(*p2, 3);
+        ASSERT_TRUE(run.ctx->shell.ChordPageModified) << c.what;
+
+        // Book > New Book, then the book window's Page > Add Chord Page.
+        run.inputs = {QStringLiteral("Set")};
+        run.main->mnuBookItem_Click(0);
+        fBook *set = run.book();
+        ASSERT_NE(set, nullptr) << c.what;
+        run.dialogSteps = {c.step};
+        run.answers.assign(c.dialogAnswers.begin(), c.dialogAnswers.end());
+        set->mnuPageItem_Click(0);
+        ASSERT_EQ(set->List1->count(), 1) << c.what;
+        EXPECT_EQ(set->List1->item(0)->text().toStdString(), c.listed) << c.what;
+        EXPECT_EQ(run.page(), p2) << c.what;
+
+        // File > Exit: the page's question, then the book's; Yes to both.
+        run.boxes.clear();
+        run.answers = {dialogs::Yes, dialogs::Yes};
+        run.main->mnuExit->trigger();
+        EXPECT_EQ(run.shown(), (std::vector<std::string>{pageQuestion, bookQuestion})) << c.what;
+        EXPECT_EQ(GetChordPageCount(run.ctx->foundation, run.pageFile("P2.vzc")), "3") << c.what;
+        EXPECT_EQ(readFile(run.ctx->folders().userRoot() / "Books/Set.vzb"), "1\r\n2,\"" + c.listed + ".vzc\"\r\n")
+            << c.what;
+    }
+}
+
+} // namespace
+} // namespace qx::test
