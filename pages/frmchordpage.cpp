@@ -1140,10 +1140,12 @@ void frmChordPage::reportSave(bool written, const std::string &name, const char 
 {
     const auto rel = Folders::join(kPageFolder, name);
     const auto path = rel ? m_ctx.folders().forWrite(*rel, false) : std::nullopt;
-    const std::string shown = path ? fsName(*path) : name;
+    const QString shown = path ? shownPath(*path) : toQ(name);
     if (written)
         m_ctx.shell.ChordPageModified = false;
-    dialogs::msgBox((written ? "Saved: " : "Error saving ") + shown + "!", dialogs::OkOnly, title, this);
+    dialogs::msgBoxText((written ? QStringLiteral("Saved: ") : QStringLiteral("Error saving ")) + shown +
+                            QLatin1Char('!'),
+                        dialogs::OkOnly, title, this);
 }
 
 void frmChordPage::save()

@@ -110,11 +110,12 @@ std::string UserFolderProblem(const std::filesystem::path &folder)
     return std::string();
 }
 
-std::string UserFolderMessage(const std::filesystem::path &folder, const std::string &problem)
+QString UserFolderMessage(const std::filesystem::path &folder, const std::string &problem)
 {
-    return "Quexel cannot write to its user folder:\r\n\r\n" + fsName(folder) + "\r\n\r\n" + problem +
-           "\r\n\r\nQuexel runs, but it saves nothing there (user tunings, books, window positions, error log) "
-           "until the folder can be written.";
+    return QStringLiteral("Quexel cannot write to its user folder:\r\n\r\n") + shownPath(folder) +
+           QStringLiteral("\r\n\r\n") + toQ(problem) +
+           QStringLiteral("\r\n\r\nQuexel runs, but it saves nothing there (user tunings, books, window "
+                          "positions, error log) until the folder can be written.");
 }
 
 void CheckUserFolder(FoundationContext &ctx)
@@ -123,7 +124,7 @@ void CheckUserFolder(FoundationContext &ctx)
     const std::string problem = UserFolderProblem(folder);
     ctx.UserFolderReadOnly = !problem.empty();
     if (ctx.UserFolderReadOnly)
-        dialogs::msgBox(UserFolderMessage(folder, problem), dialogs::OkOnly + dialogs::Exclamation);
+        dialogs::msgBoxText(UserFolderMessage(folder, problem), dialogs::OkOnly + dialogs::Exclamation);
 }
 
 void VerifyDirStruc(FoundationContext &ctx)

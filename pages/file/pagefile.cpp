@@ -828,12 +828,12 @@ PageReadResult ReadEChordPage(FoundationContext &ctx, const NoteTables &tables, 
         progress.setVisible(false);
         return res;
     }
-    const std::string shown = fsName(model.FullFilename.filename());
+    const QString shown = shownPath(model.FullFilename.filename());
     std::string bytes;
     if (!readWholeFile(model.FullFilename, bytes)) {
         res.status = PageReadStatus::NotAPage;
         LogError(ctx, "frmChordPage", "ReadEChordPage", ErrFileNotFound, ErrorText(ErrFileNotFound));
-        dialogs::msgBox("Chord page \"" + shown + "\" could not be read.");
+        dialogs::msgBoxText(QStringLiteral("Chord page \"") + shown + QStringLiteral("\" could not be read."));
         progress.setVisible(false);
         return res;
     }
@@ -842,11 +842,14 @@ PageReadResult ReadEChordPage(FoundationContext &ctx, const NoteTables &tables, 
     case PageReadStatus::NotAPage:
         model.PageChords.resize(1);
         model.NumChords = 0;
-        dialogs::msgBox("\"" + shown + "\" is not a chord page this program can read.  The file is left as it is.");
+        dialogs::msgBoxText(
+            QStringLiteral("\"") + shown +
+            QStringLiteral("\" is not a chord page this program can read.  The file is left as it is."));
         break;
     case PageReadStatus::Damaged:
-        dialogs::msgBox("Chord page \"" + shown + "\" is damaged: " + ChordCountText(model.NumChords) +
-                        " could be read.  It is not saved automatically.");
+        dialogs::msgBoxText(QStringLiteral("Chord page \"") + shown + QStringLiteral("\" is damaged: ") +
+                            toQ(ChordCountText(model.NumChords)) +
+                            QStringLiteral(" could be read.  It is not saved automatically."));
         model.ReadDamaged = true;
         model.ChordsRead = model.NumChords;
         modified = false;

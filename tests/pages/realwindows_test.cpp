@@ -1,5 +1,5 @@
 // The real page, book and main windows together: a page's unsaved chords
-// when a book names it.
+// when a book names it, and the paths the page's messages name.
 #include "app/wiring.h"
 #include "pages/fbook.h"
 #include "pages/file/pagefile.h"
@@ -7,6 +7,7 @@
 #include "pages/frmopen1.h"
 #include "pages/multicollist.h"
 #include "pagechord.h"
+#include "platform/text.h"
 #include "shell/qxmain.h"
 #include "tests/common/recordingmidi.h"
 #include "tests/common/windowfixture.h"
@@ -148,6 +149,57 @@ TEST(RealWindows, APageOpenWithUnsavedChordsIsStillAskedForAtExitAfterABookAddsA
         EXPECT_EQ(readFile(run.ctx->folders().userRoot() / "Books/Set.vzb"), "1\r\n2,\"" + c.listed + ".vzc\"\r\n")
             << c.what;
     }
+}
+
+// The user folder under a folder with a Cyrillic name: the messages name
+// the page's real path whole, as the file system spells it.
+TEST_F(RealWindowsTest, MessagesNameThePathWholeUnderAUserFolderBeyondLatin1)
+{
+    const fs::path user =
+        folders.user().parent_path() / "\xD0\x9C\xD1\x83\xD0\xB7\xD1\x8B\xD0\xBA\xD0\xB0" / "pelmora4";
+    ctx->foundation.folders = Folders(folders.program(), user);
+    const std::string cafe = "Caf\xC3\xA9"; // as the file system spells it
+    writeEmptyPage(cafe + ".vzc");
+    frmChordPage *w = openPage("Caf\xE9");
+    ASSERT_NE(w, nullptr);
+    addChords(*w, 2);
+    struct Case {
+        const char *what;
+        std::function<void()> command;
+        fs::path file;
+    };
+    const std::vector<Case> cases = {
+        {"Save", [&] { w->mnuFileItem_Click(2); }, pageFile(cafe + ".vzc")},
+        {"Save As",
+         [&] {
+             dialogSteps = {[](frmOpen1 &d) {
+                 d.setText("Caf\xE9 Live");
+                 d.Command1_Click();
+             }};
+             w->mnuFileItem_Click(6);
+         },
+         pageFile(cafe + " Live.vzc")},
+    };
+    for (const Case &c : cases) {
+        boxes.clear();
+        c.command();
+        ASSERT_EQ(boxes.size(), 1u) << c.what;
+        EXPECT_EQ(shown(), std::vector<std::string>{"Saved: " + c.file.string() + "!"}) << c.what;
+        EXPECT_TRUE(fs::exists(c.file)) << c.what;
+    }
+
+    // A user folder that is a file: the page that cannot be created names
+    // the folder whole.
+    int16_t answer = 0;
+    ctx->hooks.Exit_ChordPage(*ctx, answer);
+    fs::remove_all(user);
+    writeFile(user, "not a folder");
+    boxes.clear();
+    answers = {dialogs::Yes};
+    openPage("Neu");
+    ASSERT_GE(boxes.size(), 2u); // the question, then why nothing was created
+    EXPECT_EQ(shown()[0], "File \"Neu\" does not exist.  Do you want to create it?");
+    EXPECT_NE(shown()[1].find("\r\n\r\n" + user.string() + "\r\n\r\n"), std::string::npos) << shown()[1];
 }
 
 } // namespace
