@@ -1052,6 +1052,8 @@ void frmChordPage::imgPopUp_MouseDown()
     m_settingLabels = true;
     txtUser[1]->setText(toQ(c.UserLabel1.trimmed()));
     txtUser[2]->setText(toQ(c.UserLabel2.trimmed()));
+    m_labelsTyped[1] = txtUser[1]->text();
+    m_labelsTyped[2] = txtUser[2]->text();
     m_settingLabels = false;
     frmUserLabels->show();
     frmUserLabels->raise();
@@ -1071,8 +1073,22 @@ void frmChordPage::txtUser_Change(int index)
 {
     if (m_settingLabels || SelectedChord < 1 || SelectedChord > m_page.NumChords)
         return;
+    QLineEdit *box = txtUser[static_cast<size_t>(index)];
+    const QString typed = box->text();
+    const std::optional<std::string> latin1 = latin1Of(typed);
+    if (!latin1) {
+        // The page file holds Latin-1 labels: the entry is refused and the
+        // label stays as it was before it.
+        m_settingLabels = true;
+        box->setText(m_labelsTyped[static_cast<size_t>(index)]);
+        m_settingLabels = false;
+        dialogs::msgBoxText(beyondLatin1Message(QStringLiteral("The label"), typed), dialogs::OkOnly, "User Labels",
+                            this);
+        return;
+    }
+    m_labelsTyped[static_cast<size_t>(index)] = typed;
     m_ctx.shell.ChordPageModified = true;
-    std::string text = fromQ(txtUser[static_cast<size_t>(index)]->text());
+    std::string text = *latin1;
     HasNonPrintableChars(text);
     if (text.size() > 50)
         text.resize(50);

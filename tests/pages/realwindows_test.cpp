@@ -1,5 +1,6 @@
 // The real page, book and main windows together: a page's unsaved chords
-// when a book names it, and the paths the page's messages name.
+// when a book names it, the paths the page's messages name, and the labels
+// a page file cannot hold.
 #include "app/wiring.h"
 #include "pages/fbook.h"
 #include "pages/file/pagefile.h"
@@ -12,7 +13,9 @@
 #include "tests/common/recordingmidi.h"
 #include "tests/common/windowfixture.h"
 
+#include <QLineEdit>
 #include <QListWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -200,6 +203,54 @@ TEST_F(RealWindowsTest, MessagesNameThePathWholeUnderAUserFolderBeyondLatin1)
     ASSERT_GE(boxes.size(), 2u); // the question, then why nothing was created
     EXPECT_EQ(shown()[0], "File \"Neu\" does not exist.  Do you want to create it?");
     EXPECT_NE(shown()[1].find("\r\n\r\n" + user.string() + "\r\n\r\n"), std::string::npos) << shown()[1];
+}
+
+// A label the page file cannot hold is refused at entry, shown as typed
+// with the letters named; the label stays as it was and the page is not
+// marked changed. Latin-1 labels are taken.
+TEST_F(RealWindowsTest, ALabelThePageFileCannotHoldIsRefusedAtEntry)
+{
+    writeEmptyPage("Labels.vzc");
+    frmChordPage *w = openPage("Labels");
+    ASSERT_NE(w, nullptr);
+    addChords(*w, 1);
+    w->imgPopUp_MouseDown();
+    QLineEdit *box = w->txtUser[1];
+    QTest::keyClicks(box, QStringLiteral("Intro"));
+    ASSERT_EQ(w->pageModel().PageChords[1].UserLabel1.trimmed(), "Intro");
+    struct Case {
+        QString pasted;
+        bool taken;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral(" \u548C\u5F26"), false}, // CJK
+        {QStringLiteral(" \U0001F3B8"), false},   // an emoji
+        {QStringLiteral(" \u0414\u0430"), false}, // Cyrillic
+        {QStringLiteral(" Caf\u00E9"), true},     // Latin-1
+    };
+    for (const Case &c : cases) {
+        boxes.clear();
+        ctx->shell.ChordPageModified = false;
+        const QString before = box->text();
+        const std::string labelBefore = w->pageModel().PageChords[1].UserLabel1.trimmed();
+        box->end(false);
+        box->insert(c.pasted); // a paste at the cursor
+        const QString typed = before + c.pasted;
+        if (c.taken) {
+            EXPECT_TRUE(boxes.empty()) << typed.toStdString();
+            EXPECT_EQ(box->text().toStdString(), typed.toStdString());
+            EXPECT_EQ(w->pageModel().PageChords[1].UserLabel1.trimmed(), fromQ(typed));
+            EXPECT_TRUE(ctx->shell.ChordPageModified);
+            continue;
+        }
+        ASSERT_EQ(boxes.size(), 1u) << typed.toStdString();
+        const QString said = boxes[0].shown();
+        EXPECT_TRUE(said.contains(QLatin1Char('"') + typed + QLatin1Char('"'))) << said.toStdString();
+        EXPECT_TRUE(said.contains(lettersBeyondLatin1(c.pasted))) << said.toStdString();
+        EXPECT_EQ(box->text().toStdString(), before.toStdString());
+        EXPECT_EQ(w->pageModel().PageChords[1].UserLabel1.trimmed(), labelBefore);
+        EXPECT_FALSE(ctx->shell.ChordPageModified);
+    }
 }
 
 } // namespace
