@@ -127,11 +127,12 @@ bool FileExists(const Folders &folders, std::string_view path)
     return false;
 }
 
-static bool wildcardMatch(const std::string &pattern, const std::string &name)
+// The name whole: a "?" of the pattern is one letter of any script.
+static bool wildcardMatch(const QString &pattern, const QString &name)
 {
-    const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(toQ(pattern)),
+    const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(pattern),
                                 QRegularExpression::CaseInsensitiveOption);
-    return re.match(toQ(name)).hasMatch();
+    return re.match(name).hasMatch();
 }
 
 bool DirExists(const Folders &folders, std::string_view path)
@@ -150,8 +151,8 @@ bool DirExists(const Folders &folders, std::string_view path)
             return false;
         dir += "\\" + (*parts)[i];
     }
-    for (const std::string &name : folders.list(dir.empty() ? "\\" : dir, Folders::Kind::All))
-        if (wildcardMatch(pattern, name))
+    for (const Folders::Entry &e : folders.entries(dir.empty() ? "\\" : dir, Folders::Kind::All))
+        if (wildcardMatch(toQ(pattern), shownPath(e.path.filename())))
             return true;
     return false;
 }
@@ -159,12 +160,11 @@ bool DirExists(const Folders &folders, std::string_view path)
 bool DirExistsAt(const fs::path &path)
 {
     std::error_code ec;
-    // A name beyond Latin-1 is no pattern: its letters are not "?".
-    const std::optional<std::string> name = latin1Name(path.filename());
-    if (!name || !hasWildcards(*name))
+    const QString name = shownPath(path.filename());
+    if (!name.contains(QLatin1Char('*')) && !name.contains(QLatin1Char('?')))
         return !path.empty() && fs::exists(path, ec);
     for (fs::directory_iterator it(path.parent_path(), ec), end; !ec && it != end; it.increment(ec))
-        if (const auto entry = latin1Name(it->path().filename()); entry && wildcardMatch(*name, *entry))
+        if (wildcardMatch(name, shownPath(it->path().filename())))
             return true;
     return false;
 }

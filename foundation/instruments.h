@@ -104,7 +104,9 @@ void InitInstrument(FoundationContext &ctx, InstrumentView *view, StringTable &f
 // The program-relative path of an instrument's definition file.
 std::string InstrumentFilePath(const std::string &instrument);
 // The instruments: the folders under "\Instruments" (both roots, in the
-// folder list's order) that hold a definition; an empty folder is none.
+// folder list's order) that hold a definition; an empty folder is none,
+// and so is one whose name Latin-1 cannot hold (the settings and menus name
+// an instrument in Latin-1; Folders::list leaves it out).
 std::vector<std::string> InstrumentNames(const Folders &folders);
 // The library path for a "DLL" value: only the ten codes are accepted, and
 // the library is looked up in the program folder's "bin" only. Throws

@@ -19,6 +19,7 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -149,7 +150,7 @@ void fBook::OpenBook(const std::filesystem::path &file)
     BookLists l;
     BookReadResult res;
     bool cut = false;
-    const std::string shown = fsName(file.filename());
+    const QString shown = shownPath(file.filename());
     if (!readFileHead(file, bytes, kMaxBookBytes, cut)) {
         res.complete = false;
         res.errNumber = ErrFileNotFound;
@@ -166,30 +167,36 @@ void fBook::OpenBook(const std::filesystem::path &file)
             res.complete = false;
             res.bounded = true;
         }
-        if (res.notABook)
-            res.message = "\"" + shown + "\" is not a book this program can read.  The file is left as it is.";
-        else if (res.bounded)
-            res.message = "Book \"" + shown + "\" is longer than the book window lists: entries after the first " +
-                          std::to_string(kMaxBookRecords - 1) + " were left out.  The book is not saved automatically.";
     }
+    // The reader's own message, or one that names the file whole.
+    QString message = toQ(res.message);
+    if (res.notABook)
+        message = QStringLiteral("\"") + shown +
+                  QStringLiteral("\" is not a book this program can read.  The file is left as it is.");
+    else if (res.bounded)
+        message = QStringLiteral("Book \"") + shown +
+                  QStringLiteral("\" is longer than the book window lists: entries after the first ") +
+                  QString::number(kMaxBookRecords - 1) +
+                  QStringLiteral(" were left out.  The book is not saved automatically.");
     fill(List1, l.List1);
     fill(List2, l.List2);
     fill(List3, l.List3);
     fill(List4, l.List4);
     m_readWhole = res.complete;
     // Entries left out are said once, with the reason the read stopped.
-    std::string leftOut;
+    QString leftOut;
     if (res.leftOut > 0 && !res.notABook)
-        leftOut = "Book \"" + shown + "\": " + std::to_string(res.leftOut) +
-                  (res.leftOut == 1 ? " entry was" : " entries were") +
-                  " left out: a page name must be one file name, without a folder or control characters.";
+        leftOut = QStringLiteral("Book \"") + shown + QStringLiteral("\": ") + QString::number(res.leftOut) +
+                  (res.leftOut == 1 ? QStringLiteral(" entry was") : QStringLiteral(" entries were")) +
+                  QStringLiteral(" left out: a page name must be one file name, without a folder or control "
+                                 "characters.");
     if (!res.complete) {
-        dialogs::msgBox(leftOut.empty() ? res.message : res.message + "\r\n\r\n" + leftOut, dialogs::OkOnly,
-                        std::string(), this);
+        dialogs::msgBoxText(leftOut.isEmpty() ? message : message + QStringLiteral("\r\n\r\n") + leftOut,
+                            dialogs::OkOnly, std::string(), this);
         LogError(m_ctx.foundation, "mQX_Routines", "OpenBook", res.errNumber,
-                 res.errDescription.empty() ? res.message : res.errDescription);
-    } else if (!leftOut.empty()) {
-        dialogs::msgBox(leftOut, dialogs::OkOnly, std::string(), this);
+                 res.errDescription.empty() ? fromQ(message) : res.errDescription);
+    } else if (!leftOut.isEmpty()) {
+        dialogs::msgBoxText(leftOut, dialogs::OkOnly, std::string(), this);
     }
 }
 
@@ -280,16 +287,24 @@ void fBook::mnuPageItem_Click(int16_t index)
         dlg->File1.Pattern = "*.vzc";
         dlg->setWindowTitle(QStringLiteral("Add Chord Page"));
         dlg->Label1->setText(QStringLiteral("Open/Create Chord Page: "));
+        dlg->ForBook = true;
         dlg->initChordPages();
         dlg->showModal();
         dlg = OpenDialog(c);
         if (!dlg)
             throw RuntimeError(ErrObjectNotSet);
+        // A name the book file cannot hold is never listed ("?" for its letters).
+        if (!latin1Of(dlg->Text1->text()))
+            return;
         const std::string typed = Trim(dlg->text());
         const int16_t response = dlg->response;
         c.shell.ChordPageFileName = WithExtension(typed, kPageExtension);
         const std::string entry = c.shell.ChordPageFileName.substr(0, c.shell.ChordPageFileName.size() - 4);
         const bool pageWindow = c.hasLoader(ChordPageWindow::WindowName);
+        // A page already open is only brought forward: its unsaved changes
+        // stay unsaved, and only a page loaded here starts unmodified.
+        const bool pageWasOpen = c.shell.ChordPageOpen;
+        const auto pageLoaded = [&] { return !pageWasOpen && c.window(ChordPageWindow::WindowName) != nullptr; };
         auto openPage = [&] {
             if (!pageWindow)
                 return;
@@ -311,7 +326,7 @@ void fBook::mnuPageItem_Click(int16_t index)
             if (!CheckListDups(List1, entry))
                 List1->addItem(toQ(entry));
             c.shell.BookModified = true;
-            if (c.window(ChordPageWindow::WindowName))
+            if (pageLoaded())
                 c.shell.ChordPageModified = false;
             break;
         }
@@ -320,7 +335,7 @@ void fBook::mnuPageItem_Click(int16_t index)
             if (!CheckListDups(List1, entry)) {
                 List1->addItem(toQ(entry));
                 c.shell.BookModified = true;
-                if (c.window(ChordPageWindow::WindowName))
+                if (pageLoaded())
                     c.shell.ChordPageModified = false;
             }
             break;

@@ -1052,6 +1052,8 @@ void frmChordPage::imgPopUp_MouseDown()
     m_settingLabels = true;
     txtUser[1]->setText(toQ(c.UserLabel1.trimmed()));
     txtUser[2]->setText(toQ(c.UserLabel2.trimmed()));
+    m_labelsTyped[1] = txtUser[1]->text();
+    m_labelsTyped[2] = txtUser[2]->text();
     m_settingLabels = false;
     frmUserLabels->show();
     frmUserLabels->raise();
@@ -1071,8 +1073,22 @@ void frmChordPage::txtUser_Change(int index)
 {
     if (m_settingLabels || SelectedChord < 1 || SelectedChord > m_page.NumChords)
         return;
+    QLineEdit *box = txtUser[static_cast<size_t>(index)];
+    const QString typed = box->text();
+    const std::optional<std::string> latin1 = latin1Of(typed);
+    if (!latin1) {
+        // The page file holds Latin-1 labels: the entry is refused and the
+        // label stays as it was before it.
+        m_settingLabels = true;
+        box->setText(m_labelsTyped[static_cast<size_t>(index)]);
+        m_settingLabels = false;
+        dialogs::msgBoxText(beyondLatin1Message(QStringLiteral("The label"), typed), dialogs::OkOnly, "User Labels",
+                            this);
+        return;
+    }
+    m_labelsTyped[static_cast<size_t>(index)] = typed;
     m_ctx.shell.ChordPageModified = true;
-    std::string text = fromQ(txtUser[static_cast<size_t>(index)]->text());
+    std::string text = *latin1;
     HasNonPrintableChars(text);
     if (text.size() > 50)
         text.resize(50);
@@ -1140,10 +1156,12 @@ void frmChordPage::reportSave(bool written, const std::string &name, const char 
 {
     const auto rel = Folders::join(kPageFolder, name);
     const auto path = rel ? m_ctx.folders().forWrite(*rel, false) : std::nullopt;
-    const std::string shown = path ? fsName(*path) : name;
+    const QString shown = path ? shownPath(*path) : toQ(name);
     if (written)
         m_ctx.shell.ChordPageModified = false;
-    dialogs::msgBox((written ? "Saved: " : "Error saving ") + shown + "!", dialogs::OkOnly, title, this);
+    dialogs::msgBoxText((written ? QStringLiteral("Saved: ") : QStringLiteral("Error saving ")) + shown +
+                            QLatin1Char('!'),
+                        dialogs::OkOnly, title, this);
 }
 
 void frmChordPage::save()

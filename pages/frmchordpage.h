@@ -215,7 +215,8 @@ private:
     bool m_settingLabels = false;
     bool m_edgeTop = false;
     QTimer *m_edgeTimer = nullptr;
-    std::array<std::string, 3> m_labelsShown{};
+    // The label boxes' texts as last taken (a refused entry goes back to it).
+    std::array<QString, 3> m_labelsTyped{};
 };
 
 } // namespace qx

@@ -27,6 +27,30 @@ std::function<void(frmOpen1 &)> &modalHandler()
     return handler;
 }
 
+const QString kOneNameReason = QStringLiteral("A file name is one name in its folder.");
+
+// ASCII letters without regard to case, every other letter as it is: how
+// the folders match a name.
+QChar asciiFolded(QChar c)
+{
+    return c >= QLatin1Char('A') && c <= QLatin1Char('Z') ? QChar(c.unicode() + 32) : c;
+}
+
+bool sameNameNoCase(const QString &a, const QString &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (asciiFolded(a[i]) != asciiFolded(b[i]))
+            return false;
+    return true;
+}
+
+bool endsWithNoCase(const QString &text, const QString &tail)
+{
+    return text.size() >= tail.size() && sameNameNoCase(text.right(tail.size()), tail);
+}
+
 } // namespace
 
 frmOpen1::frmOpen1(AppContext &ctx) : m_ctx(ctx)
@@ -76,14 +100,17 @@ void frmOpen1::setText(const std::string &t)
     Text1->setText(toQ(t));
 }
 
-std::vector<std::string> frmOpen1::fileNames() const
+std::vector<Folders::Entry> frmOpen1::fileNames() const
 {
-    std::vector<std::string> out;
+    std::vector<Folders::Entry> out;
     const std::string ext = File1.Pattern.size() > 1 ? File1.Pattern.substr(1) : std::string();
-    for (const std::string &name : m_ctx.folders().list(File1.Path, Folders::Kind::Files)) {
+    for (Folders::Entry &e : m_ctx.folders().entries(File1.Path, Folders::Kind::Files)) {
+        // Only the extension and the save mark are read here: the Latin-1
+        // form with "?" for other letters keeps both.
+        const std::string name = fsName(e.path.filename());
         if (isSaveTemporaryName(name) || !EndsWithNoCase(name, ext))
             continue;
-        out.push_back(name);
+        out.push_back(std::move(e));
     }
     return out;
 }
@@ -96,12 +123,10 @@ void frmOpen1::initChordPages()
     File1.Path = kPageFolder;
     if (File1.Pattern.empty())
         File1.Pattern = "*.vzc";
-    for (const std::string &name : fileNames()) {
-        std::string count;
-        const auto rel = Folders::join(File1.Path, name);
-        if (const auto file = rel ? m_ctx.folders().findExisting(*rel) : std::nullopt)
-            count = ListedChordCount(m_ctx.foundation, m_ctx.chord.Tables, *file);
-        ucFileList1->AddItem(" " + name + "\t" + count + "  ");
+    for (const Folders::Entry &e : fileNames()) {
+        const std::string count = ListedChordCount(m_ctx.foundation, m_ctx.chord.Tables, e.path);
+        ucFileList1->AddItemText(QLatin1Char(' ') + shownPath(e.path.filename()) + QLatin1Char('\t') + toQ(count) +
+                                 QStringLiteral("  "));
     }
 }
 
@@ -112,8 +137,8 @@ void frmOpen1::initBook()
     File1.Path = kBookFolder;
     if (File1.Pattern.empty())
         File1.Pattern = "*.vzb";
-    for (const std::string &name : fileNames())
-        ucFileList1->AddItem(" " + name);
+    for (const Folders::Entry &e : fileNames())
+        ucFileList1->AddItemText(QLatin1Char(' ') + shownPath(e.path.filename()));
 }
 
 void frmOpen1::showModal()
@@ -138,7 +163,7 @@ void frmOpen1::ucFileList1_Click()
     const int row = ucFileList1->ListIndex();
     if (row < 0)
         return;
-    setText(GetField(ucFileList1->List(row), 1, "\t"));
+    Text1->setText(ucFileList1->ListText(row).section(QLatin1Char('\t'), 0, 0));
     Command1->setFocus();
 }
 
@@ -152,7 +177,12 @@ void frmOpen1::ucFileList1_DblClick()
 void frmOpen1::Command1_Click()
 {
     cancelled = false;
-    const std::string typed = text();
+    const std::optional<std::string> latin1 = latin1Of(Text1->text());
+    if (!latin1) {
+        refuseBeyondLatin1(Text1->text());
+        return;
+    }
+    const std::string typed = *latin1;
     const std::string name = Trim(typed);
     if (name.empty()) {
         dialogs::msgBox("No file name given!", dialogs::OkOnly, std::string(), this);
@@ -163,7 +193,9 @@ void frmOpen1::Command1_Click()
     const std::string file = WithExtension(name, ext);
     const auto rel = IsSinglePageName(file) ? Folders::join(File1.Path, file) : std::nullopt;
     if (!rel) {
-        dialogs::msgBox("Warning!  Filename is invalid!  :  \"" + name + "\"", dialogs::OkOnly, std::string(), this);
+        const QString reason = SinglePageNameReason(file);
+        dialogs::msgBoxText(invalidFileNameMessage(toQ(name), reason.isEmpty() ? kOneNameReason : reason),
+                            dialogs::OkOnly, std::string(), this);
         return;
     }
     if (!FileExists(m_ctx.folders(), *rel)) {
@@ -205,6 +237,57 @@ void frmOpen1::Command1_Click()
             response = Cancelled;
     }
     hide();
+}
+
+void frmOpen1::refuseBeyondLatin1(const QString &typed)
+{
+    // Blanks around the name go as Trim drops them; the rest stays whole.
+    qsizetype b = 0, e = typed.size();
+    while (b < e && typed[b] == QLatin1Char(' '))
+        ++b;
+    while (e > b && typed[e - 1] == QLatin1Char(' '))
+        --e;
+    const QString name = typed.mid(b, e - b);
+    const QString ext = toQ(File1.Pattern.size() > 1 ? File1.Pattern.substr(1) : std::string());
+    const QString file = endsWithNoCase(name, ext) ? name : name + ext;
+    // The separators and control characters are checked as for any name:
+    // the letters Latin-1 cannot hold stand as plain letters meanwhile.
+    std::string probe;
+    for (const QChar c : file)
+        probe += c.unicode() > 0xFF ? 'x' : static_cast<char>(c.unicode());
+    const QString bookNote = ForBook ? QStringLiteral("\r\n\r\nA book lists its pages by name, and a book file "
+                                                      "holds only Western European (Latin-1) letters too.")
+                                     : QString();
+    if (!IsSinglePageName(probe)) {
+        const QString reason = SinglePageNameReason(probe);
+        dialogs::msgBoxText(invalidFileNameMessage(name, (reason.isEmpty() ? kOneNameReason : reason) +
+                                                             QStringLiteral("\r\n\r\n") + beyondLatin1Reason(name)),
+                            dialogs::OkOnly, std::string(), this);
+        return;
+    }
+    // A file of that name in the listed folder is there: it is not invalid,
+    // only its name cannot be kept by the program.
+    std::error_code ec;
+    for (const Folders::Entry &entry : m_ctx.folders().entries(File1.Path, Folders::Kind::Files)) {
+        if (!sameNameNoCase(shownPath(entry.path.filename()), file) ||
+            !std::filesystem::is_regular_file(entry.path, ec))
+            continue;
+        const QString kind = toQ(EndsWithNoCase(fromQ(ext), kBookExtension) ? "Book" : "Chord page");
+        const QString head =
+            kind + QStringLiteral(" \"") + shownPath(entry.path.filename()) +
+            (SaveAs ? QStringLiteral("\" cannot be saved over") : QStringLiteral("\" cannot be opened")) +
+            QStringLiteral(": its name has letters the program cannot keep: ") + lettersBeyondLatin1(file) +
+            QStringLiteral("\r\n\r\nThe program's pages and books hold only Western European "
+                           "(Latin-1) letters.");
+        const QString what =
+            SaveAs ? QStringLiteral("\r\n\r\nPlease enter another name.")
+                   : QStringLiteral("\r\n\r\nTo open it, rename the file with Western European letters:\r\n") +
+                         shownPath(entry.path);
+        dialogs::msgBoxText(head + bookNote + what, dialogs::OkOnly, std::string(), this);
+        return;
+    }
+    dialogs::msgBoxText(invalidFileNameMessage(name, beyondLatin1Reason(name) + bookNote), dialogs::OkOnly,
+                        std::string(), this);
 }
 
 void frmOpen1::Command2_Click()

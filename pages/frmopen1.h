@@ -3,6 +3,7 @@
 // cancelled) and unloads it; the dialog writes no file.
 #pragma once
 
+#include "platform/folders.h"
 #include "shell/programwindows.h"
 
 #include <QDialog>
@@ -37,12 +38,15 @@ public:
     int16_t response = 0;
     bool SaveAs = false;
     bool cancelled = false;
+    // The name chosen goes into a book's list of pages (the book window's
+    // Add Chord Page): a refusal says that a book holds Latin-1 names too.
+    bool ForBook = false;
 
     void initChordPages();
     void initBook();
-    // The names File1 lists: its folder's files matching the pattern,
-    // sorted without regard to letter case.
-    std::vector<std::string> fileNames() const;
+    // The files File1 lists: its folder's files matching the pattern,
+    // sorted without regard to letter case, each name whole.
+    std::vector<Folders::Entry> fileNames() const;
 
     // Shows the dialog modally (or hands it to the test seam).
     void showModal();
@@ -50,6 +54,7 @@ public:
     // the modal loop would.
     static void setModalHandler(std::function<void(frmOpen1 &)> handler);
 
+    // The name box as a Latin-1 text: what Open accepted is always one.
     std::string text() const;
     void setText(const std::string &text);
 
@@ -70,6 +75,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Open with a name Latin-1 cannot hold: a file of that name is there
+    // but cannot be used under it, or the name cannot be given.
+    void refuseBeyondLatin1(const QString &typed);
     AppContext &m_ctx;
 };
 

@@ -101,7 +101,11 @@ void MultiColList::ClearHeaders()
 
 void MultiColList::AddItem(const std::string &item, int index)
 {
-    const QString text = toQ(item);
+    AddItemText(toQ(item), index);
+}
+
+void MultiColList::AddItemText(const QString &text, int index)
+{
     if (index < 0)
         m_list->addItem(text);
     else
@@ -122,6 +126,12 @@ std::string MultiColList::List(int index) const
 {
     const QListWidgetItem *it = m_list->item(index);
     return it ? fromQ(it->text()) : std::string();
+}
+
+QString MultiColList::ListText(int index) const
+{
+    const QListWidgetItem *it = m_list->item(index);
+    return it ? it->text() : QString();
 }
 
 int MultiColList::ListCount() const

@@ -20,9 +20,12 @@ public:
     void AddHeader(int32_t width, int32_t alignment, const std::string &caption);
     void ClearHeaders();
     void AddItem(const std::string &item, int index = -1);
+    // A row that may name a file whole (letters beyond Latin-1).
+    void AddItemText(const QString &item, int index = -1);
     void RemoveItem(int index);
     void ClearList();
     std::string List(int index) const;
+    QString ListText(int index) const;
     int ListCount() const;
     int ListIndex() const;
     void setListIndex(int index);

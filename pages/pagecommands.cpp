@@ -60,12 +60,12 @@ void CreateOnce(AppContext &ctx, const std::string &rel, const std::string &line
     const auto target = ctx.folders().forWrite(rel);
     if (target && saveAtomically(*target, line + "\r\n"))
         return;
-    std::string text = what + " could not be created.";
+    QString text = toQ(what + " could not be created.");
     const std::filesystem::path &root = ctx.folders().userRoot();
     const std::string problem = UserFolderProblem(root);
     if (!problem.empty())
-        text += "\r\n\r\n" + UserFolderMessage(root, problem);
-    dialogs::msgBox(text, dialogs::OkOnly + dialogs::Exclamation);
+        text += QStringLiteral("\r\n\r\n") + UserFolderMessage(root, problem);
+    dialogs::msgBoxText(text, dialogs::OkOnly + dialogs::Exclamation);
     throw RuntimeError(ErrPathFileAccess);
 }
 

@@ -101,8 +101,10 @@ static std::optional<fs::path> matchEntry(const fs::path &dir, const std::string
         return exact;
     std::optional<fs::path> found;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = fsName(it->path().filename());
-        if (equalsNoCase(name, part)) {
+        // A name Latin-1 cannot hold is no Latin-1 text's: a "?" in the
+        // request must not stand for its other letters.
+        const std::optional<std::string> name = latin1Name(it->path().filename());
+        if (name && equalsNoCase(*name, part)) {
             if (!found || it->path().filename() < found->filename())
                 found = it->path();
         }
@@ -237,12 +239,26 @@ bool Folders::removeFile(std::string_view path) const
     return p && fs::is_regular_file(*p, ec) && fs::remove(*p, ec);
 }
 
-std::vector<std::string> Folders::list(std::string_view dir, Kind kind) const
+namespace {
+// Compares names as the file system spells them (UTF-8), folding ASCII
+// letters only: the order and the sameness the Latin-1 names had before.
+int compareNoCase(const std::string &a, const std::string &b)
 {
-    std::vector<std::string> names;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        const char x = asciiLower(a[i]), y = asciiLower(b[i]);
+        if (x != y)
+            return static_cast<unsigned char>(x) < static_cast<unsigned char>(y) ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+} // namespace
+
+std::vector<Folders::Entry> Folders::entries(std::string_view dir, Kind kind) const
+{
+    std::vector<Entry> out;
     const auto parts = split(dir);
     if (!parts)
-        return names;
+        return out;
     std::error_code ec;
     for (const fs::path *root : {&m_user, &m_program}) {
         auto d = match(*root, *parts);
@@ -252,21 +268,26 @@ std::vector<std::string> Folders::list(std::string_view dir, Kind kind) const
             const bool isDir = it->is_directory(ec);
             if ((kind == Kind::Files && isDir) || (kind == Kind::Folders && !isDir))
                 continue;
-            const std::string name = fsName(it->path().filename());
-            const bool dup =
-                std::any_of(names.begin(), names.end(), [&](const std::string &n) { return equalsNoCase(n, name); });
+            const std::string name = it->path().filename().native();
+            const bool dup = std::any_of(out.begin(), out.end(), [&](const Entry &e) {
+                return compareNoCase(e.path.filename().native(), name) == 0;
+            });
             if (!dup)
-                names.push_back(name);
+                out.push_back(Entry{it->path(), latin1Name(it->path().filename())});
         }
     }
-    std::sort(names.begin(), names.end(), [](const std::string &a, const std::string &b) {
-        for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
-            const char x = asciiLower(a[i]), y = asciiLower(b[i]);
-            if (x != y)
-                return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-        }
-        return a.size() < b.size();
+    std::sort(out.begin(), out.end(), [](const Entry &a, const Entry &b) {
+        return compareNoCase(a.path.filename().native(), b.path.filename().native()) < 0;
     });
+    return out;
+}
+
+std::vector<std::string> Folders::list(std::string_view dir, Kind kind) const
+{
+    std::vector<std::string> names;
+    for (Entry &e : entries(dir, kind))
+        if (e.latin1)
+            names.push_back(std::move(*e.latin1));
     return names;
 }
 

@@ -60,8 +60,19 @@ public:
     bool removeFile(std::string_view path) const;
 
     enum class Kind { Files, Folders, All };
-    // Names in the folder, from both roots, user first, without duplicates
-    // that differ only in letter case; sorted without regard to case.
+    // One name in a folder: the entry whole, as the file system spells it,
+    // and its name as a Latin-1 text (nothing when Latin-1 cannot hold it).
+    struct Entry {
+        std::filesystem::path path;
+        std::optional<std::string> latin1;
+    };
+    // The entries of the folder, from both roots, user first, without
+    // duplicates that differ only in letter case; sorted without regard to
+    // case. Names Latin-1 cannot hold stay whole, each an entry of its own.
+    std::vector<Entry> entries(std::string_view dir, Kind kind) const;
+    // The Latin-1 names of entries(): a name Latin-1 cannot hold is left out
+    // (no text of the program can name it); callers that must tell the
+    // player about such a name use entries().
     std::vector<std::string> list(std::string_view dir, Kind kind) const;
 
 private:

@@ -104,23 +104,18 @@ std::string UserFolderProblem(const std::filesystem::path &folder)
     if (!fs::exists(st) && !fs::create_directories(folder, ec) && !fs::is_directory(folder, ec))
         return "It cannot be created.";
     // Permissions do not tell (a read-only disk, or root): try a file.
-    QTemporaryFile probe(shownPath(folder / "write-check-XXXXXX"));
+    QTemporaryFile probe(QString::fromStdString((folder / "write-check-XXXXXX").string()));
     if (!probe.open())
         return "It cannot be written.";
     return std::string();
 }
 
-QString UserFolderNotice(const std::filesystem::path &folder, const std::string &problem)
+QString UserFolderMessage(const std::filesystem::path &folder, const std::string &problem)
 {
     return QStringLiteral("Quexel cannot write to its user folder:\r\n\r\n") + shownPath(folder) +
            QStringLiteral("\r\n\r\n") + toQ(problem) +
-           QStringLiteral("\r\n\r\nQuexel runs, but it saves nothing there (user tunings, books, window positions, "
-                          "error log) until the folder can be written.");
-}
-
-std::string UserFolderMessage(const std::filesystem::path &folder, const std::string &problem)
-{
-    return fromQ(UserFolderNotice(folder, problem));
+           QStringLiteral("\r\n\r\nQuexel runs, but it saves nothing there (user tunings, books, window "
+                          "positions, error log) until the folder can be written.");
 }
 
 void CheckUserFolder(FoundationContext &ctx)
@@ -129,7 +124,7 @@ void CheckUserFolder(FoundationContext &ctx)
     const std::string problem = UserFolderProblem(folder);
     ctx.UserFolderReadOnly = !problem.empty();
     if (ctx.UserFolderReadOnly)
-        dialogs::msgBoxText(UserFolderNotice(folder, problem), dialogs::OkOnly + dialogs::Exclamation);
+        dialogs::msgBoxText(UserFolderMessage(folder, problem), dialogs::OkOnly + dialogs::Exclamation);
 }
 
 void VerifyDirStruc(FoundationContext &ctx)

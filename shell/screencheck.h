@@ -41,11 +41,8 @@ const std::vector<std::string> &DataFolders();
 // file in its place, a folder that cannot be made, or one that refuses a
 // new file. A missing folder is made.
 std::string UserFolderProblem(const std::filesystem::path &folder);
-// The one notice start-up shows for such a folder, the folder named whole.
-QString UserFolderNotice(const std::filesystem::path &folder, const std::string &problem);
-// The same as a Latin-1 text (a letter beyond it as "?"): for the callers
-// that still build Latin-1 messages; UserFolderNotice names the folder whole.
-std::string UserFolderMessage(const std::filesystem::path &folder, const std::string &problem);
+// The one notice start-up shows for such a folder (the folder named whole).
+QString UserFolderMessage(const std::filesystem::path &folder, const std::string &problem);
 // Checks the user folder; when it cannot be written, tells the user once
 // and marks the folder read-only, so that nothing more is tried or shown.
 void CheckUserFolder(FoundationContext &ctx);

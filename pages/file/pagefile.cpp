@@ -495,6 +495,28 @@ bool IsSinglePageName(std::string_view name)
     return name.find_first_of("/\\:\"*?<>|") == std::string_view::npos;
 }
 
+QString SinglePageNameReason(std::string_view name)
+{
+    if (IsSinglePageName(name))
+        return QString();
+    if (Trim(name).empty())
+        return QStringLiteral("A file name may not be blank.");
+    for (char ch : name) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 32 || c == 127)
+            return QStringLiteral("A file name may not hold a control character (such as a tab).");
+    }
+    if (name.find("..") != std::string_view::npos || name == ".")
+        return QStringLiteral("A file name may not hold \"..\" or be \".\": it would name a folder.");
+    QString refused;
+    for (char ch : name)
+        if (std::string_view("/\\:\"*?<>|").find(ch) != std::string_view::npos && !refused.contains(QLatin1Char(ch)))
+            refused += (refused.isEmpty() ? QString() : QStringLiteral(" ")) + QLatin1Char(ch);
+    return QStringLiteral("A file name is one name in its folder, without a folder or a drive: it may not hold "
+                          "any of / \\ : \" * ? < > |, and this one holds ") +
+           refused;
+}
+
 bool IsPagePlaceholder(std::string_view bytes)
 {
     return bytes == "2" || bytes == "2\r\n";
@@ -806,12 +828,12 @@ PageReadResult ReadEChordPage(FoundationContext &ctx, const NoteTables &tables, 
         progress.setVisible(false);
         return res;
     }
-    const std::string shown = fsName(model.FullFilename.filename());
+    const QString shown = shownPath(model.FullFilename.filename());
     std::string bytes;
     if (!readWholeFile(model.FullFilename, bytes)) {
         res.status = PageReadStatus::NotAPage;
         LogError(ctx, "frmChordPage", "ReadEChordPage", ErrFileNotFound, ErrorText(ErrFileNotFound));
-        dialogs::msgBox("Chord page \"" + shown + "\" could not be read.");
+        dialogs::msgBoxText(QStringLiteral("Chord page \"") + shown + QStringLiteral("\" could not be read."));
         progress.setVisible(false);
         return res;
     }
@@ -820,11 +842,14 @@ PageReadResult ReadEChordPage(FoundationContext &ctx, const NoteTables &tables, 
     case PageReadStatus::NotAPage:
         model.PageChords.resize(1);
         model.NumChords = 0;
-        dialogs::msgBox("\"" + shown + "\" is not a chord page this program can read.  The file is left as it is.");
+        dialogs::msgBoxText(
+            QStringLiteral("\"") + shown +
+            QStringLiteral("\" is not a chord page this program can read.  The file is left as it is."));
         break;
     case PageReadStatus::Damaged:
-        dialogs::msgBox("Chord page \"" + shown + "\" is damaged: " + ChordCountText(model.NumChords) +
-                        " could be read.  It is not saved automatically.");
+        dialogs::msgBoxText(QStringLiteral("Chord page \"") + shown + QStringLiteral("\" is damaged: ") +
+                            toQ(ChordCountText(model.NumChords)) +
+                            QStringLiteral(" could be read.  It is not saved automatically."));
         model.ReadDamaged = true;
         model.ChordsRead = model.NumChords;
         modified = false;

@@ -5,6 +5,7 @@
 
 #include "theory/chordrecord.h"
 
+#include <QString>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -114,6 +115,8 @@ void ResetVoicingID(std::vector<ChordDiagramRecord> &page);
 // A page or book name is one file name: no separator, no "." or "..", no
 // NUL or other control character, not blank.
 bool IsSinglePageName(std::string_view name);
+// Why IsSinglePageName refuses a name, for the player (empty when it does not).
+QString SinglePageNameReason(std::string_view name);
 // The name with the extension appended when it does not end in it (letter
 // case ignored).
 std::string WithExtension(std::string_view name, std::string_view ext);

@@ -110,6 +110,30 @@ TEST(Folders, ListsBothRootsOnceEachSorted)
     EXPECT_EQ(f.list("\\Instruments", Folders::Kind::Files), std::vector<std::string>{"InstList.dat"});
 }
 
+// Names Latin-1 cannot hold stay whole and apart (two CJK names are not one
+// "??"); list() leaves them out, and no request of the program's texts,
+// where "?" stands for their letters, finds one.
+TEST(Folders, NamesBeyondLatin1StayWholeAndApart)
+{
+    TempFolders t;
+    const std::vector<std::string> names = {"Caf\xC3\xA9.vzc", "\xE5\x92\x8C\xE5\xBC\xA6.vzc",
+                                            "\xE6\x97\xA5\xE6\x9C\xAC.vzc", "\xF0\x9F\x8E\xB8.vzc"};
+    for (const std::string &n : names)
+        t.writeUserFile("Pages/" + n, n);
+    const Folders f = t.folders();
+    const auto entries = f.entries("\\Pages", Folders::Kind::Files);
+    ASSERT_EQ(entries.size(), names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(entries[i].path, t.user() / "Pages" / names[i]) << names[i];
+        EXPECT_EQ(entries[i].latin1.has_value(), i == 0) << names[i];
+    }
+    EXPECT_EQ(entries[0].latin1.value_or(""), "Caf\xE9.vzc");
+    EXPECT_EQ(f.list("\\Pages", Folders::Kind::Files), std::vector<std::string>{"Caf\xE9.vzc"});
+    for (const char *request : {"\\Pages\\??.vzc", "\\Pages\\?.vzc", "\\Pages\\????.vzc"})
+        EXPECT_FALSE(f.findExisting(request)) << request;
+    EXPECT_EQ(f.findExisting("\\Pages\\CAF\xE9.VZC"), t.user() / "Pages" / names[0]);
+}
+
 TEST(Folders, RemovesOnlyFromTheUserFolder)
 {
     TempFolders t;
