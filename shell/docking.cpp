@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMoveEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -19,6 +20,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace qx {
 
@@ -66,6 +68,54 @@ QRect FitInArea(QPoint corner, QSize inside, QSize frameExtra, const QRect &area
     return QRect(QPoint(x, y), QSize(width, height));
 }
 
+} // namespace
+
+bool TitleBarReachable(const QRect &frame, int titleHeight, const QRect &area)
+{
+    // Before a window manager frames a window its title bar is not known:
+    // a grip's height is taken for it.
+    const int bar = titleHeight > 0 ? titleHeight : kTitleGrip;
+    const QRect seen = QRect(frame.left(), frame.top(), frame.width(), bar).intersected(area);
+    return frame.top() >= area.top() && seen.height() == bar && seen.width() >= std::min(kTitleGrip, frame.width());
+}
+
+bool MovedByItsFrame(QPoint from, QPoint to, const QMargins &frame)
+{
+    // One pixel more for a frame known in scaled pixels, each edge rounded.
+    const QPoint by = to - from;
+    return std::abs(by.x()) <= frame.left() + frame.right() + 1 && std::abs(by.y()) <= frame.top() + frame.bottom() + 1;
+}
+
+QRect KeptOnScreen(QPoint corner, QSize inside, const QMargins &frame, const QRect &area, WindowPlace place)
+{
+    const QSize extra(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const QRect whole = FitInArea(corner, inside, extra, area);
+    // A size the area cannot hold is shrunk, and the frame then put on it whole.
+    if (place == WindowPlace::Program || whole.size() != inside)
+        return whole;
+    return TitleBarReachable(QRect(corner, inside + extra), frame.top(), area) ? QRect(corner, inside) : whole;
+}
+
+namespace {
+
+// Marks a window whose place the player chose: moved there once it was on
+// the screen, or restored from the positions file.
+constexpr char kPlayersPlace[] = "qxPlayersPlace";
+
+WindowPlace PlaceOf(const QWidget *w)
+{
+    return w->property(kPlayersPlace).toBool() ? WindowPlace::Player : WindowPlace::Program;
+}
+
+// The frame's margins as far as they are known: a window not yet shown may
+// report a stale frame, never a negative one.
+QMargins FrameMargins(const QWidget *w)
+{
+    const QRect f = w->frameGeometry(), g = w->geometry();
+    return QMargins(std::max(0, g.left() - f.left()), std::max(0, g.top() - f.top()),
+                    std::max(0, f.right() - g.right()), std::max(0, f.bottom() - g.bottom()));
+}
+
 // The area a frame is kept in. On a screen scaled by a fraction the frame is
 // known in whole scaled pixels, each edge rounded: it may reach up to one
 // such pixel further right and down than it says.
@@ -84,28 +134,35 @@ void ApplyGeometry(QWidget *w, const QRect &r)
         w->move(r.topLeft());
 }
 
+// Where ClampToScreen puts a window: where it is, when that is kept.
+QRect KeptGeometry(const QWidget *w)
+{
+    const QScreen *screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return QRect(w->pos(), w->size());
+    return KeptOnScreen(w->pos(), w->size(), FrameMargins(w), UsableArea(screen), PlaceOf(w));
+}
+
 } // namespace
 
 void ClampToScreen(QWidget *w)
 {
-    QScreen *screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    // A window not yet shown may report a stale frame: never a negative one.
-    const QSize frameExtra = (w->frameGeometry().size() - w->size()).expandedTo(QSize(0, 0));
-    ApplyGeometry(w, FitInArea(w->pos(), w->size(), frameExtra, UsableArea(screen)));
+    ApplyGeometry(w, KeptGeometry(w));
 }
 
 namespace {
 
-// Keeps a shown window's frame on the screen while a window manager frames
-// and places it. A window manager frames a window before it maps it, so the
-// frame (a title bar above the inside) is known from the first exposure on;
-// where the window then lies may reach the program before or after that, as
-// a move. So every move or resize that leaves the frame off the screen is
-// clamped, until one after the first exposure leaves the framed window on
-// the screen: from then on the window is where its user puts it, until it is
-// shown again.
+// Keeps a shown window on the screen (KeptOnScreen) while a window manager
+// frames and places it, and answers what the program asks of it. A window
+// manager frames a window before it maps it, so the frame (a title bar above
+// the inside) is known from the first exposure on; where it puts the window
+// may reach the program before or after that, as a move, and one that takes
+// the frame's corner for the inside's (twm) puts the window off by its frame
+// each time the program moves or resizes it. So every move or resize that
+// leaves the window off the screen is clamped, until the player moves it:
+// once it is exposed, a move further than its frame. From then on the
+// window is where the player puts it, and that place is the player's when it
+// is shown again.
 class ClampOnShow : public QObject {
 public:
     explicit ClampOnShow(QWidget *w) : QObject(w), m_widget(w) {}
@@ -124,13 +181,25 @@ public:
         case QEvent::Expose:
             if (m_settling && !m_exposed && watched == m_surface && m_surface->isExposed()) {
                 m_exposed = true;
-                settle(false);
+                settle(true, false);
             }
             break;
         case QEvent::Move:
+            if (watched != m_widget)
+                break;
+            if (m_settling && event->spontaneous() && m_exposed) {
+                const auto *move = static_cast<const QMoveEvent *>(event);
+                if (!MovedByItsFrame(move->oldPos(), move->pos(), FrameMargins(m_widget)))
+                    m_settling = false;
+            }
+            if (m_settling)
+                settle(false, event->spontaneous());
+            else if (m_exposed && m_widget->isVisible())
+                m_widget->setProperty(kPlayersPlace, true);
+            break;
         case QEvent::Resize:
             if (watched == m_widget && m_settling)
-                settle(m_exposed);
+                settle(false, event->spontaneous());
             break;
         default:
             break;
@@ -167,22 +236,25 @@ private:
             m_surface->installEventFilter(this);
     }
 
-    // After the first exposure, a move that leaves a known frame on the
-    // screen ends the settling; a few clamps at most, should a window manager
-    // keep putting the window back.
-    void settle(bool mayEnd)
+    // Clamps a window the window manager or the program left off the screen;
+    // a few clamps in a row at most, should a window manager keep putting the
+    // window back. Reported: the window system told of the move or resize.
+    void settle(bool atExposure, bool reported)
     {
         if (m_widget->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) {
             m_settling = false;
             return;
         }
-        QScreen *screen = m_widget->screen();
-        const bool inside = !screen || UsableArea(screen).contains(m_widget->frameGeometry());
-        const bool framed = m_widget->frameGeometry() != m_widget->geometry();
-        if (inside) {
-            if (mayEnd && framed)
-                m_settling = false;
-            else if (!mayEnd && framed && m_clampedUnframed)
+        if (KeptGeometry(m_widget) == QRect(m_widget->pos(), m_widget->size())) {
+            if (m_widget->frameGeometry() == m_widget->geometry())
+                return;
+            if (reported) {
+                m_clamps = 0;
+                // Reported framed where it was clamped to: that clamp was not lost.
+                if (!m_exposed)
+                    m_clampedUnframed = false;
+            }
+            if (atExposure && m_clampedUnframed)
                 reassert();
             return;
         }
@@ -254,14 +326,25 @@ void RestoreWindowGeometry(QWidget *w, const TwipsGeometry &g)
     QScreen *screen = QGuiApplication::screenAt(corner);
     if (!screen)
         screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    // The frame is known once the window manager has framed a shown window.
-    const QSize frameExtra = (w->frameGeometry().size() - w->size()).expandedTo(QSize(0, 0));
     QSize least(twipsToPixels(kMinRestoredWidth), twipsToPixels(kMinRestoredHeight));
     least = least.expandedTo(w->minimumSize());
     const QSize size(std::max(px(g.width), least.width()), std::max(px(g.height), least.height()));
-    // Clamped before it is applied: an absurd size is never given, not even
-    // for a moment.
-    ApplyGeometry(w, screen ? FitInArea(corner, size, frameExtra, UsableArea(screen)) : QRect(corner, size));
+    // A saved place partly off the screen is the player's, kept while its
+    // title bar can be reached; any other is kept whole on the screen, once
+    // the frame is known too. Clamped before it is applied: an absurd size is
+    // never given, not even for a moment. The frame is known once the window
+    // manager has framed a shown window.
+    const QRect saved(corner, size);
+    if (!screen) {
+        ApplyGeometry(w, saved);
+        return;
+    }
+    const QMargins frame = FrameMargins(w);
+    const QRect area = UsableArea(screen);
+    const QRect kept = KeptOnScreen(corner, size, frame, area, WindowPlace::Player);
+    w->setProperty(kPlayersPlace,
+                   kept == saved && KeptOnScreen(corner, size, frame, area, WindowPlace::Program) != saved);
+    ApplyGeometry(w, kept);
 }
 
 bool ParseTruthValue(const std::string &text, bool &value)

@@ -4,6 +4,8 @@
 // All Windows" uses to put a window back beside the main window.
 #pragma once
 
+#include <QMargins>
+#include <QRect>
 #include <QtGlobal>
 #include <array>
 #include <filesystem>
@@ -101,14 +103,36 @@ struct TwipsGeometry {
 };
 TwipsGeometry WindowTwips(const QWidget *window);
 void SetWindowTwips(QWidget *window, const TwipsGeometry &g);
+// Whose a window's place is: the program's own, or one the player chose (a
+// move once the window was on the screen, or a saved place restored).
+enum class WindowPlace { Program, Player };
+// How much of a title bar's width must lie on the screen for the pointer to
+// take it (pixels); also the bar's height taken before a window is framed.
+inline constexpr int kTitleGrip = 32;
+// A frame's title bar can be taken: its top on the area, its height and a
+// grip of its width (the frame's whole width, when narrower) on it.
+bool TitleBarReachable(const QRect &frame, int titleHeight, const QRect &area);
+// Where a window (its frame's corner and its inside's size, the frame's
+// margins around it) is kept in an area: the program's own place with the
+// whole frame on the area; the player's as it is while its title bar can be
+// reached. Otherwise, or when the area cannot hold its size, it is shrunk to
+// the area and the frame moved onto it whole.
+QRect KeptOnScreen(QPoint corner, QSize inside, const QMargins &frame, const QRect &area, WindowPlace place);
+// A move by no more than the frame's margins: a window manager that takes
+// the frame's corner for the inside's, or the reverse, as it answers the
+// program. Once a window is on the screen, a move further is the player's.
+bool MovedByItsFrame(QPoint from, QPoint to, const QMargins &frame);
 // Moves and, when larger than the screen, shrinks a top-level window so
-// that it lies inside the available area of its screen.
+// that it is kept (KeptOnScreen) in the available area of its screen.
 void ClampToScreen(QWidget *window);
-// The same each time the window is shown: a window opens on the screen
-// wherever it placed itself.
+// The same each time the window is shown, and while a window manager frames,
+// places and answers it: a window opens on the screen wherever it placed
+// itself. The player's move (MovedByItsFrame) is never undone: the place is
+// theirs from then on.
 void KeepOnScreenWhenShown(QWidget *window);
-// Puts a window at a saved geometry: the size kept between a usable minimum
-// and its screen, the frame's corner on that screen. A shown window stays
+// Puts a window at a saved geometry, the player's place: the size kept
+// between a usable minimum and its screen, the frame's corner where it was
+// while its title bar can be reached on that screen. A shown window stays
 // shown.
 void RestoreWindowGeometry(QWidget *window, const TwipsGeometry &g);
 

@@ -115,6 +115,70 @@ TEST(WindowPositionsText, AnUnreadableTruthValueEndsTheReading)
     EXPECT_EQ(t.SavedWindows[1].Name, "a");
 }
 
+TEST(WindowsOnTheScreen, APlaceIsKeptAsFarAsWhoseItIsAllows)
+{
+    // A twm frame: a border of 2 and a title bar of 19 above the inside.
+    const QMargins twm(2, 21, 2, 2);
+    const QRect screen(0, 0, 1024, 768), smaller(0, 0, 800, 600);
+    const QSize scales(806, 530); // its frame 810 x 553
+    const auto P = WindowPlace::Program, Y = WindowPlace::Player;
+    struct Case {
+        const char *what;
+        WindowPlace place;
+        QPoint corner;
+        QSize inside;
+        QMargins frame;
+        QRect area;
+        QPoint keptCorner;
+        QSize keptSize;
+    };
+    const Case cases[] = {
+        {"program's: on the screen", P, {48, 29}, scales, twm, screen, {48, 29}, scales},
+        {"program's: partly off the right", P, {640, 100}, scales, twm, screen, {214, 100}, scales},
+        {"program's: below the main window", P, {0, 480}, {775, 296}, twm, screen, {0, 449}, {775, 296}},
+        {"program's: title bar above the top", P, {-2, -21}, scales, twm, screen, {0, 0}, scales},
+        {"player's: partly off the right", Y, {640, 100}, scales, twm, screen, {640, 100}, scales},
+        {"player's: a grip of the title bar on the left", Y, {-700, 100}, scales, twm, screen, {-700, 100}, scales},
+        {"player's: title bar just above the bottom", Y, {100, 747}, scales, twm, screen, {100, 747}, scales},
+        {"player's: title bar above the top", Y, {100, -5}, scales, twm, screen, {100, 0}, scales},
+        {"player's: title bar below the bottom", Y, {100, 760}, scales, twm, screen, {100, 215}, scales},
+        {"player's: nearly wholly off the left", Y, {-790, 100}, scales, twm, screen, {0, 100}, scales},
+        {"player's: nearly wholly off the right", Y, {1000, 100}, scales, twm, screen, {214, 100}, scales},
+        {"player's: beyond a smaller screen", Y, {900, 650}, scales, twm, smaller, {0, 47}, {796, 530}},
+        {"player's: unframed, a grip on the screen", Y, {990, 100}, scales, {}, screen, {990, 100}, scales},
+        {"player's: unframed, less than a grip", Y, {1000, 100}, scales, {}, screen, {218, 100}, scales},
+        {"player's: a size larger than the screen", Y, {10, 10}, {1200, 900}, twm, screen, {0, 0}, {1020, 745}},
+    };
+    for (const Case &c : cases) {
+        const QRect kept = KeptOnScreen(c.corner, c.inside, c.frame, c.area, c.place);
+        EXPECT_EQ(kept, QRect(c.keptCorner, c.keptSize)) << c.what;
+        // What is kept is kept again: no window is moved back and forth.
+        EXPECT_EQ(KeptOnScreen(kept.topLeft(), kept.size(), c.frame, c.area, c.place), kept) << c.what;
+        const QRect frame(kept.topLeft(), kept.size().grownBy(c.frame));
+        EXPECT_TRUE(TitleBarReachable(frame, c.frame.top(), c.area)) << c.what;
+    }
+}
+
+TEST(WindowsOnTheScreen, AMoveByNoMoreThanItsFrameIsTheWindowManagers)
+{
+    struct Case {
+        const char *what;
+        QPoint from, to;
+        QMargins frame;
+        bool byItsFrame;
+    };
+    const Case cases[] = {
+        {"the frame's corner taken for the inside's", {0, 0}, {-2, -21}, {2, 21, 2, 2}, true},
+        {"the inside's corner taken for the frame's", {0, 449}, {2, 470}, {2, 21, 2, 2}, true},
+        {"on a screen scaled by 1.5, rounded", {0, 0}, {-2, -15}, {1, 14, 1, 1}, true},
+        {"the player's move across the screen", {48, 29}, {638, 79}, {2, 21, 2, 2}, false},
+        {"the player's move down by more than the frame", {48, 29}, {48, 60}, {2, 21, 2, 2}, false},
+        {"the player's move to the side by more than the frame", {48, 29}, {40, 29}, {2, 21, 2, 2}, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(MovedByItsFrame(c.from, c.to, c.frame), c.byItsFrame) << c.what;
+}
+
 class DockingTest : public ::testing::Test, public ShellFixture {
 protected:
     DockingTest()

@@ -2,17 +2,22 @@
 # a scratch user folder whose settings keep the update check on a closed local
 # port, the program and twm stopped at the end, and small X queries.
 
-# xwm_on_xvfb <width>x<height> "<tools>" "$0" "$@": runs the script again on
-# its own Xvfb screen; exits 77 (skipped) when a tool is not installed.
+# xwm_on_xvfb "<width>x<height> ..." "<tools>" "$0" "$@": runs the script again
+# on an Xvfb server of its own, with one X screen per size (:n.0, :n.1, ...);
+# exits 77 (skipped) when a tool is not installed.
 xwm_on_xvfb() {
-  local screen="$1" tools="$2" tool
+  local sizes="$1" tools="$2" tool size screens="" n=0
   shift 2
   [ -n "${QX_XWM_INNER:-}" ] && return 0
   for tool in $tools; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
   done
+  for size in $sizes; do
+    screens+="-screen $n ${size}x24 "
+    n=$((n + 1))
+  done
   export QX_XWM_INNER=1
-  exec xvfb-run -a -s "-screen 0 ${screen}x24 -dpi 96" "$@"
+  exec xvfb-run -a -s "$screens-dpi 96" "$@"
 }
 
 # xwm_session: once the arguments are read.
@@ -62,3 +67,16 @@ window_id() {
 }
 parent_of() { xwininfo -children -id "$1" | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p'; }
 field() { sed -n "s/^ *$2: *\(-\?[0-9]*\).*/\1/p" <<<"$1"; }
+# The outermost frame the window manager put around a client window; fails
+# while the client has none.
+frame_of() {
+  local frame="$1" up
+  for _ in 1 2 3 4 5; do
+    up="$(parent_of "$frame")"
+    [ -n "$up" ] || return 1
+    xwininfo -id "$up" | grep -q "(the root window)" && break
+    frame="$up"
+  done
+  [ "$frame" != "$1" ] || return 1
+  echo "$frame"
+}
