@@ -32,16 +32,9 @@ clients() {
 # "title: x y width height" of each shown client's outermost frame, one line
 # each; fails while a shown client has no frame yet.
 frames() {
-  local client frame up info title bw
+  local client frame info title bw
   for client in $(clients); do
-    frame="$client"
-    for _ in 1 2 3 4 5; do
-      up="$(parent_of "$frame")"
-      [ -n "$up" ] || return 1
-      xwininfo -id "$up" | grep -q "(the root window)" && break
-      frame="$up"
-    done
-    [ "$frame" != "$client" ] || return 1
+    frame="$(frame_of "$client")" || return 1
     info="$(xwininfo -id "$frame")"
     # The frame's border (twm draws one) counts as the frame's: the absolute
     # corner is the border's, the width and height are inside it.

@@ -22,18 +22,11 @@ xwm_session
 # when the window manager has framed it (it has a frame between it and the
 # root window and is in the normal state), else fails.
 framed_geometry() {
-  local client frame up info cinfo
+  local client frame info cinfo
   client="$(window_id "$chord")" || return 1
   [ -n "$client" ] || return 1
   xprop -id "$client" WM_STATE 2>/dev/null | grep -q "window state: Normal" || return 1
-  frame="$client"
-  for _ in 1 2 3 4 5; do
-    up="$(parent_of "$frame")"
-    [ -n "$up" ] || return 1
-    xwininfo -id "$up" | grep -q "(the root window)" && break
-    frame="$up"
-  done
-  [ "$frame" != "$client" ] || return 1
+  frame="$(frame_of "$client")" || return 1
   info="$(xwininfo -id "$frame")"
   cinfo="$(xwininfo -id "$client")"
   echo "$(field "$info" "Absolute upper-left X") $(field "$info" "Absolute upper-left Y")" \
