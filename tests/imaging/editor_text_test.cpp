@@ -1,11 +1,9 @@
 // Typed texts of the image editor (the user labels, the form ID): the chord
 // record holds Latin-1, so a text it cannot hold is refused as typed, and the
 // box, the record and the drawing keep the text before it.
-#include "app/wiring.h"
-#include "imaging/editor/fsglpicbox.h"
 #include "platform/recordingsurface.h"
 #include "platform/text.h"
-#include "tests/common/windowfixture.h"
+#include "tests/imaging/editorfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,30 +19,17 @@ namespace {
 
 constexpr long kFormIdColour = 1418480; // orange, beside the chord name
 
-class EditorTypedText : public ::testing::Test, public test::WindowFixture {
+class EditorTypedText : public test::EditorFixture {
 protected:
-    EditorTypedText() : WindowFixture(std::make_unique<test::RecordingMidi>())
+    EditorTypedText()
     {
-        FoundationContext &f = ctx->foundation;
-        f.NumStrings = 6;
-        f.DiagramFrets = 5;
-        ctx->shell.ScreenDpi = 96;
-        wireFolder(*ctx, "imaging");
         ChordDiagramRecord &r = ctx->CurrentChordRecord;
         r.ChordName = "C";
-        r.Voicing = ":60:53:42:30:21:10";
         r.IntervalsShown = ":1:3:5:1:3:X";
-        r.TuningNames = ":E':B:G:D:A,:E,";
-        r.StringCount = 6;
-        r.FretsShown = 5;
-        r.StartFret = 1;
         r.UserLabel1 = "Verse";
         r.UserLabel2 = "Coda";
         r.VoicingNumber = 7;
     }
-    ~EditorTypedText() override { closeWindows(); }
-
-    fSglPicBox *editor() const { return dynamic_cast<fSglPicBox *>(ctx->window(fSglPicBox::WindowName)); }
 
     // The player replaces the box's text in one entry (a paste or an input
     // method's commit): the text arrives whole, as typed.

@@ -1,13 +1,11 @@
 // The image editor window as the program wires it: the image action on the
 // chord in hand, the drawing with its colours and handedness, the controls'
 // user path, the preview, and saving from the toolbar.
-#include "app/wiring.h"
 #include "chord/render.h"
 #include "platform/paintersurface.h"
 #include "theory/naming.h"
-#include "imaging/editor/fsglpicbox.h"
 #include "platform/widgets/controls.h"
-#include "tests/common/windowfixture.h"
+#include "tests/imaging/editorfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -32,29 +30,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class EditorWindow : public ::testing::Test, public test::WindowFixture {
+class EditorWindow : public test::EditorFixture {
 protected:
-    EditorWindow() : WindowFixture(std::make_unique<test::RecordingMidi>())
+    EditorWindow()
     {
-        FoundationContext &f = ctx->foundation;
-        f.NumStrings = 6;
-        f.DiagramFrets = 5;
-        ctx->shell.ScreenDpi = 96;
-        wireFolder(*ctx, "imaging");
         // C major, open: root on the A string and the B string, bass E added.
         ChordDiagramRecord &r = ctx->CurrentChordRecord;
         r.ChordName = "C/E";
-        r.Voicing = ":60:53:42:30:21:10";
         r.IntervalsShown = ":/E:1:3:5:1:3";
-        r.TuningNames = ":E':B:G:D:A,:E,";
         r.TuningName = "Standard";
-        r.StringCount = 6;
-        r.FretsShown = 5;
-        r.StartFret = 1;
     }
-    ~EditorWindow() override { closeWindows(); }
 
-    fSglPicBox *editor() const { return dynamic_cast<fSglPicBox *>(ctx->window(fSglPicBox::WindowName)); }
     fs::path preset() const { return folders.user() / "bmdp.dps"; }
 
     // Pixels of exactly that colour in the picture.

@@ -37,21 +37,14 @@ popup_held() {
   [ "$held" -ge 10 ]
 }
 
-before="$(root_children)"
-twm -f "$twmrc" >/dev/null 2>&1 &
-wm=$!
-poll 20 bash -c "[ \"\$(xwininfo -root -children | sed -n 's/^ *\([0-9]*\) child.*/\1/p')\" -gt $before ]" ||
-  fail "twm did not start"
+xwm_start_twm "$twmrc"
 
 "$program" >"$work/out.log" 2>&1 &
 pid=$!
 poll 60 window_id "$chord" >/dev/null || fail "the chord diagram window is not on the screen"
 poll 30 window_id Quexel >/dev/null || fail "the main window is not on the screen"
-# The start's notice (no sound device here), when it comes, is closed first.
-if poll 10 window_id "Quexel 4" >/dev/null; then
-  "$xwin" close "$(window_id "Quexel 4")"
-  poll 20 bash -c "! xwininfo -name 'Quexel 4' 2>/dev/null | grep -q IsViewable" || fail "the start's notice did not close"
-fi
+# The start's notice, when it comes, is closed first.
+close_start_notice
 poll 20 popup_gone || fail "a pop-up is on the screen before the first click"
 
 # The row of diagrams lies about two thirds down the window; a right release

@@ -57,11 +57,7 @@ settled() {
   [ "$held" -ge 10 ]
 }
 
-before="$(root_children)"
-twm -f "$twmrc" >/dev/null 2>&1 &
-wm=$!
-poll 20 bash -c "[ \"\$(xwininfo -root -children | sed -n 's/^ *\([0-9]*\) child.*/\1/p')\" -gt $before ]" ||
-  fail "twm did not start"
+xwm_start_twm "$twmrc"
 
 "$program" >"$work/out.log" 2>&1 &
 pid=$!

@@ -56,21 +56,7 @@ start_program() {
   "$program" >"$work/out.log" 2>&1 &
   pid=$!
   poll 60 window_id Quexel >/dev/null || fail "$1: the main window is not on the screen"
-  # The start's notice (no sound device here), when it comes, is closed.
-  if poll 10 window_id "Quexel 4" >/dev/null; then
-    "$xwin" close "$(window_id "Quexel 4")"
-    poll 20 bash -c "! xwininfo -name 'Quexel 4' 2>/dev/null | grep -q IsViewable" ||
-      fail "$1: the start's notice did not close"
-  fi
-}
-stop_program() {
-  local main
-  main="$(window_id Quexel)" || fail "$1: the main window is not on the screen"
-  "$xwin" close "$main"
-  poll 30 bash -c "! kill -0 $pid 2>/dev/null" || fail "$1: the program did not end after its main window closed"
-  wait "$pid" || true
-  [ -n "${QX_XWM_VERBOSE:-}" ] && cat "$work/out.log"
-  pid=""
+  close_start_notice "$1"
 }
 # Moves the scales window as the player would and waits until it rests.
 move_to() {
@@ -79,11 +65,7 @@ move_to() {
 }
 
 on_screen 0
-before="$(root_children)"
-twm -f "$twmrc" >/dev/null 2>&1 &
-wm=$!
-poll 20 bash -c "[ \"\$(xwininfo -root -children | sed -n 's/^ *\([0-9]*\) child.*/\1/p')\" -gt $before ]" ||
-  fail "twm did not start"
+xwm_start_twm "$twmrc"
 
 # The first start: the scales window is opened from the View menu.
 start_program "first start"

@@ -54,15 +54,6 @@ start_program() {
   "$program" >"$work/out.log" 2>&1 &
   pid=$!
 }
-stop_program() {
-  local main
-  main="$(window_id Quexel)" || fail "run $1: the main window is not on the screen"
-  "$xwin" close "$main"
-  poll 30 bash -c "! kill -0 $pid 2>/dev/null" || fail "run $1: the program did not end after its main window closed"
-  wait "$pid" || true
-  [ -n "${QX_XWM_VERBOSE:-}" ] && cat "$work/out.log"
-  pid=""
-}
 shoot() {
   if [ -n "$shots" ] && command -v import >/dev/null; then
     mkdir -p "$shots"
@@ -70,11 +61,7 @@ shoot() {
   fi
 }
 
-before="$(root_children)"
-twm -f "$twmrc" >/dev/null 2>&1 &
-wm=$!
-poll 20 bash -c "[ \"\$(xwininfo -root -children | sed -n 's/^ *\([0-9]*\) child.*/\1/p')\" -gt $before ]" ||
-  fail "twm did not start"
+xwm_start_twm "$twmrc"
 
 # The first start has no positions file: the window goes below the main
 # window. Move it elsewhere, as a user would, and end the program there.
@@ -90,7 +77,7 @@ poll 20 settled || fail "run 0: the moved window did not settle"
 want="$seen"
 echo "run 0: left at $want (frame x y, inside width height)"
 shoot 0
-stop_program 0
+stop_program "run 0"
 [ -s "$XDG_DATA_HOME/pelmora4/dat/wdw.ebf" ] || fail "no positions file was written"
 
 for ((run = 1; run <= restarts; run++)); do
@@ -99,6 +86,6 @@ for ((run = 1; run <= restarts; run++)); do
   poll 40 settled_at || fail "run $run: the chord diagram window is not framed at $want (last seen: ${seen:-not framed})"
   echo "run $run: framed at $seen"
   [ "$run" -le 3 ] && shoot "$run"
-  stop_program "$run"
+  stop_program "run $run"
 done
 echo "$restarts passed, 0 failed"

@@ -80,3 +80,36 @@ frame_of() {
   [ "$frame" != "$1" ] || return 1
   echo "$frame"
 }
+
+# xwm_start_twm <twmrc>: starts twm on the X screen in use and waits until it
+# has made its own windows.
+xwm_start_twm() {
+  local before
+  before="$(root_children)"
+  twm -f "$1" >/dev/null 2>&1 &
+  wm=$!
+  poll 20 bash -c "[ \"\$(xwininfo -root -children | sed -n 's/^ *\([0-9]*\) child.*/\1/p')\" -gt $before ]" ||
+    fail "twm did not start"
+}
+
+# close_start_notice [what]: the start's notice (no sound device here), when
+# it comes, is closed through its close box ($xwin).
+close_start_notice() {
+  if poll 10 window_id "Quexel 4" >/dev/null; then
+    "$xwin" close "$(window_id "Quexel 4")"
+    poll 20 bash -c "! xwininfo -name 'Quexel 4' 2>/dev/null | grep -q IsViewable" ||
+      fail "${1:+$1: }the start's notice did not close"
+  fi
+}
+
+# stop_program <what>: closes the main window through its close box ($xwin)
+# and waits for the program ($pid) to end.
+stop_program() {
+  local main
+  main="$(window_id Quexel)" || fail "$1: the main window is not on the screen"
+  "$xwin" close "$main"
+  poll 30 bash -c "! kill -0 $pid 2>/dev/null" || fail "$1: the program did not end after its main window closed"
+  wait "$pid" || true
+  [ -n "${QX_XWM_VERBOSE:-}" ] && cat "$work/out.log"
+  pid=""
+}
