@@ -29,28 +29,6 @@ std::function<void(frmOpen1 &)> &modalHandler()
 
 const QString kOneNameReason = QStringLiteral("A file name is one name in its folder.");
 
-// ASCII letters without regard to case, every other letter as it is: how
-// the folders match a name.
-QChar asciiFolded(QChar c)
-{
-    return c >= QLatin1Char('A') && c <= QLatin1Char('Z') ? QChar(c.unicode() + 32) : c;
-}
-
-bool sameNameNoCase(const QString &a, const QString &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (asciiFolded(a[i]) != asciiFolded(b[i]))
-            return false;
-    return true;
-}
-
-bool endsWithNoCase(const QString &text, const QString &tail)
-{
-    return text.size() >= tail.size() && sameNameNoCase(text.right(tail.size()), tail);
-}
-
 } // namespace
 
 frmOpen1::frmOpen1(AppContext &ctx) : m_ctx(ctx)
@@ -100,10 +78,15 @@ void frmOpen1::setText(const std::string &t)
     Text1->setText(toQ(t));
 }
 
+std::string frmOpen1::extension() const
+{
+    return File1.Pattern.size() > 1 ? File1.Pattern.substr(1) : std::string();
+}
+
 std::vector<Folders::Entry> frmOpen1::fileNames() const
 {
     std::vector<Folders::Entry> out;
-    const std::string ext = File1.Pattern.size() > 1 ? File1.Pattern.substr(1) : std::string();
+    const std::string ext = extension();
     for (Folders::Entry &e : m_ctx.folders().entries(File1.Path, Folders::Kind::Files)) {
         // Only the extension and the save mark are read here: the Latin-1
         // form with "?" for other letters keeps both.
@@ -189,7 +172,7 @@ void frmOpen1::Command1_Click()
         return;
     }
     // One file name in the listed folder: no path, no control character.
-    const std::string ext = File1.Pattern.size() > 1 ? File1.Pattern.substr(1) : std::string();
+    const std::string ext = extension();
     const std::string file = WithExtension(name, ext);
     const auto rel = IsSinglePageName(file) ? Folders::join(File1.Path, file) : std::nullopt;
     if (!rel) {
@@ -248,8 +231,13 @@ void frmOpen1::refuseBeyondLatin1(const QString &typed)
     while (e > b && typed[e - 1] == QLatin1Char(' '))
         --e;
     const QString name = typed.mid(b, e - b);
-    const QString ext = toQ(File1.Pattern.size() > 1 ? File1.Pattern.substr(1) : std::string());
-    const QString file = endsWithNoCase(name, ext) ? name : name + ext;
+    // Matched as the folders match names: by their own bytes, ASCII letters
+    // without regard to case.
+    const std::string ext = extension();
+    std::string fileBytes = pathOf(name).native();
+    if (!EndsWithNoCase(fileBytes, ext))
+        fileBytes += ext;
+    const QString file = shownPath(fileBytes);
     // The separators and control characters are checked as for any name:
     // the letters Latin-1 cannot hold stand as plain letters meanwhile.
     std::string probe;
@@ -269,10 +257,10 @@ void frmOpen1::refuseBeyondLatin1(const QString &typed)
     // only its name cannot be kept by the program.
     std::error_code ec;
     for (const Folders::Entry &entry : m_ctx.folders().entries(File1.Path, Folders::Kind::Files)) {
-        if (!sameNameNoCase(shownPath(entry.path.filename()), file) ||
+        if (!equalsNoCase(entry.path.filename().native(), fileBytes) ||
             !std::filesystem::is_regular_file(entry.path, ec))
             continue;
-        const QString kind = toQ(EndsWithNoCase(fromQ(ext), kBookExtension) ? "Book" : "Chord page");
+        const QString kind = toQ(EndsWithNoCase(ext, kBookExtension) ? "Book" : "Chord page");
         const QString head =
             kind + QStringLiteral(" \"") + shownPath(entry.path.filename()) +
             (SaveAs ? QStringLiteral("\" cannot be saved over") : QStringLiteral("\" cannot be opened")) +

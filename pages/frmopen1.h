@@ -75,6 +75,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The extension of File1's pattern (".vzc" of "*.vzc").
+    std::string extension() const;
     // Open with a name Latin-1 cannot hold: a file of that name is there
     // but cannot be used under it, or the name cannot be given.
     void refuseBeyondLatin1(const QString &typed);

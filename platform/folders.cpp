@@ -240,16 +240,16 @@ bool Folders::removeFile(std::string_view path) const
 }
 
 namespace {
-// Compares names as the file system spells them (UTF-8), folding ASCII
-// letters only: the order and the sameness the Latin-1 names had before.
-int compareNoCase(const std::string &a, const std::string &b)
+// Orders names as the file system spells them (UTF-8), folding ASCII
+// letters only: the order the Latin-1 names had before.
+bool lessNoCase(const std::string &a, const std::string &b)
 {
     for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
         const char x = asciiLower(a[i]), y = asciiLower(b[i]);
         if (x != y)
-            return static_cast<unsigned char>(x) < static_cast<unsigned char>(y) ? -1 : 1;
+            return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
     }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    return a.size() < b.size();
 }
 } // namespace
 
@@ -269,15 +269,14 @@ std::vector<Folders::Entry> Folders::entries(std::string_view dir, Kind kind) co
             if ((kind == Kind::Files && isDir) || (kind == Kind::Folders && !isDir))
                 continue;
             const std::string name = it->path().filename().native();
-            const bool dup = std::any_of(out.begin(), out.end(), [&](const Entry &e) {
-                return compareNoCase(e.path.filename().native(), name) == 0;
-            });
+            const bool dup = std::any_of(
+                out.begin(), out.end(), [&](const Entry &e) { return equalsNoCase(e.path.filename().native(), name); });
             if (!dup)
                 out.push_back(Entry{it->path(), latin1Name(it->path().filename())});
         }
     }
     std::sort(out.begin(), out.end(), [](const Entry &a, const Entry &b) {
-        return compareNoCase(a.path.filename().native(), b.path.filename().native()) < 0;
+        return lessNoCase(a.path.filename().native(), b.path.filename().native());
     });
     return out;
 }

@@ -35,12 +35,12 @@ std::optional<std::string> latin1Of(const QString &typed)
     return fromQ(typed);
 }
 
-QString lettersBeyondLatin1(const QString &typed)
+QString listedLetters(const QString &text, const std::function<bool(char32_t)> &pick)
 {
     QList<char32_t> seen;
     QString out;
-    for (const char32_t c : typed.toUcs4()) {
-        if (c <= 0xFF || seen.contains(c))
+    for (const char32_t c : text.toUcs4()) {
+        if (!pick(c) || seen.contains(c))
             continue;
         seen.push_back(c);
         if (!out.isEmpty())
@@ -48,6 +48,11 @@ QString lettersBeyondLatin1(const QString &typed)
         out += QString::fromUcs4(&c, 1);
     }
     return out;
+}
+
+QString lettersBeyondLatin1(const QString &typed)
+{
+    return listedLetters(typed, [](char32_t c) { return c > 0xFF; });
 }
 
 QString beyondLatin1Reason(const QString &typed)

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,9 @@ std::filesystem::path pathOf(const QString &name);
 // A typed text as Latin-1, or nothing when it holds a letter that Latin-1
 // (and so the program's files) cannot hold.
 std::optional<std::string> latin1Of(const QString &typed);
+// The letters of a text that `pick` takes, each once, in the order they
+// come, between spaces: how a refusal names what it refuses.
+QString listedLetters(const QString &text, const std::function<bool(char32_t)> &pick);
 // Those letters, each once, in the order typed, between spaces.
 QString lettersBeyondLatin1(const QString &typed);
 // Why a typed text is refused: it shown as typed, and the letters named.

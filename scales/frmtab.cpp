@@ -23,7 +23,6 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 
-#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -275,11 +274,8 @@ void frmTAB::rtbLyric_Change()
         // Drawn in Latin-1: lyrics it cannot hold are refused as typed. The
         // line goes back to the lyrics kept (blocked: they are printed below,
         // once), as a key may have erased them from the layer already.
-        const QString back = toQ(m_lyric);
-        const qsizetype after = typed.size() - rtbLyric->cursorPosition();
         const QSignalBlocker block(rtbLyric);
-        rtbLyric->setText(back);
-        rtbLyric->setCursorPosition(static_cast<int>(std::clamp<qsizetype>(back.size() - after, 0, back.size())));
+        PutBackText(rtbLyric, toQ(m_lyric));
     }
     runLogged(m_ctx.foundation, kObject, "rtbLyric_Change", [&] {
         const TabBand &row = scalesModule(m_ctx).tabBands[BandLyrics];

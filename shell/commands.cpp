@@ -32,10 +32,8 @@ QString BookNameReason(const QString &typed)
 {
     if (!latin1Of(typed))
         return beyondLatin1Reason(typed);
-    QString refused;
-    for (const QChar c : typed)
-        if (!IsValidChars(fromQ(QString(c))) && !refused.contains(c))
-            refused += (refused.isEmpty() ? QString() : QStringLiteral(" ")) + c;
+    const QString refused =
+        listedLetters(typed, [](char32_t c) { return !IsValidChars(std::string(1, static_cast<char>(c))); });
     return QStringLiteral("A book name may hold only the letters A to Z and a to z, digits, blanks and "
                           "# $ % & + - . = @ ^ _, and not these: ") +
            refused;

@@ -138,12 +138,8 @@ void fSglPicBox::build()
             txtFormID->setAlignment(Qt::AlignCenter);
             placeTwips(txtFormID, 2880, y, 480, 285);
             connect(txtFormID, &QLineEdit::textEdited, this, [this](const QString &t) {
-                const std::optional<std::string> kept = latin1Of(t);
-                if (!kept) {
-                    refuseTyped(txtFormID, QStringLiteral("The form ID"), t, m_model.formIdText);
-                    return;
-                }
-                userEdit("txtFormID_Change", [&] { m_model.setFormIdText(*kept); });
+                if (const auto kept = takeTyped(txtFormID, QStringLiteral("The form ID"), t, m_model.formIdText))
+                    userEdit("txtFormID_Change", [&] { m_model.setFormIdText(*kept); });
             });
         }
         if (row.box == EdCtl::chkDispDots) {
@@ -271,12 +267,9 @@ void fSglPicBox::build()
         placeTwips(t, 660, ty, 3000, 285);
         txtUser[static_cast<size_t>(i)] = t;
         connect(t, &QLineEdit::textEdited, this, [this, i, t](const QString &text) {
-            const std::optional<std::string> kept = latin1Of(text);
-            if (!kept) {
-                refuseTyped(t, QStringLiteral("The user label"), text, m_model.userText[static_cast<size_t>(i)]);
-                return;
-            }
-            userEdit("txtUser_Change", [&] { m_model.setUserText(i + 1, *kept); });
+            if (const auto kept =
+                    takeTyped(t, QStringLiteral("The user label"), text, m_model.userText[static_cast<size_t>(i)]))
+                userEdit("txtUser_Change", [&] { m_model.setUserText(i + 1, *kept); });
         });
         const EdCtl size = i == 0 ? EdCtl::udUser1 : EdCtl::udUser2;
         spinner(Frame5, size, Qt::Vertical, 3720, ty - 15);
@@ -304,14 +297,16 @@ void fSglPicBox::userEdit(const char *handler, F &&edit)
 // The chord record holds Latin-1: a typed text it cannot hold is refused as
 // typed, and the box goes back to the text the record keeps, so the box shows
 // what is drawn. Setting the text fires no textEdited, so nothing loops.
-void fSglPicBox::refuseTyped(QLineEdit *box, const QString &what, const QString &typed, const std::string &kept)
+std::optional<std::string> fSglPicBox::takeTyped(QLineEdit *box, const QString &what, const QString &typed,
+                                                 const std::string &kept)
 {
-    const QString back = toQ(kept);
-    // The cursor stays before what followed it.
-    const qsizetype after = typed.size() - box->cursorPosition();
-    box->setText(back);
-    box->setCursorPosition(static_cast<int>(std::clamp<qsizetype>(back.size() - after, 0, back.size())));
-    dialogs::msgBoxText(beyondLatin1Message(what, typed), dialogs::OkOnly + dialogs::Exclamation, std::string(), this);
+    std::optional<std::string> latin1 = latin1Of(typed);
+    if (!latin1) {
+        PutBackText(box, toQ(kept));
+        dialogs::msgBoxText(beyondLatin1Message(what, typed), dialogs::OkOnly + dialogs::Exclamation, std::string(),
+                            this);
+    }
+    return latin1;
 }
 
 void fSglPicBox::Form_Load()

@@ -13,6 +13,8 @@
 #include <QWidget>
 #include <array>
 #include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 class QCheckBox;
@@ -124,7 +126,10 @@ private:
     // Runs a user's edit and shows its outcome in the controls.
     template <class F>
     void userEdit(const char *handler, F &&edit);
-    void refuseTyped(QLineEdit *box, const QString &what, const QString &typed, const std::string &kept);
+    // A typed text as the record keeps it (Latin-1); nothing when it is
+    // refused, the box then back at the text kept.
+    std::optional<std::string> takeTyped(QLineEdit *box, const QString &what, const QString &typed,
+                                         const std::string &kept);
 
     AppContext &m_ctx;
     ImageEditorModel m_model;

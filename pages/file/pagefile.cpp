@@ -508,10 +508,9 @@ QString SinglePageNameReason(std::string_view name)
     }
     if (name.find("..") != std::string_view::npos || name == ".")
         return QStringLiteral("A file name may not hold \"..\" or be \".\": it would name a folder.");
-    QString refused;
-    for (char ch : name)
-        if (std::string_view("/\\:\"*?<>|").find(ch) != std::string_view::npos && !refused.contains(QLatin1Char(ch)))
-            refused += (refused.isEmpty() ? QString() : QStringLiteral(" ")) + QLatin1Char(ch);
+    const QString refused = listedLetters(toQ(name), [](char32_t c) {
+        return c < 0x80 && std::string_view("/\\:\"*?<>|").find(static_cast<char>(c)) != std::string_view::npos;
+    });
     return QStringLiteral("A file name is one name in its folder, without a folder or a drive: it may not hold "
                           "any of / \\ : \" * ? < > |, and this one holds ") +
            refused;

@@ -115,20 +115,24 @@ BusyState &Busy()
     return state;
 }
 
-// Holds input meant for widgets and actions while a yield is under way.
-// Window-level events pass, so that the window can hand a click on to the
-// stop button.
-class InputHolder : public QObject {
+// An event filter on the whole application for as long as it lives.
+class AppWideFilter : public QObject {
 public:
-    InputHolder() { QCoreApplication::instance()->installEventFilter(this); }
-    ~InputHolder() override
+    AppWideFilter() { QCoreApplication::instance()->installEventFilter(this); }
+    ~AppWideFilter() override
     {
         if (QCoreApplication *app = QCoreApplication::instance())
             app->removeEventFilter(this);
     }
-    InputHolder(const InputHolder &) = delete;
-    InputHolder &operator=(const InputHolder &) = delete;
+    AppWideFilter(const AppWideFilter &) = delete;
+    AppWideFilter &operator=(const AppWideFilter &) = delete;
+};
 
+// Holds input meant for widgets and actions while a yield is under way.
+// Window-level events pass, so that the window can hand a click on to the
+// stop button.
+class InputHolder : public AppWideFilter {
+public:
     bool eventFilter(QObject *receiver, QEvent *event) override
     {
         if (!IsUserInput(event->type()) || receiver->isWindowType())
@@ -184,19 +188,9 @@ QObject *ReceiverNow(const Held &h)
 }
 
 // Watches, while one held event is delivered, for a modal window it opens.
-class ModalWatch : public QObject {
+class ModalWatch : public AppWideFilter {
 public:
-    explicit ModalWatch(std::function<void(QWidget *)> opened) : m_opened(std::move(opened))
-    {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-    ~ModalWatch() override
-    {
-        if (QCoreApplication *app = QCoreApplication::instance())
-            app->removeEventFilter(this);
-    }
-    ModalWatch(const ModalWatch &) = delete;
-    ModalWatch &operator=(const ModalWatch &) = delete;
+    explicit ModalWatch(std::function<void(QWidget *)> opened) : m_opened(std::move(opened)) {}
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {

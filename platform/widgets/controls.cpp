@@ -4,9 +4,12 @@
 
 #include <QSignalBlocker>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace qx {
 
@@ -376,6 +379,13 @@ void AddListItem(QComboBox *box, const QString &text, const QVariant &data)
 void AddListItem(QComboBox *box, const QString &text)
 {
     AddListItem(box, text, QVariant());
+}
+
+void PutBackText(QLineEdit *box, const QString &kept)
+{
+    const qsizetype after = box->text().size() - box->cursorPosition();
+    box->setText(kept);
+    box->setCursorPosition(static_cast<int>(std::clamp<qsizetype>(kept.size() - after, 0, kept.size())));
 }
 
 } // namespace qx

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QComboBox;
+class QLineEdit;
 class QString;
 class QToolButton;
 class QVariant;
@@ -180,5 +181,9 @@ void placeTwips(QWidget *w, double left, double top, double width, double height
 void ClearList(QComboBox *box);
 void AddListItem(QComboBox *box, const QString &text, const QVariant &data);
 void AddListItem(QComboBox *box, const QString &text);
+
+// Puts a refused entry's box back to the text kept before it, the cursor
+// before what followed it. Runs the box's textChanged, not textEdited.
+void PutBackText(QLineEdit *box, const QString &kept);
 
 } // namespace qx

@@ -565,14 +565,21 @@ TEST(CleanStart, TheReportWindowOffersTheOldLog)
     EXPECT_EQ(shownAfterSend, "Unable to send report.");
 }
 
+// The program started as it is built: its real windows, with the built
+// resource libraries and banner in the program folder.
+void StartRealProgram(ShellFixture &run)
+{
+    AddBuiltLibrariesAndBanner(run.folders.program());
+    wireProgram(*run.ctx);
+    Main(*run.ctx);
+}
+
 // Book > Open Book opens a saved book as the toolbar does: the book window
 // lists its pages.
 TEST(RealWindows, OpenBookFromTheMenuOpensTheSavedBook)
 {
     ShellFixture run;
-    AddBuiltLibrariesAndBanner(run.folders.program());
-    wireProgram(*run.ctx);
-    Main(*run.ctx);
+    StartRealProgram(run);
     ASSERT_NE(run.ctx->main, nullptr);
     run.folders.writeUserFile("Books/Pages/Chord/Blues.vzc", "2\r\n");
     run.folders.writeUserFile("Books/Set.vzb", "1\r\n2,\"Blues.vzc\"\r\n2,\"Gone.vzc\"\r\n");
@@ -637,9 +644,7 @@ TEST(RealWindows, EveryOpenBookDialogIsFreedHoweverItEnds)
          }},
     };
     ShellFixture run;
-    AddBuiltLibrariesAndBanner(run.folders.program());
-    wireProgram(*run.ctx);
-    Main(*run.ctx);
+    StartRealProgram(run);
     ASSERT_NE(run.ctx->main, nullptr);
     run.folders.writeUserFile("Books/Set.vzb", "1\r\n");
     for (const Case &c : cases) {
@@ -683,9 +688,7 @@ TEST(RealWindows, EveryOpenBookDialogIsFreedHoweverItEnds)
 TEST(RealWindows, UserModesSetTheChordWindowAndThePanels)
 {
     ShellFixture run;
-    AddBuiltLibrariesAndBanner(run.folders.program());
-    wireProgram(*run.ctx);
-    Main(*run.ctx);
+    StartRealProgram(run);
     ASSERT_NE(run.ctx->main, nullptr);
     QWidget *cd = run.ctx->window("frmChordDiagram");
     QWidget *panels = run.ctx->mainPanels() ? run.ctx->mainPanels()->widget() : nullptr;
@@ -773,9 +776,7 @@ TEST(RealWindows, TheStoredChordWindowWidthWinsOverTheModesPreset)
 TEST(RealWindows, TypingInTheFormulaListEndsOnThatChordsDiagrams)
 {
     ShellFixture run;
-    AddBuiltLibrariesAndBanner(run.folders.program());
-    wireProgram(*run.ctx);
-    Main(*run.ctx);
+    StartRealProgram(run);
     ASSERT_NE(run.ctx->main, nullptr);
     run.ctx->main->mnuModeItem_Click(2); // every formula listed
     ChordDiagramWindow *cd = run.ctx->chordDiagram();

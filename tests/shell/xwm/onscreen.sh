@@ -45,23 +45,21 @@ frames() {
   done
 }
 
-# Succeeds once the main window and the chord diagram window are framed and
-# no frame has moved for ten polls.
+# The frames, once the main window and the chord diagram window are framed.
+both_framed() {
+  local f
+  f="$(frames)" || return 1
+  grep -q "^Quexel:" <<<"$f" && grep -q "^Chord Diagram Generation:" <<<"$f" || return 1
+  echo "$f"
+}
 seen=""
 held=0
-settled() {
-  local f
-  f="$(frames)" || { held=0; return 1; }
-  grep -q "^Quexel:" <<<"$f" && grep -q "^Chord Diagram Generation:" <<<"$f" || { held=0; return 1; }
-  if [ "$f" = "$seen" ]; then held=$((held + 1)); else held=0; seen="$f"; fi
-  [ "$held" -ge 10 ]
-}
 
 xwm_start_twm "$twmrc"
 
 "$program" >"$work/out.log" 2>&1 &
 pid=$!
-poll 60 settled || fail "the windows did not settle framed (last seen: ${seen:-nothing framed})"
+poll 60 steady both_framed || fail "the windows did not settle framed (last seen: ${seen:-nothing framed})"
 if [ -n "$shot" ] && command -v import >/dev/null; then
   import -window root "$shot" || true
 fi

@@ -39,17 +39,10 @@ framed_place() {
        "$(( $(field "$cinfo" "Absolute upper-left Y") - fy ))" \
        "$(field "$cinfo" Width) $(field "$cinfo" Height)"
 }
-# Succeeds when the framed place has not changed for ten polls.
-settled() {
-  local g
-  g="$(framed_place)" || { held=0; return 1; }
-  if [ "$g" = "$seen" ]; then held=$((held + 1)); else held=0; seen="$g"; fi
-  [ "$held" -ge 10 ]
-}
 settle() {
   held=0
   seen=""
-  poll 40 settled || fail "$1: the scales window is not framed on the screen (last seen: ${seen:-not framed})"
+  poll 40 steady framed_place || fail "$1: the scales window is not framed on the screen (last seen: ${seen:-not framed})"
 }
 
 start_program() {

@@ -42,13 +42,6 @@ settled_at() {
   if [ "$g" = "$want" ]; then held=$((held + 1)); else held=0; fi
   [ "$held" -ge 10 ]
 }
-# Succeeds when the framed geometry has not changed for ten polls.
-settled() {
-  local g
-  g="$(framed_geometry)" || { held=0; return 1; }
-  if [ "$g" = "$seen" ]; then held=$((held + 1)); else held=0; seen="$g"; fi
-  [ "$held" -ge 10 ]
-}
 
 start_program() {
   "$program" >"$work/out.log" 2>&1 &
@@ -67,12 +60,12 @@ xwm_start_twm "$twmrc"
 # window. Move it elsewhere, as a user would, and end the program there.
 start_program
 held=0; seen=""
-poll 40 settled || fail "run 0: the chord diagram window is not framed on the screen (last seen: $seen)"
+poll 40 steady framed_geometry || fail "run 0: the chord diagram window is not framed on the screen (last seen: $seen)"
 client="$(window_id "$chord")"
 "$xwin" move "$client" 260 610
 first="$seen"
 held=0
-poll 20 settled || fail "run 0: the moved window did not settle"
+poll 20 steady framed_geometry || fail "run 0: the moved window did not settle"
 [ "$seen" != "$first" ] || fail "run 0: the window did not move ($seen)"
 want="$seen"
 echo "run 0: left at $want (frame x y, inside width height)"

@@ -59,6 +59,16 @@ poll() {
   return 1
 }
 
+# steady <command...>: for poll. Succeeds once the command has printed the
+# same text ten polls in a row; that text is in $seen. A failing command
+# starts the count again. Callers set held=0 (and seen="") before polling.
+steady() {
+  local out
+  out="$("$@")" || { held=0; return 1; }
+  if [ "$out" = "$seen" ]; then held=$((held + 1)); else held=0; seen="$out"; fi
+  [ "$held" -ge 10 ]
+}
+
 root_children() { xwininfo -root -children | sed -n 's/^ *\([0-9]*\) child.*/\1/p'; }
 # The id of the client window with this exact title, when it is mapped.
 window_id() {
