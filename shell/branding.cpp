@@ -101,12 +101,16 @@ std::string PartnerCommandTarget(const std::string &command, const fs::path &pro
 {
     if (command.empty() || command[0] != '.')
         return command;
-    // The folder as the file system spells it, percent-encoded: the target
-    // text holds ASCII only, whatever the folder's name.
-    QString page = toQ(command.substr(1));
-    page.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QString local = shownPath(programFolder) + QStringLiteral("/qxo") + page;
-    return fromQ(QUrl::fromLocalFile(local).toString(QUrl::FullyEncoded));
+    // Only the folder is encoded: its bytes as the file system spells them,
+    // so the target holds ASCII whatever the folder's name. The page is the
+    // partner's own text, with its anchor, query and escapes.
+    std::string folder =
+        QByteArray::fromStdString(programFolder.native()).toPercentEncoding(QByteArrayLiteral("/")).toStdString();
+    // "file:///" already holds the root's separator.
+    while (!folder.empty() && folder[0] == '/')
+        folder.erase(0, 1);
+    const std::string page = ReplaceAll(ReplaceAll(command.substr(1), "\\", "/"), " ", "%20");
+    return "file:///" + folder + "/qxo" + page;
 }
 
 bool IsSafeTarget(const std::string &target, const Folders &folders)

@@ -49,8 +49,8 @@ void LoadOemBranding(FoundationContext &ctx, Branding &b, const std::string &pat
 
 // The target of a partner menu command: unchanged unless it starts with
 // ".", which names a page below the program folder's "\qxo": "file:///",
-// the program folder, "/qxo" and the rest, with blanks as "%20" and "\" as
-// "/".
+// the program folder (percent-encoded), "/qxo" and the rest, with blanks as
+// "%20" and "\" as "/"; the rest's own anchor, query and escapes stay.
 std::string PartnerCommandTarget(const std::string &command, const std::filesystem::path &programFolder);
 
 // Whether the shell may open a target: an http or https address, or a

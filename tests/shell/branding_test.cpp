@@ -51,6 +51,50 @@ TEST(PartnerCommand, ADotCommandNamesAPageBelowTheProgramsQxoFolder)
               "file:///opt/%D0%9F%D1%80%D0%BE%D0%B3%D1%80%D0%B0%D0%BC%D0%BC%D0%B0/qxo/intro.htm");
 }
 
+// Under a program folder of any name, a page keeps its own anchor, query and
+// escapes: the target names the page's file, which may then be opened.
+TEST(PartnerCommand, APageKeepsItsAnchorQueryAndEscapesUnderAFolderOfAnyName)
+{
+    TempFolders f;
+    const std::string cyrillic = "\xd0\x9f\xd1\x80\xd0\xbe\xd0\xb3\xd1\x80\xd0\xb0\xd0\xbc\xd0\xbc\xd0\xb0";
+    const std::string encoded = "%D0%9F%D1%80%D0%BE%D0%B3%D1%80%D0%B0%D0%BC%D0%BC%D0%B0";
+    const fs::path program = f.program().parent_path() / ("Mes " + cyrillic);
+    writeFile(program / "qxo" / "page.htm", "<html></html>");
+    writeFile(program / "qxo" / "My Page.htm", "<html></html>");
+    const Folders folders(program, f.user());
+    struct Case {
+        std::string command;
+        std::string tail; // after the encoded folder
+        std::string file; // in "qxo"
+    };
+    const Case cases[] = {
+        {".\\page.htm#top", "/qxo/page.htm#top", "page.htm"},
+        {".\\page.htm?lang=de", "/qxo/page.htm?lang=de", "page.htm"},
+        {".\\page.htm?lang=de#top", "/qxo/page.htm?lang=de#top", "page.htm"},
+        {".\\My%20Page.htm", "/qxo/My%20Page.htm", "My Page.htm"},
+        {".\\My Page.htm", "/qxo/My%20Page.htm", "My Page.htm"},
+        {".\\My Page.htm#part%202", "/qxo/My%20Page.htm#part%202", "My Page.htm"},
+    };
+    std::vector<std::string> opened;
+    setUrlOpener([&](const std::string &t) {
+        opened.push_back(t);
+        return true;
+    });
+    for (const Case &c : cases) {
+        const std::string target = PartnerCommandTarget(c.command, program);
+        const std::string folder = "/Mes%20" + encoded;
+        ASSERT_GT(target.size(), folder.size() + c.tail.size()) << c.command;
+        EXPECT_EQ(target.substr(0, 8), "file:///") << c.command;
+        EXPECT_EQ(target.substr(target.size() - folder.size() - c.tail.size()), folder + c.tail) << c.command;
+        EXPECT_EQ(QUrl(QString::fromStdString(target)).toLocalFile().toStdString(), (program / "qxo" / c.file).string())
+            << c.command;
+        opened.clear();
+        LaunchWebBrowser(folders, target);
+        EXPECT_EQ(opened, std::vector<std::string>{target}) << c.command;
+    }
+    setUrlOpener(nullptr);
+}
+
 class SafeTargetTest : public ::testing::Test {
 protected:
     TempFolders f;
