@@ -19,7 +19,6 @@ void wirePages(AppContext &ctx)
     h.setLoader(WindowKey::Book, [](AppContext &c) -> QWidget * { return new fBook(c); });
     h.setLoader(WindowKey::OpenDialog, [](AppContext &c) -> QWidget * { return new frmOpen1(c); });
     h.OpenBookDialog = [](AppContext &c) { OpenBookDialog(c); };
-    h.RunOpenBookDialog = [](AppContext &c, std::filesystem::path &folder) { return RunOpenBookDialog(c, folder); };
     h.OpenBook = [](AppContext &, QWidget *book, const std::filesystem::path &file) {
         if (auto *b = dynamic_cast<fBook *>(book))
             b->OpenBook(file);

@@ -280,25 +280,15 @@ void fBook::mnuPageItem_Click(int16_t index)
         }
         if (index != 0)
             return;
-        frmOpen1 *dlg = OpenDialog(c);
-        if (!dlg)
-            throw RuntimeError(ErrObjectNotSet);
-        dlg->File1.Path = kPageFolder;
-        dlg->File1.Pattern = "*.vzc";
-        dlg->setWindowTitle(QStringLiteral("Add Chord Page"));
-        dlg->Label1->setText(QStringLiteral("Open/Create Chord Page: "));
-        dlg->ForBook = true;
-        dlg->initChordPages();
-        dlg->showModal();
-        dlg = OpenDialog(c);
-        if (!dlg)
-            throw RuntimeError(ErrObjectNotSet);
-        // A name the book file cannot hold is never listed ("?" for its letters).
-        if (!latin1Of(dlg->Text1->text()))
+        OpenDialogRequest request = AddChordPageRequest();
+        request.forBook = true;
+        const OpenDialogOutcome out = RunOpenDialog(c, request);
+        // Only an answer opens, creates or lists a page: the name comes
+        // with it, and it is one the book file can hold.
+        if (!out.name)
             return;
-        const std::string typed = Trim(dlg->text());
-        const int16_t response = dlg->response;
-        c.shell.ChordPageFileName = WithExtension(typed, kPageExtension);
+        const int16_t response = out.response;
+        c.shell.ChordPageFileName = WithExtension(*out.name, kPageExtension);
         const std::string entry = c.shell.ChordPageFileName.substr(0, c.shell.ChordPageFileName.size() - 4);
         const bool pageWindow = c.hasLoader(ChordPageWindow::WindowName);
         // A page already open is only brought forward: its unsaved changes
@@ -337,12 +327,6 @@ void fBook::mnuPageItem_Click(int16_t index)
                 c.shell.BookModified = true;
                 if (pageLoaded())
                     c.shell.ChordPageModified = false;
-            }
-            break;
-        case frmOpen1::None:
-            if (!Trim(entry).empty() && !CheckListDups(List1, entry)) {
-                List1->addItem(toQ(entry));
-                c.shell.BookModified = true;
             }
             break;
         default: break;

@@ -1175,26 +1175,15 @@ void frmChordPage::save()
 
 void frmChordPage::saveAs()
 {
-    frmOpen1 *dlg = OpenDialog(m_ctx);
-    if (!dlg)
-        throw RuntimeError(ErrObjectNotSet);
-    dlg->File1.Path = "\\Books\\Pages\\Chord";
-    dlg->File1.Pattern = "*.vzc";
-    dlg->setWindowTitle(QStringLiteral("Save Chord Page Save As..."));
-    dlg->Label1->setText(QStringLiteral("Page name: "));
-    dlg->Command1->setText(QStringLiteral("Save As"));
-    dlg->SaveAs = true;
-    dlg->initChordPages();
-    dlg->showModal();
-    dlg = OpenDialog(m_ctx);
-    const std::string typed = dlg ? Trim(dlg->text()) : std::string();
-    const bool cancelled = !dlg || dlg->cancelled;
-    if (dlg)
-        dlg->SaveAs = false;
-    UnloadOpenDialog(m_ctx);
+    OpenDialogRequest request{kPageFolder, "*.vzc", QStringLiteral("Save Chord Page Save As..."),
+                              QStringLiteral("Page name: "), OpenDialogRequest::Fill::ChordPages};
+    request.saveAs = true;
+    const OpenDialogOutcome out = RunOpenDialog(m_ctx, request);
+    // Only an answer saves: Cancel, a No, Escape and the close box do not.
+    const std::string typed = out.name.value_or(std::string());
     const std::string name = WithExtension(typed, kPageExtension);
     // A name must stay one file in the page folder.
-    if (cancelled || typed.empty() || typed == ".vzc" || !IsSinglePageName(name)) {
+    if (out.cancelled || typed.empty() || typed == ".vzc" || !IsSinglePageName(name)) {
         dialogs::msgBox("Nothing Saved!", dialogs::OkOnly, std::string(), this);
         return;
     }

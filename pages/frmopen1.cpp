@@ -1,5 +1,6 @@
 #include "pages/frmopen1.h"
 
+#include "foundation/errorlog.h"
 #include "foundation/fields.h"
 #include "foundation/numbers.h"
 #include "pages/file/bookfile.h"
@@ -160,6 +161,7 @@ void frmOpen1::ucFileList1_DblClick()
 void frmOpen1::Command1_Click()
 {
     cancelled = false;
+    answered = false;
     const std::optional<std::string> latin1 = latin1Of(Text1->text());
     if (!latin1) {
         refuseBeyondLatin1(Text1->text());
@@ -194,14 +196,16 @@ void frmOpen1::Command1_Click()
     } else {
         if (!SaveAs) {
             response = OpenExisting;
+            answered = true;
             hide();
             return;
         }
         response = static_cast<int16_t>(dialogs::msgBox("\"" + typed + "\" exists!  Do you want to overwrite it?",
                                                         dialogs::YesNoCancel, std::string(), this));
-        if (response == dialogs::Yes)
+        if (response == dialogs::Yes) {
+            answered = true;
             hide();
-        else if (response == dialogs::No) {
+        } else if (response == dialogs::No) {
             Text1->clear();
             hide();
         }
@@ -209,6 +213,7 @@ void frmOpen1::Command1_Click()
     }
     if (SaveAs) {
         response = Create;
+        answered = true;
         hide();
         return;
     }
@@ -219,6 +224,7 @@ void frmOpen1::Command1_Click()
         if (response != dialogs::No)
             response = Cancelled;
     }
+    answered = response == dialogs::Yes;
     hide();
 }
 
@@ -286,12 +292,61 @@ void frmOpen1::Command2_Click()
     response = Cancelled;
 }
 
+void frmOpen1::reject()
+{
+    // Escape (and anything else that rejects) ends the dialog as the close
+    // box does: unloaded, so the caller reads a fresh one with no answer.
+    m_ctx.windows.remove(this);
+    QDialog::reject();
+}
+
 void frmOpen1::closeEvent(QCloseEvent *event)
 {
     // The close box unloads the dialog: the caller's next access loads a
     // fresh one.
     m_ctx.windows.remove(this);
     QDialog::closeEvent(event);
+}
+
+OpenDialogOutcome RunOpenDialog(AppContext &ctx, const OpenDialogRequest &request)
+{
+    // The dialog goes at the end however this ends: a list that cannot be
+    // filled throws to the caller's handler.
+    struct Unload {
+        AppContext &ctx;
+        ~Unload() { UnloadOpenDialog(ctx); }
+    } unload{ctx};
+    frmOpen1 *dlg = OpenDialog(ctx);
+    if (!dlg)
+        throw RuntimeError(ErrObjectNotSet);
+    dlg->File1.Path = request.folder;
+    dlg->File1.Pattern = request.pattern;
+    dlg->setWindowTitle(request.caption);
+    dlg->Label1->setText(request.prompt);
+    if (request.saveAs)
+        dlg->Command1->setText(QStringLiteral("Save As"));
+    dlg->SaveAs = request.saveAs;
+    dlg->ForBook = request.forBook;
+    switch (request.fill) {
+    case OpenDialogRequest::Fill::ChordPages: dlg->initChordPages(); break;
+    case OpenDialogRequest::Fill::Books: dlg->initBook(); break;
+    case OpenDialogRequest::Fill::None: break;
+    }
+    dlg->showModal();
+    // Unloaded meanwhile (the close box, Escape): a fresh dialog, no answer.
+    dlg = OpenDialog(ctx);
+    OpenDialogOutcome out;
+    if (!dlg)
+        return out;
+    out.response = dlg->response;
+    out.cancelled = dlg->cancelled;
+    out.folder = dlg->File1.Path.empty() ? request.folder : dlg->File1.Path;
+    // What Open accepted is always a Latin-1 name.
+    const std::optional<std::string> kept = latin1Of(dlg->Text1->text());
+    if (dlg->answered && kept && !Trim(*kept).empty())
+        out.name = Trim(*kept);
+    dlg->SaveAs = false;
+    return out;
 }
 
 frmOpen1 *OpenDialog(AppContext &ctx)

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ public:
     int16_t response = 0;
     bool SaveAs = false;
     bool cancelled = false;
+    // Open (or Save As) took the name in the box: only then is it an answer.
+    bool answered = false;
     // The name chosen goes into a book's list of pages (the book window's
     // Add Chord Page): a refusal says that a book holds Latin-1 names too.
     bool ForBook = false;
@@ -71,6 +74,9 @@ public:
     QPushButton *Command1 = nullptr;
     QPushButton *Command2 = nullptr;
 
+    // Escape is no answer: it unloads the dialog as its close box does.
+    void reject() override;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -82,6 +88,31 @@ private:
     void refuseBeyondLatin1(const QString &typed);
     AppContext &m_ctx;
 };
+
+// What a caller asks the dialog for.
+struct OpenDialogRequest {
+    enum class Fill { None, ChordPages, Books };
+    std::string folder;  // program-relative
+    std::string pattern; // "*.vzc"
+    QString caption;
+    QString prompt;
+    Fill fill = Fill::None;
+    bool saveAs = false;  // "Save As", and the overwrite question
+    bool forBook = false; // the name goes into a book
+};
+
+// How the dialog ended. The name comes only with an answer: Open or Save As
+// took it. Cancel, a No, Escape and the close box give none.
+struct OpenDialogOutcome {
+    int16_t response = frmOpen1::None;
+    bool cancelled = false;
+    std::optional<std::string> name; // blanks trimmed, as typed or picked
+    std::string folder;              // the folder listed, program-relative
+};
+
+// The one way to ask: prepares the dialog, shows it, reads how it ended and
+// unloads it, whatever happens meanwhile.
+OpenDialogOutcome RunOpenDialog(AppContext &ctx, const OpenDialogRequest &request);
 
 // The loaded dialog, loading a fresh one when none is loaded.
 frmOpen1 *OpenDialog(AppContext &ctx);

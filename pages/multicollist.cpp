@@ -3,6 +3,7 @@
 #include "platform/widgets/fitcaptions.h"
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPainter>
 #include <QStyle>
@@ -53,21 +54,38 @@ private:
     const MultiColList *m_owner;
 };
 
+// The rows. A key that moves to a row or selects it picks that row; the row
+// the focus makes current on arriving, or the program sets, is no pick.
+class RowList : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+    std::function<void()> pickedByKey;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const int row = currentRow();
+        const QList<QListWidgetItem *> selected = selectedItems();
+        QListWidget::keyPressEvent(event);
+        if (pickedByKey && currentRow() >= 0 && (currentRow() != row || selectedItems() != selected))
+            pickedByKey();
+    }
+};
+
 } // namespace
 
-MultiColList::MultiColList(QWidget *parent) : QWidget(parent), m_list(new QListWidget(this)), m_headerFont(font())
+MultiColList::MultiColList(QWidget *parent) : QWidget(parent), m_list(new RowList(this)), m_headerFont(font())
 {
+    static_cast<RowList *>(m_list)->pickedByKey = [this] {
+        if (Click)
+            Click();
+    };
     m_list->setObjectName(QStringLiteral("lstReport"));
     m_list->setFrameShape(QFrame::NoFrame); // drawn flat
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setItemDelegate(new TabDelegate(this));
     connect(m_list, &QListWidget::itemClicked, this, [this] {
         if (Click)
-            Click();
-    });
-    connect(m_list, &QListWidget::currentRowChanged, this, [this](int) {
-        // The keyboard moves the selection: a click as well.
-        if (Click && !m_list->underMouse())
             Click();
     });
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] {

@@ -39,18 +39,6 @@ void bringBack(QWidget *w)
         w->show();
 }
 
-frmOpen1 *prepareDialog(AppContext &ctx, const char *folder, const char *pattern, const char *title, const char *prompt)
-{
-    frmOpen1 *dlg = OpenDialog(ctx);
-    if (!dlg)
-        throw RuntimeError(ErrObjectNotSet);
-    dlg->File1.Path = folder;
-    dlg->File1.Pattern = pattern;
-    dlg->setWindowTitle(QLatin1String(title));
-    dlg->Label1->setText(QLatin1String(prompt));
-    return dlg;
-}
-
 } // namespace
 
 void CreateOnce(AppContext &ctx, const std::string &rel, const std::string &line, const std::string &what)
@@ -113,15 +101,11 @@ void AddChordPage(AppContext &ctx)
         bringBack(ctx.window(ChordPageWindow::WindowName));
         return;
     }
-    frmOpen1 *dlg = prepareDialog(ctx, "\\Books\\Pages\\Chord", "*.vzc", "Add Chord Page", "Open/Create Chord Page: ");
-    dlg->initChordPages();
-    dlg->showModal();
-    dlg = OpenDialog(ctx);
-    if (!dlg)
-        throw RuntimeError(ErrObjectNotSet);
-    sh.ChordPageFileName = WithExtension(Trim(dlg->text()), kPageExtension);
+    const OpenDialogOutcome out = RunOpenDialog(ctx, AddChordPageRequest());
+    sh.ChordPageFileName = WithExtension(out.name.value_or(std::string()), kPageExtension);
     bool missing = false;
-    switch (dlg->response) {
+    // Only an answer opens or creates a page.
+    switch (out.name ? out.response : static_cast<int16_t>(frmOpen1::None)) {
     case frmOpen1::Create: {
         const auto rel = IsSinglePageName(sh.ChordPageFileName) ? Folders::join(kPageFolder, sh.ChordPageFileName)
                                                                 : std::nullopt;
@@ -215,28 +199,22 @@ void Exit_Book(AppContext &ctx)
     });
 }
 
-std::string RunOpenBookDialog(AppContext &ctx, std::filesystem::path &listFolder)
+OpenDialogRequest AddChordPageRequest()
 {
-    frmOpen1 *dlg = prepareDialog(ctx, kBookFolder, "*.vzb", "Open Book", "Open Book Name: ");
-    dlg->initBook();
-    dlg->showModal();
-    dlg = OpenDialog(ctx);
-    std::string typed;
-    if (dlg) {
-        typed = dlg->text();
-        listFolder = std::filesystem::path(dlg->File1.Path.empty() ? std::string(kBookFolder) : dlg->File1.Path);
-    }
-    UnloadOpenDialog(ctx);
-    return typed;
+    return {kPageFolder, "*.vzc", QStringLiteral("Add Chord Page"), QStringLiteral("Open/Create Chord Page: "),
+            OpenDialogRequest::Fill::ChordPages};
 }
 
 void OpenBookDialog(AppContext &ctx)
 {
     ShellState &sh = ctx.shell;
-    std::filesystem::path folder;
-    const std::string typed = RunOpenBookDialog(ctx, folder);
-    if (Trim(typed).empty() || typed == ".vzb")
+    const OpenDialogOutcome out =
+        RunOpenDialog(ctx, {kBookFolder, "*.vzb", QStringLiteral("Open Book"), QStringLiteral("Open Book Name: "),
+                            OpenDialogRequest::Fill::Books});
+    if (!out.name || *out.name == ".vzb")
         return;
+    const std::filesystem::path folder(out.folder);
+    const std::string typed = *out.name;
     const std::string name = WithExtension(Trim(typed), kBookExtension);
     const auto rel = IsSinglePageName(name) ? Folders::join(folder.string(), name) : std::nullopt;
     if (!rel)

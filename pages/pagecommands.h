@@ -9,6 +9,7 @@
 namespace qx {
 
 struct AppContext;
+struct OpenDialogRequest;
 class PageProgress;
 
 // The main window's Add Chord Page flow.
@@ -27,7 +28,7 @@ void OpenBookDialog(AppContext &ctx);
 // cannot be written, tells why as start-up does of the user folder, and
 // throws RuntimeError 75. what names the file for the user.
 void CreateOnce(AppContext &ctx, const std::string &rel, const std::string &line, const std::string &what);
-// The open dialog over the book folder: the typed name and the folder.
-std::string RunOpenBookDialog(AppContext &ctx, std::filesystem::path &listFolder);
+// The open dialog as Add Chord Page asks for a page to open or create.
+OpenDialogRequest AddChordPageRequest();
 
 } // namespace qx

@@ -98,9 +98,6 @@ struct ShellHooks {
     std::function<void(AppContext &)> Exit_Book;
     std::function<void(AppContext &)> AddChordPage;
     std::function<void(AppContext &)> OpenBookDialog;
-    // The open dialog of the Book menu: returns the typed name (empty after
-    // Cancel) and the folder the dialog lists.
-    std::function<std::string(AppContext &, std::filesystem::path &listFolder)> RunOpenBookDialog;
     std::function<void(AppContext &, QWidget *book, const std::filesystem::path &file)> OpenBook;
     // Writes the open book: true when the file was written.
     std::function<bool(AppContext &, QWidget *book)> SaveBook;

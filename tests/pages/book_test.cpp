@@ -243,7 +243,7 @@ TEST_F(BookTest, AddChordPageOutcomesFillTheListAndCreateOnlyMissingPages)
     book->mnuPageItem_Click(0);
     EXPECT_EQ(items(book->List1), (std::vector<std::string>{"Folk"}));
     EXPECT_FALSE(ctx->shell.BookModified);
-    // Closed without an answer: the typed name is listed all the same.
+    // Closed without an answer: nothing is listed.
     dialogSteps = {[](frmOpen1 &d) {
         d.setText("Blues");
         d.close();

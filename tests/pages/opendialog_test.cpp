@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QListWidget>
+#include <QTest>
 
 namespace qx::test {
 namespace {
@@ -281,6 +282,45 @@ TEST_F(OpenDialogTest, ACallerThatFillsNoListStillTakesATypedName)
     EXPECT_EQ(dlg->ucFileList1->HeadersCount(), 0);
     EXPECT_EQ(dlg->ucFileList1->ListCount(), 0);
     EXPECT_EQ(dlg->response, 6);
+}
+
+
+// A row is picked by a click or by the keys, wherever the mouse is; the
+// focus arriving at the list makes a row current but picks nothing.
+TEST(MultiColListPicks, OnlyAClickOrTheKeysPickARow)
+{
+    for (const bool mouseOver : {false, true}) {
+        const std::string what = mouseOver ? "the mouse over the list" : "the mouse elsewhere";
+        QWidget top;
+        top.resize(400, 300);
+        auto *elsewhere = new QLineEdit(&top);
+        elsewhere->setGeometry(10, 260, 100, 24);
+        auto *list = new MultiColList(&top);
+        list->setGeometry(0, 0, 400, 200);
+        for (const char *row : {" A.vzc", " B.vzc", " C.vzc"})
+            list->AddItem(row);
+        std::vector<int> picks;
+        list->Click = [&] { picks.push_back(list->ListIndex()); };
+        top.show();
+        top.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&top)) << what;
+        elsewhere->setFocus();
+        QTest::mouseMove(mouseOver ? list->list()->viewport() : static_cast<QWidget *>(elsewhere), QPoint(5, 5));
+        ASSERT_EQ(list->list()->viewport()->underMouse(), mouseOver) << what;
+
+        list->list()->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(list->ListIndex(), 0) << what; // current, not picked
+        EXPECT_EQ(picks, std::vector<int>{}) << what;
+        QTest::keyClick(list->list(), Qt::Key_Down);
+        QTest::keyClick(list->list(), Qt::Key_End);
+        QTest::keyClick(list->list(), Qt::Key_End); // no move: no pick
+        EXPECT_EQ(picks, (std::vector<int>{1, 2})) << what;
+        list->setListIndex(0); // the program's own choice
+        EXPECT_EQ(picks, (std::vector<int>{1, 2})) << what;
+        const QRect row1 = list->list()->visualItemRect(list->list()->item(1));
+        QTest::mouseClick(list->list()->viewport(), Qt::LeftButton, {}, row1.center());
+        EXPECT_EQ(picks, (std::vector<int>{1, 2, 1})) << what;
+    }
 }
 
 } // namespace

@@ -104,6 +104,7 @@ TEST_F(OpenPageTest, CreatingNeverEmptiesAnExistingPage)
     dialogSteps = {[](frmOpen1 &d) {
         d.setText("Blues");
         d.response = frmOpen1::Create;
+        d.answered = true;
         d.hide();
     }};
     AddChordPage(*ctx);

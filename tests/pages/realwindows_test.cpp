@@ -13,13 +13,18 @@
 #include "tests/common/recordingmidi.h"
 #include "tests/common/windowfixture.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QListWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -250,6 +255,179 @@ TEST_F(RealWindowsTest, ALabelThePageFileCannotHoldIsRefusedAtEntry)
         EXPECT_EQ(box->text().toStdString(), before.toStdString());
         EXPECT_EQ(w->pageModel().PageChords[1].UserLabel1.trimmed(), labelBefore);
         EXPECT_FALSE(ctx->shell.ChordPageModified);
+    }
+}
+
+
+// The open dialog run for real, in its own modal loop, over each of its
+// callers, and ended as a player ends it. Only Open is an answer: Cancel,
+// Escape and the close box open, create, write and add nothing, whether a
+// name was typed or not. The name box is empty when the dialog opens,
+// though the list takes the focus and makes a row current.
+TEST(RealWindows, OnlyOpenIsAnAnswerOfTheOpenDialogInEachOfItsUses)
+{
+    // A test before this one may have ended the application's loop with File
+    // > Exit: that request stands until the loop runs again, and every modal
+    // loop would return at once meanwhile.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+
+    enum class Ending { Open, Cancel, Escape, CloseBox };
+    struct End {
+        const char *what;
+        Ending ending;
+        bool typed;
+    };
+    const End ends[] = {
+        {"Open", Ending::Open, true},
+        {"Cancel", Ending::Cancel, true},
+        {"Escape", Ending::Escape, true},
+        {"the close box", Ending::CloseBox, true},
+        {"Escape at once", Ending::Escape, false},
+        {"the close box at once", Ending::CloseBox, false},
+        {"Cancel at once", Ending::Cancel, false},
+    };
+    struct Use {
+        const char *what;
+        QString typed; // an existing file of the folder listed, not its first
+        std::function<void(RealWindows &)> stage;
+        std::function<void(RealWindows &)> command;
+        // What the answer did, or that nothing happened.
+        std::function<void(RealWindows &, bool answered, const std::string &what)> check;
+    };
+    const std::string nothingSaved = "Nothing Saved!";
+    const std::vector<Use> uses = {
+        {"View > Chord Page", QStringLiteral("Other"), [](RealWindows &) {},
+         [](RealWindows &r) { r.main->mnuViewItem[10]->trigger(); },
+         [](RealWindows &r, bool answered, const std::string &what) {
+             EXPECT_EQ(r.ctx->shell.ChordPageOpen, answered) << what;
+             EXPECT_EQ(r.page() != nullptr, answered) << what;
+             if (r.page()) {
+                 EXPECT_EQ(r.page()->pageModel().ChordPageName, "Other.vzc") << what;
+             }
+             EXPECT_TRUE(r.boxes.empty()) << what << ": " << r.boxes.front().text;
+         }},
+        {"Book > Open Book", QStringLiteral("Shelf"), [](RealWindows &) {},
+         [](RealWindows &r) { r.main->mnuBookItem_Click(1); },
+         [](RealWindows &r, bool answered, const std::string &what) {
+             EXPECT_EQ(r.ctx->shell.BookOpen, answered) << what;
+             EXPECT_EQ(r.book() != nullptr, answered) << what;
+             if (r.book()) {
+                 EXPECT_EQ(r.book()->windowTitle().toStdString(), "Book: Shelf.vzb") << what;
+             }
+             EXPECT_TRUE(r.boxes.empty()) << what << ": " << r.boxes.front().text;
+         }},
+        {"the book's Page > Add Chord Page", QStringLiteral("Other"),
+         [](RealWindows &r) {
+             r.inputs = {QStringLiteral("Set")};
+             r.main->mnuBookItem_Click(0);
+             ASSERT_NE(r.book(), nullptr);
+             r.ctx->shell.BookModified = false;
+         },
+         [](RealWindows &r) { r.book()->mnuPageItem_Click(0); },
+         [](RealWindows &r, bool answered, const std::string &what) {
+             ASSERT_NE(r.book(), nullptr) << what;
+             std::vector<std::string> listed;
+             for (int i = 0; i < r.book()->List1->count(); ++i)
+                 listed.push_back(r.book()->List1->item(i)->text().toStdString());
+             EXPECT_EQ(listed, answered ? std::vector<std::string>{"Other"} : std::vector<std::string>{}) << what;
+             EXPECT_EQ(r.ctx->shell.BookModified, answered) << what;
+             EXPECT_EQ(r.page() != nullptr, answered) << what;
+             EXPECT_TRUE(r.boxes.empty()) << what << ": " << r.boxes.front().text;
+         }},
+        {"the page's File > Save As", QStringLiteral("Other"),
+         [](RealWindows &r) {
+             r.writeEmptyPage("Mine.vzc");
+             frmChordPage *w = r.openPage("Mine");
+             ASSERT_NE(w, nullptr);
+             r.addChords(*w, 2);
+         },
+         [](RealWindows &r) { r.page()->mnuFileItem_Click(6); },
+         [&](RealWindows &r, bool answered, const std::string &what) {
+             ASSERT_NE(r.page(), nullptr) << what;
+             const fs::path other = r.pageFile("Other.vzc");
+             EXPECT_EQ(GetChordPageCount(r.ctx->foundation, other), answered ? "2" : "3") << what;
+             EXPECT_EQ(r.page()->pageModel().ChordPageName, answered ? "Other.vzc" : "Mine.vzc") << what;
+             const std::vector<std::string> said =
+                 answered ? std::vector<std::string>{"\"Other\" exists!  Do you want to overwrite it?",
+                                                     "Saved: " + other.string() + "!"}
+                          : std::vector<std::string>{nothingSaved};
+             EXPECT_EQ(r.shown(), said) << what;
+         }},
+    };
+    // Every file of the book folders, with its bytes.
+    auto books = [](RealWindows &r) {
+        std::map<std::string, std::string> out;
+        for (const auto &e : fs::recursive_directory_iterator(r.ctx->folders().userRoot() / "Books"))
+            if (e.is_regular_file())
+                out[e.path().string()] = readFile(e.path());
+        return out;
+    };
+    for (const Use &use : uses) {
+        for (const End &end : ends) {
+            const std::string what = std::string(use.what) + ", " + end.what;
+            RealWindows run;
+            // The first listed page and book, which the focus makes current.
+            run.writeEmptyPage("Alpha.vzc");
+            std::vector<ChordDiagramRecord> three = {ChordDiagramRecord(), CShapeChord(1), CShapeChord(2),
+                                                     CShapeChord(3)};
+            writeFile(run.pageFile("Other.vzc"), EncodePage(run.ctx->foundation, three, 3));
+            writeFile(run.ctx->folders().userRoot() / "Books/Atlas.vzb", "1\r\n2,\"Alpha.vzc\"\r\n");
+            writeFile(run.ctx->folders().userRoot() / "Books/Shelf.vzb", "1\r\n2,\"Other.vzc\"\r\n");
+            use.stage(run);
+            frmOpen1::setModalHandler(nullptr); // the real dialog from here on
+            const auto before = books(run);
+            run.boxes.clear();
+            run.answers = {dialogs::Yes};
+
+            QString boxAtOpen = QStringLiteral("(never shown)");
+            bool focused = false, ended = false;
+            int polls = 0;
+            QTimer poll;
+            poll.setInterval(0);
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                auto *d = dynamic_cast<frmOpen1 *>(run.ctx->window("frmOpen1"));
+                if (!d || !d->isVisible())
+                    return;
+                if (ended) { // still up: a message kept it open
+                    d->Command2->click();
+                    return;
+                }
+                // The focus arrives at the list once the dialog is active.
+                QWidget *focus = QApplication::focusWidget();
+                focused = focus && d->isAncestorOf(focus);
+                if (!focused && ++polls < 1000)
+                    return;
+                ended = true;
+                boxAtOpen = d->Text1->text();
+                if (end.typed)
+                    QTest::keyClicks(d->Text1, use.typed);
+                switch (end.ending) {
+                case Ending::Open: d->Command1->click(); break;
+                case Ending::Cancel: d->Command2->click(); break;
+                case Ending::Escape: QTest::keyClick(focus ? focus : d, Qt::Key_Escape); break;
+                case Ending::CloseBox: {
+                    QCloseEvent close;
+                    QCoreApplication::sendEvent(d->windowHandle(), &close);
+                    break;
+                }
+                }
+            });
+            poll.start();
+            use.command(run);
+            poll.stop();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+            ASSERT_TRUE(ended) << what;
+            EXPECT_TRUE(focused) << what;
+            EXPECT_EQ(boxAtOpen.toStdString(), "") << what;
+            const bool answered = end.ending == Ending::Open;
+            use.check(run, answered, what);
+            if (!answered) {
+                EXPECT_EQ(books(run), before) << what;
+            }
+            EXPECT_EQ(run.ctx->window("frmOpen1"), nullptr) << what;
+        }
     }
 }
 

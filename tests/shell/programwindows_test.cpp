@@ -34,7 +34,6 @@ protected:
             if (QWidget *book = c.loadWindow(WindowKey::Book))
                 book->show();
         };
-        ctx->hooks.RunOpenBookDialog = [](AppContext &, std::filesystem::path &) { return std::string(); };
         Main(*ctx);
         ASSERT_NE(ctx->main, nullptr);
         main = ctx->main;
