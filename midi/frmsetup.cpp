@@ -310,6 +310,7 @@ void frmSetup::Form_Load()
     }
     if (const PatchList *patches = m_host.patchList())
         cbxPatches->setCurrentIndex(patches->selected());
+    m_appliedProgram = m_midi.MidiProgram;
 
     // 9. Sustain.
     if (m_midi.NoteTailSeconds >= 1 && m_midi.NoteTailSeconds <= 5)
@@ -458,6 +459,7 @@ void frmSetup::applyMidi()
         m_midi.MidiProgram = static_cast<int16_t>(std::clamp(Val(fromQ(txtPatch->text())), 0.0, 127.0));
         m_midi.MidiProgramChange(m_midi.MidiProgram, static_cast<int16_t>(m_midi.MidiChannel));
     }
+    m_appliedProgram = m_midi.MidiProgram;
     for (int i = 1; i <= 5; ++i)
         if (Option1[i]->isChecked()) {
             m_midi.NoteTailSeconds = static_cast<int16_t>(i);
@@ -497,6 +499,11 @@ void frmSetup::closeEvent(QCloseEvent *event)
         // A span that was tried but not applied goes back.
         if (udCGW[0]->value() != m_appliedSpan || m_host.CgwSpan() != m_appliedSpan)
             m_host.SetCgwSpan(m_appliedSpan);
+        // So does a patch that was heard but not applied.
+        if (m_midi.MidiProgram != m_appliedProgram) {
+            m_midi.MidiProgram = m_appliedProgram;
+            m_midi.MidiSetInstrument(static_cast<int16_t>(m_midi.MidiChannel), m_midi.MidiBank, m_midi.MidiProgram);
+        }
     }
     event->accept();
 }

@@ -135,6 +135,8 @@ private:
     // The span when the window opened or was last applied; a window that
     // goes without applying puts it back.
     int16_t m_appliedSpan = 0;
+    // The same for the patch, which sounds as soon as it is chosen.
+    int16_t m_appliedProgram = 0;
     // The device names as listed, without any mark.
     std::vector<std::string> m_deviceNames;
     bool m_closing = false;

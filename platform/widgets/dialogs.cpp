@@ -173,7 +173,7 @@ std::optional<QString> qtInputBox(const InputRequest &r, QWidget *parent)
 
 } // namespace
 
-void installQtDialogs()
+Boxes qtBoxes()
 {
     Boxes boxes;
     boxes.messageBox = qtMessageBox;
@@ -183,7 +183,12 @@ void installQtDialogs()
     boxes.chooseFont = qtChooseFont;
     boxes.printDialog = qtPrintDialog;
     boxes.inputBox = qtInputBox;
-    installBoxes(boxes);
+    return boxes;
+}
+
+void installQtDialogs()
+{
+    installBoxes(qtBoxes());
 }
 
 } // namespace qx::dialogs

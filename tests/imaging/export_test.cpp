@@ -4,11 +4,15 @@
 #include "imaging/imageexport.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
+#include "platform/widgets/dialogs.h"
+#include "tests/common/realdialogs.h"
 
 #include <FreeImage.h>
 #include <gtest/gtest.h>
 
+#include <QFileDialog>
 #include <QImageReader>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
@@ -257,6 +261,38 @@ TEST_F(Export, EmptyNameAndBadFilterSaveNothing)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, "Nothing saved! Invaild file - " + (dir() / "Am7").string());
     EXPECT_TRUE(fs::is_empty(dir()));
+}
+
+// The real save dialog with a name typed over the offered one: Escape, the
+// close box and Cancel write nothing, neither the typed file nor the
+// offered one in the folder the dialog opens on; Save writes the typed one.
+TEST_F(Export, SaveDialogEndedWithoutSaveWritesNothing)
+{
+    dialogs::setFileDialogHandler(
+        [](const dialogs::FileDialogRequest &r) { return dialogs::qtBoxes().fileDialog(r, nullptr); });
+    const fs::path typed = dir() / "Typed";
+    const fs::path offered = fs::current_path() / "Am7.jpg";
+    ASSERT_FALSE(fs::exists(offered));
+    for (const test::DialogEnd &e : test::DialogEnds()) {
+        SCOPED_TRACE(e.what);
+        messages.clear();
+        SaveOutcome out;
+        const test::DialogsAnswered seen = test::AnswerWhileRunning<QFileDialog>(
+            [&](QFileDialog &d, int) {
+                d.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(shownPath(typed));
+                e.end(d);
+            },
+            [&] { out = SaveDiagramImage("Am7", "LastChord", testPicture()); });
+        EXPECT_EQ(seen.shown, 1);
+        EXPECT_EQ(seen.leftOpen, 0);
+        EXPECT_EQ(out.asked, e.accepts);
+        EXPECT_EQ(fs::exists(dir() / "Typed.jpg"), e.accepts);
+        EXPECT_EQ(fs::is_empty(dir()), !e.accepts);
+        EXPECT_FALSE(fs::exists(offered));
+        EXPECT_EQ(messages.size(), e.accepts ? 1u : 0u);
+    }
+    // Nothing of a failed run stays behind for the next.
+    fs::remove(offered);
 }
 
 TEST_F(Export, UnwritableFolderIsReportedNotSaved)

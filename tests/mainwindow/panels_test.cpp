@@ -10,11 +10,15 @@
 #include "platform/twips.h"
 #include "resources/pictures.h"
 #include "shell/qxmain.h"
+#include "platform/widgets/dialogs.h"
+#include "tests/common/realdialogs.h"
 #include "tests/mainwindow/fixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -415,6 +419,31 @@ TEST_F(Panels, SaveAndDeleteUserTunings)
     EXPECT_EQ(Text(p.lblTuning), "Deleted USER: LOW DROP");
     fx.switchTo(Guitar6());
     EXPECT_EQ(c.foundation.UserTuningCount, 0);
+}
+
+// Save User Tuning's name box as the real input dialog: a name typed and
+// then Escape, the close box or Cancel stores no tuning; OK stores it.
+TEST_F(Panels, UserTuningNameBoxEndedWithoutOkStoresNothing)
+{
+    startGuitar();
+    p.imgDown_Click(6);
+    ASSERT_EQ(Text(p.Combo2), "User Modified");
+    const std::filesystem::path file = fx.folders.user() / "Instruments" / "Guitar - 6 String" / "udTunings.dat";
+    dialogs::setInputHandler([](const dialogs::InputRequest &r) { return dialogs::qtBoxes().inputBox(r, nullptr); });
+    for (const DialogEnd &e : DialogEnds()) {
+        SCOPED_TRACE(e.what);
+        const DialogsAnswered seen = AnswerWhileRunning<QInputDialog>(
+            [&](QInputDialog &d, int) {
+                QTest::keyClicks(d.findChild<QLineEdit *>(), QStringLiteral("Low Drop"));
+                e.end(d);
+            },
+            [&] { p.cmdSaveUserTuning_Click(); });
+        EXPECT_EQ(seen.shown, 1);
+        EXPECT_EQ(seen.leftOpen, 0);
+        EXPECT_EQ(std::filesystem::exists(file), e.accepts);
+        EXPECT_EQ(p.Combo2->count(), e.accepts ? 6 : 5);
+        EXPECT_EQ(c.foundation.UserTuningCount, e.accepts ? 1 : 0);
+    }
 }
 
 TEST_F(Panels, RetuneStepsThroughTheNoteNames)

@@ -7,8 +7,10 @@
 #include "midi/midiout.h"
 #include "midi/midistartup.h"
 #include "platform/widgets/controls.h"
+#include "platform/widgets/dialogs.h"
 #include "platform/dialogs.h"
 #include "tests/common/testsupport.h"
+#include "tests/common/realdialogs.h"
 #include "tests/common/recordingmidi.h"
 #include "tests/midi/heldstart.h"
 #include "midi/mididevices.h"
@@ -20,6 +22,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -486,6 +489,77 @@ TEST_F(SetupTest, CancelWithBothTabsPendingAsksGeneralFirst)
     EXPECT_EQ(midi.NoteTailSeconds, 3);
     // The sustain was written on opening all the same.
     EXPECT_EQ(setting("NoteTailLength"), "3");
+}
+
+// Left without applying, through the window's Cancel or its close box and
+// the real question answered No, by Escape or by the question's own close
+// box: the patch heard meanwhile goes back to the one in use, on the
+// channel as well, and no preference changes. Yes keeps and stores it.
+TEST_F(SetupTest, LeavingWithoutApplyingPutsThePatchBackAndStoresNothing)
+{
+    struct Case {
+        const char *what;
+        std::function<void(frmSetup &)> leave;
+        std::function<void(QMessageBox &)> answer;
+        bool kept;
+    };
+    const auto cancel = [](frmSetup &w) { w.cmdCancel[2]->click(); };
+    const auto closeBox = [](frmSetup &w) { test::ClickCloseBox(w); };
+    const auto escape = [](QMessageBox &b) { test::PressEscape(b); };
+    const Case cases[] = {
+        {"Cancel, Escape", cancel, escape, false},
+        {"Cancel, No", cancel, [](QMessageBox &b) { b.button(QMessageBox::No)->click(); }, false},
+        {"close box, Escape", closeBox, escape, false},
+        {"close box, close box", closeBox, [](QMessageBox &b) { test::ClickCloseBox(b); }, false},
+        {"close box, Yes", closeBox, [](QMessageBox &b) { b.button(QMessageBox::Yes)->click(); }, true},
+    };
+    midi.MidiChannel = 2;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        store("MidiPatch", "26");
+        store("NoteTailLength", "3");
+        midi.MidiProgram = 26;
+        midi.NoteTailSeconds = 3;
+        host.patches.setCurrentIndex(3);
+        dialogs::setMessageBoxHandler(
+            [](const dialogs::MessageBoxRequest &r) { return dialogs::qtBoxes().messageBox(r, nullptr); });
+        frmSetup &w = open();
+        w.show();
+        w.TabStrip1->setCurrentIndex(1);
+        w.cbxPatches->setCurrentIndex(5);
+        w.Option1[5]->setChecked(true);
+        ASSERT_EQ(midi.MidiProgram, 73);
+        devices.clear();
+        // The question is answered as the case says; the note after it is
+        // closed with its OK.
+        std::vector<std::string> asked;
+        const test::DialogsAnswered seen = test::AnswerWhileRunning<QMessageBox>(
+            [&](QMessageBox &box, int n) {
+                asked.push_back(box.text().toStdString());
+                if (n == 0)
+                    c.answer(box);
+                else
+                    box.button(QMessageBox::Ok)->click();
+            },
+            [&] { c.leave(w); });
+        flush();
+        EXPECT_EQ(seen.leftOpen, 0);
+        EXPECT_TRUE(window.isNull());
+        ASSERT_EQ(asked.size(), 2u);
+        EXPECT_EQ(asked[0],
+                  "Changes made in the \"Midi Setup\" section have not been saved!  Do you want to save them?");
+        EXPECT_EQ(asked[1], c.kept ? "Changes saved." : "Changes not saved.");
+        const int program = c.kept ? 73 : 26;
+        EXPECT_EQ(midi.MidiProgram, program);
+        EXPECT_EQ(setting("MidiPatch"), std::to_string(program));
+        EXPECT_EQ(host.patches.currentIndex(), c.kept ? 5 : 3);
+        EXPECT_EQ(midi.NoteTailSeconds, c.kept ? 5 : 3);
+        EXPECT_EQ(setting("NoteTailLength"), c.kept ? "5" : "3");
+        // The channel is left on the patch in use.
+        const std::vector<std::string> sent = devices.texts();
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent.back(), c.kept ? "C2 49 00" : "C2 1A 00");
+    }
 }
 
 TEST_F(SetupTest, NoDevicesLeaveTheListEmptyAndOpenNothing)

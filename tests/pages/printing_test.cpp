@@ -4,14 +4,17 @@
 #include "pages/printing.h"
 
 #include "platform/dialogs.h"
+#include "platform/widgets/dialogs.h"
 #include "platform/widgets/controls.h"
 #include "shell/appcontext.h"
+#include "tests/common/realdialogs.h"
 #include "tests/common/recordingmidi.h"
 #include "tests/common/windowfixture.h"
 #include "pagechord.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QRadioButton>
@@ -208,6 +211,69 @@ TEST_F(PrintingTest, PrintingLeavesThePageAsItWas)
     EXPECT_EQ(boxes.back().text, "Printer Error 482: Please make sure the printer is turned on\n"
                                  "                           and accessible.");
     EXPECT_EQ(boxes.back().title, "Error Printing Chord Page");
+}
+
+// The real print dialog: Escape, the close box and Cancel print nothing;
+// Print prints to the file the printer was given.
+TEST_F(PrintingTest, PrintDialogEndedWithoutPrintPrintsNothing)
+{
+    dialogs::setPrintDialogHandler([](QPrinter &p) { return dialogs::qtBoxes().printDialog(p, nullptr); });
+    const auto file = pdf("dialog.pdf");
+    for (const DialogEnd &e : DialogEnds()) {
+        SCOPED_TRACE(e.what);
+        std::filesystem::remove(file);
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(file.string()));
+        PrintResult result = PrintResult::Empty;
+        const DialogsAnswered seen = AnswerWhileRunning<QPrintDialog>(
+            [&](QPrintDialog &d, int) { e.end(d); }, [&] { result = PrintChordBook(*ctx, printer, sourceOf(12)); });
+        EXPECT_EQ(seen.shown, 1);
+        EXPECT_EQ(seen.leftOpen, 0);
+        EXPECT_EQ(result, e.accepts ? PrintResult::Printed : PrintResult::Cancelled);
+        EXPECT_EQ(std::filesystem::exists(file), e.accepts);
+    }
+}
+
+// The real preview: Escape and the close box leave it without printing;
+// only its print button goes on to the print dialog.
+TEST_F(PrintingTest, PreviewEndedWithoutItsPrintButtonPrintsNothing)
+{
+    frmChordPage &w = pageOf(12);
+    dialogs::setPrintDialogHandler([this](QPrinter &) {
+        ++dialogsShown;
+        return false;
+    });
+    struct Case {
+        const char *what;
+        std::function<void(QDialog &)> end;
+        int printDialogs;
+    };
+    const Case cases[] = {
+        {"Escape", [](QDialog &d) { PressEscape(d); }, 0},
+        {"close box", [](QDialog &d) { ClickCloseBox(d); }, 0},
+        {"print button",
+         [](QDialog &d) {
+             if (auto *preview = dynamic_cast<frmPrintPreview *>(&d))
+                 preview->buttons["PRINT"]->trigger();
+         },
+         1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogsShown = 0;
+        std::string shown;
+        const DialogsAnswered seen = AnswerWhileRunning<QDialog>(
+            [&](QDialog &d, int) {
+                shown = d.objectName().toStdString();
+                c.end(d);
+            },
+            [&] { w.mnuFileItem_Click(11); });
+        EXPECT_EQ(seen.shown, 1);
+        EXPECT_EQ(seen.leftOpen, 0);
+        EXPECT_EQ(shown, frmPrintPreview::WindowName);
+        EXPECT_EQ(dialogsShown, c.printDialogs);
+    }
 }
 
 TEST_F(PrintingTest, NothingFitsOrNothingToPrint)

@@ -7,6 +7,8 @@
 #include "platform/dialogs.h"
 #include "platform/text.h"
 #include "platform/widgets/controls.h"
+#include "platform/widgets/dialogs.h"
+#include "tests/common/realdialogs.h"
 #include "shell/pictures.h"
 #include "platform/twips.h"
 #include "tests/mainwindow/fixture.h"
@@ -19,6 +21,7 @@
 #include <QProgressBar>
 #include <QTimer>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -283,6 +286,40 @@ TEST_F(RevWindowTest, TheExportIsSavedWholeAndAFailedWriteSaysSo)
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back().text.find("saved. "), std::string::npos) << boxes.back().text;
     EXPECT_NE(boxes.back().text.find("Nothing Saved!"), std::string::npos);
+    dialogs::setFileDialogHandler({});
+}
+
+// The real save dialog with a name typed over the offered one: Escape, the
+// close box and Cancel write nothing, neither the typed file nor the
+// offered one in the folder the dialog opens on; Save writes the typed one.
+TEST_F(RevWindowTest, ExportDialogEndedWithoutSaveWritesNothing)
+{
+    fRevLookup &w = open(Guitar6());
+    shape(w, {-1, 3, 2, 0, 1, 0});
+    w.cmdFindChord_Click();
+    dialogs::setFileDialogHandler(
+        [](const dialogs::FileDialogRequest &r) { return dialogs::qtBoxes().fileDialog(r, nullptr); });
+    const std::filesystem::path typed = folders.user() / "list.txt";
+    const std::filesystem::path offered = std::filesystem::current_path() / "ReverseSearchList.txt";
+    ASSERT_FALSE(std::filesystem::exists(offered));
+    for (const DialogEnd &e : DialogEnds()) {
+        SCOPED_TRACE(e.what);
+        std::filesystem::remove(typed);
+        boxes.clear();
+        const DialogsAnswered seen = AnswerWhileRunning<QFileDialog>(
+            [&](QFileDialog &d, int) {
+                d.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(shownPath(typed));
+                e.end(d);
+            },
+            [&] { w.cmdSaveRSList_Click(); });
+        EXPECT_EQ(seen.shown, 1);
+        EXPECT_EQ(seen.leftOpen, 0);
+        EXPECT_EQ(std::filesystem::exists(typed), e.accepts);
+        EXPECT_FALSE(std::filesystem::exists(offered));
+        EXPECT_EQ(boxes.size(), e.accepts ? 1u : 0u);
+    }
+    // Nothing of a failed run stays behind for the next.
+    std::filesystem::remove(offered);
     dialogs::setFileDialogHandler({});
 }
 

@@ -10,9 +10,14 @@
 #include "shell/qxmain.h"
 #include "shell/startup.h"
 #include "shell/startwindows.h"
+#include "platform/widgets/dialogs.h"
+#include "tests/common/realdialogs.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -301,6 +306,33 @@ TEST_F(CommandsTest, NewBookCreatesTheFileOrSaysWhyNot)
             ASSERT_EQ(run.boxes.size(), 1u) << c.typed.toStdString();
             EXPECT_EQ(run.boxes[0].shown(), c.message);
         }
+    }
+}
+
+// New Book's name box as the real input dialog: a name typed and then
+// Escape, the close box or Cancel creates and opens nothing; OK does.
+TEST_F(CommandsTest, NewBookNameBoxEndedWithoutOkCreatesNothing)
+{
+    for (const DialogEnd &e : DialogEnds()) {
+        SCOPED_TRACE(e.what);
+        ShellFixture run;
+        run.installFakes();
+        Main(*run.ctx);
+        ASSERT_NE(run.ctx->main, nullptr);
+        dialogs::setInputHandler(
+            [](const dialogs::InputRequest &r) { return dialogs::qtBoxes().inputBox(r, nullptr); });
+        const DialogsAnswered seen = AnswerWhileRunning<QInputDialog>(
+            [&](QInputDialog &d, int) {
+                QTest::keyClicks(d.findChild<QLineEdit *>(), QStringLiteral("Set"));
+                e.end(d);
+            },
+            [&] { run.ctx->main->mnuBookItem_Click(0); });
+        EXPECT_EQ(seen.shown, 1);
+        EXPECT_EQ(seen.leftOpen, 0);
+        EXPECT_EQ(fs::exists(run.folders.user() / "Books" / "Set.vzb"), e.accepts);
+        EXPECT_EQ(run.ctx->shell.BookOpen, e.accepts);
+        EXPECT_EQ(run.ctx->window("fBook") != nullptr, e.accepts);
+        EXPECT_TRUE(run.boxes.empty());
     }
 }
 
