@@ -159,10 +159,15 @@ namespace {
 // may reach the program before or after that, as a move, and one that takes
 // the frame's corner for the inside's (twm) puts the window off by its frame
 // each time the program moves or resizes it. So every move or resize that
-// leaves the window off the screen is clamped, until the player moves it:
-// once it is exposed, a move further than its frame. From then on the
-// window is where the player puts it, and that place is the player's when it
-// is shown again.
+// leaves the window off the screen is clamped, until the player moves it.
+// The player's move is one the window system tells of once the window is
+// exposed, to a place further than its frame from every place the program
+// put it at and the window manager placed it at as it mapped it: a busy
+// machine may tell of those places late, and out of step with the program's
+// own moves, so the distance from the last place told is no sign. The
+// program's own moves are never the player's. From then on the window is
+// where the player puts it, and that place is the player's when it is shown
+// again.
 class ClampOnShow : public QObject {
 public:
     explicit ClampOnShow(QWidget *w) : QObject(w), m_widget(w) {}
@@ -181,49 +186,74 @@ public:
         case QEvent::Expose:
             if (m_settling && !m_exposed && watched == m_surface && m_surface->isExposed()) {
                 m_exposed = true;
+                // Where the window manager mapped it, its frame known now.
+                remember();
                 settle(true, false);
             }
             break;
         case QEvent::Move:
             if (watched != m_widget)
                 break;
-            if (m_settling && event->spontaneous() && m_exposed) {
-                const auto *move = static_cast<const QMoveEvent *>(event);
-                if (!MovedByItsFrame(move->oldPos(), move->pos(), FrameMargins(m_widget)))
-                    m_settling = false;
+            if (!event->spontaneous() || !m_exposed) {
+                remember();
+            } else if (m_widget->isVisible() && movedByThePlayer()) {
+                m_settling = false;
+                m_widget->setProperty(kPlayersPlace, true);
             }
             if (m_settling)
                 settle(false, event->spontaneous());
-            else if (m_exposed && m_widget->isVisible())
-                m_widget->setProperty(kPlayersPlace, true);
             break;
         case QEvent::Resize:
             if (watched == m_widget && m_settling)
                 settle(false, event->spontaneous());
             break;
-        default:
-            break;
+        default: break;
         }
         return false;
     }
 
-    // The window has just been shown.
+    // The window has just been shown. Settling starts before the program's
+    // own clamp moves it, so that the move is taken for the program's.
     void start()
     {
+        watchSurface();
+        m_exposed = m_surface && m_surface->isExposed();
+        m_settling = true;
+        m_clamps = 0;
+        m_clampedUnframed = false;
+        m_places.clear();
+        remember();
         ClampToScreen(m_widget);
         // Where no window manager frames it, what is known after this pass.
         QTimer::singleShot(0, m_widget, [w = m_widget] {
             if (w)
                 ClampToScreen(w);
         });
-        watchSurface();
-        m_exposed = m_surface && m_surface->isExposed();
-        m_settling = true;
-        m_clamps = 0;
-        m_clampedUnframed = false;
     }
 
 private:
+    // Notes where the window is now as a place the program or the window
+    // manager put it at; the oldest is forgotten beyond a few.
+    void remember()
+    {
+        const QPoint at = m_widget->pos();
+        if (std::find(m_places.begin(), m_places.end(), at) != m_places.end())
+            return;
+        if (m_places.size() >= kMostPlaces)
+            m_places.erase(m_places.begin());
+        m_places.push_back(at);
+    }
+
+    // The window system told of a move to where neither the program nor the
+    // window manager put the window, give or take its frame.
+    bool movedByThePlayer() const
+    {
+        const QPoint at = m_widget->pos();
+        const QMargins frame = FrameMargins(m_widget);
+        return std::none_of(m_places.begin(), m_places.end(),
+                            [&](QPoint place) { return MovedByItsFrame(place, at, frame); });
+    }
+
     void watchSurface()
     {
         QWindow *surface = m_widget->windowHandle();
@@ -285,7 +315,9 @@ private:
     }
 
     static constexpr int kMostClamps = 4;
+    static constexpr size_t kMostPlaces = 16;
     QPointer<QWidget> m_widget;
+    std::vector<QPoint> m_places;
     QPointer<QWindow> m_surface;
     bool m_settling = false;
     bool m_exposed = false;

@@ -120,7 +120,9 @@ bool TitleBarReachable(const QRect &frame, int titleHeight, const QRect &area);
 QRect KeptOnScreen(QPoint corner, QSize inside, const QMargins &frame, const QRect &area, WindowPlace place);
 // A move by no more than the frame's margins: a window manager that takes
 // the frame's corner for the inside's, or the reverse, as it answers the
-// program. Once a window is on the screen, a move further is the player's.
+// program. Once a window is on the screen, a move the window system tells of
+// that is further from every place the program or the window manager put it
+// at is the player's.
 bool MovedByItsFrame(QPoint from, QPoint to, const QMargins &frame);
 // Moves and, when larger than the screen, shrinks a top-level window so
 // that it is kept (KeptOnScreen) in the available area of its screen.
@@ -128,7 +130,8 @@ void ClampToScreen(QWidget *window);
 // The same each time the window is shown, and while a window manager frames,
 // places and answers it: a window opens on the screen wherever it placed
 // itself. The player's move (MovedByItsFrame) is never undone: the place is
-// theirs from then on.
+// theirs from then on. The program's own moves, and the window manager's
+// placement however late it is told, never make a place the player's.
 void KeepOnScreenWhenShown(QWidget *window);
 // Puts a window at a saved geometry, the player's place: the size kept
 // between a usable minimum and its screen, the frame's corner where it was

@@ -10,9 +10,12 @@
 
 #include "platform/bytefile.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
@@ -177,6 +180,97 @@ TEST(WindowsOnTheScreen, AMoveByNoMoreThanItsFrameIsTheWindowManagers)
     };
     for (const Case &c : cases)
         EXPECT_EQ(MovedByItsFrame(c.from, c.to, c.frame), c.byItsFrame) << c.what;
+}
+
+// A window shown with KeepOnScreenWhenShown, and the area it is kept in. The
+// offscreen platform frames it with margins of 2 and tells of each change of
+// its geometry only when the events are processed, as a window manager does.
+class KeptWindow {
+public:
+    KeptWindow(QPoint at, QSize size)
+    {
+        w.resize(size);
+        w.move(at);
+        KeepOnScreenWhenShown(&w);
+    }
+    // Shows it and delivers what the platform tells: its exposure included.
+    void show()
+    {
+        w.show();
+        QCoreApplication::processEvents();
+    }
+    // The window system tells of the frame put at a place: the window
+    // manager placing it, or the player moving it.
+    void framePutAt(QPoint p)
+    {
+        w.windowHandle()->setFramePosition(p);
+        QCoreApplication::processEvents();
+        // What the filter asks for once that event is done.
+        QCoreApplication::processEvents();
+    }
+    bool wholeOnTheScreen() const { return area().contains(w.frameGeometry()); }
+    static QRect area() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+    QWidget w;
+};
+
+std::string FrameText(const QWidget &w)
+{
+    const QRect f = w.frameGeometry();
+    return std::to_string(f.width()) + "x" + std::to_string(f.height()) + " at " + std::to_string(f.x()) + "," +
+           std::to_string(f.y());
+}
+
+TEST(WindowsOnTheScreen, TheProgramsOwnMoveOfAShownWindowIsNotThePlayers)
+{
+    // Shown and hidden, then shown again where its frame reaches below the
+    // screen: the program clamps it as it shows, a move of its own.
+    const QRect area = KeptWindow::area();
+    KeptWindow k({area.left() + 40, area.top() + 40}, {300, 200});
+    k.show();
+    ASSERT_TRUE(k.w.windowHandle()->isExposed());
+    k.w.hide();
+    k.w.move(area.left() + 40, area.bottom() - 100);
+    k.show();
+    ASSERT_TRUE(k.wholeOnTheScreen()) << FrameText(k.w);
+    // The program grows it past the bottom and keeps it on the screen, as the
+    // image editor fits itself to a diagram: the place is still the program's.
+    k.w.resize(300, 400);
+    ClampToScreen(&k.w);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(k.wholeOnTheScreen()) << FrameText(k.w);
+}
+
+TEST(WindowsOnTheScreen, AWindowManagersLatePlacementIsNotThePlayers)
+{
+    // The chord diagram window at the first start: shown below the main
+    // window, its frame partly below the screen, the program clamps it; the
+    // window manager's placement where it was shown is told only once the
+    // window is exposed, further from the last place told than its frame.
+    const QRect area = KeptWindow::area();
+    const QPoint shownAt(area.left() + 40, area.bottom() - 100);
+    KeptWindow k(shownAt, {300, 200});
+    k.show();
+    ASSERT_TRUE(k.w.windowHandle()->isExposed());
+    ASSERT_TRUE(k.wholeOnTheScreen()) << FrameText(k.w);
+    k.framePutAt(shownAt);
+    EXPECT_TRUE(k.wholeOnTheScreen()) << FrameText(k.w);
+}
+
+TEST(WindowsOnTheScreen, ThePlayersMovePartlyOffTheScreenStays)
+{
+    const QRect area = KeptWindow::area();
+    KeptWindow k({area.left() + 40, area.top() + 40}, {300, 200});
+    k.show();
+    ASSERT_TRUE(k.w.windowHandle()->isExposed());
+    // Moved partly off the right edge, its title bar within reach.
+    const QPoint movedTo(area.right() - 100, area.top() + 120);
+    k.framePutAt(movedTo);
+    EXPECT_EQ(k.w.frameGeometry().topLeft(), movedTo) << FrameText(k.w);
+    // Kept there by the program's clamps too, and when it grows.
+    ClampToScreen(&k.w);
+    k.w.resize(320, 220);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(k.w.frameGeometry().topLeft(), movedTo) << FrameText(k.w);
 }
 
 class DockingTest : public ::testing::Test, public ShellFixture {
