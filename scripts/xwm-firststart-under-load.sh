@@ -36,8 +36,10 @@ scratch="$(mktemp -d)"
 load=""
 stop_load() {
   # The load runs in a process group of its own: the build's compilers go with it.
-  [ -n "$load" ] && kill -- "-$load" 2>/dev/null
-  [ -n "$load" ] && wait "$load" 2>/dev/null
+  if [ -n "$load" ]; then
+    kill -- "-$load" 2>/dev/null || true
+    wait "$load" 2>/dev/null || true
+  fi
   load=""
   rm -rf "$scratch"
 }
