@@ -10,6 +10,7 @@
 #include "pagechord.h"
 #include "platform/text.h"
 #include "shell/qxmain.h"
+#include "tests/common/realdialogs.h"
 #include "tests/common/recordingmidi.h"
 #include "tests/common/windowfixture.h"
 
@@ -405,12 +406,8 @@ TEST(RealWindows, OnlyOpenIsAnAnswerOfTheOpenDialogInEachOfItsUses)
                 switch (end.ending) {
                 case Ending::Open: d->Command1->click(); break;
                 case Ending::Cancel: d->Command2->click(); break;
-                case Ending::Escape: QTest::keyClick(focus ? focus : d, Qt::Key_Escape); break;
-                case Ending::CloseBox: {
-                    QCloseEvent close;
-                    QCoreApplication::sendEvent(d->windowHandle(), &close);
-                    break;
-                }
+                case Ending::Escape: PressEscape(*d); break;
+                case Ending::CloseBox: ClickCloseBox(*d); break;
                 }
             });
             poll.start();
