@@ -332,7 +332,6 @@ void fBook::mnuPageItem_Click(int16_t index)
         default: break;
         }
     });
-    UnloadOpenDialog(c);
 }
 
 void fBook::mnuSave_Click()
