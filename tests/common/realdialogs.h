@@ -81,7 +81,7 @@ DialogsAnswered AnswerWhileRunning(const std::function<void(D &, int)> &answer, 
     poll.setInterval(0);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         for (QWidget *top : QApplication::topLevelWidgets()) {
-            auto *d = qobject_cast<D *>(top);
+            auto *d = dynamic_cast<D *>(top); // D need not declare Q_OBJECT
             if (!d || !d->isVisible())
                 continue;
             if (d == last) {

@@ -382,40 +382,31 @@ TEST(RealWindows, OnlyOpenIsAnAnswerOfTheOpenDialogInEachOfItsUses)
             run.answers = {dialogs::Yes};
 
             QString boxAtOpen = QStringLiteral("(never shown)");
-            bool focused = false, ended = false;
-            int polls = 0;
-            QTimer poll;
-            poll.setInterval(0);
-            QObject::connect(&poll, &QTimer::timeout, [&] {
-                auto *d = dynamic_cast<frmOpen1 *>(run.ctx->window("frmOpen1"));
-                if (!d || !d->isVisible())
-                    return;
-                if (ended) { // still up: a message kept it open
-                    d->Command2->click();
-                    return;
-                }
-                // The focus arrives at the list once the dialog is active.
-                QWidget *focus = QApplication::focusWidget();
-                focused = focus && d->isAncestorOf(focus);
-                if (!focused && ++polls < 1000)
-                    return;
-                ended = true;
-                boxAtOpen = d->Text1->text();
-                if (end.typed)
-                    QTest::keyClicks(d->Text1, use.typed);
-                switch (end.ending) {
-                case Ending::Open: d->Command1->click(); break;
-                case Ending::Cancel: d->Command2->click(); break;
-                case Ending::Escape: PressEscape(*d); break;
-                case Ending::CloseBox: ClickCloseBox(*d); break;
-                }
-            });
-            poll.start();
-            use.command(run);
-            poll.stop();
+            bool focused = false;
+            const DialogsAnswered seen = AnswerWhileRunning<frmOpen1>(
+                [&](frmOpen1 &d, int) {
+                    // The focus arrives at the list once the dialog is active.
+                    focused = QTest::qWaitFor(
+                        [&] {
+                            QWidget *focus = QApplication::focusWidget();
+                            return focus && d.isAncestorOf(focus);
+                        },
+                        10000);
+                    boxAtOpen = d.Text1->text();
+                    if (end.typed)
+                        QTest::keyClicks(d.Text1, use.typed);
+                    switch (end.ending) {
+                    case Ending::Open: d.Command1->click(); break;
+                    case Ending::Cancel: d.Command2->click(); break;
+                    case Ending::Escape: PressEscape(d); break;
+                    case Ending::CloseBox: ClickCloseBox(d); break;
+                    }
+                },
+                [&] { use.command(run); });
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-            ASSERT_TRUE(ended) << what;
+            ASSERT_EQ(seen.shown, 1) << what;
+            EXPECT_EQ(seen.leftOpen, 0) << what;
             EXPECT_TRUE(focused) << what;
             EXPECT_EQ(boxAtOpen.toStdString(), "") << what;
             const bool answered = end.ending == Ending::Open;
